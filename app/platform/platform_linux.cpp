@@ -1,0 +1,120 @@
+// Linux: the instance marker is held with an exclusive advisory lock, and the
+// desktop shortcut is a freedesktop launcher file.
+
+#include "app/platform/platform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+// The first word of a launcher's Exec line: the program it starts.
+QString execProgram(const QString& execLine)
+{
+    QString s = execLine.trimmed();
+    if (s.startsWith(QLatin1Char('"'))) {
+        const int end = s.indexOf(QLatin1Char('"'), 1);
+        return end > 0 ? s.mid(1, end - 1) : s.mid(1);
+    }
+    const int space = s.indexOf(QLatin1Char(' '));
+    return space > 0 ? s.left(space) : s;
+}
+
+QString quoteForExec(const QString& path)
+{
+    QString escaped = path;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+class LinuxPlatform : public Platform {
+public:
+    ~LinuxPlatform() override
+    {
+        if (m_markerFd >= 0)
+            ::close(m_markerFd);
+    }
+
+    bool acquireInstanceLock(const QString& markerPath) override
+    {
+        const QByteArray path = QFile::encodeName(markerPath);
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0)
+            return false;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            return false;
+        }
+        if (::ftruncate(fd, 0) != 0) {
+            ::close(fd);
+            return false;
+        }
+        m_markerFd = fd; // held until the process ends
+        return true;
+    }
+
+    QString desktopFolder() const override
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    }
+
+    bool desktopHasShortcutTo(const QString& desktop, const QString& executable) const override
+    {
+        const QString target = QFileInfo(executable).absoluteFilePath();
+        const QDir dir(desktop);
+        for (const QString& name : dir.entryList({QStringLiteral("*.desktop")}, QDir::Files)) {
+            QFile f(dir.filePath(name));
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+            for (const QString& line : lines) {
+                if (!line.startsWith(QStringLiteral("Exec=")))
+                    continue;
+                const QString program = execProgram(line.mid(5));
+                if (program == target || QFileInfo(program).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    bool createDesktopShortcut(const QString& desktop, const QString& executable,
+                               const QString& workingFolder) override
+    {
+        if (desktop.isEmpty() || !QDir().mkpath(desktop))
+            return false;
+        QSaveFile f(QDir(desktop).filePath(desktopShortcutFileName()));
+        if (!f.open(QIODevice::WriteOnly))
+            return false;
+        const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=澄衡超声工作站\nExec=")
+            + quoteForExec(QFileInfo(executable).absoluteFilePath())
+            + QStringLiteral("\nPath=") + workingFolder + QStringLiteral("\nTerminal=false\n");
+        f.write(text.toUtf8());
+        if (!f.commit())
+            return false;
+        QFile::setPermissions(f.fileName(), QFile::permissions(f.fileName()) | QFile::ExeOwner);
+        return true;
+    }
+
+private:
+    int m_markerFd = -1;
+};
+
+} // namespace
+
+std::unique_ptr<Platform> Platform::create()
+{
+    return std::make_unique<LinuxPlatform>();
+}
+
+QString desktopShortcutFileName()
+{
+    return QStringLiteral("澄衡超声工作站.desktop");
+}

@@ -1,0 +1,51 @@
+#pragma once
+// INI profile access over a GBK text file: the settings file "set.dll" and the
+// personal template and note stores use the same operations.
+//
+// Section and key names are compared without regard to letter case, and blanks
+// around names and values are ignored, as users of such files expect. Every
+// write replaces the whole file atomically (a temporary file beside it, flushed
+// and renamed), so a crash or a full disk never leaves a half-written file.
+
+#include <QString>
+#include <QStringList>
+
+#include "app/settings_keys.h"
+
+class SettingsFile {
+public:
+    explicit SettingsFile(QString path);
+
+    const QString& path() const { return m_path; }
+
+    // The value of section/key, or defaultValue when the file, section or key
+    // is missing. An empty path, section or key reads as an empty text.
+    QString readValue(const QString& section, const QString& key, const QString& defaultValue = {}) const;
+
+    // Stores key=text in the section (created at the end of the file when
+    // missing). An empty text stores the key with nothing after "=".
+    bool writeValue(const QString& section, const QString& key, const QString& text);
+
+    bool deleteKey(const QString& section, const QString& key);
+    bool deleteSection(const QString& section);
+
+    // Key names of a section and section names of the file, in file order;
+    // empty names are skipped.
+    QStringList keyNames(const QString& section) const;
+    QStringList sectionNames() const;
+
+    // The settings table's keys, with their defaults.
+    QString read(SettingKey key) const;
+    int readInt(SettingKey key) const;
+    bool write(SettingKey key, const QString& text);
+
+private:
+    QStringList readLines() const;
+    bool writeLines(const QStringList& lines);
+
+    QString m_path;
+};
+
+// Text to integer as settings are read: leading blanks skipped, an optional
+// sign and the digits that follow; anything that is not a number gives 0.
+int settingToInt(const QString& text);

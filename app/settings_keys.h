@@ -1,0 +1,49 @@
+#pragma once
+// Every key of the settings file in one table: section, key name and default.
+
+#include <QString>
+
+enum class SettingKey {
+    ReportFontSize,         // set/ztdx
+    WideTemplateFontSize,   // set/mbjztdx
+    TemplateWindowFontSize, // set/mbcztdx
+    ReportTitle,            // set/bgdbt
+    Paper,                  // set/bgdzz
+    ReportType,             // set/bgdlx
+    CaptureLeft,            // set/jtqzb
+    CaptureWidth,           // set/jtqkd
+    CaptureTop,             // set/jtqdb
+    CaptureHeight,          // set/jtqgd
+    CaptureMode,            // set/cjfs
+    ReviewEnabled,          // set/qybgsh
+    TemplateButtonMode,     // set/xsanniu
+    CompactOnly,            // set/zxsxjm
+    ExaminingDoctors,       // jcys/jcysxm
+    LoginPassword,          // jcys/dlmm
+    DatabasePath,           // sjk/sjkdz
+    AddressTitle,           // dz/dzh
+    LogoMode,               // BZTP/bztp
+    LogoShiftX,             // BZTP/tbhy
+    LogoShiftY,             // BZTP/tbzy
+    LogoExtraWidth,         // BZTP/tbzk
+    LogoExtraHeight,        // BZTP/tbzg
+};
+
+struct SettingKeyInfo {
+    const char* section;
+    const char* key;
+    const char* defaultValue; // UTF-8
+};
+
+const SettingKeyInfo& settingKeyInfo(SettingKey key);
+
+// Referring departments: one key per department, its value the department's
+// referring doctors, each followed by the list separator.
+inline QString departmentSection() { return QStringLiteral("sjks"); }
+
+// Lists in the settings file are names each followed by this separator.
+inline QString listSeparator() { return QStringLiteral("§"); }
+
+// Well-known values.
+inline QString compactOnlyValue() { return QStringLiteral("只显示小界面"); }
+inline QString defaultReportTitle() { return QStringLiteral("XX医院超声影像报告单"); }

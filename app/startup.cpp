@@ -1,0 +1,137 @@
+#include "app/startup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include "app/default_stores.h"
+#include "app/settings_keys.h"
+
+namespace {
+
+const char* const kAccessoryFolderName = "工作站附属文件";
+
+bool folderWritable(const QString& folder)
+{
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("probe-XXXXXX")));
+    return probe.open();
+}
+
+void writeIfMissing(const QString& path, const QByteArray& content)
+{
+    if (QFileInfo::exists(path))
+        return;
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(content);
+}
+
+} // namespace
+
+QString WorkingFolders::settingsPath() const
+{
+    return accessoryFile(QStringLiteral("set.dll"));
+}
+
+QString WorkingFolders::accessoryFile(const QString& name) const
+{
+    return QDir(accessoryFolder).filePath(name);
+}
+
+WorkingFolders resolveWorkingFolders(const QString& executablePath, const QString& tempFolder,
+                                     const QString& desktopFolder, const QString& userDataFolder)
+{
+    WorkingFolders f;
+    f.executablePath = QFileInfo(executablePath).absoluteFilePath();
+    f.dataFolder = QFileInfo(executablePath).absolutePath();
+    f.tempFolder = tempFolder;
+    f.desktopFolder = desktopFolder;
+    const QString beside = QDir(f.dataFolder).filePath(QString::fromUtf8(kAccessoryFolderName));
+    if (QFileInfo(beside).isDir() ? QFileInfo(beside).isWritable() : folderWritable(f.dataFolder))
+        f.accessoryFolder = beside;
+    else
+        f.accessoryFolder = QDir(userDataFolder).filePath(QString::fromUtf8(kAccessoryFolderName));
+    return f;
+}
+
+void prepareWorkingFiles(const WorkingFolders& folders)
+{
+    QDir().mkpath(folders.accessoryFolder);
+
+    const QDir data(folders.dataFolder);
+    if (QDir(folders.accessoryFolder) != data) {
+        for (const char* name : {"set.dll", "个人模板.txt", "标志图片.bmp"}) {
+            const QString from = data.filePath(QString::fromUtf8(name));
+            if (!QFileInfo::exists(from))
+                continue;
+            const QString to = folders.accessoryFile(QString::fromUtf8(name));
+            // Remove the old file only once the copy is in place, so a failed
+            // copy loses nothing.
+            QFile::remove(to + QStringLiteral(".moving"));
+            if (QFile::copy(from, to + QStringLiteral(".moving"))) {
+                QFile::remove(to);
+                if (QFile::rename(to + QStringLiteral(".moving"), to))
+                    QFile::remove(from);
+            }
+        }
+    }
+
+    writeIfMissing(folders.accessoryFile(QStringLiteral("个人模板.txt")), defaultTemplateStore());
+    writeIfMissing(folders.accessoryFile(QStringLiteral("个人备注.txt")), defaultNoteStore());
+
+    for (const char* name : {"临时图片.bmp", "临时图片.jpg", "排序库.edb", "排序库.edt", "临时库.edb", "临时库.edt"})
+        QFile::remove(data.filePath(QString::fromUtf8(name)));
+}
+
+void removeScratchDatabases(const QString& accessoryFolder)
+{
+    const QDir dir(accessoryFolder);
+    for (const char* name : {"排序库.edb", "排序库.edt", "临时库.edb", "临时库.edt"})
+        QFile::remove(dir.filePath(QString::fromUtf8(name)));
+}
+
+Layout chooseLayout(const QString& compactOnlySetting, int screenHeight)
+{
+    if (compactOnlySetting == compactOnlyValue() || screenHeight < 900)
+        return Layout::Compact;
+    return Layout::Wide;
+}
+
+int centredTop(int workAreaBottom, int windowHeight)
+{
+    // Half the height rounded to nearest, halves to even as the platform's
+    // integer conversion does.
+    const int half = windowHeight / 2 + ((windowHeight % 2 != 0 && (windowHeight / 2) % 2 != 0) ? 1 : 0);
+    return workAreaBottom / 2 - half;
+}
+
+QString instanceMarkerName()
+{
+    return QStringLiteral("chcsgzz.txt");
+}
+
+#include "app/platform/platform.h"
+#include "app/settings_file.h"
+#include "app/workstation_state.h"
+
+StartupOutcome runStartup(Platform& platform, const QString& executablePath, const QString& tempFolder,
+                          const QString& userDataFolder, int screenHeight, WorkstationState& state)
+{
+    StartupOutcome out;
+    if (!platform.acquireInstanceLock(QDir(tempFolder).filePath(instanceMarkerName())))
+        return out;
+    out.proceed = true;
+    out.folders = resolveWorkingFolders(executablePath, tempFolder, platform.desktopFolder(), userDataFolder);
+    prepareWorkingFiles(out.folders);
+
+    SettingsFile settings(out.folders.settingsPath());
+    state = loadWorkstationState(settings, out.folders.accessoryFolder);
+
+    const WorkingFolders& f = out.folders;
+    if (!f.desktopFolder.isEmpty() && !platform.desktopHasShortcutTo(f.desktopFolder, f.executablePath))
+        platform.createDesktopShortcut(f.desktopFolder, f.executablePath, f.dataFolder);
+
+    out.layout = chooseLayout(settings.read(SettingKey::CompactOnly), screenHeight);
+    return out;
+}

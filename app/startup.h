@@ -1,0 +1,57 @@
+#pragma once
+// The silent start-up steps that need no window: working folders, files kept
+// by older versions, default stores, leftovers, and the layout decision.
+
+#include <QString>
+
+#include "app/layout_kind.h"
+
+struct WorkingFolders {
+    QString executablePath;  // the running executable
+    QString dataFolder;      // the executable's folder
+    QString accessoryFolder; // where the working files live
+    QString tempFolder;      // home of the instance marker
+    QString desktopFolder;   // the user's desktop
+
+    QString settingsPath() const;
+    QString accessoryFile(const QString& name) const;
+};
+
+// The accessory folder is "工作站附属文件" beside the executable. When the
+// executable's folder cannot be written (a system-wide install), it goes to
+// the user's application data folder instead, so an installed copy works.
+WorkingFolders resolveWorkingFolders(const QString& executablePath, const QString& tempFolder,
+                                     const QString& desktopFolder, const QString& userDataFolder);
+
+// Creates the accessory folder, moves the files older versions kept beside
+// the executable, writes missing default stores and removes leftovers. Every
+// failure is silent; the next step runs.
+void prepareWorkingFiles(const WorkingFolders& folders);
+
+// Deletes the scratch databases at shutdown (a missing file is no error).
+void removeScratchDatabases(const QString& accessoryFolder);
+
+// Compact below 900 pixels of screen height, or when the settings force it.
+Layout chooseLayout(const QString& compactOnlySetting, int screenHeight);
+
+// Top edge that centres a window vertically on the work area: half the work
+// area's bottom rounded down, minus half the window height rounded to nearest.
+int centredTop(int workAreaBottom, int windowHeight);
+
+// Name of the instance marker in the temporary folder.
+QString instanceMarkerName();
+
+class Platform;
+struct WorkstationState;
+
+struct StartupOutcome {
+    bool proceed = false; // false: another copy runs; end quietly with code 0
+    WorkingFolders folders;
+    Layout layout = Layout::Compact;
+};
+
+// The start-up steps before any window exists, in order: the single-instance
+// lock, the working folders and files, the settings values (into `state`),
+// the desktop shortcut and the layout choice.
+StartupOutcome runStartup(Platform& platform, const QString& executablePath, const QString& tempFolder,
+                          const QString& userDataFolder, int screenHeight, WorkstationState& state);

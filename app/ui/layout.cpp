@@ -1,0 +1,16 @@
+#include "app/ui/layout.h"
+
+#include <QWidget>
+
+QString controlName(Layout layout, const char* stemUtf8)
+{
+    return (layout == Layout::Compact ? QStringLiteral("小") : QStringLiteral("大")) + QString::fromUtf8(stemUtf8);
+}
+
+void placeControl(QWidget* widget, Layout layout, const char* stemUtf8, const Placement& placement)
+{
+    widget->setObjectName(controlName(layout, stemUtf8));
+    const QRect& r = placement.in(layout);
+    if (r.isValid())
+        widget->setGeometry(r);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// One window class serves both layouts: a control's name carries 小 in the
+// compact layout and 大 in the wide one, and its geometry comes from a table
+// with one rectangle per layout.
+
+#include <QRect>
+#include <QString>
+
+#include "app/layout_kind.h"
+
+class QWidget;
+
+// "小" + stem or "大" + stem; stem is UTF-8.
+QString controlName(Layout layout, const char* stemUtf8);
+
+// A control's place in each layout, in client pixels.
+struct Placement {
+    QRect compact;
+    QRect wide;
+    const QRect& in(Layout layout) const { return layout == Layout::Compact ? compact : wide; }
+};
+
+// Names the widget for the layout and puts it at its place.
+void placeControl(QWidget* widget, Layout layout, const char* stemUtf8, const Placement& placement);

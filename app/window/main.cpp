@@ -1,0 +1,6 @@
+#include "app/window/workstation.h"
+
+int main(int argc, char** argv)
+{
+    return runWorkstation(argc, argv);
+}

@@ -1,0 +1,135 @@
+#include "app/window/main_window.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QShortcut>
+#include <QTabWidget>
+
+#include "admin/ui/settings_page.h"
+#include "app/ui/app_context.h"
+#include "app/ui/hint_line.h"
+#include "app/ui/layout.h"
+#include "help/ui/help_page.h"
+#include "help/ui/knowledge_page.h"
+#include "records/ui/login_page.h"
+#include "records/ui/record_page.h"
+#include "report/ui/diagnosis_page.h"
+
+namespace {
+
+const Placement kPageControl{{4, 4, 988, 679}, {5, 4, 1264, 813}};
+const Placement kHintLabel{{368, 4, 620, 20}, {488, 0, 780, 28}};
+
+} // namespace
+
+QSize MainWindow::clientSize(Layout layout)
+{
+    return layout == Layout::Compact ? QSize(996, 687) : QSize(1274, 822);
+}
+
+int MainWindow::designedOuterHeight(Layout layout)
+{
+    return layout == Layout::Compact ? 719 : 850;
+}
+
+MainWindow::MainWindow(AppContext& context, QWidget* parent)
+    : QMainWindow(parent)
+    , m_context(context)
+{
+    const Layout layout = context.layout();
+    setObjectName(layout == Layout::Compact ? QStringLiteral("小主窗口") : QStringLiteral("大主窗口"));
+    setWindowIcon(QIcon(QStringLiteral(":/app/icon.png")));
+    setWindowTitle(QStringLiteral("澄衡超声工作站 V4.2"));
+    setFixedSize(clientSize(layout));
+
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+
+    m_pages = new QTabWidget(central);
+    placeControl(m_pages, layout, "主高级选择夹", kPageControl);
+
+    m_hintLabel = new QLabel(central);
+    placeControl(m_hintLabel, layout, "提示透明标签", kHintLabel);
+    m_hintLabel->setAttribute(Qt::WA_TranslucentBackground);
+    m_hintLabel->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+    m_hintLabel->setStyleSheet(QStringLiteral("color: #1f4e79;"));
+    m_hintLabel->installEventFilter(this); // the hidden compact-layout toggle
+    m_hintLabel->raise();
+
+    m_hintLine = new HintLine(m_hintLabel, this);
+    context.setHints(m_hintLine);
+    // Over the page control itself (its tabs and empty areas) the hint clears.
+    m_hintLine->declare(m_pages, QString());
+
+    m_loginPage = new LoginPage(context, m_pages);
+    m_pageList = {m_loginPage,
+                  new DiagnosisPage(context, m_pages),
+                  new RecordPage(context, m_pages),
+                  new SettingsPage(context, m_pages),
+                  new KnowledgePage(context, m_pages),
+                  new HelpPage(context, m_pages)};
+    const char* const captions[] = {"登录", "诊断", "记录", "设置", "知识", "帮助"};
+    for (int i = 0; i < m_pageList.size(); ++i)
+        m_pages->addTab(m_pageList.at(i), QString::fromUtf8(captions[i]));
+    m_pages->setCurrentIndex(LoginIndex);
+    enableWorkingPages(false);
+
+    connect(m_pages, &QTabWidget::currentChanged, this, &MainWindow::pageChanged);
+    connect(&context, &AppContext::loggedInChanged, this, &MainWindow::enableWorkingPages);
+
+    // F4 grabs a frame from anywhere in the workstation.
+    auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), this);
+    f4->setContext(Qt::ApplicationShortcut);
+    connect(f4, &QShortcut::activated, this, &MainWindow::captureHotKeyPressed);
+}
+
+MainWindow::~MainWindow()
+{
+    m_context.setHints(nullptr);
+}
+
+void MainWindow::placeOnWorkArea(const QRect& workArea)
+{
+    const int bottom = workArea.y() + workArea.height(); // the work area's bottom edge
+    move(50, centredTop(bottom, designedOuterHeight(m_context.layout())));
+}
+
+void MainWindow::enableWorkingPages(bool on)
+{
+    for (int i = DiagnosisIndex; i <= KnowledgeIndex; ++i)
+        m_pages->setTabEnabled(i, on);
+    m_pages->setTabEnabled(HelpIndex, true);
+}
+
+void MainWindow::pageChanged(int index)
+{
+    if (index == LoginIndex && m_context.loggedIn())
+        m_loginPage->lock();
+    if (index >= 0 && index < m_pageList.size())
+        m_pageList.at(index)->activated();
+    m_hintLine->setHint(QString());
+}
+
+void MainWindow::toggleCompactOnly()
+{
+    // Every third double-click, counted across the run, flips the setting;
+    // the layout changes at the next start.
+    if (++m_hintLabelDoubleClicks % 3 != 0)
+        return;
+    const bool forced = m_context.settings().read(SettingKey::CompactOnly) == compactOnlyValue();
+    m_context.settings().write(SettingKey::CompactOnly, forced ? QString() : compactOnlyValue());
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_hintLabel && event->type() == QEvent::MouseButtonDblClick)
+        toggleCompactOnly();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // The capture driver is disconnected by the capture subsystem on its own
+    // close handling; the close is never refused.
+    event->accept();
+}

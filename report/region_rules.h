@@ -1,0 +1,62 @@
+#pragma once
+// The pair of phrase rules every region with a disease list owns:
+// DescribeRegion turns the picked diseases into the region's findings text,
+// ConcludeRegion into its impression phrase. The rules are fixed report
+// knowledge; the assembly of whole report texts calls them through the
+// region table of the findings catalog.
+
+#include <QString>
+
+namespace report {
+
+// Which of a region's diseases are picked. A disease counts as picked when its
+// code occurs anywhere in the region's code text; order and repetition do not
+// matter. Rules ask by the disease's list name, exactly as the catalog spells
+// it; asking for a name the region does not list is a programming error
+// (caught by the catalog sweep test).
+class Picks {
+public:
+    Picks(int regionNumber, QString codes);
+    bool has(const char* diseaseNameUtf8) const;
+    bool any() const { return !m_codes.isEmpty(); }
+    int region() const { return m_region; }
+    const QString& codes() const { return m_codes; }
+
+private:
+    int m_region;
+    QString m_codes;
+};
+
+struct RuleInput {
+    const Picks& picks;
+    QString side;      // "右", "左" or "双" for the rules that take a side
+    bool colourReport; // "彩超报告" when true, "B超报告" when false
+};
+
+struct Description {
+    QString text;
+    bool ownDoppler = false; // the text carries a lesion's own Doppler clause (or its B-mode mark)
+};
+
+struct Conclusion {
+    QString phrase;          // always ends with "。" when not empty
+    bool produced = false;   // the phrase is a finding (not the region's "not shown" note)
+    QString healthySideName; // carotid, seminal vesicles
+    bool ureterFree = false; // kidneys
+    QString effusionLine;    // 子宫, 早早孕, 早孕
+    bool bothSides = false;  // adnexa
+};
+
+using DescribeRule = Description (*)(const RuleInput&);
+using ConcludeRule = Conclusion (*)(const RuleInput&);
+
+struct RegionRules {
+    DescribeRule describe = nullptr;
+    ConcludeRule conclude = nullptr;
+};
+
+// The rules of the regions whose phrases are written out in region_rules_*.cpp,
+// by region number (1..34). Regions without a disease list have no rules.
+RegionRules rulesFor(int regionNumber);
+
+} // namespace report
