@@ -62,3 +62,6 @@ QString joinNameList(const QStringList& names);
 
 // The built-in logo, a 106 x 106 picture carried by the program.
 QImage builtInLogo();
+
+// Registers the program's own pictures (logo, icons).
+void initAppResources();

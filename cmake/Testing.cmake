@@ -1,16 +1,22 @@
-# uw_add_test(NAME SOURCES ... LIBS ...)
-# One GoogleTest executable registered as one CTest test. Tests run on the
-# offscreen platform with a private home folder, so no test touches a real
-# desktop or documents folder.
+# uw_add_test(NAME [GUI] SOURCES ... LIBS ...)
+# One GoogleTest executable registered as one CTest test. GUI tests get a
+# QApplication and answered dialogs. Tests run on the offscreen platform with
+# a private home folder, so no test touches a real desktop or documents folder.
 function(uw_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE uw_common ${T_LIBS} GTest::gtest GTest::gmock)
+  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
+  if(T_GUI)
+    set(entry ${PROJECT_SOURCE_DIR}/tests/support/gui_main.cpp)
+    set(extra app_widgets Qt6::Test)
+  else()
+    set(entry ${PROJECT_SOURCE_DIR}/tests/support/core_main.cpp)
+    set(extra)
+  endif()
+  add_executable(${name} ${T_SOURCES} ${entry})
+  target_link_libraries(${name} PRIVATE uw_common ${T_LIBS} ${extra} GTest::gtest GTest::gmock)
   add_test(NAME ${name} COMMAND ${name})
   set(home ${CMAKE_BINARY_DIR}/test-home/${name})
-  file(MAKE_DIRECTORY ${home})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_DESKTOP_DIR=${home}/Desktop;TMPDIR=${home}/tmp"
-    TIMEOUT 600)
   file(MAKE_DIRECTORY ${home}/tmp)
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_RUNTIME_DIR=${home}/tmp;TMPDIR=${home}/tmp"
+    TIMEOUT 900)
 endfunction()

@@ -38,6 +38,7 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
 {
     const Layout layout = context.layout();
     setObjectName(layout == Layout::Compact ? QStringLiteral("小主窗口") : QStringLiteral("大主窗口"));
+    initAppResources();
     setWindowIcon(QIcon(QStringLiteral(":/app/icon.png")));
     setWindowTitle(QStringLiteral("澄衡超声工作站 V4.2"));
     setFixedSize(clientSize(layout));

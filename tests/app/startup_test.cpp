@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "app/default_stores.h"
+#include "app/gbk_text.h"
+#include "app/platform/platform.h"
+#include "app/settings_file.h"
+#include "app/startup.h"
+#include "app/workstation_state.h"
+#include "test_folders.h"
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// The real platform, with the desktop moved into the test's folders.
+class TestPlatform : public Platform {
+public:
+    explicit TestPlatform(QString desktop) : m_desktop(std::move(desktop)) {}
+    bool acquireInstanceLock(const QString& marker) override { return m_real->acquireInstanceLock(marker); }
+    QString desktopFolder() const override { return m_desktop; }
+    bool desktopHasShortcutTo(const QString& d, const QString& e) const override { return m_real->desktopHasShortcutTo(d, e); }
+    bool createDesktopShortcut(const QString& d, const QString& e, const QString& w) override
+    {
+        ++created;
+        return m_real->createDesktopShortcut(d, e, w);
+    }
+    int created = 0;
+
+private:
+    std::unique_ptr<Platform> m_real = Platform::create();
+    QString m_desktop;
+};
+
+class StartupTest : public ::testing::Test {
+protected:
+    TestFolders folders;
+    TestPlatform platform{folders.desktop()};
+    WorkstationState state;
+
+    StartupOutcome start(int screenHeight = 1024)
+    {
+        return runStartup(platform, folders.executable(), folders.temp(), folders.userData(), screenHeight, state);
+    }
+    void writeSettings(const char* utf8) { TestFolders::writeFile(folders.accessory(u("set.dll")), gbk::encode(u(utf8))); }
+    QString setting(const char* section, const char* key)
+    {
+        return SettingsFile(folders.accessory(u("set.dll"))).readValue(u(section), u(key), u("<missing>"));
+    }
+};
+
+TEST_F(StartupTest, FirstStartOnAnEmptyMachine)
+{
+    const StartupOutcome out = start();
+    ASSERT_TRUE(out.proceed);
+    EXPECT_EQ(out.folders.accessoryFolder, folders.accessory());
+    const QByteArray templates = TestFolders::readFile(folders.accessory(u("个人模板.txt")));
+    const QByteArray notes = TestFolders::readFile(folders.accessory(u("个人备注.txt")));
+    EXPECT_EQ(templates.size(), 742);
+    EXPECT_EQ(notes.size(), 742);
+    EXPECT_TRUE(templates.startsWith(gbk::encode(u("[肝脏]\r\n正常=肝脏形态大小正常，"))));
+    EXPECT_TRUE(notes.startsWith(gbk::encode(u("[个人备注]\r\n普通器官备注=肥胖者"))));
+    EXPECT_TRUE(notes.endsWith("\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(folders.accessory(u("set.dll")))) << "no setting was written";
+    EXPECT_EQ(platform.created, 1);
+    EXPECT_TRUE(QFileInfo::exists(QDir(folders.desktop()).filePath(desktopShortcutFileName())));
+    EXPECT_EQ(state.reportTitle, u("XX医院超声影像报告单"));
+    EXPECT_EQ(state.reportFontSize, 10);
+    EXPECT_TRUE(state.colourReport);
+    EXPECT_FALSE(state.logoPicture.isNull()) << "built-in logo";
+    EXPECT_EQ(state.logoPicture.size(), QSize(106, 106));
+}
+
+TEST_F(StartupTest, ExistingStoresAreKept)
+{
+    TestFolders::writeFile(folders.accessory(u("个人模板.txt")), "[mine]\r\n");
+    start();
+    EXPECT_EQ(TestFolders::readFile(folders.accessory(u("个人模板.txt"))), QByteArray("[mine]\r\n"));
+}
+
+TEST_F(StartupTest, OlderFilesMoveIntoTheAccessoryFolder)
+{
+    TestFolders::writeFile(QDir(folders.data()).filePath(u("set.dll")), "[set]\r\nztdx=12\r\n");
+    TestFolders::writeFile(folders.accessory(u("set.dll")), "[set]\r\nztdx=9\r\n");
+    TestFolders::writeFile(QDir(folders.data()).filePath(u("标志图片.bmp")), "BM");
+    for (const char* leftover : {"临时图片.bmp", "排序库.edb", "临时库.edt"})
+        TestFolders::writeFile(QDir(folders.data()).filePath(u(leftover)), "x");
+
+    start();
+    EXPECT_FALSE(QFileInfo::exists(QDir(folders.data()).filePath(u("set.dll"))));
+    EXPECT_EQ(state.reportFontSize, 12) << "the copy beside the executable replaced the other";
+    EXPECT_TRUE(QFileInfo::exists(folders.accessory(u("标志图片.bmp"))));
+    for (const char* leftover : {"临时图片.bmp", "排序库.edb", "临时库.edt"})
+        EXPECT_FALSE(QFileInfo::exists(QDir(folders.data()).filePath(u(leftover)))) << leftover;
+}
+
+TEST_F(StartupTest, CaptureRegionIsCorrectedAndWrittenBack)
+{
+    writeSettings("[set]\r\njtqzb=-5\r\njtqkd=600\r\njtqdb=7\r\njtqgd=100\r\n");
+    start();
+    EXPECT_EQ(state.captureRegion.left, 0);
+    EXPECT_EQ(state.captureRegion.width, 458);
+    EXPECT_EQ(state.captureRegion.top, 7);
+    EXPECT_EQ(state.captureRegion.height, 100);
+    EXPECT_EQ(setting("set", "jtqzb"), u("0"));
+    EXPECT_EQ(setting("set", "jtqkd"), u("458"));
+    EXPECT_EQ(setting("set", "jtqdb"), u("7"));
+    EXPECT_EQ(setting("set", "jtqgd"), u("100"));
+}
+
+TEST_F(StartupTest, ValuesReadFromTheSettingsFile)
+{
+    writeSettings("[set]\r\nbgdzz=1\r\nbgdlx=1\r\nqybgsh=真\r\nxsanniu=显示\r\nztdx=abc\r\n"
+                  "[jcys]\r\njcysxm=王医生§李医生§\r\n[dz]\r\ndzh=7\r\n[sjks]\r\n内科=张§\r\n外科=\r\n"
+                  "[BZTP]\r\nbztp=不显\r\ntbhy=3\r\ntbzg=x\r\n");
+    start();
+    EXPECT_TRUE(state.paperIsA4);
+    EXPECT_FALSE(state.colourReport);
+    EXPECT_TRUE(state.reviewEnabled);
+    EXPECT_EQ(state.templateButtonMode, u("显示"));
+    EXPECT_EQ(state.reportFontSize, 0) << "non-numeric text reads as 0";
+    EXPECT_EQ(state.examiningDoctorList, (QStringList{u("王医生"), u("李医生")}));
+    EXPECT_EQ(state.departmentList, (QStringList{u("内科"), u("外科")}));
+    EXPECT_EQ(addressCaption(state.addressTitleCode), QString()) << "code 7 leaves the caption empty";
+    EXPECT_TRUE(state.logoPicture.isNull());
+    EXPECT_EQ(state.logoOffsets.shiftX, 3);
+    EXPECT_EQ(state.logoOffsets.extraHeight, 0);
+}
+
+TEST_F(StartupTest, SecondCopyEndsQuietly)
+{
+    ASSERT_TRUE(start().proceed);
+    TestPlatform second(folders.desktop());
+    WorkstationState otherState;
+    const StartupOutcome out =
+        runStartup(second, folders.executable(), folders.temp(), folders.userData(), 1024, otherState);
+    EXPECT_FALSE(out.proceed);
+    EXPECT_EQ(second.created, 0);
+}
+
+TEST_F(StartupTest, UnwritableTemporaryFolderEndsQuietly)
+{
+    TestPlatform p(folders.desktop());
+    WorkstationState s;
+    EXPECT_FALSE(runStartup(p, folders.executable(), folders.root.filePath(u("no/such/folder")), folders.userData(),
+                            1024, s)
+                     .proceed);
+}
+
+TEST_F(StartupTest, ShortcutToTheSameExecutableSuppressesANewOne)
+{
+    struct Case {
+        const char* name;
+        QString exec;
+        int expectedCreated;
+    };
+    const Case cases[] = {
+        {"same executable under another name", u("Exec=\"") + folders.executable() + u("\" %f"), 0},
+        {"unquoted", u("Exec=") + folders.executable(), 0},
+        {"another program", u("Exec=/usr/bin/other"), 1},
+    };
+    for (const Case& c : cases) {
+        TestFolders f;
+        TestFolders::writeFile(QDir(f.desktop()).filePath(u("我的工作站.desktop")),
+                               (u("[Desktop Entry]\n") + QString(c.exec).replace(folders.executable(), f.executable())
+                                + u("\n"))
+                                   .toUtf8());
+        TestPlatform p(f.desktop());
+        WorkstationState s;
+        runStartup(p, f.executable(), f.temp(), f.userData(), 1024, s);
+        EXPECT_EQ(p.created, c.expectedCreated) << c.name;
+    }
+}
+
+TEST_F(StartupTest, UnwritableProgramFolderUsesTheUserDataFolder)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes everywhere";
+    QFile::setPermissions(folders.data(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const StartupOutcome out = start();
+    QFile::setPermissions(folders.data(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_TRUE(out.folders.accessoryFolder.startsWith(folders.userData()));
+    EXPECT_TRUE(QFileInfo::exists(QDir(out.folders.accessoryFolder).filePath(u("个人模板.txt"))));
+}
+
+TEST(LayoutChoice, ByScreenHeightOrSetting)
+{
+    const struct { const char* setting; int height; Layout expected; } cases[] = {
+        {"", 899, Layout::Compact},
+        {"", 900, Layout::Wide},
+        {"", 1200, Layout::Wide},
+        {"只显示小界面", 1200, Layout::Compact},
+        {"其他", 1200, Layout::Wide},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(chooseLayout(u(c.setting), c.height), c.expected) << c.setting << " " << c.height;
+}
+
+TEST(LayoutChoice, CentringOnTheWorkArea)
+{
+    EXPECT_EQ(centredTop(984, 850), 492 - 425);
+    EXPECT_EQ(centredTop(985, 719), 492 - 360); // 359.5 rounds to even
+    EXPECT_EQ(centredTop(1040, 721), 520 - 360); // 360.5 rounds to even
+}
+
+} // namespace

@@ -1,0 +1,42 @@
+#pragma once
+// Temporary folders standing in for the executable's folder, the desktop and
+// the temporary folder, so no test touches the real ones.
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+struct TestFolders {
+    QTemporaryDir root;
+    QString data() const { return root.filePath(QStringLiteral("程序")); }
+    QString desktop() const { return root.filePath(QStringLiteral("desktop")); }
+    QString temp() const { return root.filePath(QStringLiteral("tmp")); }
+    QString userData() const { return root.filePath(QStringLiteral("userdata")); }
+    QString executable() const { return QDir(data()).filePath(QStringLiteral("workstation")); }
+    QString accessory(const QString& name = {}) const
+    {
+        const QString folder = QDir(data()).filePath(QStringLiteral("工作站附属文件"));
+        return name.isEmpty() ? folder : QDir(folder).filePath(name);
+    }
+
+    TestFolders()
+    {
+        for (const QString& d : {data(), desktop(), temp()})
+            QDir().mkpath(d);
+        writeFile(executable(), "#!/bin/sh\n");
+    }
+
+    static void writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+    }
+    static QByteArray readFile(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
