@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTabWidget>
+#include <QTest>
+
+#include "app/ui/app_context.h"
+#include "app/ui/hint_line.h"
+#include "app/window/main_window.h"
+#include "test_folders.h"
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+struct Window {
+    TestFolders folders;
+    AppContext context;
+    MainWindow window;
+
+    explicit Window(Layout layout)
+        : context(makeFolders(folders), WorkstationState{}, layout)
+        , window(context)
+    {
+    }
+    static WorkingFolders makeFolders(const TestFolders& f)
+    {
+        WorkingFolders w;
+        w.dataFolder = f.data();
+        w.accessoryFolder = f.accessory();
+        w.desktopFolder = f.desktop();
+        w.tempFolder = f.temp();
+        QDir().mkpath(w.accessoryFolder);
+        return w;
+    }
+    QTabWidget* pages(const char* name) { return window.findChild<QTabWidget*>(u(name)); }
+};
+
+class MainWindowTest : public ::testing::TestWithParam<Layout> {};
+
+TEST_P(MainWindowTest, TitlePagesAndNames)
+{
+    Window w(GetParam());
+    const bool compact = GetParam() == Layout::Compact;
+    EXPECT_EQ(w.window.windowTitle(), u("澄衡超声工作站 V4.2"));
+    EXPECT_EQ(w.window.size().height(), compact ? 687 : 822);
+    QTabWidget* pages = w.pages(compact ? "小主高级选择夹" : "大主高级选择夹");
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->geometry(), compact ? QRect(4, 4, 988, 679) : QRect(5, 4, 1264, 813));
+    ASSERT_NE(w.window.findChild<QLabel*>(compact ? u("小提示透明标签") : u("大提示透明标签")), nullptr);
+
+    const QStringList captions{u("登录"), u("诊断"), u("记录"), u("设置"), u("知识"), u("帮助")};
+    ASSERT_EQ(pages->count(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(pages->tabText(i), captions.at(i));
+        EXPECT_EQ(pages->isTabEnabled(i), i == 0 || i == 5) << i;
+    }
+    EXPECT_EQ(pages->currentIndex(), 0);
+}
+
+TEST_P(MainWindowTest, ReturningToLoginLocksTheWorkingPages)
+{
+    Window w(GetParam());
+    QTabWidget* pages = w.window.pages();
+    w.context.setLoggedIn(true);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE(pages->isTabEnabled(i)) << i;
+    pages->setCurrentIndex(MainWindow::SettingsIndex);
+    w.window.hintLine()->setHint(u("状态"));
+    pages->setCurrentIndex(MainWindow::LoginIndex);
+    EXPECT_FALSE(w.context.loggedIn());
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_FALSE(pages->isTabEnabled(i)) << i;
+    EXPECT_TRUE(pages->isTabEnabled(5));
+    EXPECT_EQ(w.window.hintLine()->text(), QString()) << "page change empties the hint line";
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, MainWindowTest, ::testing::Values(Layout::Compact, Layout::Wide));
+
+TEST(HintLine, RewritesOnlyOnChangeAndFollowsThePointer)
+{
+    QWidget host;
+    auto* label = new QLabel(&host);
+    auto* liver = new QWidget(&host);
+    auto* gall = new QWidget(&host);
+    auto* address = new QWidget(&host);
+    HintLine hints(label);
+    QString caption = u("地址");
+    hints.declare(liver, u("器官正常单击勾选"));
+    hints.declare(gall, u("器官正常单击勾选"));
+    hints.declare(address, [&caption] { return u("右击<") + caption + u(">标签"); });
+
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(liver, &enter);
+    QApplication::sendEvent(gall, &enter);
+    EXPECT_EQ(label->text(), u("器官正常单击勾选"));
+    EXPECT_EQ(hints.writes(), 1) << "moving between controls with the same hint keeps the label";
+
+    QApplication::sendEvent(address, &enter);
+    EXPECT_EQ(label->text(), u("右击<地址>标签"));
+    caption = u("住院号");
+    QApplication::sendEvent(address, &enter);
+    EXPECT_EQ(label->text(), u("右击<住院号>标签")) << "dynamic hints are read at the moment";
+}
+
+TEST(MainWindowPlacement, CentredOnTheWorkArea)
+{
+    Window w(Layout::Wide);
+    w.window.placeOnWorkArea(QRect(0, 0, 1280, 984)); // 1280 x 1024 with a 40-pixel taskbar
+    EXPECT_EQ(w.window.pos(), QPoint(50, 492 - 425));
+}
+
+TEST(MainWindowToggle, ThirdDoubleClickFlipsTheCompactSetting)
+{
+    Window w(Layout::Wide);
+    QLabel* label = w.window.findChild<QLabel*>(u("大提示透明标签"));
+    ASSERT_NE(label, nullptr);
+    const auto value = [&] { return w.context.settings().read(SettingKey::CompactOnly); };
+    for (int i = 0; i < 2; ++i)
+        QTest::mouseDClick(label, Qt::LeftButton);
+    EXPECT_EQ(value(), QString());
+    QTest::mouseDClick(label, Qt::LeftButton);
+    EXPECT_EQ(value(), u("只显示小界面"));
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseDClick(label, Qt::LeftButton);
+    EXPECT_EQ(value(), QString());
+}
+
+} // namespace
