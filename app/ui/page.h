@@ -18,6 +18,10 @@ public:
     // The page became the current one.
     virtual void activated() {}
 
+    // The main window became active for the first time (the video starts,
+    // the password box takes the focus).
+    virtual void windowFirstActivated() {}
+
 protected:
     AppContext& context() const { return m_context; }
 

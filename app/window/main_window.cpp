@@ -128,6 +128,16 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+bool MainWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && !m_wasActivated) {
+        m_wasActivated = true;
+        for (Page* page : std::as_const(m_pageList))
+            page->windowFirstActivated();
+    }
+    return QMainWindow::event(event);
+}
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     // The capture driver is disconnected by the capture subsystem on its own

@@ -38,6 +38,7 @@ Q_SIGNALS:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void pageChanged(int index);
@@ -51,4 +52,5 @@ private:
     LoginPage* m_loginPage = nullptr;
     QList<Page*> m_pageList;
     int m_hintLabelDoubleClicks = 0;
+    bool m_wasActivated = false;
 };

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+#include "test_folders.h"
+
+namespace {
+
+// Starts a copy of the workstation from the test's own program folder, with
+// the test's temporary folder and home.
+class Workstation {
+public:
+    explicit Workstation(const TestFolders& f)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TMPDIR"), f.temp());
+        env.insert(QStringLiteral("HOME"), f.root.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(env);
+        process.start(f.executable(), {});
+    }
+    ~Workstation()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+    QProcess process;
+};
+
+TEST(SingleInstance, SecondCopyEndsWithCodeZeroAndNoFilesTouched)
+{
+    TestFolders f;
+    QFile::remove(f.executable());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(WORKSTATION_EXECUTABLE), f.executable()));
+
+    Workstation first(f);
+    ASSERT_TRUE(first.process.waitForStarted(10000));
+    // The first copy is up once it has written its default stores.
+    const QString marker = f.accessory(QStringLiteral("个人备注.txt"));
+    for (int i = 0; i < 200 && !QFileInfo::exists(marker); ++i)
+        QThread::msleep(50);
+    ASSERT_TRUE(QFileInfo::exists(marker));
+    ASSERT_TRUE(QFileInfo::exists(QDir(f.temp()).filePath(QStringLiteral("chcsgzz.txt"))));
+
+    Workstation second(f);
+    ASSERT_TRUE(second.process.waitForFinished(20000)) << "the second copy must end by itself";
+    EXPECT_EQ(second.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.process.exitCode(), 0);
+    EXPECT_EQ(first.process.state(), QProcess::Running);
+}
+
+} // namespace
