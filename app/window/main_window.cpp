@@ -78,7 +78,11 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     connect(m_pages, &QTabWidget::currentChanged, this, &MainWindow::pageChanged);
     connect(&context, &AppContext::loggedInChanged, this, &MainWindow::enableWorkingPages);
 
-    // F4 grabs a frame from anywhere in the workstation.
+    // F4 grabs a frame from anywhere in the workstation. Its notifications
+    // go through a hidden label, as the capture code expects.
+    auto* relay = new QLabel(central);
+    relay->setObjectName(controlName(layout, "反射标签"));
+    relay->hide();
     auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), this);
     f4->setContext(Qt::ApplicationShortcut);
     connect(f4, &QShortcut::activated, this, &MainWindow::captureHotKeyPressed);
