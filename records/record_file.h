@@ -1,0 +1,195 @@
+#pragma once
+// The record-file engine: a database is the file pair NAME.edb (field list and
+// fixed-size values) and NAME.edt beside it (memo and picture values). Both
+// files are SQLite databases; the .edt is attached to the .edb connection, so
+// one transaction commits both files or neither.
+//
+// Records are numbered 1..N in file order; new records go to the end, and a
+// purge moves the later records up. Every open database has one current
+// record, as the screens that browse it expect.
+//
+// Conditions and expressions are typed values turned into parameterised SQL:
+// field names are looked up in the field list and mapped to generated column
+// names, and values are always bound, never spliced into the statement text.
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace records {
+
+enum class FieldType { Integer, Logical, Text, Memo, DateTime, Bytes };
+
+struct FieldDef {
+    QString name;
+    FieldType type = FieldType::Integer;
+    int maxLength = 0; // Text only: the longest value in GBK bytes
+};
+
+// A test over a record's fields, built from Field comparisons joined with
+// &&, || and !. A default-constructed condition holds for every record.
+class Condition {
+public:
+    enum class Op { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual, Contains };
+
+    Condition();
+    Condition(const QString& field, Op op, const QVariant& value);
+
+    Condition operator&&(const Condition& other) const;
+    Condition operator||(const Condition& other) const;
+    Condition operator!() const;
+
+    struct Node;
+    const std::shared_ptr<const Node>& node() const { return m_node; }
+
+private:
+    explicit Condition(std::shared_ptr<const Node> node) : m_node(std::move(node)) {}
+    std::shared_ptr<const Node> m_node; // null: always true
+};
+
+// Field(u"项目索引") > 5 && Field(u"父项索引") == -1
+class Field {
+public:
+    explicit Field(QString name) : m_name(std::move(name)) {}
+    Condition operator==(const QVariant& v) const { return {m_name, Condition::Op::Equal, v}; }
+    Condition operator!=(const QVariant& v) const { return {m_name, Condition::Op::NotEqual, v}; }
+    Condition operator<(const QVariant& v) const { return {m_name, Condition::Op::Less, v}; }
+    Condition operator<=(const QVariant& v) const { return {m_name, Condition::Op::LessOrEqual, v}; }
+    Condition operator>(const QVariant& v) const { return {m_name, Condition::Op::Greater, v}; }
+    Condition operator>=(const QVariant& v) const { return {m_name, Condition::Op::GreaterOrEqual, v}; }
+    // Case-sensitive substring test on a text or memo field.
+    Condition contains(const QString& text) const { return {m_name, Condition::Op::Contains, text}; }
+
+private:
+    QString m_name;
+};
+
+class RecordFile {
+public:
+    enum class Sharing {
+        Exclusive, // no other connection or process may read or write the pair
+        Shared,
+    };
+
+    // Writes an empty database pair with the given fields, replacing any pair
+    // of that name. False when the field list is unusable (empty, duplicate
+    // names) or the files cannot be written.
+    static bool create(const QString& edbPath, const QList<FieldDef>& fields);
+
+    // Opens an existing pair; nullptr when either file is missing, is not
+    // such a database, is damaged, or is held by another process. A refused
+    // file is left as it was.
+    static std::unique_ptr<RecordFile> open(const QString& edbPath, Sharing sharing = Sharing::Exclusive);
+
+    // The .edt path that belongs to an .edb path.
+    static QString dataPathFor(const QString& edbPath);
+
+    ~RecordFile();
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+
+    const QString& path() const { return m_path; }
+    const QList<FieldDef>& fields() const { return m_fields; }
+
+    // Navigation. The current record is 1..count, or count + 1 ("end") after
+    // skipping past the last record or when the database is empty.
+    int count() const { return int(m_ids.size()); }
+    int recordNumber() const { return m_pos; }
+    bool atEnd() const { return m_pos > count(); }
+    bool goFirst();
+    bool goLast();
+    bool goTo(int number);
+    bool skip(int by);
+
+    // The value of a field of the current record, in the field's type; a blank
+    // value (0, false, empty text, invalid date-time, no bytes) at the end or
+    // for an unknown field.
+    QVariant read(const QString& field) const;
+    // Stores the value converted to the field's type; texts longer than the
+    // field are cut at a whole character.
+    bool write(const QString& field, const QVariant& value);
+
+    // Appends an empty record and makes it current.
+    bool addBlankRecord();
+
+    // From the current record onward (inclusive): makes the first record
+    // satisfying the condition current. False, current unchanged, when none.
+    bool find(const Condition& condition);
+    int count(const Condition& condition) const;
+    // Largest or smallest value of the field over the records satisfying the
+    // condition; the first record holding it becomes current. With no such
+    // record the result is 0 and the current record is unchanged.
+    QVariant maxValue(const QString& field, const Condition& condition = {});
+    QVariant minValue(const QString& field, const Condition& condition = {});
+
+    // Adds `by` to an integer field of every record satisfying the condition
+    // (renumbering after a block of records was removed).
+    bool increase(const QString& field, int by, const Condition& condition);
+
+    // Marks the records satisfying the condition; purge removes marked
+    // records for good, the later ones moving up.
+    bool markDeleted(const Condition& condition);
+    bool purge();
+
+    // The name itself when such a field exists, otherwise empty.
+    QString fieldName(const QString& name) const;
+    bool renameField(const QString& oldName, const QString& newName);
+    // Appends every record of source, copying the fields of the same name.
+    bool appendFrom(const RecordFile& source);
+    // A new pair at edbPath (replacing what was there) with this database's
+    // fields and all its records.
+    bool copyTo(const QString& edbPath) const;
+
+    // Transactions nest; only the outermost commit reaches the disk. A failed
+    // or rolled-back transaction leaves the pair, the record numbering and
+    // the current record as they were before it.
+    bool begin();
+    bool commit();
+    void rollback();
+
+    // Reads the given fields of every record in file order, for loading
+    // screens in one pass. Unknown fields read blank.
+    using RowVisitor = std::function<void(int number, const QVariantList& values)>;
+    bool scan(const QStringList& fields, const RowVisitor& visit) const;
+
+    // An index over fields, so that finds on them need no full scan.
+    bool ensureIndex(const QStringList& fields);
+
+private:
+    RecordFile() = default;
+
+    struct Column;
+    struct Compiled;
+    int fieldIndex(const QString& name) const;
+    QString columnRef(int field) const;
+    bool compile(const Condition& c, Compiled& out) const;
+    bool compileNode(const Condition::Node& n, Compiled& out) const;
+    QString fromClause(bool withData) const;
+
+    sqlite3_stmt* statement(const QString& sql) const;
+    bool exec(const QString& sql) const;
+    bool reloadIds();
+    int numberOf(qint64 id) const;
+    qint64 currentId() const;
+    QVariant extremeValue(const QString& field, const Condition& condition, bool largest);
+
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    QList<FieldDef> m_fields;
+    std::vector<qint64> m_ids; // row ids in file order
+    int m_pos = 1;
+    int m_depth = 0; // transaction nesting
+    int m_savedPos = 1;
+    mutable std::vector<std::pair<QString, sqlite3_stmt*>> m_statements;
+};
+
+} // namespace records

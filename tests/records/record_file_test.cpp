@@ -1,0 +1,339 @@
+// The record-file engine: what the record screens rely on.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "records/record_file.h"
+
+using namespace records;
+
+namespace {
+
+QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+
+const QList<FieldDef>& smallFields()
+{
+    static const QList<FieldDef> f = {
+        {u("编号"), FieldType::Integer, 0},  {u("名称"), FieldType::Text, 6},      {u("标志"), FieldType::Logical, 0},
+        {u("说明"), FieldType::Memo, 0},     {u("时间"), FieldType::DateTime, 0}, {u("图"), FieldType::Bytes, 0},
+    };
+    return f;
+}
+
+struct Row {
+    int number;
+    const char* name;
+    const char* memo;
+};
+
+// Five records: numbers 10 20 10 30 20, names 甲 乙 丙 丁 戊.
+const Row kRows[] = {{10, "甲", "x"}, {20, "乙", "yz"}, {10, "丙", "x"}, {30, "丁", ""}, {20, "戊", "z"}};
+
+class RecordFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("库.edb"));
+        ASSERT_TRUE(RecordFile::create(path, smallFields()));
+        db = RecordFile::open(path);
+        ASSERT_TRUE(db);
+    }
+
+    void fill()
+    {
+        for (const Row& r : kRows) {
+            ASSERT_TRUE(db->addBlankRecord());
+            db->write(u("编号"), r.number);
+            db->write(u("名称"), u(r.name));
+            db->write(u("说明"), u(r.memo));
+        }
+    }
+
+    QStringList names()
+    {
+        QStringList out;
+        db->scan({u("名称")}, [&](int, const QVariantList& v) { out << v.at(0).toString(); });
+        return out;
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    std::unique_ptr<RecordFile> db;
+};
+
+} // namespace
+
+TEST_F(RecordFileTest, OperationsOnConditionsAndFields)
+{
+    using F = Field;
+    struct Case {
+        const char* what;
+        int startAt; // current record before the operation
+        std::function<QVariant(RecordFile&)> op;
+        QVariant result;
+        int currentAfter;
+    };
+    const Case cases[] = {
+        {"find starts at the current record", 2, [](RecordFile& f) { return QVariant(f.find(F(u("编号")) == 20)); }, true, 2},
+        {"find moves forward", 3, [](RecordFile& f) { return QVariant(f.find(F(u("编号")) == 20)); }, true, 5},
+        {"find never looks back", 3, [](RecordFile& f) { return QVariant(f.find(F(u("名称")) == u("甲"))); }, false, 3},
+        {"find in a memo", 1, [](RecordFile& f) { return QVariant(f.find(F(u("说明")).contains(u("z")))); }, true, 2},
+        {"find with and/not", 1,
+         [](RecordFile& f) { return QVariant(f.find(F(u("编号")) == 10 && !(F(u("名称")) == u("甲")))); }, true, 3},
+        {"count with a condition", 4, [](RecordFile& f) { return QVariant(f.count(F(u("编号")) >= 20)); }, 3, 4},
+        {"count with or", 4,
+         [](RecordFile& f) { return QVariant(f.count(F(u("编号")) == 30 || F(u("说明")) == u("x"))); }, 3, 4},
+        {"count everything", 1, [](RecordFile& f) { return QVariant(f.count(Condition())); }, 5, 1},
+        {"max goes to the first record holding it", 1, [](RecordFile& f) { return f.maxValue(u("编号")); }, 30, 4},
+        {"max under a condition", 1,
+         [](RecordFile& f) { return f.maxValue(u("编号"), F(u("名称")) != u("丁")); }, 20, 2},
+        {"min", 5, [](RecordFile& f) { return f.minValue(u("编号")); }, 10, 1},
+        {"min of text", 5, [](RecordFile& f) { return f.minValue(u("名称"), F(u("编号")) == 20); }, u("乙"), 2},
+        {"max with no record is 0, current kept", 3,
+         [](RecordFile& f) { return f.maxValue(u("编号"), F(u("编号")) > 99); }, 0, 3},
+        {"unknown field in a condition finds nothing", 1,
+         [](RecordFile& f) { return QVariant(f.find(F(u("无此字段")) == 1)); }, false, 1},
+        {"field name of an existing field", 1, [](RecordFile& f) { return QVariant(f.fieldName(u("说明"))); }, u("说明"), 1},
+        {"field name of a missing field", 1, [](RecordFile& f) { return QVariant(f.fieldName(u("住址"))); }, QString(), 1},
+        {"skip past the end", 5, [](RecordFile& f) { return QVariant(f.skip(1)); }, false, 6},
+        {"go to a missing record", 2, [](RecordFile& f) { return QVariant(f.goTo(6)); }, false, 2},
+    };
+    fill();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(db->goTo(c.startAt));
+        EXPECT_EQ(c.op(*db), c.result);
+        EXPECT_EQ(db->recordNumber(), c.currentAfter);
+    }
+}
+
+TEST_F(RecordFileTest, PurgeMovesLaterRecordsUp)
+{
+    fill();
+    ASSERT_TRUE(db->markDeleted(Field(u("编号")) == 10));
+    EXPECT_EQ(db->count(), 5) << "marked records stay until the purge";
+    ASSERT_TRUE(db->purge());
+    EXPECT_EQ(names(), (QStringList{u("乙"), u("丁"), u("戊")}));
+    ASSERT_TRUE(db->goTo(3));
+    EXPECT_EQ(db->read(u("说明")).toString(), u("z")) << "memo values move with their record";
+    ASSERT_TRUE(db->addBlankRecord());
+    EXPECT_EQ(db->recordNumber(), 4);
+    EXPECT_EQ(db->read(u("说明")).toString(), QString()) << "a new record never inherits a purged memo";
+
+    db.reset();
+    db = RecordFile::open(path);
+    ASSERT_TRUE(db);
+    EXPECT_EQ(db->count(), 4);
+    EXPECT_EQ(db->count(Field(u("编号")) == 10), 0);
+}
+
+TEST_F(RecordFileTest, ValuesAreConvertedToTheFieldType)
+{
+    const QDateTime when(QDate(2024, 3, 15), QTime(9, 30, 5, 250));
+    const QByteArray bytes("\xff\xd8\x00jpeg", 7);
+    struct Case {
+        const char* field;
+        QVariant written;
+        QVariant read;
+    };
+    const Case cases[] = {
+        {"名称", u("甲乙丙丁"), u("甲乙丙")},  // six GBK bytes
+        {"名称", u("ab甲乙"), u("ab甲乙")},
+        {"名称", u("abc甲乙"), u("abc甲")},  // never half a character
+        {"编号", u("42"), 42},
+        {"编号", u("abc"), 0},
+        {"标志", 1, true},
+        {"时间", when, when},
+        {"时间", QDateTime(), QDateTime()},
+        {"图", bytes, bytes},
+        {"说明", u("多行\r\n文本"), u("多行\r\n文本")},
+    };
+    ASSERT_TRUE(db->addBlankRecord());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        ASSERT_TRUE(db->write(u(c.field), c.written));
+        EXPECT_EQ(db->read(u(c.field)), c.read);
+    }
+    ASSERT_TRUE(db->addBlankRecord());
+    EXPECT_EQ(db->read(u("编号")), QVariant(0));
+    EXPECT_EQ(db->read(u("名称")), QVariant(QString()));
+    EXPECT_EQ(db->read(u("图")), QVariant(QByteArray()));
+    EXPECT_FALSE(db->write(u("无此字段"), 1));
+}
+
+TEST_F(RecordFileTest, RenamedFieldKeepsItsValuesAcrossReopening)
+{
+    fill();
+    ASSERT_TRUE(db->renameField(u("名称"), u("姓名")));
+    EXPECT_FALSE(db->renameField(u("编号"), u("姓名"))) << "two fields of one name";
+    db.reset();
+    db = RecordFile::open(path);
+    ASSERT_TRUE(db);
+    EXPECT_EQ(db->fieldName(u("名称")), QString());
+    db->goTo(4);
+    EXPECT_EQ(db->read(u("姓名")).toString(), u("丁"));
+}
+
+TEST_F(RecordFileTest, AppendFromCopiesFieldsOfTheSameName)
+{
+    fill();
+    const QString other = dir.filePath(QStringLiteral("新.edb"));
+    ASSERT_TRUE(RecordFile::create(other, {{u("说明"), FieldType::Memo, 0},
+                                           {u("编号"), FieldType::Text, 10},
+                                           {u("附加"), FieldType::Integer, 0}}));
+    auto target = RecordFile::open(other);
+    ASSERT_TRUE(target);
+    ASSERT_TRUE(target->addBlankRecord());
+    ASSERT_TRUE(target->appendFrom(*db));
+    ASSERT_EQ(target->count(), 6);
+    ASSERT_TRUE(target->goTo(3));
+    EXPECT_EQ(target->read(u("说明")).toString(), u("yz"));
+    EXPECT_EQ(target->read(u("编号")).toString(), u("20")) << "converted to the target's type";
+    EXPECT_EQ(target->read(u("附加")).toInt(), 0) << "fields the source lacks stay blank";
+}
+
+TEST_F(RecordFileTest, CopyToReplacesThePairAndKeepsEveryRecord)
+{
+    fill();
+    db->goTo(2);
+    db->write(u("图"), QByteArray("pic"));
+    const QString copy = dir.filePath(QStringLiteral("副本.edb"));
+    ASSERT_TRUE(RecordFile::create(copy, {{u("旧"), FieldType::Integer, 0}}));
+    ASSERT_TRUE(db->copyTo(copy));
+    EXPECT_FALSE(db->copyTo(path)) << "never over itself";
+
+    auto c = RecordFile::open(copy);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->fields().size(), smallFields().size());
+    EXPECT_EQ(c->count(), 5);
+    c->goTo(2);
+    EXPECT_EQ(c->read(u("图")).toByteArray(), QByteArray("pic"));
+    EXPECT_EQ(c->read(u("名称")).toString(), u("乙"));
+}
+
+TEST_F(RecordFileTest, RollbackRestoresRecordsAndCurrentRecord)
+{
+    fill();
+    db->goTo(2);
+    ASSERT_TRUE(db->begin());
+    db->addBlankRecord();
+    ASSERT_TRUE(db->begin());
+    db->markDeleted(Condition());
+    db->purge();
+    EXPECT_EQ(db->count(), 0);
+    db->rollback(); // inner only
+    EXPECT_EQ(db->count(), 6);
+    db->rollback();
+    EXPECT_EQ(db->count(), 5);
+    EXPECT_EQ(db->recordNumber(), 2);
+}
+
+// --- Refusing what is not a record database --------------------------------
+
+namespace {
+
+QMap<QString, QByteArray> snapshot(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        QFile f(QDir(folder).filePath(name));
+        f.open(QIODevice::ReadOnly);
+        files.insert(name, f.readAll());
+    }
+    return files;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+} // namespace
+
+TEST(RecordFileOpen, RefusesWhatIsNotARecordDatabaseWithoutTouchingIt)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const QString& edb, const QString& edt)> make;
+    };
+    const auto good = [](const QString& edb) {
+        ASSERT_TRUE(RecordFile::create(edb, smallFields()));
+        auto f = RecordFile::open(edb);
+        f->begin();
+        for (int i = 0; i < 200; ++i) {
+            f->addBlankRecord();
+            f->write(u("说明"), QString(500, QLatin1Char('m')));
+        }
+        f->commit();
+    };
+    const Case cases[] = {
+        {"missing file", [](const QString&, const QString&) {}},
+        {"text file", [](const QString& edb, const QString& edt) {
+             writeFile(edb, "just some text\r\n");
+             writeFile(edt, "more text");
+         }},
+        {"edb without its edt", [&](const QString& edb, const QString& edt) {
+             good(edb);
+             QFile::remove(edt);
+         }},
+        {"empty files", [](const QString& edb, const QString& edt) {
+             writeFile(edb, {});
+             writeFile(edt, {});
+         }},
+        {"truncated edb", [&](const QString& edb, const QString&) {
+             good(edb);
+             QFile::resize(edb, QFileInfo(edb).size() / 2);
+         }},
+        {"truncated edt", [&](const QString& edb, const QString& edt) {
+             good(edb);
+             QFile::resize(edt, QFileInfo(edt).size() - 1000);
+         }},
+        {"another program's database", [](const QString& edb, const QString& edt) {
+             // SQLite files of a foreign layout: the header magic alone is not enough.
+             ASSERT_TRUE(RecordFile::create(edb, smallFields()));
+             QFile f(edb);
+             f.open(QIODevice::ReadWrite);
+             f.seek(68); // application id
+             f.write(QByteArray(4, '\0'));
+             Q_UNUSED(edt);
+         }},
+        {"edt of another pair", [&](const QString& edb, const QString& edt) {
+             good(edb);
+             const QString other = QFileInfo(edb).absolutePath() + QStringLiteral("/其他.edb");
+             ASSERT_TRUE(RecordFile::create(other, smallFields()));
+             QFile::remove(edt);
+             QFile::copy(RecordFile::dataPathFor(other), edt);
+             QFile::remove(other);
+             QFile::remove(RecordFile::dataPathFor(other));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString edb = dir.filePath(QStringLiteral("库.edb"));
+        c.make(edb, RecordFile::dataPathFor(edb));
+        const auto before = snapshot(dir.path());
+        EXPECT_FALSE(RecordFile::open(edb));
+        EXPECT_FALSE(RecordFile::open(edb, RecordFile::Sharing::Shared));
+        EXPECT_EQ(snapshot(dir.path()), before);
+    }
+}
+
+TEST(RecordFileOpen, ExclusiveOpenShutsOutASecondConnection)
+{
+    QTemporaryDir dir;
+    const QString edb = dir.filePath(QStringLiteral("库 一.edb"));
+    ASSERT_TRUE(RecordFile::create(edb, smallFields()));
+    auto first = RecordFile::open(edb);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(RecordFile::open(edb));
+    EXPECT_FALSE(RecordFile::open(edb, RecordFile::Sharing::Shared));
+    first.reset();
+    EXPECT_TRUE(RecordFile::open(edb));
+}
