@@ -1,0 +1,72 @@
+#pragma once
+// The names the examination form offers in its drop-down lists: the examining
+// doctors, the referring departments and each department's referring doctors.
+// Every change is written to the settings file at once and kept in the
+// process-wide values; the combo boxes showing the lists refill from there.
+//
+// Stored form: jcys/jcysxm holds the examining doctors, each followed by "§";
+// section sjks has one key per department (in the order added) whose value is
+// that department's referring doctors, each followed by "§".
+
+#include <QString>
+#include <QStringList>
+
+class SettingsFile;
+struct WorkstationState;
+
+// Names and search words typed by users are used without any blanks
+// (half-width or full-width).
+QString withoutSpaces(const QString& text);
+
+// A name that would break the settings file cannot be stored: a department
+// name is a key of the file (so "=", "[", "]" and a leading ";" would be read
+// back as something else), a doctor list is "§"-separated, and every entry is
+// one line. Returns the message that tells the user why, or an empty text
+// when the name can be stored.
+QString unstorableNameMessage(const QString& name);
+inline bool isStorableName(const QString& name) { return unstorableNameMessage(name).isEmpty(); }
+
+class StaffLists {
+public:
+    StaffLists(SettingsFile& settings, WorkstationState& state);
+
+    const QStringList& examiningDoctors() const;
+    const QStringList& departments() const;
+
+    // The referring doctors of a department, read from the settings file in
+    // stored order (empty names skipped).
+    QStringList departmentDoctors(const QString& department) const;
+
+    // Position of a name in its list, -1 when absent. Comparison is exact.
+    int examiningDoctorIndex(const QString& name) const;
+    int departmentIndex(const QString& name) const;
+
+    // The listed department that a new name would collide with in the
+    // settings file, whose key names ignore letter case: the exact match, or
+    // one that differs only in case; -1 when the name is free.
+    int departmentKeyIndex(const QString& name) const;
+
+    // The list operations. Indices are 0-based; an index out of range does
+    // nothing. Callers check names first (present, absent, storable).
+    void addExaminingDoctor(const QString& name);
+    void deleteExaminingDoctor(int index);
+    void addDepartment(const QString& name, const QString& firstDoctor = {});
+    void deleteDepartment(int index);
+    void addDepartmentDoctor(const QString& department, const QString& name);
+    void deleteDepartmentDoctor(const QString& department, int index);
+
+    // Filing a record learns the names typed into the form that are not
+    // listed yet: the department (with the referring doctor as its first
+    // doctor), a new referring doctor of a listed department, the examining
+    // doctor. Names are taken without blanks; a name that cannot be stored is
+    // left unlearnt. True when any list changed (the caller then tells the
+    // combo boxes, AppContext::staffListsChanged).
+    bool learnFromFiling(const QString& department, const QString& referringDoctor,
+                         const QString& examiningDoctor);
+
+private:
+    void storeExaminingDoctors();
+
+    SettingsFile& m_settings;
+    WorkstationState& m_state;
+};
