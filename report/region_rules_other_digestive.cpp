@@ -1,0 +1,276 @@
+// Stomach, bowel and appendix.
+
+#include "report/region_rules_other_detail.h"
+
+namespace report::other {
+
+namespace {
+using namespace Qt::StringLiterals;
+} // namespace
+
+// ---------------------------------------------------------------- stomach
+
+Description describeStomach(const RuleInput& in)
+{
+    // The water-filling statement opens eleven slots: cardia, retention, wall
+    // layers, wall thickness, mucosa, lesions, fundal veins, position,
+    // peristalsis, pylorus, duodenal bulb.
+    QString cardia = u"贲门形态规整，液体通过顺利，"_s;
+    QString retention = u"胃内未见潴留食物，"_s;
+    QString layers = u"胃壁层次均匀清晰连续，"_s;
+    QString thickness = u"胃壁厚度正常，"_s;
+    QString mucosa = u"粘膜皱襞无明显增粗，"_s;
+    QString lesions;
+    QString veins;
+    QString position = u"胃小弯高于脐，"_s;
+    QString peristalsis = u"胃蠕动正常，"_s;
+    QString pylorus = u"幽门开放自然，"_s;
+    QString bulb = u"十二指肠球形态大小及内部回声未见异常，"_s;
+
+    const QString cancerFlow = u"，CDFI增厚胃壁内见较丰富血流信号，"_s;
+    if (has(in, u"胃下垂"_s)) {
+        position = u"胃小弯角切迹低于两髂嵴连线mm，"_s;
+        peristalsis = u"胃蠕动减弱，"_s;
+    }
+    if (has(in, u"急性糜烂性胃炎"_s)) {
+        thickness = u"胃壁弥漫性增厚，厚mm，"_s;
+        mucosa = u"粘膜层增厚，回声减低，表面见多个细小点状强回声附着"_s
+            + doppler(in, u"，CDFI胃壁内血流信号稍增多，"_s, u"，"_s);
+    }
+    if (has(in, u"慢性浅表性胃炎"_s))
+        mucosa = u"粘膜层稍增厚，回声略增强，粘膜皱襞稍粗"_s
+            + doppler(in, u"，CDFI胃壁内未见明显异常血流信号，"_s, u"，"_s);
+    if (has(in, u"慢性萎缩性胃炎"_s)) {
+        thickness = u"胃壁变薄，厚mm，"_s;
+        mucosa = u"粘膜皱襞变细变平，粘膜层回声增强"_s
+            + doppler(in, u"，CDFI胃壁内未见明显异常血流信号，"_s, u"，"_s);
+    }
+    if (has(in, u"慢性肥厚性胃炎"_s)) {
+        thickness = u"胃壁增厚，厚mm，"_s;
+        mucosa = u"粘膜皱襞粗大，排列尚规整，呈脑回样"_s
+            + doppler(in, u"，CDFI胃壁内血流信号稍增多，"_s, u"，"_s);
+    }
+    const bool bulbitis = has(in, u"十二指肠球炎"_s);
+    if (bulbitis)
+        bulb = u"十二指肠球部壁增厚，厚mm，回声减低，球腔变形，激惹明显"_s
+            + doppler(in, u"，CDFI球壁内血流信号稍增多，"_s, u"，"_s);
+    if (has(in, u"十二指肠溃疡"_s)) {
+        const QString ulcer = u"十二指肠球部变形，前/后壁局限性增厚，厚mm，粘膜面见一凹陷，大小mmXmm，底部见强回声斑附着"_s
+            + doppler(in, u"，CDFI溃疡周边见少许血流信号，"_s, u"，"_s);
+        bulb = bulbitis ? bulb + ulcer : ulcer;
+    }
+    if (has(in, u"胃溃疡"_s))
+        lesions += u"胃壁局限性增厚，厚mm，粘膜面见一凹陷，大小mmXmm，凹陷底部见强回声附着，周边胃壁呈对称性隆起"_s
+            + doppler(in, u"，CDFI增厚胃壁内见少许血流信号，"_s, u"，"_s);
+    if (has(in, u"胃息肉"_s))
+        lesions += u"胃腔内见一等回声团块自胃壁向腔内突起，大小mmXmm，基底窄/带蒂，表面光滑，胃壁层次连续"_s
+            + doppler(in, u"，CDFI团块内见点状血流信号，"_s, u"，"_s);
+    const bool cardiaCancer = has(in, u"贲门癌"_s);
+    const bool bodyCancer = has(in, u"胃体癌"_s);
+    const bool pylorusCancer = has(in, u"幽门管癌"_s);
+    if (cardiaCancer) {
+        cardia = u"贲门形态失常，液体通过受阻，"_s;
+        lesions += u"贲门部胃壁不规则增厚，厚mm，范围mm，呈低回声，层次结构破坏，管腔狭窄"_s
+            + doppler(in, cancerFlow, u"，"_s);
+    }
+    if (bodyCancer) {
+        peristalsis = u"病变处胃蠕动消失，"_s;
+        lesions += u"胃体部胃壁不规则增厚，厚mm，范围mmXmm，呈低回声，层次结构破坏，粘膜面不光整，呈假肾征"_s
+            + doppler(in, cancerFlow, u"，"_s);
+    }
+    if (pylorusCancer) {
+        retention = u"胃内见潴留液及食物残渣，"_s;
+        pylorus = u"幽门开放受限，"_s;
+        lesions += u"幽门管壁不规则增厚，厚mm，呈低回声，层次结构破坏，管腔狭窄"_s
+            + doppler(in, cancerFlow, u"，"_s);
+    }
+    if (cardiaCancer || bodyCancer || pylorusCancer) {
+        // The tumour's own wall statement replaces the normal ones.
+        layers = u"病变以外胃壁层次清晰，"_s;
+        thickness.clear();
+    }
+    if (has(in, u"胃间质瘤"_s))
+        lesions += u"胃壁固有肌层见一类圆形低回声团块，大小mmXmmXmm，边界清晰，内部回声欠均匀，向腔内/腔外突出，粘膜层完整"_s
+            + doppler(in, u"，CDFI团块内见少许/较丰富血流信号，"_s, u"，"_s);
+    if (has(in, u"胃底静脉曲张"_s))
+        veins = u"胃底部壁内见多个迂曲管状/蜂窝状无回声区，内径mm"_s
+            + doppler(in, u"，CDFI其内见充盈的静脉血流信号，"_s, u"，"_s);
+    if (lesions.isEmpty())
+        lesions = u"未见明显肿块和溃疡灶，"_s;
+
+    return finish(u"胃饮水600ml扫查，"_s + cardia + retention + layers + thickness + mucosa + lesions
+                      + veins + position + peristalsis + pylorus + bulb,
+                  true);
+}
+
+Conclusion concludeStomach(const RuleInput& in)
+{
+    QStringList p;
+    if (has(in, u"贲门癌"_s))
+        p << u"贲门部胃壁增厚（贲门Ca可能）"_s;
+    if (has(in, u"胃体癌"_s))
+        p << u"胃体部胃壁增厚（胃体Ca可能）"_s;
+    if (has(in, u"幽门管癌"_s))
+        p << u"幽门管壁增厚（幽门管Ca可能）"_s;
+    if (has(in, u"胃间质瘤"_s))
+        p << u"胃壁实性占位（胃间质瘤可能）"_s;
+    if (has(in, u"胃息肉"_s))
+        p << u"胃腔内隆起性病变（胃息肉可能）"_s;
+    if (has(in, u"胃溃疡"_s))
+        p << u"胃壁局限性增厚（胃溃疡可能）"_s;
+    if (has(in, u"十二指肠溃疡"_s))
+        p << u"十二指肠球部壁增厚（十二指肠溃疡可能）"_s;
+    if (has(in, u"急性糜烂性胃炎"_s))
+        p << u"胃壁增厚（急性糜烂性胃炎可能）"_s;
+    if (has(in, u"慢性浅表性胃炎"_s))
+        p << u"胃粘膜增厚（慢性浅表性胃炎可能）"_s;
+    if (has(in, u"慢性萎缩性胃炎"_s))
+        p << u"胃壁变薄（慢性萎缩性胃炎可能）"_s;
+    if (has(in, u"慢性肥厚性胃炎"_s))
+        p << u"胃粘膜皱襞粗大（慢性肥厚性胃炎可能）"_s;
+    if (has(in, u"十二指肠球炎"_s))
+        p << u"十二指肠球部壁增厚（十二指肠球炎可能）"_s;
+    if (has(in, u"胃底静脉曲张"_s))
+        p << u"胃底静脉曲张"_s;
+    if (has(in, u"胃下垂"_s))
+        p << u"胃下垂"_s;
+    return conclusionOf(closePhrase(p, u"伴"_s));
+}
+
+// ---------------------------------------------------------------- bowel
+
+Description describeBowel(const RuleInput& in)
+{
+    // Slots: loops, wall, peristalsis, masses, mesentery.
+    QString loops;
+    QString wall = u"肠壁未见增厚，"_s;
+    QString peristalsis = u"肠蠕动正常，"_s;
+    QString masses;
+    QString mesentery;
+
+    if (has(in, u"空肠梗阻"_s))
+        loops += u"左上腹空肠肠管扩张，内径mm，肠腔内积液积气，粘膜皱襞呈琴键征，"_s;
+    if (has(in, u"回肠梗阻"_s))
+        loops += u"中下腹回肠肠管扩张，内径mm，肠腔内积液积气，粘膜皱襞稀少，"_s;
+    if (!loops.isEmpty())
+        peristalsis = u"肠蠕动增强，可见肠内容物往返流动，"_s;
+    if (has(in, u"结肠梗阻"_s)) {
+        loops += u"结肠肠管扩张，内径mm，腔内见大量气体及粪块回声，结肠袋显示清晰，"_s;
+        peristalsis = u"肠蠕动增强/减弱，"_s;
+    }
+    if (loops.isEmpty())
+        loops = u"肠管未见扩张，"_s;
+    if (has(in, u"肠套叠"_s)) {
+        wall.clear();
+        masses += u"腹部探及一包块，大小mmXmm，横切面呈同心圆征，纵切面呈套筒征"_s
+            + doppler(in, u"，CDFI套入部肠壁内可见/未见血流信号，"_s, u"，"_s);
+    }
+    if (has(in, u"大肠癌"_s)) {
+        wall.clear();
+        masses += u"结肠部肠壁不规则增厚，厚mm，范围mm，呈低回声，层次结构破坏，横切面呈假肾征，肠腔狭窄"_s
+            + doppler(in, u"，CDFI增厚肠壁内见较丰富血流信号，"_s, u"，"_s);
+    }
+    if (has(in, u"系膜淋巴结肿大"_s))
+        mesentery = u"肠系膜区见数个肿大淋巴结，较大的mmXmm，呈椭圆形，皮髓质分界清晰"_s
+            + doppler(in, u"，CDFI淋巴门处见条状血流信号，"_s, u"，"_s);
+
+    return finish(u"肠区扫查，"_s + loops + wall + peristalsis + masses + mesentery, true);
+}
+
+Conclusion concludeBowel(const RuleInput& in)
+{
+    QStringList p;
+    if (has(in, u"肠套叠"_s))
+        p << u"腹部包块（肠套叠可能）"_s;
+    if (has(in, u"大肠癌"_s))
+        p << u"结肠壁不规则增厚（大肠Ca可能）"_s;
+    if (has(in, u"空肠梗阻"_s))
+        p << u"空肠梗阻"_s;
+    if (has(in, u"回肠梗阻"_s))
+        p << u"回肠梗阻"_s;
+    if (has(in, u"结肠梗阻"_s))
+        p << u"结肠梗阻"_s;
+    if (has(in, u"系膜淋巴结肿大"_s))
+        p << u"肠系膜淋巴结肿大"_s;
+    return conclusionOf(closePhrase(p, u"伴"_s));
+}
+
+// ---------------------------------------------------------------- appendix
+
+namespace {
+enum class Appendicitis { None, Simple, Suppurative, Gangrenous, Abscess };
+
+// One finding by priority; a fecalith alone reads as simple appendicitis with
+// a fecalith.
+Appendicitis appendicitisOf(const RuleInput& in)
+{
+    if (has(in, u"单纯性阑尾炎"_s))
+        return Appendicitis::Simple;
+    if (has(in, u"化脓性阑尾炎"_s))
+        return Appendicitis::Suppurative;
+    if (has(in, u"坏疽性阑尾炎"_s))
+        return Appendicitis::Gangrenous;
+    if (has(in, u"阑尾周围脓肿"_s))
+        return Appendicitis::Abscess;
+    if (has(in, u"阑尾粪石"_s))
+        return Appendicitis::Simple;
+    return Appendicitis::None;
+}
+} // namespace
+
+Description describeAppendix(const RuleInput& in)
+{
+    const QString fecalith = has(in, u"阑尾粪石"_s)
+        ? u"，腔内见一强回声团伴声影，大小mmXmm"_s
+        : QString();
+    QString text;
+    switch (appendicitisOf(in)) {
+    case Appendicitis::None:
+        return {};
+    case Appendicitis::Simple:
+        text = u"右下腹麦氏点处探及肿大阑尾，外径mm，管壁增厚，厚mm，层次清晰，腔内透声尚可，探头加压疼痛明显"_s
+            + fecalith + doppler(in, u"，CDFI阑尾壁内见点条状血流信号。"_s, u"。"_s);
+        break;
+    case Appendicitis::Suppurative:
+        text = u"右下腹探及肿大阑尾，外径mm，呈腊肠样，管壁明显增厚，层次模糊，腔内见细密点状低回声，周围脂肪组织回声增强"_s
+            + fecalith + doppler(in, u"，CDFI阑尾壁内血流信号明显增多。"_s, u"。"_s);
+        break;
+    case Appendicitis::Gangrenous:
+        text = u"右下腹探及肿大阑尾，外径mm，管壁层次消失，连续性中断，腔内回声杂乱，周围见少量无回声区"_s
+            + fecalith + doppler(in, u"，CDFI阑尾壁内血流信号稀少或消失。"_s, u"。"_s);
+        break;
+    case Appendicitis::Abscess:
+        text = u"右下腹探及一不规则混合回声包块，大小mmXmmXmm，边界模糊，内见不规则无回声区及点状回声，包块内见肿大阑尾结构"_s
+            + fecalith + doppler(in, u"，CDFI包块周边见较丰富血流信号，内部未见血流信号。"_s, u"。"_s);
+        break;
+    }
+    Description d = finish(text, false);
+    d.ownDoppler = true;
+    return d;
+}
+
+Conclusion concludeAppendix(const RuleInput& in)
+{
+    QString phrase;
+    switch (appendicitisOf(in)) {
+    case Appendicitis::None:
+        return {};
+    case Appendicitis::Simple:
+        phrase = u"单纯性阑尾炎"_s;
+        break;
+    case Appendicitis::Suppurative:
+        phrase = u"化脓性阑尾炎"_s;
+        break;
+    case Appendicitis::Gangrenous:
+        phrase = u"坏疽性阑尾炎"_s;
+        break;
+    case Appendicitis::Abscess:
+        phrase = u"阑尾周围脓肿"_s;
+        break;
+    }
+    if (has(in, u"阑尾粪石"_s))
+        phrase += u"伴阑尾粪石"_s;
+    return conclusionOf(phrase + u"。"_s);
+}
+
+} // namespace report::other

@@ -1,0 +1,336 @@
+// Bladder, prostate, seminal vesicles and testes.
+
+#include "report/region_rules_other_detail.h"
+
+namespace report::other {
+
+namespace {
+using namespace Qt::StringLiterals;
+} // namespace
+
+// ---------------------------------------------------------------- bladder
+
+Description describeBladder(const RuleInput& in)
+{
+    if (has(in, u"膀胱显示不清"_s))
+        return finish(u"膀胱无尿显示不清。"_s, false);
+
+    // Slots: filling, wall, neck, lumen.
+    QString filling = u"膀胱充盈，"_s;
+    QString wall = u"壁光滑连续，"_s;
+    QString neck;
+    QString lumen;
+
+    if (has(in, u"膀胱高度充盈"_s))
+        filling = u"膀胱高度充盈，大小mmXmmXmm，容量约ml，"_s;
+    if (has(in, u"膀胱小梁形成"_s))
+        wall = u"壁增厚毛糙，厚mm，内壁凹凸不平呈小梁状，可见多个小房形成，"_s;
+    if (has(in, u"膀胱颈肥厚"_s))
+        neck = u"膀胱颈部壁增厚，厚mm，颈部抬高，"_s;
+    if (has(in, u"膀胱结石"_s))
+        lumen += u"腔内见一强回声团伴声影，大小mmXmm，随体位改变而移动，"_s;
+    if (has(in, u"输尿管末端囊肿"_s))
+        lumen += u"膀胱三角区侧输尿管开口处见一圆形薄壁无回声区，大小mmXmm，随输尿管蠕动周期性增大缩小"_s
+            + doppler(in, u"，CDFI其内未见血流信号，"_s, u"，"_s);
+    if (has(in, u"膀胱憩室"_s))
+        lumen += u"膀胱壁外侧见一无回声区，大小mmXmm，经憩室口与膀胱相通，憩室口宽mm"_s
+            + doppler(in, u"，CDFI憩室口处见往返血流信号，"_s, u"，"_s);
+    if (has(in, u"膀胱血凝块"_s))
+        lumen += u"腔内见一不规则团块状中等/低回声，大小mmXmm，可随体位改变而移动，后方无声影"_s
+            + doppler(in, u"，CDFI其内未见血流信号，"_s, u"，"_s);
+    if (has(in, u"腺性膀胱炎"_s)) {
+        wall = u"壁局限性/弥漫性增厚，厚mm，"_s;
+        lumen += u"膀胱三角区/颈部见一乳头状/结节状中等回声隆起，大小mmXmm，表面光滑，基底宽，壁层次清晰"_s
+            + doppler(in, u"，CDFI其内未见明显血流信号，"_s, u"，"_s);
+    }
+    if (has(in, u"膀胱癌"_s))
+        lumen += u"膀胱壁见一菜花状/乳头状中等回声团块突向腔内，大小mmXmmXmm，基底宽，不随体位移动，局部壁层次不清"_s
+            + doppler(in, u"，CDFI团块内见较丰富血流信号，可探及动脉频谱，"_s, u"，"_s);
+    if (lumen.isEmpty())
+        lumen = u"腔内未见异常回声。"_s;
+
+    return finish(filling + wall + neck + lumen, true);
+}
+
+Conclusion concludeBladder(const RuleInput& in)
+{
+    // An empty bladder hides everything else: the impression gets the note.
+    if (has(in, u"膀胱显示不清"_s))
+        return {};
+    QStringList p;
+    if (has(in, u"膀胱癌"_s))
+        p << u"膀胱实性占位（膀胱Ca可能）"_s;
+    if (has(in, u"腺性膀胱炎"_s))
+        p << u"膀胱壁隆起性病变（腺性膀胱炎可能）"_s;
+    if (has(in, u"膀胱血凝块"_s))
+        p << u"膀胱内异常回声（膀胱血凝块可能）"_s;
+    if (has(in, u"膀胱结石"_s))
+        p << u"膀胱结石"_s;
+    if (has(in, u"输尿管末端囊肿"_s))
+        p << u"输尿管末端囊肿"_s;
+    if (has(in, u"膀胱憩室"_s))
+        p << u"膀胱憩室"_s;
+    if (has(in, u"膀胱小梁形成"_s))
+        p << u"膀胱小梁小房形成"_s;
+    if (has(in, u"膀胱颈肥厚"_s))
+        p << u"膀胱颈部增厚（膀胱颈肥厚可能）"_s;
+    if (has(in, u"膀胱高度充盈"_s))
+        p << u"膀胱高度充盈（尿潴留可能）"_s;
+    return conclusionOf(closePhrase(p, u"伴"_s));
+}
+
+// ---------------------------------------------------------------- prostate
+
+Description describeProstate(const RuleInput& in)
+{
+    if (has(in, u"前列腺显示不清"_s))
+        return finish(u"因膀胱无尿，前列腺显示不清。"_s, false);
+
+    // Slots: shape, size, capsule, parenchyma, lesions, zones, urethra.
+    QString shape = u"前列腺形态规则，"_s;
+    QString capsule = u"包膜连续，"_s;
+    QString parenchyma = u"实质回声均匀，"_s;
+    QString lesions;
+    QString zones = u"内外腺比例正常，"_s;
+    QString urethra;
+
+    const bool hyperplasia = has(in, u"前列腺增生"_s);
+    if (hyperplasia) {
+        shape = u"前列腺增大，形态饱满，向膀胱突出mm，"_s;
+        parenchyma = u"实质回声欠均匀，内腺见数个增生结节，"_s;
+        zones = u"内腺增大，内外腺比例失调，"_s;
+    }
+    if (has(in, u"慢性前列腺炎"_s)) {
+        capsule = u"包膜增厚欠光整，"_s;
+        parenchyma = u"实质回声不均匀，内见散在斑点状强回声"_s
+            + doppler(in, u"，CDFI腺体内血流信号无明显增多，"_s, u"，"_s);
+    }
+    if (has(in, u"急性前列腺炎"_s)) {
+        if (!hyperplasia)
+            shape = u"前列腺增大，形态饱满，"_s;
+        parenchyma = u"实质回声减低不均匀"_s
+            + doppler(in, u"，CDFI腺体内血流信号明显增多，"_s, u"，"_s);
+    }
+    if (has(in, u"前列腺钙化灶"_s))
+        lesions += u"内外腺交界处见数个点状/斑片状强回声，较大的mmXmm，后方无明显声影，"_s;
+    if (has(in, u"前列腺结石"_s))
+        lesions += u"实质内见一/数个强回声团伴声影，较大的mmXmm，"_s;
+    if (has(in, u"前列腺囊肿"_s))
+        lesions += u"实质内见一类圆形无回声区，大小mmXmm，壁薄光滑，后方回声增强"_s
+            + doppler(in, u"，CDFI其内未见血流信号，"_s, u"，"_s);
+    if (has(in, u"前列腺癌"_s)) {
+        shape = u"前列腺形态不对称，"_s;
+        capsule = u"包膜局部隆起，连续性中断，"_s;
+        lesions += u"外腺区见一形态不规则低回声结节，大小mmXmmXmm，边界不清"_s
+            + doppler(in, u"，CDFI结节内见较丰富血流信号，"_s, u"，"_s);
+    }
+    if (has(in, u"尿道前列腺部结石"_s))
+        urethra = u"尿道前列腺部见一强回声团伴声影，大小mmXmm，"_s;
+
+    return finish(shape + u"大小mmXmmXmm，"_s + capsule + parenchyma + lesions + zones + urethra, true);
+}
+
+Conclusion concludeProstate(const RuleInput& in)
+{
+    if (has(in, u"前列腺显示不清"_s))
+        return {};
+    QStringList p;
+    if (has(in, u"前列腺增生"_s))
+        p << u"前列腺增生"_s;
+    if (has(in, u"急性前列腺炎"_s))
+        p << u"前列腺回声减低（急性前列腺炎可能）"_s;
+    if (has(in, u"慢性前列腺炎"_s))
+        p << u"前列腺回声不均（慢性前列腺炎可能）"_s;
+    if (has(in, u"前列腺癌"_s))
+        p << u"前列腺实性占位（前列腺Ca可能）"_s;
+    if (has(in, u"前列腺囊肿"_s))
+        p << u"前列腺囊肿"_s;
+    if (has(in, u"前列腺结石"_s))
+        p << u"前列腺结石"_s;
+    if (has(in, u"前列腺钙化灶"_s))
+        p << u"前列腺钙化灶"_s;
+    if (has(in, u"尿道前列腺部结石"_s))
+        p << u"尿道前列腺部结石"_s;
+    return conclusionOf(closePhrase(p, u"伴"_s));
+}
+
+// ---------------------------------------------------------------- seminal vesicles
+
+namespace {
+// The seminal vesicle list holds each finding once per side; `key` is the
+// list name without its side word ("急性精囊炎" → "急性右精囊炎").
+enum class SvFinding { Acute, Chronic, Stone, Cyst, Tumour, Hypoplasia, Absent };
+
+QString svListName(SvFinding f, const QString& side)
+{
+    switch (f) {
+    case SvFinding::Acute: return u"急性"_s + side + u"精囊炎"_s;
+    case SvFinding::Chronic: return u"慢性"_s + side + u"精囊炎"_s;
+    case SvFinding::Stone: return side + u"精囊结石"_s;
+    case SvFinding::Cyst: return side + u"精囊囊肿"_s;
+    case SvFinding::Tumour: return side + u"精囊肿瘤"_s;
+    case SvFinding::Hypoplasia: return side + u"精囊发育不良"_s;
+    case SvFinding::Absent: return side + u"精囊未探及"_s;
+    }
+    return {};
+}
+
+bool svHas(const RuleInput& in, SvFinding f, const QString& side)
+{
+    return has(in, svListName(f, side));
+}
+
+bool svAnyOnSide(const RuleInput& in, const QString& side)
+{
+    for (SvFinding f : {SvFinding::Acute, SvFinding::Chronic, SvFinding::Stone, SvFinding::Cyst,
+                        SvFinding::Tumour, SvFinding::Hypoplasia, SvFinding::Absent})
+        if (svHas(in, f, side))
+            return true;
+    return false;
+}
+
+// One side's part: its normal statement when nothing of that side is picked.
+QString svPart(const RuleInput& in, const QString& side)
+{
+    if (svHas(in, SvFinding::Absent, side))
+        return side + u"侧精囊未探及。"_s;
+    QString size = u"大小正常，"_s;
+    QString wall = u"囊壁光滑完整，"_s;
+    QString content = u"内部透声好，"_s;
+    QString lesions;
+    if (svHas(in, SvFinding::Chronic, side)) {
+        size = u"大小正常/稍小，"_s;
+        wall = u"囊壁增厚毛糙，回声增强，"_s;
+        content = u"内部回声不均，见点状强回声"_s
+            + doppler(in, u"，CDFI未见明显异常血流信号，"_s, u"，"_s);
+    }
+    // An acute flare on a chronic inflammation reads as the acute one.
+    if (svHas(in, SvFinding::Acute, side)) {
+        size = u"体积增大，大小mmXmm，"_s;
+        wall = u"囊壁增厚毛糙，"_s;
+        content = u"内部透声差，见散在细密点状回声"_s
+            + doppler(in, u"，CDFI囊壁血流信号增多，"_s, u"，"_s);
+    }
+    if (svHas(in, SvFinding::Hypoplasia, side)) {
+        size = u"体积明显缩小，大小mmXmm，"_s;
+        content = u"内部结构显示不清，"_s;
+    }
+    if (svHas(in, SvFinding::Stone, side))
+        lesions += u"内见一强回声团伴声影，大小mmXmm，"_s;
+    if (svHas(in, SvFinding::Cyst, side))
+        lesions += u"内见一类圆形无回声区，大小mmXmm，壁薄光滑，后方回声增强"_s
+            + doppler(in, u"，CDFI其内未见血流信号，"_s, u"，"_s);
+    if (svHas(in, SvFinding::Tumour, side))
+        lesions += u"内见一形态不规则实性低回声团块，大小mmXmmXmm，边界欠清"_s
+            + doppler(in, u"，CDFI团块内见血流信号，"_s, u"，"_s);
+    return side + u"侧精囊"_s + size + wall + content + lesions;
+}
+} // namespace
+
+Description describeSeminalVesicles(const RuleInput& in)
+{
+    const QString right = u"右"_s;
+    const QString left = u"左"_s;
+    if (!svAnyOnSide(in, right) && !svAnyOnSide(in, left))
+        return {};
+    return finish(svPart(in, right) + svPart(in, left), true);
+}
+
+Conclusion concludeSeminalVesicles(const RuleInput& in)
+{
+    const QString right = u"右"_s;
+    const QString left = u"左"_s;
+    // A vesicle that was not found has no other findings.
+    const bool rightAbsent = svHas(in, SvFinding::Absent, right);
+    const bool leftAbsent = svHas(in, SvFinding::Absent, left);
+
+    struct Entry {
+        SvFinding finding;
+        const char16_t* phrase; // follows "双侧", "右侧" or "左侧"
+    };
+    static const Entry entries[] = {
+        {SvFinding::Tumour, u"精囊实性占位（精囊肿瘤可能）"},
+        {SvFinding::Acute, u"精囊炎性改变（急性精囊炎可能）"},
+        {SvFinding::Chronic, u"精囊炎性改变（慢性精囊炎可能）"},
+        {SvFinding::Cyst, u"精囊囊肿"},
+        {SvFinding::Stone, u"精囊结石"},
+        {SvFinding::Hypoplasia, u"精囊发育不良"},
+        {SvFinding::Absent, u"精囊未探及"},
+    };
+    QStringList p;
+    for (const Entry& e : entries) {
+        const bool absentEntry = e.finding == SvFinding::Absent;
+        const bool r = svHas(in, e.finding, right) && (absentEntry || !rightAbsent);
+        const bool l = svHas(in, e.finding, left) && (absentEntry || !leftAbsent);
+        const QString phrase = QString::fromUtf16(e.phrase);
+        if (r && l)
+            p << u"双侧"_s + phrase;
+        else if (r)
+            p << u"右侧"_s + phrase;
+        else if (l)
+            p << u"左侧"_s + phrase;
+    }
+    Conclusion c = conclusionOf(closePhrase(p, u"，"_s));
+    if (!svAnyOnSide(in, right))
+        c.healthySideName = u"右侧精囊"_s;
+    else if (!svAnyOnSide(in, left))
+        c.healthySideName = u"左侧精囊"_s;
+    return c;
+}
+
+// ---------------------------------------------------------------- testes
+
+Description describeTestis(const RuleInput& in)
+{
+    // Slots after the side word: size, capsule, parenchyma, focal lesions,
+    // epididymis, tunica vaginalis, spermatic cord.
+    QString size = u"侧睾丸大小形态正常，"_s;
+    QString parenchyma = u"实质回声细密，分布均匀，"_s;
+    QString epididymis = u"附睾头大小形态正常，内未见明显占位性回声，"_s;
+    QString tunica;
+    QString cord;
+
+    if (has(in, u"睾丸炎"_s)) {
+        size = u"侧睾丸肿大，大小mmXmmXmm，"_s;
+        parenchyma = u"实质回声减低不均匀"_s
+            + doppler(in, u"，CDFI睾丸内血流信号明显增多，"_s, u"，"_s);
+    }
+    if (has(in, u"睾丸扭转"_s)) {
+        size = u"侧睾丸肿大，大小mmXmmXmm，位置上移，呈横位，"_s;
+        parenchyma = u"实质回声减低不均匀"_s
+            + doppler(in, u"，CDFI睾丸内血流信号明显减少或消失，"_s, u"，"_s);
+        cord = u"精索末端扭曲增粗，呈螺旋状/线团状，"_s;
+    }
+    if (has(in, u"附睾丸炎"_s))
+        epididymis = u"附睾头/体/尾肿大，厚mm，回声减低不均匀"_s
+            + doppler(in, u"，CDFI附睾内血流信号明显增多，"_s, u"，"_s);
+    if (has(in, u"睾丸鞘膜积液"_s))
+        tunica = u"睾丸周围鞘膜腔内见无回声区包绕，最大深径mm，透声好，"_s;
+    if (has(in, u"精索静脉曲张"_s))
+        cord += u"精索静脉迂曲扩张呈蜂窝状/管状无回声，最大内径mm"_s
+            + doppler(in, u"，CDFI其内见静脉血流信号，瓦氏试验可见反流，反流持续时间s，"_s, u"，"_s);
+
+    return finish(sideWord(in, 17) + size + u"包膜完整，"_s + parenchyma + u"内未见明显异常回声，"_s
+                      + epididymis + tunica + cord,
+                  true);
+}
+
+Conclusion concludeTestis(const RuleInput& in)
+{
+    QStringList p;
+    if (has(in, u"睾丸扭转"_s))
+        p << u"睾丸肿大、血流减少（睾丸扭转可能）"_s;
+    if (has(in, u"睾丸炎"_s))
+        p << u"睾丸炎"_s;
+    if (has(in, u"附睾丸炎"_s))
+        p << u"附睾炎"_s;
+    if (has(in, u"睾丸鞘膜积液"_s))
+        p << u"睾丸鞘膜积液"_s;
+    if (has(in, u"精索静脉曲张"_s))
+        p << u"精索静脉曲张"_s;
+    if (p.isEmpty())
+        return {};
+    return conclusionOf(sideWord(in, 17) + u"侧"_s + closePhrase(p, u"伴"_s));
+}
+
+} // namespace report::other
