@@ -157,8 +157,8 @@ Conclusion concludeProstate(const RuleInput& in)
 // ---------------------------------------------------------------- seminal vesicles
 
 namespace {
-// The seminal vesicle list holds each finding once per side; `key` is the
-// list name without its side word ("急性精囊炎" → "急性右精囊炎").
+// The seminal vesicle list holds each finding once per side, the side word
+// inside the list name ("急性右精囊炎", "右精囊结石").
 enum class SvFinding { Acute, Chronic, Stone, Cyst, Tumour, Hypoplasia, Absent };
 
 QString svListName(SvFinding f, const QString& side)
