@@ -36,6 +36,7 @@ struct RuleInput {
 struct Description {
     QString text;
     bool ownDoppler = false; // the text carries a lesion's own Doppler clause (or its B-mode mark)
+    bool bothSides = false;  // adnexa: the text describes both ovaries (no side word in front)
 };
 
 struct Conclusion {
@@ -58,5 +59,11 @@ struct RegionRules {
 // The rules of the regions whose phrases are written out in region_rules_*.cpp,
 // by region number (1..34). Regions without a disease list have no rules.
 RegionRules rulesFor(int regionNumber);
+
+// DescribeRegion and ConcludeRegion of a region for its code text; side is
+// "右", "左" or "双" for the rules that take one, empty otherwise. A region
+// without rules gives an empty result.
+Description describeRegion(int regionNumber, const QString& codes, const QString& side, bool colourReport);
+Conclusion concludeRegion(int regionNumber, const QString& codes, const QString& side, bool colourReport);
 
 } // namespace report

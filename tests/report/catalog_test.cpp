@@ -1,0 +1,136 @@
+// The shape of the findings catalog: regions, disease lists and their codes.
+
+#include "report/findings_catalog.h"
+
+#include "app/gbk_text.h"
+#include "tests/report/test_selection.h"
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+namespace report {
+namespace {
+
+using testing::u8;
+
+TEST(FindingsCatalog, HasThirtyFourRegionsAndTheirListSizes)
+{
+    // Number, name, list length; 429 options in all.
+    const struct {
+        int number;
+        const char* name;
+        int diseases;
+    } rows[] = {
+        {1, "右眼", 13}, {2, "左眼", 13}, {3, "颈动脉", 18}, {4, "甲状腺", 8}, {5, "右乳房", 13},
+        {6, "左乳房", 13}, {7, "心脏", 1}, {8, "肝脏", 25}, {9, "胆囊", 15}, {10, "胰腺", 10},
+        {11, "脾脏", 13}, {12, "右肾", 24}, {13, "左肾", 24}, {14, "膀胱", 10}, {15, "前列腺", 9},
+        {16, "精囊", 14}, {17, "右睾丸", 5}, {18, "左睾丸", 5}, {19, "胃", 14}, {20, "肠", 6},
+        {21, "阑尾", 5}, {22, "子宫", 25}, {23, "右附件", 16}, {24, "左附件", 16}, {25, "测排卵", 0},
+        {26, "早早孕", 11}, {27, "早孕", 16}, {28, "早中孕", 11}, {29, "中晚孕", 23}, {30, "右腿血管", 12},
+        {31, "左腿血管", 12}, {32, "体表检查", 29}, {33, "胸腔积液", 0}, {34, "腹腔积液", 0},
+    };
+    const QList<OrganTemplate>& all = organTemplates();
+    ASSERT_EQ(all.size(), 34);
+    int total = 0;
+    for (const auto& row : rows) {
+        const OrganTemplate& t = all.at(row.number - 1);
+        EXPECT_EQ(t.number, row.number);
+        EXPECT_EQ(t.name, u8(row.name));
+        EXPECT_EQ(t.diseases.size(), row.diseases) << row.name;
+        total += int(t.diseases.size());
+    }
+    EXPECT_EQ(total, 429);
+}
+
+TEST(FindingsCatalog, CodeAlphabetHasSixtyThreeDistinctSymbols)
+{
+    const QString& alphabet = diseaseCodeAlphabet();
+    ASSERT_EQ(alphabet.size(), 63);
+    EXPECT_EQ(QSet<QChar>(alphabet.begin(), alphabet.end()).size(), 63);
+    EXPECT_EQ(diseaseCode(1), u'a');
+    EXPECT_EQ(diseaseCode(27), u'0');
+    EXPECT_EQ(diseaseCode(37), u'~');
+    EXPECT_EQ(diseaseCode(53), u'\\');
+    EXPECT_EQ(diseaseCode(63), QChar(u'μ'));
+    EXPECT_TRUE(diseaseCode(0).isNull());
+    EXPECT_TRUE(diseaseCode(64).isNull());
+    // The Greek codes are stored as two-byte GBK characters.
+    EXPECT_EQ(gbk::encode(QString(diseaseCode(54))).size(), 2);
+    for (int n = 1; n <= 63; ++n)
+        EXPECT_EQ(diseasePosition(diseaseCode(n)), n);
+    EXPECT_EQ(diseasePosition(u'A'), 0);
+}
+
+TEST(FindingsCatalog, OptionsAreCodedByTheirPlace)
+{
+    for (const OrganTemplate& t : organTemplates()) {
+        for (const DiseaseOption& d : t.diseases) {
+            EXPECT_EQ(d.code, diseaseCode(d.position)) << t.name.toStdString();
+            EXPECT_EQ(diseaseCodeByName(t.number, d.name), d.code);
+            ASSERT_NE(diseaseByCode(t.number, d.code), nullptr);
+            EXPECT_EQ(diseaseByCode(t.number, d.code)->name, d.name);
+        }
+        if (!t.diseases.isEmpty()) {
+            EXPECT_EQ(t.diseases.first().code, u'a');
+        }
+    }
+    const OrganTemplate* surface = organTemplate(region::BodySurface);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->diseases.at(26).name, u8("腹股沟斜疝"));
+    EXPECT_EQ(surface->diseases.at(26).code, u'0');
+    EXPECT_EQ(surface->diseases.at(28).name, u8("股疝"));
+    EXPECT_EQ(surface->diseases.at(28).code, u'2');
+    // A code beyond a list's end stands for nothing.
+    EXPECT_EQ(diseaseByCode(region::Heart, u'b'), nullptr);
+}
+
+TEST(FindingsCatalog, RegionsWithoutAListHoldNoCodes)
+{
+    for (int r : {int(region::Ovulation), int(region::PleuralEffusion), int(region::Ascites)}) {
+        EXPECT_TRUE(organTemplate(r)->diseases.isEmpty());
+        EXPECT_EQ(diseaseByCode(r, u'a'), nullptr);
+    }
+}
+
+TEST(FindingsCatalog, PairedListsDifferOnlyInTheSideWord)
+{
+    auto names = [](int r) {
+        QStringList out;
+        for (const DiseaseOption& d : organTemplate(r)->diseases)
+            out << d.name;
+        return out;
+    };
+    // Breasts: entries 1 to 3 carry no side, 4 to 13 differ in it.
+    const QStringList rightBreast = names(region::RightBreast), leftBreast = names(region::LeftBreast);
+    for (int i = 0; i < rightBreast.size(); ++i) {
+        EXPECT_EQ(QString(rightBreast.at(i)).replace(u'右', u'左'), leftBreast.at(i));
+        EXPECT_EQ(rightBreast.at(i) == leftBreast.at(i), i < 3) << i;
+    }
+    // Kidneys: every entry but 急性肾衰竭 differs.
+    const QStringList rightKidney = names(region::RightKidney), leftKidney = names(region::LeftKidney);
+    for (int i = 0; i < rightKidney.size(); ++i) {
+        EXPECT_EQ(QString(rightKidney.at(i)).replace(u'右', u'左'), leftKidney.at(i));
+        EXPECT_EQ(rightKidney.at(i) == leftKidney.at(i), rightKidney.at(i) == u8("急性肾衰竭")) << i;
+    }
+    // Eyes, testes, adnexa and legs share one list.
+    for (auto [r, l] : {std::pair{region::RightEye, region::LeftEye}, std::pair{region::RightTestis, region::LeftTestis},
+                        std::pair{region::RightAdnexa, region::LeftAdnexa}, std::pair{region::RightLeg, region::LeftLeg}})
+        EXPECT_EQ(names(r), names(l));
+}
+
+TEST(FindingsCatalog, FindsRegionsByNameAndCheckBoxInBothLayouts)
+{
+    EXPECT_EQ(organByName(u8("肝脏"))->number, region::Liver);
+    EXPECT_EQ(organByName(u8("肝")), nullptr);
+    EXPECT_EQ(organByCheckBox(u8("小排卵选择框"))->number, region::Ovulation);
+    EXPECT_EQ(organByCheckBox(u8("大排卵选择框"))->number, region::Ovulation);
+    EXPECT_EQ(organByCheckBox(u8("大腹水选择框"))->number, region::Ascites);
+    EXPECT_EQ(organByCheckBox(u8("排卵选择框")), nullptr);
+    EXPECT_EQ(organTemplate(region::LeftKidney)->twin, region::RightKidney);
+    EXPECT_EQ(organTemplate(region::Liver)->twin, 0);
+    EXPECT_EQ(organTemplate(35), nullptr);
+}
+
+} // namespace
+} // namespace report
