@@ -835,8 +835,9 @@ bool RecordFile::increase(const QString& field, int by, const Condition& conditi
     Compiled c;
     if (i < 0 || m_fields.at(i).type != FieldType::Integer || !compile(condition, c))
         return false;
-    Query q(statement(QStringLiteral("UPDATE records SET %1 = %1 + ? WHERE id IN (SELECT r.id FROM %2 WHERE %3)")
-                          .arg(columnName(i), fromClause(c.usesData), c.sql)));
+    Query q(statement(c.usesData ? QStringLiteral("UPDATE records SET %1 = %1 + ? WHERE id IN (SELECT r.id FROM %2 WHERE %3)")
+                                       .arg(columnName(i), fromClause(true), c.sql)
+                                 : QStringLiteral("UPDATE records AS r SET %1 = %1 + ? WHERE %2").arg(columnName(i), c.sql)));
     if (!q)
         return false;
     q.bind(1, QVariant(qlonglong(by)));
@@ -849,8 +850,9 @@ bool RecordFile::markDeleted(const Condition& condition)
     Compiled c;
     if (!compile(condition, c))
         return false;
-    Query q(statement(
-        QStringLiteral("UPDATE records SET del = 1 WHERE id IN (SELECT r.id FROM %1 WHERE %2)").arg(fromClause(c.usesData), c.sql)));
+    Query q(statement(c.usesData ? QStringLiteral("UPDATE records SET del = 1 WHERE id IN (SELECT r.id FROM %1 WHERE %2)")
+                                       .arg(fromClause(true), c.sql)
+                                 : QStringLiteral("UPDATE records AS r SET del = 1 WHERE %1").arg(c.sql)));
     if (!q)
         return false;
     q.bindAll(c.params);

@@ -1,0 +1,386 @@
+// Figures for the record database at realistic sizes.
+//
+//   ultrasound-bench generate N FILE.edb   a database of N examinations
+//   ultrasound-bench run FILE.edb          times the main operations on a copy
+//
+// `run` prints one line per operation: its median time over several runs and,
+// beside it, the time SQLite alone takes to read the same rows, as the floor
+// the operation is measured against.
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <sqlite3.h>
+
+#include "records/record_database.h"
+#include "records/record_schema.h"
+#include "records/record_tree_model.h"
+
+using namespace records;
+namespace fn = records::fieldname;
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+void say(const QString& line) { std::printf("%s\n", line.toUtf8().constData()); std::fflush(stdout); }
+
+// ---------------------------------------------------------------------------
+// Sample examinations
+
+struct Exam {
+    QDateTime time;
+    QString name;
+    int sex = 1;
+    QString age;
+    int addressTitle = 0;
+    QString address;
+    QString department;
+    QString findings, impression, remark;
+    QString referringDoctor, examiningDoctor;
+    QByteArray picture;
+};
+
+const char* const kSurnames[] = {"王", "李", "张", "刘", "陈", "杨", "赵", "黄", "周", "吴", "徐", "孙", "胡", "朱", "高", "林"};
+const char* const kGiven[] = {"伟", "芳", "娜", "秀英", "敏", "静", "丽", "强", "磊", "军", "洋", "勇", "艳", "杰", "娟", "涛"};
+const char* const kDepartments[] = {"内科", "外科", "妇产科", "儿科", "急诊科", "体检中心"};
+const char* const kDoctors[] = {"刘医生", "陈医生", "周医生", "孙医生", "郑医生"};
+
+const char* const kFindings[] = {
+    "肝脏：形态大小正常，包膜光滑，实质回声均匀，肝内管道结构清晰，门静脉内径正常。",
+    "胆囊：大小形态正常，壁光滑，腔内未见明显异常回声。",
+    "胰腺：大小形态正常，实质回声均匀，主胰管未见扩张。",
+    "脾脏：大小形态正常，实质回声均匀。",
+    "双肾：大小形态正常，包膜光滑，实质回声均匀，集合系统未见分离。",
+    "甲状腺：左右叶大小正常，实质回声欠均匀，右叶可见一低回声结节，大小约 mm× mm，边界清，CDFI：周边可见血流信号。",
+    "子宫：前位，大小正常，肌层回声均匀，内膜厚约 mm，双侧附件区未见明显异常回声。",
+};
+const char* const kImpressions[] = {"肝胆胰脾双肾未见明显异常", "胆囊结石", "脂肪肝（轻度）", "甲状腺右叶结节（TI-RADS 3类）", "子宫及双附件未见明显异常"};
+
+// A few pictures of ultrasound-like speckle, about 40 KB as JPEG at quality 75.
+QList<QByteArray> samplePictures()
+{
+    QList<QByteArray> pictures;
+    auto* rng = QRandomGenerator::global();
+    for (int k = 0; k < 6; ++k) {
+        QImage img(520, 400, QImage::Format_RGB32);
+        for (int y = 0; y < img.height(); ++y) {
+            for (int x = 0; x < img.width(); ++x) {
+                const double dx = x - 260.0, dy = y - 40.0;
+                const bool inSector = dy > 0 && std::abs(dx) < dy * 0.9 && dx * dx + dy * dy < 350.0 * 350.0;
+                int v = inSector ? int(60 + rng->bounded(70) + 40 * std::sin((x + y * (k + 1)) / 37.0)) : 0;
+                v = std::clamp(v, 0, 255);
+                img.setPixel(x, y, qRgb(v, v, v));
+            }
+        }
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        img.save(&buffer, "JPG", 75);
+        pictures.append(jpeg);
+    }
+    return pictures;
+}
+
+Exam sampleExam(const QDateTime& when, const QList<QByteArray>& pictures)
+{
+    auto* rng = QRandomGenerator::global();
+    auto pick = [&](const auto& list) { return u(list[rng->bounded(int(std::size(list)))]); };
+    Exam e;
+    e.time = when;
+    e.name = pick(kSurnames) + pick(kGiven);
+    e.sex = 1 + int(rng->bounded(2));
+    e.age = QString::number(1 + rng->bounded(90));
+    e.addressTitle = int(rng->bounded(5));
+    e.address = QString::number(100000 + rng->bounded(900000));
+    e.department = pick(kDepartments);
+    QStringList findings;
+    for (int i = 0; i < 4; ++i)
+        findings << pick(kFindings);
+    e.findings = findings.join(u("\r\n"));
+    e.impression = pick(kImpressions);
+    e.remark = u("建议定期复查。");
+    e.referringDoctor = pick(kDoctors);
+    e.examiningDoctor = pick(kDoctors);
+    e.picture = pictures.at(rng->bounded(int(pictures.size())));
+    return e;
+}
+
+// Files one examination the way the filing button does: under the last year
+// and its last month when they match the date, else under new items.
+void fileExamination(RecordDatabase& db, const Exam& e)
+{
+    RecordFile& f = db.file();
+    const QString yearName = QString::number(e.time.date().year()) + u("年");
+    const QString monthName = QString::number(e.time.date().month()) + u("月");
+    f.begin();
+    f.goFirst();
+    int year = -1, month = -1;
+    if (f.count(Field(fn::parentIndex()) == -1) > 0) {
+        year = f.maxValue(fn::itemIndex(), Field(fn::parentIndex()) == -1).toInt();
+        const QString lastYearName = f.read(fn::caption()).toString();
+        if (lastYearName != yearName) {
+            year = -1;
+        } else if (f.count(Field(fn::parentIndex()) == year) > 0) {
+            month = f.maxValue(fn::itemIndex(), Field(fn::parentIndex()) == year).toInt();
+            if (f.read(fn::caption()).toString() != monthName)
+                month = -1;
+        }
+    }
+    if (year < 0)
+        year = db.AppendItem(-1, yearName, FolderClosedIcon);
+    if (month < 0)
+        month = db.AppendItem(year, monthName, FolderClosedIcon);
+    const QString caption = QString::number(e.time.date().day()) + u("—") + e.name;
+    db.AppendItem(month, caption, e.sex == 1 ? MaleExamIcon : OtherExamIcon);
+    f.write(fn::sex(), e.sex);
+    f.write(fn::name(), e.name);
+    f.write(fn::age(), e.age);
+    f.write(fn::ageUnit(), 0);
+    f.write(fn::addressTitle(), e.addressTitle);
+    f.write(fn::address(), e.address);
+    f.write(fn::findings(), e.findings);
+    f.write(fn::impression(), e.impression);
+    f.write(fn::remark(), e.remark);
+    f.write(fn::examTime(), e.time);
+    f.write(fn::referringDoctor(), e.referringDoctor);
+    f.write(fn::examiningDoctor(), e.examiningDoctor);
+    f.write(fn::department(), e.department);
+    f.write(fn::picture(), e.picture);
+    f.commit();
+}
+
+int generate(int n, const QString& path)
+{
+    if (n <= 0 || !RecordDatabase::CreateRecordDatabase(path)) {
+        say(u("cannot create ") + path);
+        return 1;
+    }
+    auto file = RecordFile::open(path);
+    if (!file)
+        return 1;
+    RecordDatabase db(*file);
+    const QList<QByteArray> pictures = samplePictures();
+    // Ten years of examinations, in date order, a few minutes apart.
+    const QDateTime start(QDate(2015, 1, 5), QTime(8, 0));
+    const qint64 span = start.secsTo(QDateTime(QDate(2024, 12, 28), QTime(17, 0)));
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < n; ++i) {
+        // Batches of examinations share one commit; each filing inside is
+        // still its own nested transaction.
+        if (i % 500 == 0)
+            file->begin();
+        fileExamination(db, sampleExam(start.addSecs(span * i / n), pictures));
+        if (i % 500 == 499 || i == n - 1)
+            file->commit();
+        if ((i + 1) % 10000 == 0)
+            say(QStringLiteral("%1 examinations, %2 s").arg(i + 1).arg(t.elapsed() / 1000.0, 0, 'f', 1));
+    }
+    say(QStringLiteral("%1 rows in %2 (%3 MB)")
+            .arg(file->count())
+            .arg(path)
+            .arg((QFileInfo(path).size() + QFileInfo(RecordFile::dataPathFor(path)).size()) / 1e6, 0, 'f', 0));
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Timing
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double timeMs(const std::function<void()>& work)
+{
+    QElapsedTimer t;
+    t.start();
+    work();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// A bare connection to the pair for the reference reads.
+struct Bare {
+    sqlite3* db = nullptr;
+    explicit Bare(const QString& edb)
+    {
+        sqlite3_open_v2(QFile::encodeName(edb).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        const QByteArray attach = "ATTACH DATABASE '" + QFile::encodeName(RecordFile::dataPathFor(edb)).replace('\'', "''") + "' AS edt";
+        sqlite3_exec(db, attach.constData(), nullptr, nullptr, nullptr);
+    }
+    ~Bare() { sqlite3_close_v2(db); }
+    // Reads every column of every row the statement returns.
+    void read(const char* sql, std::initializer_list<qint64> args = {}) const
+    {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+        int i = 1;
+        for (qint64 a : args)
+            sqlite3_bind_int64(s, i++, a);
+        volatile qint64 sink = 0;
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(s); ++c)
+                sink = sink + sqlite3_column_bytes(s, c);
+        }
+        sqlite3_finalize(s);
+    }
+};
+
+void report(const char* what, const std::vector<double>& ours, const std::vector<double>& bare)
+{
+    say(QStringLiteral("%1 %2 ms   (bare SQLite read of the same rows: %3 ms)")
+            .arg(QString::fromUtf8(what), -32)
+            .arg(median(ours), 9, 'f', 2)
+            .arg(median(bare), 8, 'f', 2));
+}
+
+bool copyPair(const QString& from, const QString& to)
+{
+    QFile::remove(to);
+    QFile::remove(RecordFile::dataPathFor(to));
+    return QFile::copy(from, to) && QFile::copy(RecordFile::dataPathFor(from), RecordFile::dataPathFor(to));
+}
+
+int run(const QString& original)
+{
+    if (!RecordFile::open(original)) {
+        say(u("not a record database: ") + original);
+        return 1;
+    }
+    // Work on a copy beside the original (same disk).
+    const QString path = QFileInfo(original).absolutePath() + u("/bench-copy.edb");
+    if (!copyPair(original, path)) {
+        say(u("cannot copy the database"));
+        return 1;
+    }
+    const int runs = 5;
+    std::vector<double> ours, bare;
+    const QList<QByteArray> pictures = samplePictures();
+    int rows = 0;
+
+    // Login: open the pair and load the whole tree into the view's model.
+    for (int r = 0; r < runs; ++r) {
+        RecordTreeModel model;
+        ours.push_back(timeMs([&] {
+            auto f = RecordFile::open(path);
+            RecordDatabase db(*f, &model);
+            db.LoadTree();
+            rows = model.itemCount();
+        }));
+        Bare b(path);
+        bare.push_back(timeMs([&] { b.read("SELECT id, f3, f11, f4, f5 FROM records ORDER BY id"); }));
+    }
+    say(QStringLiteral("%1 rows").arg(rows));
+    report("login (open + LoadTree)", ours, bare);
+
+    auto file = RecordFile::open(path);
+    RecordTreeModel model;
+    RecordDatabase db(*file, &model);
+    db.LoadTree();
+
+    // Filing one examination with all its fields and its picture.
+    ours.clear();
+    bare.clear();
+    QDateTime when = QDateTime::currentDateTime();
+    {
+        file->goLast();
+        const QDateTime last = file->read(fn::examTime()).toDateTime();
+        if (last.isValid())
+            when = last.addSecs(600);
+    }
+    for (int r = 0; r < runs; ++r) {
+        const Exam e = sampleExam(when.addSecs(r * 600), pictures);
+        ours.push_back(timeMs([&] { fileExamination(db, e); }));
+    }
+    file.reset();
+    for (int r = 0; r < runs; ++r) {
+        Bare b(path);
+        bare.push_back(timeMs([&] {
+            b.read("SELECT r.*, d.* FROM records r LEFT JOIN edt.data d ON d.id = r.id "
+                   "WHERE r.id = (SELECT MAX(id) FROM records)");
+        }));
+    }
+    report("file one examination", ours, bare);
+
+    // Deleting a month in the middle of the file.
+    std::unique_ptr<RecordDatabase> tree;
+    auto reopen = [&] {
+        tree.reset();
+        file.reset(); // the old connection's lock goes before the new one opens
+        file = RecordFile::open(path);
+        tree = std::make_unique<RecordDatabase>(*file, &model);
+        tree->LoadTree();
+    };
+    ours.clear();
+    bare.clear();
+    for (int r = 0; r < runs; ++r) {
+        reopen();
+        // The month of the middle row.
+        const int middle = file->count() / 2;
+        tree->goToItem(middle);
+        const int parent = file->read(fn::parentIndex()).toInt();
+        const bool exam = file->read(fn::icon()).toInt() < FolderClosedIcon;
+        const int month = exam ? parent : parent == -1 ? middle + 1 : middle;
+        const int end = tree->SubtreeEnd(month);
+        tree.reset();
+        file.reset();
+        {
+            Bare b(path);
+            bare.push_back(timeMs([&] {
+                b.read("SELECT r.*, d.* FROM records r LEFT JOIN edt.data d ON d.id = r.id WHERE r.f2 BETWEEN ? AND ?",
+                       {month, end});
+                b.read("SELECT f2, f3 FROM records WHERE f2 > ?", {end});
+            }));
+        }
+        reopen();
+        ours.push_back(timeMs([&] { tree->DeleteSubtree(month); }));
+    }
+    report("delete a month in the middle", ours, bare);
+
+    // SubtreeEnd of the last year.
+    ours.clear();
+    bare.clear();
+    file->goFirst();
+    const int lastYear = file->maxValue(fn::itemIndex(), Field(fn::parentIndex()) == -1).toInt();
+    int end = 0;
+    for (int r = 0; r < runs; ++r)
+        ours.push_back(timeMs([&] { end = tree->SubtreeEnd(lastYear); }));
+    tree.reset();
+    file.reset();
+    for (int r = 0; r < runs; ++r) {
+        Bare b(path);
+        bare.push_back(timeMs([&] { b.read("SELECT f2, f3 FROM records WHERE f2 >= ?", {lastYear}); }));
+    }
+    report("SubtreeEnd of the last year", ours, bare);
+    say(QStringLiteral("(last year item %1, subtree end %2)").arg(lastYear).arg(end));
+
+    QFile::remove(path);
+    QFile::remove(RecordFile::dataPathFor(path));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 4 && args.at(1) == u("generate"))
+        return generate(args.at(2).toInt(), args.at(3));
+    if (args.size() == 3 && args.at(1) == u("run"))
+        return run(args.at(2));
+    say(u("usage: ultrasound-bench generate N FILE.edb | ultrasound-bench run FILE.edb"));
+    return 2;
+}
