@@ -58,6 +58,8 @@ QString ruleSide(int number)
 // Line breaks shown as they would print, indented under their heading.
 QString indented(QString text)
 {
+    while (text.endsWith(QStringLiteral("\r\n")))
+        text.chop(2);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n      "));
     return text;
 }

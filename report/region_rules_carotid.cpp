@@ -62,7 +62,9 @@ Description describeCarotid(const RuleInput& in)
     const SidedFinding tortuous = sided(p, "右椎动脉扭曲", "左椎动脉扭曲");
     const SidedFinding vertebralPlaque = sided(p, "右椎动脉斑块", "左椎动脉斑块");
     const SidedFinding steal = sided(p, "右锁骨下动脉盗血", "左锁骨下动脉盗血");
-    const bool anyPlaque = common.any() || internal.any() || external.any() || vertebralPlaque.any();
+    // Plaques of the carotid arteries; a vertebral plaque leaves the carotid
+    // walls and lumens reading normal.
+    const bool carotidPlaque = common.any() || internal.any() || external.any();
 
     QString course = QStringLiteral("双侧颈总动脉、颈内动脉及颈外动脉走行正常，管腔内径测值正常，");
 
@@ -70,13 +72,13 @@ Description describeCarotid(const RuleInput& in)
                              QStringLiteral("右颈动脉内中膜增厚，IMTmm，"), QStringLiteral("左颈动脉内中膜增厚，IMTmm，"))
         + sidedText(rough, QStringLiteral("双侧颈动脉内膜粗糙，回声增强，"), QStringLiteral("右颈动脉内膜粗糙，回声增强，"),
                     QStringLiteral("左颈动脉内膜粗糙，回声增强，"));
-    if (wall.isEmpty() && !anyPlaque)
+    if (wall.isEmpty() && !carotidPlaque)
         wall = QStringLiteral("管壁光滑，内中膜不厚，");
 
     QString plaques = plaqueText(common, QStringLiteral("颈总动脉"), colour)
         + plaqueText(internal, QStringLiteral("颈内动脉"), colour)
         + plaqueText(external, QStringLiteral("颈外动脉"), colour);
-    if (!anyPlaque)
+    if (!carotidPlaque)
         plaques = QStringLiteral("管腔内未见明显异常回声，");
 
     // The vertebral course is one statement for both sides.
@@ -108,7 +110,7 @@ Description describeCarotid(const RuleInput& in)
     // Under colour Doppler the flow of the arteries without a lesion of
     // their own is stated as well, so the report never lacks a Doppler
     // statement for the neck vessels.
-    const bool lesionClause = anyPlaque || small.any() || steal.any();
+    const bool lesionClause = carotidPlaque || vertebralPlaque.any() || small.any() || steal.any();
     QString closing;
     if (colour) {
         closing = lesionClause ? QStringLiteral("CDFI余段彩色血流充盈良好。")
