@@ -1,8 +1,434 @@
 #include "admin/ui/settings_page.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include "admin/report_options.h"
+#include "admin/staff_lists.h"
+#include "admin/ui/settings_places.h"
 #include "app/ui/app_context.h"
+#include "app/ui/dialogs.h"
+#include "app/ui/layout.h"
+
+namespace {
+
+namespace S = settings_places;
+
+// Rows inside a group: one place per layout.
+struct InGroup {
+    QRect compact;
+    QRect wide;
+    QRect in(Layout l) const { return l == Layout::Compact ? compact : wide; }
+};
+
+// The name rows of the three list groups: name label and box, operation
+// label and box, button; a second row for the department doctors; the note.
+const InGroup kNameLabel{{12, 24, 56, 24}, {16, 28, 64, 26}};
+const InGroup kNameBox{{70, 24, 150, 24}, {84, 28, 200, 26}};
+const InGroup kOperationLabel{{232, 24, 56, 24}, {300, 28, 64, 26}};
+const InGroup kOperationBox{{290, 24, 80, 24}, {368, 28, 100, 26}};
+const InGroup kOperationButton{{384, 22, 80, 28}, {488, 26, 90, 30}};
+const int kSecondRow[] = {32, 34}; // compact, wide: offset of the doctor row
+const InGroup kNote{{12, 56, 456, 22}, {16, 62, 570, 24}};
+
+// The option rows: label, list or box, note or button.
+const InGroup kOptionLabel{{12, 26, 70, 24}, {16, 30, 84, 26}};
+const InGroup kOptionList{{84, 26, 120, 24}, {104, 30, 150, 26}};
+const InGroup kOptionNote{{214, 26, 250, 24}, {266, 30, 330, 26}};
+const InGroup kTitleBox{{84, 26, 280, 24}, {104, 30, 380, 26}};
+const InGroup kTitleButton{{376, 24, 80, 28}, {496, 28, 100, 30}};
+const InGroup kTitleNote{{12, 56, 300, 22}, {16, 62, 400, 24}};
+
+QRect below(const QRect& r, int dy)
+{
+    return r.translated(0, dy);
+}
+
+QGroupBox* makeGroup(QWidget* page, Layout l, const char* caption, const Placement& place)
+{
+    auto* g = new QGroupBox(QString::fromUtf8(caption), page);
+    g->setGeometry(place.in(l));
+    return g;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& caption, const QRect& place)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setGeometry(place);
+    return label;
+}
+
+// A name box: typed text stays as typed, Enter adds nothing to the list.
+QComboBox* makeNameBox(QWidget* parent, Layout l, const char* stem, const QRect& place)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(controlName(l, stem));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCompleter(nullptr);
+    box->setGeometry(place);
+    return box;
+}
+
+QComboBox* makeList(QWidget* parent, Layout l, const char* stem, const QStringList& items, const QRect& place)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(controlName(l, stem));
+    box->addItems(items);
+    box->setGeometry(place);
+    return box;
+}
+
+QComboBox* makeOperationBox(QWidget* parent, Layout l, const char* stem, const QRect& place)
+{
+    // Adding is what the page is mostly used for: it is chosen at start.
+    return makeList(parent, l, stem, {QStringLiteral("增加"), QStringLiteral("删除")}, place);
+}
+
+QPushButton* makeButton(QWidget* parent, Layout l, const char* stem, const QRect& place)
+{
+    auto* b = new QPushButton(QStringLiteral("确定"), parent);
+    b->setObjectName(controlName(l, stem));
+    b->setGeometry(place);
+    return b;
+}
+
+// Replaces a name box's list, keeping its text and selecting no entry.
+void setNames(QComboBox* box, const QStringList& names)
+{
+    const QSignalBlocker block(box);
+    const QString text = box->currentText();
+    box->clear();
+    for (const QString& n : names) {
+        if (!n.isEmpty())
+            box->addItem(n);
+    }
+    box->setCurrentIndex(-1);
+    if (box->isEditable())
+        box->setEditText(text);
+}
+
+const char* const kFontSizeItems[] = {"小五 9磅", "默认 10磅", "五号 11磅", "小四 12磅", "四号 14磅"};
+
+} // namespace
 
 SettingsPage::SettingsPage(AppContext& context, QWidget* parent)
     : Page(context, parent)
 {
+    buildStaffGroups();
+    buildOptionGroups();
+
+    connect(&context, &AppContext::staffListsChanged, this, &SettingsPage::refillStaffLists);
+    connect(&context, &AppContext::optionsChanged, this, &SettingsPage::showOptions);
+    refillStaffLists();
+    m_reportTitle->setText(context.state().reportTitle);
+    showOptions();
+}
+
+void SettingsPage::buildStaffGroups()
+{
+    const Layout l = context().layout();
+    const bool wide = l == Layout::Wide;
+    const int secondRow = kSecondRow[wide ? 1 : 0];
+
+    QGroupBox* doctors = makeGroup(this, l, "超声检查医师增删", S::kExaminingDoctorGroup);
+    makeLabel(doctors, wide ? QStringLiteral("超声医师") : QStringLiteral("检查医师"), kNameLabel.in(l));
+    m_examiningDoctorName = makeNameBox(doctors, l, "超声医师设置组合框", kNameBox.in(l));
+    makeLabel(doctors, QStringLiteral("名单增删"), kOperationLabel.in(l));
+    m_examiningDoctorOperation = makeOperationBox(doctors, l, "超声增删组合框", kOperationBox.in(l));
+    QPushButton* doctorButton = makeButton(doctors, l, "超声增删按钮", kOperationButton.in(l));
+    connect(doctorButton, &QPushButton::clicked, this, &SettingsPage::examiningDoctorConfirmed);
+
+    QGroupBox* departments = makeGroup(this, l, "送检科室设置", S::kDepartmentGroup);
+    makeLabel(departments, QStringLiteral("送检科室"), kNameLabel.in(l));
+    m_departmentName = makeNameBox(departments, l, "送检科室设置组合框", kNameBox.in(l));
+    makeLabel(departments, QStringLiteral("科室增删"), kOperationLabel.in(l));
+    m_departmentOperation = makeOperationBox(departments, l, "送检科室增删组合框", kOperationBox.in(l));
+    QPushButton* departmentButton = makeButton(departments, l, "送检科室增删按钮", kOperationButton.in(l));
+    connect(departmentButton, &QPushButton::clicked, this, &SettingsPage::departmentConfirmed);
+    makeLabel(departments,
+              wide ? QStringLiteral("（先设置好此项，才能设置送检科室医师）")
+                   : QStringLiteral("（先设置好此项，才能设置科室内的医师）"),
+              kNote.in(l));
+
+    QGroupBox* departmentDoctors = makeGroup(this, l, "送检科室医师", S::kDepartmentDoctorGroup);
+    makeLabel(departmentDoctors, QStringLiteral("送检科室"), kNameLabel.in(l));
+    // The chooser offers listed departments only, so a doctor always lands
+    // in a department that exists.
+    m_departmentChooser = makeList(departmentDoctors, l, "送检科室选择组合框", {}, kNameBox.in(l));
+    makeLabel(departmentDoctors, QStringLiteral("送检医师"), below(kNameLabel.in(l), secondRow));
+    m_departmentDoctorName = makeNameBox(departmentDoctors, l, "送检医师选择组合框", below(kNameBox.in(l), secondRow));
+    makeLabel(departmentDoctors, wide ? QStringLiteral("名单增删") : QStringLiteral("人员增删"),
+              below(kOperationLabel.in(l), secondRow));
+    m_departmentDoctorOperation =
+        makeOperationBox(departmentDoctors, l, "送检医师增删组合框", below(kOperationBox.in(l), secondRow));
+    QPushButton* departmentDoctorButton =
+        makeButton(departmentDoctors, l, "送检医师增删按钮", below(kOperationButton.in(l), secondRow));
+    connect(departmentDoctorButton, &QPushButton::clicked, this, &SettingsPage::departmentDoctorConfirmed);
+    makeLabel(departmentDoctors,
+              wide ? QStringLiteral("（先设置好上面一项，才能设置科室医师）")
+                   : QStringLiteral("（先设置好送检科室，然后才能设置此项）"),
+              below(kNote.in(l), secondRow));
+    connect(m_departmentChooser, qOverload<int>(&QComboBox::activated), this,
+            &SettingsPage::departmentForDoctorsChosen);
+}
+
+void SettingsPage::buildOptionGroups()
+{
+    const Layout l = context().layout();
+
+    QGroupBox* type = makeGroup(this, l, "超声报告类型", S::kReportTypeGroup);
+    makeLabel(type, QStringLiteral("报告类型"), kOptionLabel.in(l));
+    m_reportType = makeList(type, l, "报告类型组合框", {QStringLiteral("彩超报告"), QStringLiteral("B超报告")},
+                            kOptionList.in(l));
+    makeLabel(type, QStringLiteral("（可选B超报告或彩超报告）"), kOptionNote.in(l));
+    connect(m_reportType, qOverload<int>(&QComboBox::activated), this, &SettingsPage::reportTypeChosen);
+
+    QGroupBox* title = makeGroup(this, l, "报告单标题设置", S::kReportTitleGroup);
+    makeLabel(title, QStringLiteral("报告单标题"), kOptionLabel.in(l));
+    m_reportTitle = new QLineEdit(title);
+    m_reportTitle->setObjectName(controlName(l, "报告单标题编辑框"));
+    m_reportTitle->setGeometry(kTitleBox.in(l));
+    QPushButton* titleButton = makeButton(title, l, "报告单标题按钮", kTitleButton.in(l));
+    makeLabel(title, QStringLiteral("（如：某某医院超声影像报告单）"), kTitleNote.in(l));
+    connect(titleButton, &QPushButton::clicked, this, &SettingsPage::reportTitleConfirmed);
+
+    QGroupBox* paper = makeGroup(this, l, "报告单纸张大小", S::kPaperGroup);
+    makeLabel(paper, QStringLiteral("报告单纸张"), kOptionLabel.in(l));
+    m_paper = makeList(paper, l, "报告纸张组合框", {QStringLiteral("16开纸"), QStringLiteral(" A4纸")},
+                       kOptionList.in(l));
+    makeLabel(paper, QStringLiteral("（可选A4纸或16开纸）"), kOptionNote.in(l));
+    connect(m_paper, qOverload<int>(&QComboBox::activated), this, &SettingsPage::paperChosen);
+
+    QGroupBox* font = makeGroup(this, l, "输入字体大小", S::kFontSizeGroup);
+    makeLabel(font, QStringLiteral("字体大小"), kOptionLabel.in(l));
+    QStringList sizes;
+    for (const char* item : kFontSizeItems)
+        sizes << QString::fromUtf8(item);
+    m_fontSize = makeList(font, l, "字体大小组合框", sizes, kOptionList.in(l));
+    makeLabel(font, QStringLiteral("（诊断报告输入字体大小）"), kOptionNote.in(l));
+    connect(m_fontSize, qOverload<int>(&QComboBox::activated), this, &SettingsPage::fontSizeChosen);
+
+    m_review = new QCheckBox(QStringLiteral("启用报告审核项"), this);
+    placeControl(m_review, l, "启用审核选择框", S::kReviewCheckBox);
+    connect(m_review, &QCheckBox::clicked, this, [this](bool on) {
+        ReportOptions(context().settings(), context().state()).setReviewEnabled(on);
+        Q_EMIT context().optionsChanged();
+    });
+
+    m_templateButton = new QCheckBox(QStringLiteral("显示个人模板按钮"), this);
+    placeControl(m_templateButton, l, "显示个人模板按钮选择框", S::kTemplateButtonCheckBox);
+    connect(m_templateButton, &QCheckBox::clicked, this, [this](bool on) {
+        ReportOptions(context().settings(), context().state()).setTemplateButtonShown(on);
+        Q_EMIT context().optionsChanged();
+    });
+}
+
+void SettingsPage::activated()
+{
+    // The print button's menu may have changed the paper meanwhile.
+    const QSignalBlocker block(m_paper);
+    m_paper->setCurrentIndex(context().state().paperIsA4 ? 1 : 0);
+}
+
+// --- messages -----------------------------------------------------------
+
+void SettingsPage::notice(const QString& text)
+{
+    dialogs::information(this, dialogs::noticeTitle(), text);
+}
+
+void SettingsPage::done(const QString& text)
+{
+    dialogs::information(this, dialogs::doneTitle(), text);
+}
+
+bool SettingsPage::refuseUnstorable(const QString& name)
+{
+    const QString message = unstorableNameMessage(name);
+    if (message.isEmpty())
+        return false;
+    notice(message);
+    return true;
+}
+
+// --- the three list groups ------------------------------------------------
+
+void SettingsPage::examiningDoctorConfirmed()
+{
+    StaffLists lists(context().settings(), context().state());
+    const QString name = withoutSpaces(m_examiningDoctorName->currentText());
+    if (name.isEmpty()) {
+        notice(QStringLiteral("请指定具体名单再操作。"));
+        return;
+    }
+    const int at = lists.examiningDoctorIndex(name);
+    switch (m_examiningDoctorOperation->currentIndex()) {
+    case 0:
+        if (at >= 0) {
+            notice(QStringLiteral("此名单于已存在于列表中，无需添加。"));
+        } else if (!refuseUnstorable(name)) {
+            lists.addExaminingDoctor(name);
+            Q_EMIT context().staffListsChanged();
+            done(QStringLiteral("此名单已加入检查医师列表中。"));
+        }
+        break;
+    case 1:
+        if (at < 0) {
+            notice(QStringLiteral("此名单并不在列表中，无需删除。"));
+        } else {
+            lists.deleteExaminingDoctor(at);
+            Q_EMIT context().staffListsChanged();
+            done(QStringLiteral("此名单已从列表中删除。"));
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void SettingsPage::departmentConfirmed()
+{
+    StaffLists lists(context().settings(), context().state());
+    const QString name = withoutSpaces(m_departmentName->currentText());
+    const QString operation = m_departmentOperation->currentText();
+    if (name.isEmpty())
+        return;
+    if (operation == QStringLiteral("增加")) {
+        // Key names of the settings file ignore letter case: a name that
+        // differs only in case is the same department there.
+        if (lists.departmentKeyIndex(name) >= 0) {
+            notice(QStringLiteral("此科室已存在于送检科室列表中，无需添加。"));
+        } else if (!refuseUnstorable(name)) {
+            lists.addDepartment(name);
+            Q_EMIT context().staffListsChanged();
+            done(QStringLiteral("此科室已加入送检科室列表中。"));
+        }
+    } else if (operation == QStringLiteral("删除")) {
+        const int at = lists.departmentIndex(name);
+        if (at < 0) {
+            notice(QStringLiteral("此科室不在送检科室列表中，无需删除。"));
+        } else {
+            lists.deleteDepartment(at);
+            Q_EMIT context().staffListsChanged();
+            done(QStringLiteral("此科室已从送检科室列表中删除。"));
+        }
+    }
+}
+
+void SettingsPage::departmentDoctorConfirmed()
+{
+    StaffLists lists(context().settings(), context().state());
+    const QString department = m_departmentChooser->currentText();
+    const QString name = withoutSpaces(m_departmentDoctorName->currentText());
+    if (department.isEmpty()) {
+        notice(QStringLiteral("请选择一个科室。"));
+        return;
+    }
+    if (name.isEmpty()) {
+        notice(QStringLiteral("请选择或填写医师姓名。"));
+        return;
+    }
+    const QStringList doctors = lists.departmentDoctors(department);
+    const int at = int(doctors.indexOf(name));
+    const int operation = m_departmentDoctorOperation->currentIndex();
+    if (operation == 0 && at < 0) {
+        if (refuseUnstorable(name))
+            return;
+        lists.addDepartmentDoctor(department, name);
+        Q_EMIT context().staffListsChanged();
+        done(QStringLiteral("此名单已添加到当前科室中。"));
+    } else if (operation == 1 && at >= 0) {
+        lists.deleteDepartmentDoctor(department, at);
+        Q_EMIT context().staffListsChanged();
+        done(QStringLiteral("此名单已从当前科室中删除。"));
+    }
+}
+
+void SettingsPage::departmentForDoctorsChosen(int index)
+{
+    if (index < 0)
+        return;
+    StaffLists lists(context().settings(), context().state());
+    const QSignalBlocker block(m_departmentDoctorName);
+    m_departmentDoctorName->clear();
+    for (const QString& n : lists.departmentDoctors(m_departmentChooser->itemText(index)))
+        m_departmentDoctorName->addItem(n);
+    m_departmentDoctorName->setCurrentIndex(-1);
+}
+
+void SettingsPage::refillStaffLists()
+{
+    const WorkstationState& st = context().state();
+    setNames(m_examiningDoctorName, st.examiningDoctorList);
+    setNames(m_departmentName, st.departmentList);
+
+    // The chooser keeps the department it shows while that one is listed.
+    const QString chosen = m_departmentChooser->currentText();
+    setNames(m_departmentChooser, st.departmentList);
+    const int at = int(st.departmentList.indexOf(chosen));
+    {
+        const QSignalBlocker block(m_departmentChooser);
+        m_departmentChooser->setCurrentIndex(at);
+    }
+    if (at >= 0)
+        setNames(m_departmentDoctorName, StaffLists(context().settings(), context().state()).departmentDoctors(chosen));
+    else
+        setNames(m_departmentDoctorName, {});
+}
+
+// --- options ------------------------------------------------------------
+
+void SettingsPage::showOptions()
+{
+    const WorkstationState& st = context().state();
+    const auto select = [](QComboBox* box, int index) {
+        const QSignalBlocker block(box);
+        box->setCurrentIndex(index);
+    };
+    select(m_reportType, st.colourReport ? 0 : 1);
+    select(m_paper, st.paperIsA4 ? 1 : 0);
+    select(m_fontSize, reportFontSizeIndex(st.reportFontSize));
+    m_review->setChecked(st.reviewEnabled);
+    m_templateButton->setChecked(st.templateButtonMode == templateButtonShownMode());
+}
+
+void SettingsPage::reportTypeChosen(int index)
+{
+    if (index < 0)
+        return;
+    ReportOptions(context().settings(), context().state()).setColourReport(index == 0);
+    Q_EMIT context().optionsChanged();
+}
+
+void SettingsPage::reportTitleConfirmed()
+{
+    const QString message =
+        ReportOptions(context().settings(), context().state()).setReportTitle(m_reportTitle->text());
+    Q_EMIT context().optionsChanged();
+    notice(message);
+}
+
+void SettingsPage::paperChosen(int index)
+{
+    if (index < 0)
+        return;
+    const bool a4 = index == 1;
+    ReportOptions(context().settings(), context().state()).setPaperIsA4(a4);
+    Q_EMIT context().optionsChanged();
+    context().setHint(paperReminder(a4));
+}
+
+void SettingsPage::fontSizeChosen(int index)
+{
+    if (index < 0 || index >= reportFontSizes().size())
+        return;
+    // The examination form applies the stored size to its report texts.
+    ReportOptions(context().settings(), context().state()).setReportFontSize(reportFontSizes().at(index), true);
+    Q_EMIT context().optionsChanged();
 }

@@ -1,10 +1,59 @@
 #pragma once
 // The page 设置: staff and department lists, password, report and display options.
+//
+// Every change is stored at once and shown at once wherever the same list
+// or option appears (AppContext::staffListsChanged / optionsChanged). The
+// password group, the capture mode and the logo check box are added by their
+// subsystems at the places of settings_places.h.
 
 #include "app/ui/page.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
 
 class SettingsPage : public Page {
     Q_OBJECT
 public:
     SettingsPage(AppContext& context, QWidget* parent);
+
+    void activated() override;
+
+private:
+    void buildStaffGroups();
+    void buildOptionGroups();
+
+    void examiningDoctorConfirmed();
+    void departmentConfirmed();
+    void departmentDoctorConfirmed();
+    void departmentForDoctorsChosen(int index);
+    void refillStaffLists();
+    void showOptions();
+
+    void reportTypeChosen(int index);
+    void reportTitleConfirmed();
+    void paperChosen(int index);
+    void fontSizeChosen(int index);
+
+    // Refuses a name that would break the settings file, with a message.
+    bool refuseUnstorable(const QString& name);
+    void notice(const QString& text);
+    void done(const QString& text);
+
+    QComboBox* m_examiningDoctorName = nullptr;
+    QComboBox* m_examiningDoctorOperation = nullptr;
+    QComboBox* m_departmentName = nullptr;
+    QComboBox* m_departmentOperation = nullptr;
+    QComboBox* m_departmentChooser = nullptr;
+    QComboBox* m_departmentDoctorName = nullptr;
+    QComboBox* m_departmentDoctorOperation = nullptr;
+
+    QComboBox* m_reportType = nullptr;
+    QLineEdit* m_reportTitle = nullptr;
+    QComboBox* m_paper = nullptr;
+    QComboBox* m_fontSize = nullptr;
+    QCheckBox* m_review = nullptr;
+    QCheckBox* m_templateButton = nullptr;
 };

@@ -1,8 +1,136 @@
 #include "report/ui/diagnosis_page.h"
 
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTabWidget>
+
 #include "app/ui/app_context.h"
+#include "app/ui/hint_line.h"
+#include "app/ui/layout.h"
+#include "report/quick_compose.h"
+#include "report/ui/diagnosis_places.h"
+#include "report/ui/exam_form.h"
+#include "report/ui/organ_selection.h"
+
+namespace {
+
+// The quick buttons inside the group "快捷": a row under the compact
+// template pages, a column beside the wide grid of boxes.
+struct QuickButtons {
+    QRect description, conclusion, remark, clear;
+};
+
+QuickButtons quickButtons(Layout layout)
+{
+    if (layout == Layout::Compact)
+        return {{6, 124, 104, 28}, {118, 124, 104, 28}, {230, 124, 104, 28}, {342, 124, 104, 28}};
+    return {{500, 24, 92, 34}, {500, 70, 92, 34}, {500, 116, 92, 34}, {500, 162, 92, 34}};
+}
+
+const QRect kCompactTemplateTabs{6, 18, 448, 104};
+const QRect kWideQuickGroup{4, 4, 603, 252};
+
+} // namespace
 
 DiagnosisPage::DiagnosisPage(AppContext& context, QWidget* parent)
     : Page(context, parent)
 {
+    namespace P = diagnosis_places;
+    const Layout layout = context.layout();
+
+    // An invisible control that takes the focus from buttons.
+    m_focusPark = new QWidget(this);
+    m_focusPark->setObjectName(controlName(layout, "焦点停放标签"));
+    m_focusPark->setGeometry(0, 0, 1, 1);
+    m_focusPark->setFocusPolicy(Qt::StrongFocus);
+
+    m_formGroup = new QGroupBox(this);
+    placeControl(m_formGroup, layout, "诊断分组框", P::kFormGroup);
+
+    QGroupBox* quickGroup = nullptr;
+    if (layout == Layout::Compact) {
+        quickGroup = new QGroupBox(QStringLiteral("快捷"), this);
+        quickGroup->setGeometry(P::kQuickGroup.compact);
+        m_templateTabs = new QTabWidget(quickGroup);
+        m_templateTabs->setGeometry(kCompactTemplateTabs);
+        m_templateTabs->setDocumentMode(true);
+    } else {
+        m_templateTabs = new QTabWidget(this);
+        m_templateTabs->setGeometry(P::kTemplateTabs.wide);
+        auto* quickPage = new QWidget;
+        m_templateTabs->addTab(quickPage, QStringLiteral("快捷模板"));
+        quickGroup = new QGroupBox(QStringLiteral("快捷"), quickPage);
+        quickGroup->setGeometry(kWideQuickGroup);
+    }
+    quickGroup->setObjectName(QStringLiteral("快捷分组框"));
+    m_templateTabs->setObjectName(controlName(layout, "模板高级选择夹"));
+
+    m_form = new ExamForm(context, this, m_formGroup);
+    m_selection = new OrganSelection(context, this, quickGroup, m_templateTabs, m_focusPark);
+    buildQuickButtons(quickGroup);
+
+    connect(m_form, &ExamForm::selectionClearRequested, m_selection, &OrganSelection::clearSelection);
+
+    // Over the page's empty areas the hint clears, as over the page control.
+    if (HintLine* hints = context.hints())
+        hints->declare(this, QString());
+}
+
+void DiagnosisPage::buildQuickButtons(QWidget* quickGroup)
+{
+    const Layout layout = context().layout();
+    const QuickButtons places = quickButtons(layout);
+    struct Spec {
+        const char* stem;
+        const char* caption;
+        const char* hint;
+        QRect place;
+        void (DiagnosisPage::*action)();
+    };
+    const Spec specs[] = {
+        {"快速描述按钮", "快速描述", "勾选完所有正常和异常选项后，快捷模板据此生成超声所见。", places.description,
+         &DiagnosisPage::quickDescription},
+        {"快速结论按钮", "快速结论", "勾选完所有正常和异常选项后，快捷模板据此生成超声提示。", places.conclusion,
+         &DiagnosisPage::quickConclusion},
+        {"快速备注按钮", "快速备注", "勾选完所有正常和异常选项后，快捷模板据此生成备注。", places.remark,
+         &DiagnosisPage::quickRemark},
+        {"清空选择按钮", "清空选择", "清空快捷模板当前所有选项。", places.clear, &DiagnosisPage::clearSelectionByButton},
+    };
+    for (const Spec& s : specs) {
+        auto* button = new QPushButton(QString::fromUtf8(s.caption), quickGroup);
+        button->setObjectName(controlName(layout, s.stem));
+        button->setGeometry(s.place);
+        const auto action = s.action;
+        connect(button, &QPushButton::clicked, this, [this, action] {
+            (this->*action)();
+            parkFocus();
+        });
+        if (HintLine* hints = context().hints())
+            hints->declare(button, QString::fromUtf8(s.hint));
+    }
+}
+
+void DiagnosisPage::parkFocus()
+{
+    m_focusPark->setFocus(Qt::OtherFocusReason);
+}
+
+void DiagnosisPage::quickDescription()
+{
+    m_form->appendFindings(report::quickDescription(m_selection->state(), context().state().colourReport));
+}
+
+void DiagnosisPage::quickConclusion()
+{
+    m_form->appendImpression(report::quickConclusion(m_selection->state(), context().state().colourReport));
+}
+
+void DiagnosisPage::quickRemark()
+{
+    m_form->replaceRemark(report::quickRemark(m_selection->state()));
+}
+
+void DiagnosisPage::clearSelectionByButton()
+{
+    m_selection->clearSelection();
 }

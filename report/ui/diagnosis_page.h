@@ -1,10 +1,44 @@
 #pragma once
 // The page 诊断: examination form, organ and disease selection, pictures, filing and printing.
+//
+// This page builds the form, the selection and the quick buttons; the video
+// group, the picture list, the diagnosis canvas and the print button are
+// added by their subsystems at the places of diagnosis_places.h, and filing
+// attaches to the form's filing button.
 
 #include "app/ui/page.h"
+
+class ExamForm;
+class OrganSelection;
+class QGroupBox;
+class QPushButton;
+class QTabWidget;
 
 class DiagnosisPage : public Page {
     Q_OBJECT
 public:
     DiagnosisPage(AppContext& context, QWidget* parent);
+
+    ExamForm& form() const { return *m_form; }
+    OrganSelection& selection() const { return *m_selection; }
+    // Compact: the two pages of region boxes. Wide: "快捷模板" and the pages
+    // of the personal templates and notes.
+    QTabWidget* templateTabs() const { return m_templateTabs; }
+    QGroupBox* formGroup() const { return m_formGroup; }
+
+    // Takes the keyboard focus off a button so it loses its focus frame.
+    void parkFocus();
+
+private:
+    void buildQuickButtons(QWidget* quickGroup);
+    void quickDescription();
+    void quickConclusion();
+    void quickRemark();
+    void clearSelectionByButton();
+
+    QGroupBox* m_formGroup = nullptr;
+    QTabWidget* m_templateTabs = nullptr;
+    QWidget* m_focusPark = nullptr;
+    ExamForm* m_form = nullptr;
+    OrganSelection* m_selection = nullptr;
 };

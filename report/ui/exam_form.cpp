@@ -1,0 +1,607 @@
+#include "report/ui/exam_form.h"
+
+#include <QDateEdit>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+
+#include "admin/report_options.h"
+#include "admin/staff_lists.h"
+#include "app/clock.h"
+#include "app/gbk_text.h"
+#include "app/ui/app_context.h"
+#include "app/ui/hint_line.h"
+#include "app/ui/layout.h"
+#include "report/ui/diagnosis_places.h"
+#include "report/ui/num_lock.h"
+#include "report/ui/popup_combo_box.h"
+
+namespace {
+
+// Places inside the form group.
+const Placement kNameLabel{{6, 18, 26, 22}, {8, 20, 26, 24}};
+const Placement kName{{34, 18, 60, 22}, {36, 20, 80, 24}};
+const Placement kSexLabel{{98, 18, 26, 22}, {124, 20, 26, 24}};
+const Placement kSex{{126, 18, 28, 22}, {152, 20, 32, 24}};
+const Placement kAgeLabel{{158, 18, 26, 22}, {192, 20, 26, 24}};
+const Placement kAge{{186, 18, 36, 22}, {220, 20, 40, 24}};
+const Placement kAgeUnit{{224, 18, 16, 22}, {262, 20, 16, 24}};
+const Placement kDateLabel{{6, 46, 50, 22}, {8, 52, 50, 24}};
+const Placement kDate{{58, 46, 104, 22}, {60, 52, 120, 24}};
+const Placement kReferringLabel{{168, 46, 50, 22}, {196, 52, 50, 24}};
+const Placement kReferring{{220, 46, 100, 22}, {248, 52, 140, 24}};
+const Placement kExaminingLabel{{326, 46, 50, 22}, {404, 52, 50, 24}};
+const Placement kExamining{{378, 46, 108, 22}, {456, 52, 155, 24}};
+const Placement kFindingsTitle{{4, 262, 496, 22}, {6, 316, 616, 24}};
+const Placement kTemplateButton{{444, 262, 58, 22}, {576, 316, 50, 24}};
+const Placement kFindings{{4, 286, 498, 120}, {6, 342, 616, 186}};
+const Placement kImpressionTitle{{4, 410, 200, 20}, {6, 532, 300, 22}};
+const Placement kImpression{{4, 430, 498, 80}, {6, 554, 616, 96}};
+const Placement kRemarkTitle{{4, 514, 200, 20}, {6, 654, 300, 22}};
+const Placement kRemark{{4, 534, 498, 52}, {6, 676, 616, 48}};
+
+// The address row: its title is two or three characters wide, and the row
+// makes room for it. Compact: the department controls move; wide: the
+// address box shrinks.
+struct AddressRow {
+    QRect label, address, departmentLabel, department;
+};
+
+AddressRow addressRow(Layout layout, bool threeCharacters)
+{
+    if (layout == Layout::Compact) {
+        return threeCharacters
+            ? AddressRow{{254, 18, 36, 22}, {292, 18, 88, 22}, {388, 18, 26, 22}, {414, 18, 72, 22}}
+            : AddressRow{{254, 18, 26, 22}, {282, 18, 88, 22}, {378, 18, 26, 22}, {404, 18, 82, 22}};
+    }
+    return threeCharacters
+        ? AddressRow{{323, 20, 36, 24}, {361, 20, 90, 24}, {459, 20, 26, 24}, {487, 20, 124, 24}}
+        : AddressRow{{323, 20, 26, 24}, {351, 20, 100, 24}, {459, 20, 26, 24}, {487, 20, 124, 24}};
+}
+
+// Where the pointer over the findings title brings up the personal template
+// button when it is not shown permanently.
+int templateButtonThreshold(Layout layout)
+{
+    return layout == Layout::Compact ? 438 : 570;
+}
+
+const char* const kAgeUnits[] = {"岁", "月", "天"};
+const char* const kAddressTitles[] = {"地址", "住院号", "门诊号", "床号", "部位"};
+const char* const kFontEntries[] = {"小五9磅", "默认10磅", "五号11磅", "小四12磅", "四号14磅"};
+
+QString toCrLf(const QString& text)
+{
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return t;
+}
+
+QString fromCrLf(const QString& text)
+{
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
+QLabel* makeLabel(QWidget* parent, Layout layout, const char* stem, const char* caption, const Placement& place)
+{
+    auto* label = new QLabel(QString::fromUtf8(caption), parent);
+    placeControl(label, layout, stem, place);
+    return label;
+}
+
+QLineEdit* makeEdit(QWidget* parent, Layout layout, const char* stem, const Placement& place)
+{
+    auto* edit = new QLineEdit(parent);
+    placeControl(edit, layout, stem, place);
+    return edit;
+}
+
+QPlainTextEdit* makeReportEdit(QWidget* parent, Layout layout, const char* stem, const Placement& place)
+{
+    auto* edit = new QPlainTextEdit(parent);
+    placeControl(edit, layout, stem, place);
+    // The report menu takes the place of the editor's own context menu.
+    edit->setContextMenuPolicy(Qt::PreventContextMenu);
+    edit->viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
+    return edit;
+}
+
+bool isButton(QEvent* event, QEvent::Type type, Qt::MouseButton button)
+{
+    return event->type() == type && static_cast<QMouseEvent*>(event)->button() == button;
+}
+
+} // namespace
+
+ExamForm::ExamForm(AppContext& context, QWidget* page, QWidget* group)
+    : QObject(page)
+    , m_context(context)
+    , m_layout(context.layout())
+{
+    buildParticulars(group);
+    buildReportTexts(group);
+    buildButtons(page);
+    declareHints(group);
+    connectResets();
+
+    connect(&m_context, &AppContext::staffListsChanged, this, &ExamForm::refillStaffLists);
+    connect(&m_context, &AppContext::optionsChanged, this, &ExamForm::applyOptions);
+
+    applyAddressTitle(addressCaption(m_context.state().addressTitleCode));
+    refillStaffLists();
+    setReportFontSize(m_context.state().reportFontSize, false, true);
+    applyOptions();
+}
+
+void ExamForm::buildParticulars(QWidget* group)
+{
+    const Layout l = m_layout;
+    m_nameLabel = makeLabel(group, l, "姓名标签", "姓名", kNameLabel);
+    m_name = makeEdit(group, l, "姓名编辑框", kName);
+    m_sexLabel = makeLabel(group, l, "性别标签", "性别", kSexLabel);
+    m_sex = makeEdit(group, l, "性别编辑框", kSex);
+    m_ageLabel = makeLabel(group, l, "年龄标签", "年龄", kAgeLabel);
+    m_age = makeEdit(group, l, "年龄编辑框", kAge);
+    m_ageUnit = makeLabel(group, l, "岁标签", "岁", kAgeUnit);
+
+    m_addressLabel = new QLabel(group);
+    m_addressLabel->setObjectName(controlName(l, "地址标签"));
+    m_address = new QLineEdit(group);
+    m_address->setObjectName(controlName(l, "地址编辑框"));
+    m_departmentLabel = new QLabel(QStringLiteral("科室"), group);
+    m_departmentLabel->setObjectName(controlName(l, "科室标签"));
+    auto* department = new PopupComboBox(group);
+    department->setObjectName(controlName(l, "送检科室组合框"));
+    m_department = department;
+
+    m_dateLabel = makeLabel(group, l, "时间标签", "检查日期", kDateLabel);
+    m_date = new QDateEdit(group);
+    placeControl(m_date, l, "检查日期框", kDate);
+    m_date->setCalendarPopup(true);
+    m_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    // The examination is usually entered on its day: start from today.
+    m_date->setDate(Clock::current().now().date());
+
+    makeLabel(group, l, "送检医师标签", "送检医师", kReferringLabel);
+    auto* referring = new PopupComboBox(group);
+    placeControl(referring, l, "送检医师组合框", kReferring);
+    m_referringDoctor = referring;
+    makeLabel(group, l, "检查医师标签", "检查医师", kExaminingLabel);
+    auto* examining = new PopupComboBox(group);
+    placeControl(examining, l, "检查医师组合框", kExamining);
+    m_examiningDoctor = examining;
+
+    for (QWidget* w : {static_cast<QWidget*>(m_sex), static_cast<QWidget*>(m_sexLabel), static_cast<QWidget*>(m_age),
+                       static_cast<QWidget*>(m_ageLabel), static_cast<QWidget*>(m_ageUnit),
+                       static_cast<QWidget*>(m_addressLabel)})
+        w->installEventFilter(this);
+
+    m_ageUnitMenu = new QMenu(group);
+    m_ageUnitMenu->setObjectName(QStringLiteral("年龄单位右键"));
+    for (const char* unit : kAgeUnits) {
+        const QString caption = QString::fromUtf8(unit);
+        connect(m_ageUnitMenu->addAction(caption), &QAction::triggered, this,
+                [this, caption] { m_ageUnit->setText(caption); });
+    }
+    m_addressMenu = new QMenu(group);
+    m_addressMenu->setObjectName(QStringLiteral("地址标识右键"));
+    for (int code = 0; code < 5; ++code) {
+        connect(m_addressMenu->addAction(QString::fromUtf8(kAddressTitles[code])), &QAction::triggered, this,
+                [this, code] { chooseAddressTitle(code); });
+    }
+
+    connect(department, &PopupComboBox::popupAboutToShow, this, &ExamForm::departmentPopupOpening);
+    connect(m_department, qOverload<int>(&QComboBox::activated), this, &ExamForm::departmentChosen);
+    connect(m_department, &QComboBox::editTextChanged, this, &ExamForm::departmentEdited);
+}
+
+void ExamForm::buildReportTexts(QWidget* group)
+{
+    const Layout l = m_layout;
+    m_findingsTitle = makeLabel(group, l, "超声所见透明标签", "超声所见：", kFindingsTitle);
+    m_findings = makeReportEdit(group, l, "超声所见编辑框", kFindings);
+    m_impressionTitle = makeLabel(group, l, "超声提示透明标签", "超声提示：", kImpressionTitle);
+    m_impression = makeReportEdit(group, l, "超声提示编辑框", kImpression);
+    m_remarkTitle = makeLabel(group, l, "备注透明标签", "备注：", kRemarkTitle);
+    m_remark = makeReportEdit(group, l, "备注编辑框", kRemark);
+
+    m_templateButton = new QPushButton(QStringLiteral("个人模板"), group);
+    placeControl(m_templateButton, l, "个人模板按钮", kTemplateButton);
+    m_templateButton->setStyleSheet(QStringLiteral("padding: 0px;"));
+    m_templateButton->hide();
+
+    for (QWidget* w : {m_findingsTitle, m_impressionTitle, m_remarkTitle})
+        w->installEventFilter(this);
+    for (QPlainTextEdit* e : {m_findings, m_impression, m_remark})
+        e->viewport()->installEventFilter(this);
+
+    m_reportMenu = new QMenu(group);
+    m_reportMenu->setObjectName(QStringLiteral("报告右键"));
+    QMenu* sizes = m_reportMenu->addMenu(QStringLiteral("字体大小"));
+    sizes->setObjectName(QStringLiteral("字体大小"));
+    for (int i = 0; i < reportFontSizes().size(); ++i) {
+        const int size = reportFontSizes().at(i);
+        connect(sizes->addAction(QString::fromUtf8(kFontEntries[i])), &QAction::triggered, this,
+                [this, size] { setReportFontSize(size, true, true); });
+    }
+    // One "清空" per text; only the one of the text clicked is shown.
+    for (QPlainTextEdit* e : {m_findings, m_impression, m_remark}) {
+        QAction* clear = m_reportMenu->addAction(QStringLiteral("清空"));
+        clear->setData(QVariant::fromValue(static_cast<QObject*>(e)));
+        connect(clear, &QAction::triggered, e, &QPlainTextEdit::clear);
+    }
+}
+
+void ExamForm::buildButtons(QWidget* page)
+{
+    namespace P = diagnosis_places;
+    const Layout l = m_layout;
+    // The strip lies under the buttons of its row; the buttons, made after
+    // it, stay on top.
+    m_clearingStrip = new QLabel(page);
+    placeControl(m_clearingStrip, l, "清空诊断透明标签", P::kClearingStrip);
+    m_clearingStrip->setAttribute(Qt::WA_TranslucentBackground);
+    m_clearingStrip->installEventFilter(this);
+
+    m_filingButton = new QPushButton(QStringLiteral("记录备案"), page);
+    placeControl(m_filingButton, l, "记录备案按钮", P::kFilingButton);
+    m_filingButton->installEventFilter(this);
+
+    m_newButton = new QPushButton(QStringLiteral("新建"), page);
+    placeControl(m_newButton, l, "新建按钮", P::kNewButton);
+    m_newButton->installEventFilter(this);
+    connect(m_newButton, &QPushButton::clicked, this, &ExamForm::newExamination);
+}
+
+void ExamForm::declareHints(QWidget* group)
+{
+    HintLine* hints = m_context.hints();
+    if (!hints)
+        return;
+    hints->declare(m_nameLabel, QString());
+    hints->declare(m_name, QString());
+    hints->declare(m_sexLabel, QStringLiteral("单击<性别>标签，性别输入框内容在男/女之间互换，双击<性别>标签只显示“女”。"));
+    hints->declare(m_sex, QStringLiteral("单击性别输入框，性别输入框内容在男/女之间互换，双击性别输入框只显示“女”。"));
+    for (QWidget* w : {static_cast<QWidget*>(m_ageLabel), static_cast<QWidget*>(m_age), static_cast<QWidget*>(m_ageUnit)})
+        hints->declare(w, QStringLiteral("右击<年龄>标签，年龄单位可选择岁/月/天。"));
+    const auto addressHint = [this] {
+        return QStringLiteral("右击<") + m_addressLabel->text()
+            + QStringLiteral(">标签，可选择“地址/住院号/门诊号/床号/部位”等标题。");
+    };
+    hints->declare(m_addressLabel, addressHint);
+    hints->declare(m_address, addressHint);
+    hints->declare(m_departmentLabel, QStringLiteral("每个送检科室只需输入一次，之后可在下拉列表中选择。"));
+    hints->declare(m_department, QStringLiteral("每个送检科室只需输入一次，之后可在下拉列表中选择。"));
+    hints->declare(m_referringDoctor,
+                   QStringLiteral("指定送检科室后，科室中医师名单自动呈现在下拉列表中，新名单只需输入一次。"));
+    hints->declare(m_examiningDoctor, QStringLiteral("每个检查医师姓名只需输入一次，之后可在下拉列表中选择。"));
+
+    hints->onHover(m_findingsTitle, [this](QWidget*, const QPoint& pos) { updateTemplateButtonOnCaption(pos); });
+    hints->declare(m_impressionTitle, QStringLiteral("双击<超声提示>标签可清空超声提示输入框中的内容。"));
+    hints->declare(m_remarkTitle, QStringLiteral("双击<备注>标签可清空备注输入框中的内容。"));
+    hints->declare(m_findings, QStringLiteral("右击<超声所见输入框>可设置输入字体大小，或选择清空其内容。"));
+    hints->onHover(m_findings, [this](QWidget*, const QPoint&) { hideTemplateButtonByDefault(); });
+    hints->declare(m_impression, QStringLiteral("右击<超声提示输入框>可设置输入字体大小，或选择清空其内容。"));
+    hints->declare(m_remark, QStringLiteral("右击<备注输入框>可设置输入字体大小，或选择清空其内容。"));
+    hints->declare(m_templateButton, QStringLiteral("单击个人模板按钮可弹出个人模板窗口。"));
+    hints->declare(group, QString());
+    hints->onHover(group, [this](QWidget*, const QPoint&) { hideTemplateButtonByDefault(); });
+
+    hints->declare(m_clearingStrip,
+                   QStringLiteral("双击<打印报告><新建>两按钮之间空白区可清空报告图片、超声所见、超声提示、备注。"));
+    hints->declare(m_newButton, QStringLiteral("左键单击<新建>按钮只初始化不截图，右键单击<新建>按钮则初始化并截图。"));
+    hints->declare(m_filingButton,
+                   QStringLiteral("当<记录备案>按钮标题为“记录成功！”或“记录失败！”时，右击可把标题恢复为“记录备案”。"));
+}
+
+void ExamForm::connectResets()
+{
+    for (QLineEdit* e : {m_name, m_sex, m_age, m_address})
+        connect(e, &QLineEdit::textChanged, this, &ExamForm::resetFilingIndicator);
+    for (QPlainTextEdit* e : {m_findings, m_impression, m_remark})
+        connect(e, &QPlainTextEdit::textChanged, this, &ExamForm::resetFilingIndicator);
+    for (QComboBox* c : {m_department, m_referringDoctor, m_examiningDoctor}) {
+        connect(c, &QComboBox::editTextChanged, this, &ExamForm::resetFilingIndicator);
+        connect(c, qOverload<int>(&QComboBox::activated), this, &ExamForm::resetFilingIndicator);
+    }
+    connect(m_date, &QDateEdit::dateChanged, this, &ExamForm::resetFilingIndicator);
+}
+
+// --- fields ------------------------------------------------------------
+
+ExamFields ExamForm::fields() const
+{
+    ExamFields f;
+    f.name = m_name->text();
+    f.sex = m_sex->text();
+    f.age = m_age->text();
+    f.ageUnit = m_ageUnit->text();
+    f.addressTitle = m_addressLabel->text();
+    f.address = m_address->text();
+    f.department = m_department->currentText();
+    f.examDate = m_date->date();
+    f.referringDoctor = m_referringDoctor->currentText();
+    f.examiningDoctor = m_examiningDoctor->currentText();
+    f.findings = toCrLf(m_findings->toPlainText());
+    f.impression = toCrLf(m_impression->toPlainText());
+    f.remark = toCrLf(m_remark->toPlainText());
+    return f;
+}
+
+QString ExamForm::filingIndicator() const
+{
+    return m_filingButton->text();
+}
+
+void ExamForm::setFilingIndicator(const QString& caption)
+{
+    if (m_filingButton->text() != caption)
+        m_filingButton->setText(caption);
+}
+
+void ExamForm::resetFilingIndicator()
+{
+    setFilingIndicator(QStringLiteral("记录备案"));
+}
+
+void ExamForm::appendFindings(const QString& text)
+{
+    QTextCursor c(m_findings->document());
+    c.movePosition(QTextCursor::End);
+    c.insertText(fromCrLf(text));
+}
+
+void ExamForm::appendImpression(const QString& text)
+{
+    QTextCursor c(m_impression->document());
+    c.movePosition(QTextCursor::End);
+    c.insertText(fromCrLf(text));
+}
+
+void ExamForm::replaceRemark(const QString& text)
+{
+    m_remark->setPlainText(fromCrLf(text));
+}
+
+// --- 性别, 年龄, address title -------------------------------------------
+
+void ExamForm::toggleSex()
+{
+    m_sex->setText(m_sex->text() == QStringLiteral("男") ? QStringLiteral("女") : QStringLiteral("男"));
+}
+
+void ExamForm::chooseAddressTitle(int code)
+{
+    m_context.state().addressTitleCode = QString::number(code);
+    m_context.settings().write(SettingKey::AddressTitle, QString::number(code));
+    applyAddressTitle(QString::fromUtf8(kAddressTitles[code]));
+}
+
+void ExamForm::applyAddressTitle(const QString& caption)
+{
+    m_addressLabel->setText(caption);
+    // Any caption that is not two characters wide gets the wider label.
+    const AddressRow row = addressRow(m_layout, gbk::byteLength(caption) != 4);
+    m_addressLabel->setGeometry(row.label);
+    m_address->setGeometry(row.address);
+    m_departmentLabel->setGeometry(row.departmentLabel);
+    m_department->setGeometry(row.department);
+}
+
+// --- departments and doctors --------------------------------------------
+
+void ExamForm::departmentPopupOpening()
+{
+    m_rememberedDepartment = withoutSpaces(m_department->currentText());
+}
+
+void ExamForm::departmentChosen(int index)
+{
+    if (index < 0)
+        return;
+    fillReferringDoctors(withoutSpaces(m_department->currentText()));
+    // Another department than the one shown before: its doctor no longer
+    // applies. The same one, or a first choice, keeps the doctor typed.
+    if (!m_rememberedDepartment.isEmpty() && m_rememberedDepartment != m_department->itemText(index))
+        m_referringDoctor->setEditText(QString());
+    m_context.setHint(paperReminder(m_context.state().paperIsA4));
+}
+
+void ExamForm::departmentEdited(const QString& text)
+{
+    const QStringList& departments = m_context.state().departmentList;
+    if (departments.isEmpty())
+        return;
+    const QString d = withoutSpaces(text);
+    if (d.isEmpty() || departments.contains(d))
+        fillReferringDoctors(d);
+    else
+        static_cast<PopupComboBox*>(m_referringDoctor)->setNames({});
+    m_context.setHint(paperReminder(m_context.state().paperIsA4));
+}
+
+void ExamForm::fillReferringDoctors(const QString& department)
+{
+    StaffLists lists(m_context.settings(), m_context.state());
+    static_cast<PopupComboBox*>(m_referringDoctor)->setNames(lists.departmentDoctors(department));
+}
+
+void ExamForm::refillStaffLists()
+{
+    const WorkstationState& st = m_context.state();
+    static_cast<PopupComboBox*>(m_department)->setNames(st.departmentList);
+    static_cast<PopupComboBox*>(m_examiningDoctor)->setNames(st.examiningDoctorList);
+    // A change to the doctors of the department shown here shows at once.
+    const QString d = withoutSpaces(m_department->currentText());
+    if (!d.isEmpty() && st.departmentList.contains(d))
+        fillReferringDoctors(d);
+}
+
+// --- options ------------------------------------------------------------
+
+void ExamForm::setReportFontSize(int size, bool store, bool syncSettingsList)
+{
+    size = usableReportFontSize(size);
+    ReportOptions(m_context.settings(), m_context.state()).setReportFontSize(size, store);
+    for (QPlainTextEdit* e : {m_findings, m_impression, m_remark}) {
+        QFont f = e->font();
+        f.setPointSize(size);
+        e->setFont(f);
+    }
+    if (syncSettingsList)
+        Q_EMIT m_context.optionsChanged();
+}
+
+void ExamForm::applyOptions()
+{
+    const int size = usableReportFontSize(m_context.state().reportFontSize);
+    for (QPlainTextEdit* e : {m_findings, m_impression, m_remark}) {
+        if (e->font().pointSize() != size) {
+            QFont f = e->font();
+            f.setPointSize(size);
+            e->setFont(f);
+        }
+    }
+    m_templateButton->setVisible(m_context.state().templateButtonMode == templateButtonShownMode());
+}
+
+void ExamForm::updateTemplateButtonOnCaption(const QPoint& pos)
+{
+    const QString clearHint = QStringLiteral("双击<超声所见>标签可清空超声所见输入框中的内容。");
+    if (m_context.state().templateButtonMode == templateButtonShownMode()) {
+        m_context.setHint(clearHint);
+        return;
+    }
+    if (pos.x() < templateButtonThreshold(m_layout)) {
+        m_templateButton->hide();
+        m_context.setHint(clearHint);
+    } else {
+        m_templateButton->show();
+        m_templateButton->raise();
+        m_context.setHint(QStringLiteral("单击个人模板按钮可弹出个人模板窗口。"));
+    }
+}
+
+void ExamForm::hideTemplateButtonByDefault()
+{
+    if (m_context.state().templateButtonMode != templateButtonShownMode())
+        m_templateButton->hide();
+}
+
+// --- report texts -------------------------------------------------------
+
+void ExamForm::popUpReportMenu(QPlainTextEdit* editor, const QPoint& globalPos)
+{
+    m_menuTarget = editor;
+    for (QAction* a : m_reportMenu->actions()) {
+        if (a->menu())
+            continue;
+        a->setVisible(a->data().value<QObject*>() == editor);
+    }
+    m_reportMenu->popup(globalPos);
+}
+
+void ExamForm::clearDiagnosis(bool keepRemark)
+{
+    Q_EMIT diagnosisPictureClearRequested();
+    m_findings->clear();
+    m_impression->clear();
+    if (!keepRemark)
+        m_remark->clear();
+    resetFilingIndicator();
+}
+
+// --- 新建 ---------------------------------------------------------------
+
+void ExamForm::clearForNewPatient()
+{
+    for (QLineEdit* e : {m_name, m_sex, m_age, m_address})
+        e->clear();
+    for (QPlainTextEdit* e : {m_findings, m_impression, m_remark})
+        e->clear();
+    setFilingIndicator(QStringLiteral("记录备案"));
+    m_name->setFocus(Qt::OtherFocusReason);
+}
+
+void ExamForm::newExamination()
+{
+    Q_EMIT selectionClearRequested();
+    Q_EMIT diagnosisPictureClearRequested();
+    clearForNewPatient();
+}
+
+// --- mouse and focus ----------------------------------------------------
+
+bool ExamForm::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type press = QEvent::MouseButtonPress;
+    const QEvent::Type doubleClick = QEvent::MouseButtonDblClick;
+
+    if (watched == m_sex || watched == m_sexLabel) {
+        // A press toggles; the press that begins a double-click toggles
+        // first, and the double-click then leaves "女".
+        if (isButton(event, press, Qt::LeftButton))
+            toggleSex();
+        else if (isButton(event, doubleClick, Qt::LeftButton))
+            m_sex->setText(QStringLiteral("女"));
+        else if (watched == m_sex && event->type() == QEvent::FocusIn
+                 && static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason
+                 && withoutSpaces(m_sex->text()).isEmpty())
+            m_sex->setText(QStringLiteral("男")); // a click has already decided
+    } else if (watched == m_age) {
+        if (isButton(event, press, Qt::LeftButton))
+            ensureNumLockOn();
+    } else if (watched == m_ageLabel || watched == m_ageUnit) {
+        if (isButton(event, press, Qt::RightButton))
+            m_ageUnitMenu->popup(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+    } else if (watched == m_addressLabel) {
+        if (isButton(event, press, Qt::RightButton))
+            m_addressMenu->popup(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+    } else if (watched == m_findings->viewport() || watched == m_impression->viewport()) {
+        if (isButton(event, press, Qt::RightButton)) {
+            popUpReportMenu(watched == m_findings->viewport() ? m_findings : m_impression,
+                            static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+            return true;
+        }
+    } else if (watched == m_remark->viewport()) {
+        if (isButton(event, QEvent::MouseButtonRelease, Qt::RightButton)) {
+            popUpReportMenu(m_remark, static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+            return true;
+        }
+    } else if (watched == m_findingsTitle || watched == m_impressionTitle || watched == m_remarkTitle) {
+        if (isButton(event, doubleClick, Qt::LeftButton)) {
+            if (watched == m_findingsTitle)
+                m_findings->clear();
+            else if (watched == m_impressionTitle)
+                m_impression->clear();
+            else
+                m_remark->clear();
+        }
+    } else if (watched == m_clearingStrip) {
+        if (isButton(event, doubleClick, Qt::LeftButton))
+            clearDiagnosis(false);
+        else if (isButton(event, press, Qt::RightButton))
+            clearDiagnosis(true);
+    } else if (watched == m_newButton) {
+        if (isButton(event, press, Qt::RightButton)) {
+            Q_EMIT selectionClearRequested();
+            clearForNewPatient();
+            Q_EMIT newExaminationGrabRequested();
+            return true;
+        }
+    } else if (watched == m_filingButton) {
+        if (isButton(event, press, Qt::RightButton))
+            resetFilingIndicator();
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,11 @@
+#include "report/ui/num_lock.h"
+
+#include <windows.h>
+
+void ensureNumLockOn()
+{
+    if (GetKeyState(VK_NUMLOCK) & 1)
+        return;
+    keybd_event(VK_NUMLOCK, 0x45, KEYEVENTF_EXTENDEDKEY, 0);
+    keybd_event(VK_NUMLOCK, 0x45, KEYEVENTF_EXTENDEDKEY | KEYEVENTF_KEYUP, 0);
+}

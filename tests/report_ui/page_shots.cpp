@@ -1,0 +1,68 @@
+// Pictures of the diagnosis and settings pages in both layouts, for looking
+// at the geometry: page_shots OUTPUT_FOLDER. Not a test.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/startup.h"
+#include "app/ui/app_context.h"
+#include "app/window/main_window.h"
+#include "report/ui/diagnosis_page.h"
+#include "report/ui/exam_form.h"
+
+namespace {
+
+void shoot(Layout layout, const QString& out, const QString& home)
+{
+    WorkingFolders folders;
+    folders.accessoryFolder = home;
+    folders.dataFolder = home;
+    WorkstationState state;
+    state.departmentList = {QStringLiteral("内科"), QStringLiteral("外科"), QStringLiteral("妇产科")};
+    state.examiningDoctorList = {QStringLiteral("张医生")};
+    state.addressTitleCode = QStringLiteral("1");
+    state.templateButtonMode = QStringLiteral("显示");
+    state.reportTitle = QStringLiteral("XX医院超声影像报告单");
+    AppContext context(folders, state, layout);
+    MainWindow window(context);
+    window.show();
+    context.setLoggedIn(true);
+    const QString prefix = layout == Layout::Compact ? QStringLiteral("compact") : QStringLiteral("wide");
+
+    auto* page = window.findChild<DiagnosisPage*>();
+    window.pages()->setCurrentIndex(MainWindow::DiagnosisIndex);
+    const QString p = layout == Layout::Compact ? QStringLiteral("小") : QStringLiteral("大");
+    for (const char* box : {"肝脏选择框", "胆囊选择框", "胰腺选择框", "脾脏选择框"})
+        window.findChild<QCheckBox*>(p + QString::fromUtf8(box))->click();
+    for (const char* b : {"快速描述按钮", "快速结论按钮", "快速备注按钮"})
+        window.findChild<QPushButton*>(p + QString::fromUtf8(b))->click();
+    QTest::qWait(50);
+    window.grab().save(QDir(out).filePath(prefix + QStringLiteral("-diagnosis.png")));
+
+    QCheckBox* kidney = window.findChild<QCheckBox*>(p + QStringLiteral("右肾选择框"));
+    QTest::mouseClick(kidney, Qt::RightButton);
+    QTest::qWait(50);
+    window.grab().save(QDir(out).filePath(prefix + QStringLiteral("-panel.png")));
+    (void)page;
+
+    window.pages()->setCurrentIndex(MainWindow::SettingsIndex);
+    QTest::qWait(50);
+    window.grab().save(QDir(out).filePath(prefix + QStringLiteral("-settings.png")));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    QTemporaryDir home;
+    shoot(Layout::Compact, out, home.path());
+    shoot(Layout::Wide, out, home.path());
+    return 0;
+}
