@@ -324,7 +324,9 @@ Description describeAdnexa(const RuleInput& in)
     for (const AdnexalEntry& e : kOneSided)
         if (hasEntry(in, e))
             text += (both ? ownSide : QString()) + sentence(in, e);
-    return finish(text, false);
+    Description d = finish(text, false);
+    d.bothSides = both;
+    return d;
 }
 
 Conclusion concludeAdnexa(const RuleInput& in)

@@ -74,6 +74,7 @@ struct DescribeCase {
     const char* absent = nullptr;
     int ownDoppler = -1;      // -1: not checked
     bool oneSentence = false; // the region reads as one sentence: a single "。", at the end
+    bool bothSides = false;   // the text speaks of both ovaries
 };
 
 class DescribeSpecifics : public ::testing::TestWithParam<DescribeCase> {};
@@ -102,6 +103,7 @@ TEST_P(DescribeSpecifics, Holds)
     if (c.ownDoppler >= 0) {
         EXPECT_EQ(d.ownDoppler, c.ownDoppler == 1);
     }
+    EXPECT_EQ(d.bothSides, c.bothSides);
     if (c.oneSentence) {
         EXPECT_EQ(d.text.count(u'。'), 1) << text;
         EXPECT_TRUE(d.text.endsWith(u'。')) << text;
@@ -157,9 +159,9 @@ const DescribeCase kDescribeCases[] = {
     {"adnexa one side", region::RightAdnexa, {"卵泡囊肿"}, "", kColour, nullptr, "侧卵巢", nullptr, nullptr,
      nullptr, 1},
     {"polycystic ovaries", region::RightAdnexa, {"多囊卵巢"}, "", kColour, nullptr, "双侧卵巢", nullptr, nullptr,
-     nullptr, 1},
+     nullptr, 1, false, true},
     {"both ovaries with a one-sided cyst", region::LeftAdnexa, {"黄素囊肿", "卵泡囊肿"}, "", kBMode, nullptr,
-     "双侧卵巢", nullptr, "左侧卵巢内见一类圆形无回声区", "CDFI", 1},
+     "双侧卵巢", nullptr, "左侧卵巢内见一类圆形无回声区", "CDFI", 1, false, true},
     // Pregnancy.
     {"second trimester frame", region::EarlyMidPregnancy, {"单脐动脉"}, "", kColour, nullptr,
      "宫内可见1个胎儿，胎方位位，", "脐动脉血流S/D=。", "股骨长mm，", nullptr},
