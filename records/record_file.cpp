@@ -475,29 +475,8 @@ std::unique_ptr<RecordFile> RecordFile::open(const QString& edbPath, Sharing sha
     if (ids[0].isEmpty() || ids[0] != ids[1])
         return fail();
 
-    // The field list, positions 1..N without gaps.
-    {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT pos, name, type, maxlen FROM fields ORDER BY pos", -1, &s, nullptr)
-            != SQLITE_OK)
-            return fail();
-        int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-            const int type = sqlite3_column_int(s, 2);
-            if (sqlite3_column_int(s, 0) != f->m_fields.size() + 1 || type < 0 || type > int(FieldType::Bytes)) {
-                rc = SQLITE_CORRUPT;
-                break;
-            }
-            FieldDef d;
-            d.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
-            d.type = FieldType(type);
-            d.maxLength = sqlite3_column_int(s, 3);
-            f->m_fields.append(d);
-        }
-        sqlite3_finalize(s);
-        if (rc != SQLITE_DONE || f->m_fields.isEmpty())
-            return fail();
-    }
+    if (!f->loadFields())
+        return fail();
     // Every column the field list promises is there.
     QString probe = QStringLiteral("SELECT r.id, r.del");
     for (int i = 0; i < f->m_fields.size(); ++i)
@@ -555,6 +534,30 @@ sqlite3_stmt* RecordFile::statement(const QString& sql) const
 }
 
 bool RecordFile::exec(const QString& sql) const { return rawExec(m_db, sql); }
+
+bool RecordFile::loadFields()
+{
+    // The field list, positions 1..N without gaps.
+    QList<FieldDef> fields;
+    Query q(statement(QStringLiteral("SELECT pos, name, type, maxlen FROM fields ORDER BY pos")));
+    if (!q)
+        return false;
+    int rc;
+    while ((rc = q.step()) == SQLITE_ROW) {
+        const int type = sqlite3_column_int(q.get(), 2);
+        if (sqlite3_column_int(q.get(), 0) != fields.size() + 1 || type < 0 || type > int(FieldType::Bytes))
+            return false;
+        FieldDef d;
+        d.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q.get(), 1)));
+        d.type = FieldType(type);
+        d.maxLength = sqlite3_column_int(q.get(), 3);
+        fields.append(d);
+    }
+    if (rc != SQLITE_DONE || fields.isEmpty() || (!m_fields.isEmpty() && fields.size() != m_fields.size()))
+        return false;
+    m_fields = fields;
+    return true;
+}
 
 bool RecordFile::reloadIds()
 {
@@ -900,7 +903,7 @@ bool RecordFile::renameField(const QString& oldName, const QString& newName)
     return true;
 }
 
-bool RecordFile::appendFrom(const RecordFile& source)
+bool RecordFile::appendFrom(const RecordFile& source, const std::function<void()>& afterEachRecord)
 {
     if (&source == this)
         return false;
@@ -959,6 +962,8 @@ bool RecordFile::appendFrom(const RecordFile& source)
                 }
             }
         }
+        if (ok && afterEachRecord)
+            afterEachRecord();
     }
     if (!ok || rc != SQLITE_DONE) {
         rollback();
@@ -1015,6 +1020,7 @@ bool RecordFile::commit()
     // transaction is kept.
     exec(QStringLiteral("ROLLBACK"));
     m_depth = 0;
+    loadFields();
     reloadIds();
     m_pos = std::clamp(m_savedPos, 1, count() + 1);
     return false;
@@ -1031,6 +1037,7 @@ void RecordFile::rollback()
         exec(QStringLiteral("ROLLBACK TO t%1").arg(m_depth));
         exec(QStringLiteral("RELEASE t%1").arg(m_depth));
     }
+    loadFields(); // a renamed field returns to its name
     reloadIds();
     m_pos = std::clamp(m_depth == 0 ? m_savedPos : m_pos, 1, count() + 1);
 }

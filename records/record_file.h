@@ -143,8 +143,9 @@ public:
     // The name itself when such a field exists, otherwise empty.
     QString fieldName(const QString& name) const;
     bool renameField(const QString& oldName, const QString& newName);
-    // Appends every record of source, copying the fields of the same name.
-    bool appendFrom(const RecordFile& source);
+    // Appends every record of source, copying the fields of the same name;
+    // all or nothing. afterEachRecord lets a window stay responsive.
+    bool appendFrom(const RecordFile& source, const std::function<void()>& afterEachRecord = {});
     // A new pair at edbPath (replacing what was there) with this database's
     // fields and all its records.
     bool copyTo(const QString& edbPath) const;
@@ -177,6 +178,7 @@ private:
 
     sqlite3_stmt* statement(const QString& sql) const;
     bool exec(const QString& sql) const;
+    bool loadFields();
     bool reloadIds();
     int numberOf(qint64 id) const;
     qint64 currentId() const;

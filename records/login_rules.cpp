@@ -1,0 +1,94 @@
+#include "records/login_rules.h"
+
+#include <QFileInfo>
+
+#include "app/password.h"
+#include "records/record_file.h"
+
+namespace login {
+
+QString noPasswordPrompt() { return QStringLiteral("未设密码可直接登录"); }
+QString noDatabaseText() { return QStringLiteral("数据库未指定"); }
+QString firstUseHint() { return QStringLiteral("如果首次使用本软件，请先点击新建按钮，新建一超声数据库后再登录。"); }
+QString upgradeNoticeText() { return QStringLiteral(" 正在升级数据库，请勿关闭软件！"); }
+QString databaseFilter() { return QStringLiteral("数据库文件（*.edb）(*.edb)"); }
+
+QString wrongPasswordMessage() { return QStringLiteral("密码有误，请重新填写。"); }
+QString wrongUnlockPasswordMessage() { return QStringLiteral("您输入的密码不正确。"); }
+QString noDatabaseMessage()
+{
+    return QStringLiteral("请点击新建按钮新建一数据库，或点击浏览按钮指定本软件以前创建的数据库。");
+}
+QString nearLimitQuestion()
+{
+    return QStringLiteral("当前数据库数据量接近上限，请点击新建按钮另建一个数据库。\r\n是否仍登录当前数据库？");
+}
+QString openFailedMessage()
+{
+    return QStringLiteral("数据库不正确！\r\n请点击新建按钮新建一个数据库，或点击浏览按钮指定本软件以前创建的数据库。");
+}
+QString upgradeQuestion()
+{
+    return QStringLiteral("当前数据库需要升级以适应新版软件，升级过程可能要几分钟至十几分钟，请问是否升级？");
+}
+QString upgradeQuestionTitle() { return QStringLiteral("提示："); }
+QString upgradeFailedMessage()
+{
+    return QStringLiteral("数据库升级未能完成，原数据库保持不变。\r\n请检查磁盘空间后重新登录。");
+}
+
+StartState startState(const QString& passwordHash, const QString& databasePath)
+{
+    StartState s;
+    s.passwordMasked = !passwordHash.isEmpty();
+    s.passwordText = s.passwordMasked ? QString() : noPasswordPrompt();
+    if (databasePath.isEmpty()) {
+        s.databaseText = noDatabaseText();
+        s.firstUseHintVisible = true;
+    } else {
+        s.databaseText = withEdbSuffix(databasePath);
+    }
+    return s;
+}
+
+QString withEdbSuffix(const QString& path)
+{
+    if (path.contains(QStringLiteral(".edb"), Qt::CaseInsensitive))
+        return path;
+    return path + QStringLiteral(".edb");
+}
+
+QString newDatabasePath(const QString& chosen, Layout layout)
+{
+    if (layout != Layout::Wide)
+        return withEdbSuffix(chosen);
+    // The wide layout names new databases in lower case. Only the file name:
+    // on a file system that tells letter cases apart, a lower-cased folder
+    // would be another folder.
+    const QFileInfo fi(chosen);
+    const QString folder = chosen.left(chosen.size() - fi.fileName().size());
+    return withEdbSuffix(folder + fi.fileName().toLower());
+}
+
+bool passwordAccepted(const QString& passwordHash, const QString& entered, bool boxShowsPrompt)
+{
+    if (passwordHash.isEmpty())
+        return entered.isEmpty() || boxShowsPrompt;
+    return verifyPassword(passwordHash, entered);
+}
+
+bool unlockAccepted(const QString& passwordHash, const QString& entered)
+{
+    if (passwordHash.isEmpty())
+        return entered.isEmpty();
+    return verifyPassword(passwordHash, entered);
+}
+
+bool noDatabaseGiven(const QString& path) { return path.isEmpty() || path == noDatabaseText(); }
+
+bool nearSizeLimit(const QString& edbPath)
+{
+    return QFileInfo(records::RecordFile::dataPathFor(edbPath)).size() > 2144000000LL;
+}
+
+} // namespace login

@@ -1,0 +1,57 @@
+#pragma once
+// The decisions of the login page, on plain values: what the page shows at
+// start, which password is accepted, which database path is used, and when
+// the data file is close to its limit.
+
+#include <QString>
+
+#include "app/layout_kind.h"
+
+namespace login {
+
+// Texts of the login page.
+QString noPasswordPrompt();   // 未设密码可直接登录
+QString noDatabaseText();     // 数据库未指定
+QString firstUseHint();
+QString upgradeNoticeText();
+QString databaseFilter();     // 数据库文件（*.edb）
+
+// Messages.
+QString wrongPasswordMessage();
+QString wrongUnlockPasswordMessage();
+QString noDatabaseMessage();
+QString nearLimitQuestion();
+QString openFailedMessage();
+QString upgradeQuestion();
+QString upgradeQuestionTitle(); // 提示：
+QString upgradeFailedMessage();
+
+struct StartState {
+    bool passwordMasked = false;
+    QString passwordText;
+    QString databaseText;
+    bool firstUseHintVisible = false;
+};
+StartState startState(const QString& passwordHash, const QString& databasePath);
+
+// ".edb" appended unless the path already contains it (in any letter case).
+QString withEdbSuffix(const QString& path);
+
+// The path a new database is created at: the wide layout takes the chosen
+// file name in lower case first.
+QString newDatabasePath(const QString& chosen, Layout layout);
+
+// The login password check. entered is already normalised. With no password
+// set, the untouched prompt or an empty box logs in.
+bool passwordAccepted(const QString& passwordHash, const QString& entered, bool boxShowsPrompt);
+
+// Unlocking: the same password, no prompt.
+bool unlockAccepted(const QString& passwordHash, const QString& entered);
+
+// The database box names no database.
+bool noDatabaseGiven(const QString& path);
+
+// The data file (.edt) of the database is above 2,144,000,000 bytes.
+bool nearSizeLimit(const QString& edbPath);
+
+} // namespace login

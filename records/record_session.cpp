@@ -1,0 +1,181 @@
+#include "records/record_session.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "records/record_schema.h"
+
+namespace records {
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// NAME.edb -> NAME<tag>.edb, in the same folder (so that moves are renames).
+QString sidePath(const QString& path, const QString& tag)
+{
+    const QFileInfo fi(path);
+    const QString suffix = fi.suffix();
+    const QString base = suffix.isEmpty() ? fi.fileName() : fi.completeBaseName();
+    return fi.absolutePath() + QLatin1Char('/') + base + tag + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+}
+
+bool exists(const QString& p) { return QFileInfo::exists(p); }
+
+void removePair(const QString& edb)
+{
+    QFile::remove(edb);
+    QFile::remove(RecordFile::dataPathFor(edb));
+}
+
+} // namespace
+
+RecordSession::RecordSession() = default;
+RecordSession::~RecordSession() { close(); }
+
+void RecordSession::close()
+{
+    m_database.reset();
+    m_file.reset();
+    m_model.clear();
+}
+
+bool RecordSession::createDatabase(const QString& path)
+{
+    close();
+    m_openPath = path;
+    return RecordDatabase::CreateRecordDatabase(path);
+}
+
+void RecordSession::openAs(std::unique_ptr<RecordFile> file, const QString& path)
+{
+    m_file = std::move(file);
+    m_database = std::make_unique<RecordDatabase>(*m_file, &m_model);
+    m_openPath = path;
+}
+
+bool RecordSession::needsUpgrade(const RecordFile& file)
+{
+    return !file.fieldName(u("科别")).isEmpty() || !file.fieldName(u("住址")).isEmpty()
+           || file.fieldName(fieldname::addressTitle()).isEmpty();
+}
+
+QString RecordSession::stagedPath(const QString& path) { return sidePath(path, u("(升级中)")); }
+QString RecordSession::backupPath(const QString& path) { return sidePath(path, u("(升级前备份)")); }
+
+RecordSession::OpenResult RecordSession::OpenRecordDatabase(const QString& path, const Hooks& hooks)
+{
+    close();
+    m_openPath = path;
+    recoverInterruptedUpgrade(path);
+    auto f = RecordFile::open(path, RecordFile::Sharing::Exclusive);
+    if (!f)
+        return OpenResult::Failed;
+    openAs(std::move(f), path);
+
+    if (needsUpgrade(*m_file)) {
+        if (!hooks.askUpgrade || !hooks.askUpgrade())
+            return OpenResult::UpgradeDeclined;
+        if (hooks.upgradeNotice)
+            hooks.upgradeNotice(true);
+        if (hooks.processEvents)
+            hooks.processEvents();
+        const bool ok = upgrade(path, hooks);
+        if (hooks.upgradeNotice)
+            hooks.upgradeNotice(false);
+        if (!ok)
+            return OpenResult::UpgradeFailed;
+    }
+    m_database->ensureIndexes();
+    m_database->LoadTree();
+    return OpenResult::Ready;
+}
+
+bool RecordSession::upgrade(const QString& path, const Hooks& hooks)
+{
+    RecordFile& old = *m_file;
+    const QString department = fieldname::department(), address = fieldname::address();
+    if (!old.fieldName(u("科别")).isEmpty() && !old.renameField(u("科别"), department))
+        return false;
+    if (!old.fieldName(u("住址")).isEmpty() && !old.renameField(u("住址"), address))
+        return false;
+    if (!old.fieldName(fieldname::addressTitle()).isEmpty())
+        return true;
+
+    // Rebuild with the full field list beside the old pair; every record
+    // must arrive before anything else happens.
+    const int records = old.count();
+    const QString staged = stagedPath(path);
+    removePair(staged);
+    bool ok = RecordDatabase::CreateRecordDatabase(staged);
+    if (ok) {
+        auto s = RecordFile::open(staged);
+        ok = s && s->appendFrom(old, hooks.processEvents) && s->count() == records;
+    }
+    if (!ok) {
+        removePair(staged);
+        return false;
+    }
+
+    close();
+    ok = swapInStagedPair(path);
+    std::unique_ptr<RecordFile> upgraded;
+    if (ok) {
+        // Opened exclusively again, and checked once more before the
+        // backup goes.
+        upgraded = RecordFile::open(path, RecordFile::Sharing::Exclusive);
+        ok = upgraded && upgraded->count() == records && !needsUpgrade(*upgraded);
+    }
+    if (!ok) {
+        upgraded.reset();
+        recoverInterruptedUpgrade(path); // puts the old pair back
+        if (auto f = RecordFile::open(path, RecordFile::Sharing::Exclusive))
+            openAs(std::move(f), path);
+        return false;
+    }
+    removePair(backupPath(path));
+    openAs(std::move(upgraded), path);
+    return true;
+}
+
+bool RecordSession::swapInStagedPair(const QString& path, int stopAfter)
+{
+    const QString edb = path, edt = RecordFile::dataPathFor(path);
+    const QString bakEdb = backupPath(path), bakEdt = RecordFile::dataPathFor(bakEdb);
+    const QString stgEdb = stagedPath(path), stgEdt = RecordFile::dataPathFor(stgEdb);
+    removePair(bakEdb);
+    const std::pair<QString, QString> moves[] = {{edb, bakEdb}, {edt, bakEdt}, {stgEdb, edb}, {stgEdt, edt}};
+    int done = 0;
+    for (const auto& [from, to] : moves) {
+        if (done == stopAfter)
+            return false;
+        if (!QFile::rename(from, to))
+            return false;
+        ++done;
+    }
+    return true;
+}
+
+void RecordSession::recoverInterruptedUpgrade(const QString& path)
+{
+    const QString edb = path, edt = RecordFile::dataPathFor(path);
+    const QString bakEdb = backupPath(path), bakEdt = RecordFile::dataPathFor(bakEdb);
+    const bool haveBakEdb = exists(bakEdb), haveBakEdt = exists(bakEdt);
+    if (haveBakEdb && haveBakEdt) {
+        // The old pair is whole: the swap was not confirmed, so it returns.
+        QFile::remove(edb);
+        QFile::remove(edt);
+        QFile::rename(bakEdb, edb);
+        QFile::rename(bakEdt, edt);
+    } else if (haveBakEdb || haveBakEdt) {
+        const QString bak = haveBakEdb ? bakEdb : bakEdt;
+        const QString target = haveBakEdb ? edb : edt;
+        if (exists(edb) && exists(edt))
+            QFile::remove(bak); // the swap was confirmed; only the backup's removal was cut short
+        else
+            QFile::rename(bak, target); // cut short after moving the first old file away
+    }
+    removePair(stagedPath(path));
+}
+
+} // namespace records

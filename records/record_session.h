@@ -1,0 +1,79 @@
+#pragma once
+// The record database from login until the next 新建, the next login or the
+// end of the run: opening it exclusively, detecting a database written by an
+// older version and upgrading it, and the record tree shown from it.
+//
+// The upgrade never loses data: the upgraded pair is built beside the old
+// one, checked to hold every record, and only then swapped in; the old pair
+// stays as a backup until the new one has been opened and checked again. A
+// swap interrupted by a crash is undone at the next opening.
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+#include "records/record_database.h"
+#include "records/record_file.h"
+#include "records/record_tree_model.h"
+
+namespace records {
+
+class RecordSession {
+public:
+    RecordSession();
+    ~RecordSession();
+
+    // The record tree view's model; empty while no database is loaded.
+    RecordTreeModel& treeModel() { return m_model; }
+
+    // The open record database ("超声库"), or null.
+    RecordDatabase* database() { return m_database.get(); }
+    RecordFile* file() { return m_file.get(); }
+    const QString& openDatabasePath() const { return m_openPath; }
+
+    // Closes the database and empties the tree.
+    void close();
+
+    // Closes the open database and writes a new empty one at path.
+    bool createDatabase(const QString& path);
+
+    enum class OpenResult {
+        Failed,          // missing, not a record database, or held by another copy
+        Ready,           // open, current and its tree loaded
+        UpgradeDeclined, // open, but the user did not agree to the upgrade
+        UpgradeFailed,   // the upgrade could not complete; the old database is kept open
+    };
+    struct Hooks {
+        std::function<bool()> askUpgrade;             // true: go ahead
+        std::function<void(bool busy)> upgradeNotice; // show or hide the notice
+        std::function<void()> processEvents;          // after each copied record
+    };
+    OpenResult OpenRecordDatabase(const QString& path, const Hooks& hooks);
+
+    // A database written by an older version: it has the fields 科别 or 住址,
+    // or lacks 地址标识.
+    static bool needsUpgrade(const RecordFile& file);
+
+    // Names of the side files of an upgrade of path.
+    static QString stagedPath(const QString& path);
+    static QString backupPath(const QString& path);
+
+    // Puts the staged pair in place of the old one, keeping the old as the
+    // backup pair. stopAfter >= 0 stops after that many file moves, as a
+    // crash would (for tests).
+    static bool swapInStagedPair(const QString& path, int stopAfter = -1);
+    // Undoes or completes a swap that a crash interrupted.
+    static void recoverInterruptedUpgrade(const QString& path);
+
+private:
+    bool upgrade(const QString& path, const Hooks& hooks);
+    void openAs(std::unique_ptr<RecordFile> file, const QString& path);
+
+    RecordTreeModel m_model;
+    std::unique_ptr<RecordFile> m_file;
+    std::unique_ptr<RecordDatabase> m_database;
+    QString m_openPath;
+};
+
+} // namespace records
