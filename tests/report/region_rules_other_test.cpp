@@ -175,10 +175,11 @@ const DescribeCase kDescribeCases[] = {
      kColour, nullptr, "子宫增大，", "子宫直肠窝见无回声区，深mm。", nullptr, nullptr, 1, true},
     {"stomach", region::Stomach, {"胃下垂", "胃息肉"}, "", kColour, nullptr, "胃饮水600ml扫查，", nullptr,
      "胃小弯角切迹", "未见明显肿块和溃疡灶", 1, true},
-    // Legs: two indented paragraphs; a B-mode text claims no Doppler, not
-    // even in the normal paragraph beside the finding.
+    // Legs: two indented paragraphs, with their Doppler findings under
+    // either report type, like the normal leg text.
     {"leg B-mode", region::RightLeg, {"深静脉血栓形成"}, "右", kBMode, nullptr,
-     "    右侧股总、股深、股浅、腘、胫前、胫后、足背动脉走行正常", nullptr, "\r\n    右侧", "CDFI", 1},
+     "    右侧股总、股深、股浅、腘、胫前、胫后、足背动脉走行正常", nullptr,
+     "\r\n    右侧股总/股浅/腘/小腿肌间静脉增宽", nullptr, 1},
     {"leg colour keeps the normal venous paragraph", region::LeftLeg, {"动脉硬化闭塞症"}, "左", kColour, nullptr,
      "    左侧", "瓦氏试验、远端肢体挤压试验未见异常反流。",
      "\r\n    左侧股总、股深、股浅、腘、胫前、胫后、大隐、小隐静脉走行正常", nullptr, 1},
@@ -188,6 +189,15 @@ INSTANTIATE_TEST_SUITE_P(OtherRegions, DescribeSpecifics, ::testing::ValuesIn(kD
                          [](const ::testing::TestParamInfo<DescribeCase>& info) {
                              return std::to_string(info.index);
                          });
+
+TEST(LegRule, DoesNotDependOnTheReportType)
+{
+    const QString codes = codesOf(region::LeftLeg, {"深静脉血栓形成", "动脉硬化闭塞症"});
+    const Description colour = describe(region::LeftLeg, codes, "左", kColour);
+    const Description bMode = describe(region::LeftLeg, codes, "左", kBMode);
+    EXPECT_EQ(s(bMode.text), s(colour.text));
+    EXPECT_TRUE(bMode.text.contains(u8("CDFI血栓段管腔内血流信号充盈缺损/消失")));
+}
 
 TEST(HeartRule, GivesTheMeasurementTemplateForEitherReportType)
 {
