@@ -1,0 +1,76 @@
+// Changing and offering the login password.
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "admin/login_password.h"
+#include "app/password.h"
+#include "app/settings_file.h"
+#include "app/workstation_state.h"
+
+using login_password::Outcome;
+
+namespace {
+QString u(const char* s) { return QString::fromUtf8(s); }
+}
+
+TEST(LoginPassword, ChangeChecksTheOldPasswordAndTheConfirmation)
+{
+    const QString current = hashPassword(QStringLiteral("abc1"));
+    struct Case {
+        const char* what;
+        bool passwordSet; // current password "abc1"
+        const char *old, *typed, *confirm;
+        Outcome outcome;
+        const char* accepted; // what the new hash accepts afterwards
+    };
+    const Case cases[] = {
+        {"no password: empty old box is right", false, "", "x9", "x9", Outcome::Changed, "x9"},
+        {"no password: anything else is wrong", false, "abc1", "x9", "x9", Outcome::WrongOld, nullptr},
+        {"wrong old password", true, "abc2", "x9", "x9", Outcome::WrongOld, nullptr},
+        {"case counts", true, "ABC1", "x9", "x9", Outcome::WrongOld, nullptr},
+        {"old typed full-width with spaces", true, "ａｂ ｃ１", "x9", "x9", Outcome::Changed, "x9"},
+        {"confirmation differs", true, "abc1", "x9", "x8", Outcome::Mismatch, nullptr},
+        {"full-width digits and spaces", true, "abc1", "１２ ３", "12　3", Outcome::Changed, "123"},
+        {"empty new password removes it", true, "abc1", " ", "", Outcome::Changed, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto r = login_password::change(c.passwordSet ? current : QString(), u(c.old), u(c.typed), u(c.confirm));
+        EXPECT_EQ(r.outcome, c.outcome);
+        if (c.outcome != Outcome::Changed)
+            continue;
+        if (c.accepted) {
+            EXPECT_TRUE(verifyPassword(r.newHash, u(c.accepted)));
+            EXPECT_EQ(r.newPassword, u(c.accepted));
+        } else {
+            EXPECT_EQ(r.newHash, QString());
+        }
+    }
+}
+
+TEST(LoginPassword, OfferNeedsTwoEqualEntries)
+{
+    EXPECT_EQ(login_password::offer(u("12"), u("13")).outcome, Outcome::Mismatch);
+    const auto r = login_password::offer(u("１2 "), u("12"));
+    ASSERT_EQ(r.outcome, Outcome::Changed);
+    EXPECT_EQ(r.newPassword, u("12"));
+    EXPECT_TRUE(verifyPassword(r.newHash, u("12")));
+}
+
+TEST(LoginPassword, StoredOnlyAsItsHash)
+{
+    QTemporaryDir dir;
+    SettingsFile settings(dir.filePath(QStringLiteral("set.dll")));
+    WorkstationState state;
+    const QString hash = hashPassword(QStringLiteral("secret77"));
+    login_password::store(settings, state, hash);
+    EXPECT_EQ(state.loginPasswordHash, hash);
+    EXPECT_EQ(settings.read(SettingKey::LoginPassword), hash);
+    QFile f(settings.path());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().contains("secret77"));
+
+    login_password::store(settings, state, QString());
+    EXPECT_EQ(settings.read(SettingKey::LoginPassword), QString()) << "no password asked any more";
+}
