@@ -50,14 +50,29 @@ void HintLine::onHover(QWidget* control, HoverHook hook)
     entryFor(control).hook = std::move(hook);
 }
 
+bool HintLine::coveredByInnerControl(QWidget* control, const QPoint& pos) const
+{
+    for (QWidget* w = control->childAt(pos); w && w != control; w = w->parentWidget()) {
+        if (m_entries.contains(w))
+            return true;
+    }
+    return false;
+}
+
 bool HintLine::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
         auto it = m_entries.constFind(watched);
         if (it != m_entries.constEnd()) {
             QPoint pos;
-            if (event->type() == QEvent::MouseMove)
+            if (event->type() == QEvent::MouseMove) {
                 pos = static_cast<QMouseEvent*>(event)->position().toPoint();
+                // A move that a control with its own hint let pass on to its
+                // parent (labels, check boxes and buttons do) stays that
+                // control's: the innermost control with a hint owns it.
+                if (coveredByInnerControl(static_cast<QWidget*>(watched), pos))
+                    return QObject::eventFilter(watched, event);
+            }
             if (it->text)
                 setHint(it->text());
             if (it->hook)

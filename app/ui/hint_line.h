@@ -41,6 +41,7 @@ private:
         HoverHook hook;
     };
     Entry& entryFor(QWidget* control);
+    bool coveredByInnerControl(QWidget* control, const QPoint& pos) const;
 
     QPointer<QLabel> m_label;
     QHash<QObject*, Entry> m_entries;

@@ -1,0 +1,522 @@
+// The examination form of the diagnosis page, driven as a sonographer does.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "admin/report_options.h"
+#include "app/clock.h"
+#include "report/ui/exam_form.h"
+#include "report/ui/organ_selection.h"
+#include "workbench.h"
+
+namespace {
+
+QAction* menuEntry(QMenu* menu, const QString& text)
+{
+    for (QAction* a : menu->actions()) {
+        if (a->menu()) {
+            if (QAction* inner = menuEntry(a->menu(), text))
+                return inner;
+        } else if (a->text() == text && a->isVisible()) {
+            return a;
+        }
+    }
+    return nullptr;
+}
+
+void rightPress(QWidget* w)
+{
+    QTest::mousePress(w, Qt::RightButton);
+    QTest::mouseRelease(w, Qt::RightButton);
+}
+
+// Right press on `target`, then the menu entry `entry` of the menu that
+// popped up.
+void chooseFromMenu(Workbench& b, QWidget* target, const char* menuName, const char* entry)
+{
+    rightPress(target);
+    auto* menu = b.host->findChild<QMenu*>(u8(menuName));
+    ASSERT_NE(menu, nullptr) << menuName;
+    ASSERT_TRUE(menu->isVisible()) << menuName;
+    QAction* a = menuEntry(menu, u8(entry));
+    ASSERT_NE(a, nullptr) << entry;
+    menu->hide();
+    a->trigger();
+}
+
+// The two ways a department is taken: chosen from the list (after the list
+// was opened) or typed.
+void chooseDepartment(QComboBox* box, const char* name)
+{
+    box->showPopup();
+    box->hidePopup();
+    const int i = box->findText(u8(name));
+    ASSERT_GE(i, 0) << name;
+    box->setCurrentIndex(i);
+    Q_EMIT box->activated(i);
+}
+
+QStringList items(QComboBox* box)
+{
+    QStringList list;
+    for (int i = 0; i < box->count(); ++i)
+        list << box->itemText(i);
+    return list;
+}
+
+class ExamFormTest : public ::testing::TestWithParam<Layout> {};
+
+// --- 性别 -----------------------------------------------------------------
+
+TEST_P(ExamFormTest, SexFieldTogglesAndDefaults)
+{
+    Workbench b(GetParam());
+    b.host->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(b.host.get()));
+    auto* sex = b.find<QLineEdit>("性别编辑框");
+    auto* label = b.find<QLabel>("性别标签");
+    auto* name = b.find<QLineEdit>("姓名编辑框");
+
+    enum Action { Press, PressLabel, DoubleClick, DoubleClickLabel, TabIn, ClickIn };
+    struct Case {
+        const char* before;
+        Action action;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"", Press, "男"},
+        {"男", Press, "女"},
+        {"女", Press, "男"},
+        {"未知", Press, "男"},
+        {"男", PressLabel, "女"},
+        {"", PressLabel, "男"},
+        {"", DoubleClick, "女"},
+        {"女", DoubleClick, "女"},
+        {"男", DoubleClickLabel, "女"},
+        {"", TabIn, "男"},
+        {"  　", TabIn, "男"},
+        {"女", TabIn, "女"},
+        // A click into the empty field focuses it and toggles once: "男".
+        {"", ClickIn, "男"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " action " + std::to_string(c.action));
+        name->setFocus(Qt::OtherFocusReason);
+        sex->setText(u8(c.before));
+        switch (c.action) {
+        case Press:
+            QTest::mousePress(sex, Qt::LeftButton);
+            QTest::mouseRelease(sex, Qt::LeftButton);
+            break;
+        case PressLabel:
+            QTest::mouseClick(label, Qt::LeftButton);
+            break;
+        case DoubleClick:
+            QTest::mouseDClick(sex, Qt::LeftButton);
+            break;
+        case DoubleClickLabel:
+            QTest::mouseDClick(label, Qt::LeftButton);
+            break;
+        case TabIn:
+            sex->setFocus(Qt::TabFocusReason);
+            break;
+        case ClickIn:
+            QTest::mouseClick(sex, Qt::LeftButton);
+            ASSERT_TRUE(sex->hasFocus());
+            break;
+        }
+        EXPECT_EQ(sex->text(), u8(c.after));
+    }
+}
+
+// --- age unit and address title --------------------------------------------
+
+TEST_P(ExamFormTest, AgeUnitComesFromItsMenu)
+{
+    Workbench b(GetParam());
+    chooseFromMenu(b, b.find<QLabel>("岁标签"), "年龄单位右键", "月");
+    EXPECT_EQ(b.find<QLabel>("岁标签")->text(), u8("月"));
+    chooseFromMenu(b, b.find<QLabel>("年龄标签"), "年龄单位右键", "天");
+    EXPECT_EQ(b.diagnosis->form().fields().ageUnit, u8("天"));
+}
+
+TEST_P(ExamFormTest, AddressTitleIsStoredAndLaysOutItsRow)
+{
+    const bool compact = GetParam() == Layout::Compact;
+    Workbench b(GetParam());
+    const auto row = [&b] {
+        return QList<QRect>{b.find<QLabel>("地址标签")->geometry(), b.find<QLineEdit>("地址编辑框")->geometry(),
+                            b.find<QLabel>("科室标签")->geometry(), b.find<QComboBox>("送检科室组合框")->geometry()};
+    };
+    EXPECT_EQ(b.find<QLabel>("地址标签")->text(), u8("地址"));
+    const QList<QRect> twoCharacters = row();
+
+    chooseFromMenu(b, b.find<QLabel>("地址标签"), "地址标识右键", "住院号");
+    EXPECT_EQ(b.find<QLabel>("地址标签")->text(), u8("住院号"));
+    EXPECT_EQ(b.settings().readValue(u8("dz"), u8("dzh")), u8("1"));
+    const QList<QRect> threeCharacters = row();
+    EXPECT_EQ(threeCharacters.at(0).width(), 36);
+    if (compact) {
+        EXPECT_EQ(twoCharacters.at(0).width(), 26);
+        EXPECT_EQ(twoCharacters.at(1).x(), 282);
+        EXPECT_EQ(threeCharacters.at(1).x(), 292);
+        EXPECT_EQ(threeCharacters.at(2).x(), 388);
+        EXPECT_EQ(threeCharacters.at(3), QRect(414, twoCharacters.at(3).y(), 72, twoCharacters.at(3).height()));
+        EXPECT_EQ(twoCharacters.at(3).x(), 404);
+        EXPECT_EQ(twoCharacters.at(3).width(), 82);
+    } else {
+        EXPECT_EQ(twoCharacters.at(1).x(), 351);
+        EXPECT_EQ(twoCharacters.at(1).width(), 100);
+        EXPECT_EQ(threeCharacters.at(1).x(), 361);
+        EXPECT_EQ(threeCharacters.at(1).width(), 90);
+        EXPECT_EQ(threeCharacters.at(3), twoCharacters.at(3)); // the department stays
+    }
+
+    // The next start shows the same title in the same place.
+    b.restart();
+    EXPECT_EQ(b.find<QLabel>("地址标签")->text(), u8("住院号"));
+    EXPECT_EQ(row(), threeCharacters);
+
+    chooseFromMenu(b, b.find<QLabel>("地址标签"), "地址标识右键", "床号");
+    EXPECT_EQ(row(), twoCharacters);
+    EXPECT_EQ(b.fileText().count(u8("dzh=")), 1);
+}
+
+TEST_P(ExamFormTest, UnknownStoredAddressCodeLeavesTheTitleEmptyAndWide)
+{
+    Workbench b(GetParam(), [](SettingsFile& f) { f.writeValue(u8("dz"), u8("dzh"), u8("7")); });
+    EXPECT_EQ(b.find<QLabel>("地址标签")->text(), QString());
+    EXPECT_EQ(b.find<QLabel>("地址标签")->width(), 36);
+}
+
+// --- departments and referring doctors --------------------------------------
+
+struct DepartmentsTest : ExamFormTest {
+    static void prepare(SettingsFile& f)
+    {
+        f.writeValue(u8("sjks"), u8("内科"), u8("钱二§孙三§"));
+        f.writeValue(u8("sjks"), u8("外科"), u8("赵一§"));
+        f.writeValue(u8("sjks"), u8("眼科"), QString());
+    }
+};
+
+TEST_P(DepartmentsTest, ChoosingADepartmentListsItsDoctors)
+{
+    Workbench b(GetParam(), prepare);
+    auto* department = b.find<QComboBox>("送检科室组合框");
+    auto* doctor = b.find<QComboBox>("送检医师组合框");
+    EXPECT_EQ(items(department), (QStringList{u8("内科"), u8("外科"), u8("眼科")}));
+    EXPECT_EQ(doctor->count(), 0);
+
+    // A first choice keeps the doctor typed before it.
+    doctor->setEditText(u8("王医生"));
+    chooseDepartment(department, "内科");
+    EXPECT_EQ(items(doctor), (QStringList{u8("钱二"), u8("孙三")}));
+    EXPECT_EQ(doctor->currentIndex(), -1);
+    EXPECT_EQ(doctor->currentText(), u8("王医生"));
+    EXPECT_EQ(b.hint(), paperReminder(false));
+
+    // The same department again keeps the doctor.
+    chooseDepartment(department, "内科");
+    EXPECT_EQ(doctor->currentText(), u8("王医生"));
+
+    // Another department: its doctor no longer applies.
+    chooseDepartment(department, "外科");
+    EXPECT_EQ(items(doctor), QStringList{u8("赵一")});
+    EXPECT_EQ(doctor->currentText(), QString());
+}
+
+TEST_P(DepartmentsTest, TypingADepartmentFollowsTheList)
+{
+    Workbench b(GetParam(), prepare);
+    b.state().paperIsA4 = true;
+    auto* department = b.find<QComboBox>("送检科室组合框");
+    auto* doctor = b.find<QComboBox>("送检医师组合框");
+    doctor->setEditText(u8("王医生"));
+
+    department->setEditText(u8("内 科"));
+    EXPECT_EQ(items(doctor), (QStringList{u8("钱二"), u8("孙三")}));
+    EXPECT_EQ(b.hint(), paperReminder(true));
+
+    department->setEditText(u8("内科门诊"));
+    EXPECT_EQ(doctor->count(), 0);
+    EXPECT_EQ(doctor->currentText(), u8("王医生"));
+
+    department->setEditText(u8("外科"));
+    EXPECT_EQ(items(doctor), QStringList{u8("赵一")});
+    department->setEditText(QString());
+    EXPECT_EQ(doctor->count(), 0);
+    EXPECT_EQ(doctor->currentText(), u8("王医生"));
+}
+
+TEST_P(ExamFormTest, TypingADepartmentWithoutAnyListedDoesNothing)
+{
+    Workbench b(GetParam());
+    b.hints->setHint(u8("之前"));
+    b.find<QComboBox>("送检科室组合框")->setEditText(u8("内科"));
+    EXPECT_EQ(b.hint(), u8("之前"));
+}
+
+TEST_P(ExamFormTest, TypedNamesAreKeptAsTyped)
+{
+    // No completion from the list and nothing added to it on Enter: the
+    // list holds only what was stored.
+    Workbench b(GetParam(), [](SettingsFile& f) { f.writeValue(u8("jcys"), u8("jcysxm"), u8("Zhangsanfeng§")); });
+    auto* examining = b.find<QComboBox>("检查医师组合框");
+    examining->setFocus();
+    examining->lineEdit()->clear();
+    QTest::keyClicks(examining->lineEdit(), QStringLiteral("Zhang"));
+    QTest::keyClick(examining->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(examining->currentText(), QStringLiteral("Zhang"));
+    EXPECT_EQ(items(examining), QStringList{QStringLiteral("Zhangsanfeng")});
+}
+
+// --- the filing indicator ----------------------------------------------------
+
+TEST_P(ExamFormTest, EveryChangeOfTheFormMarksItUnfiled)
+{
+    Workbench b(GetParam(), DepartmentsTest::prepare);
+    ExamForm& form = b.diagnosis->form();
+    auto* department = b.find<QComboBox>("送检科室组合框");
+    const QString filed = u8("记录成功！");
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"name", [&] { b.find<QLineEdit>("姓名编辑框")->setText(u8("李")); }},
+        {"sex", [&] { b.find<QLineEdit>("性别编辑框")->setText(u8("女")); }},
+        {"age", [&] { b.find<QLineEdit>("年龄编辑框")->setText(u8("35")); }},
+        {"address", [&] { b.find<QLineEdit>("地址编辑框")->setText(u8("12床")); }},
+        {"findings", [&] { b.find<QPlainTextEdit>("超声所见编辑框")->setPlainText(u8("甲")); }},
+        {"impression", [&] { b.find<QPlainTextEdit>("超声提示编辑框")->setPlainText(u8("乙")); }},
+        {"remark", [&] { b.find<QPlainTextEdit>("备注编辑框")->setPlainText(u8("丙")); }},
+        {"department typed", [&] { department->setEditText(u8("眼")); }},
+        {"department chosen", [&] { chooseDepartment(department, "眼科"); }},
+        {"referring doctor", [&] { b.find<QComboBox>("送检医师组合框")->setEditText(u8("丁")); }},
+        {"examining doctor", [&] { b.find<QComboBox>("检查医师组合框")->setEditText(u8("戊")); }},
+        {"date", [&] { b.find<QDateEdit>("检查日期框")->setDate(QDate(2020, 1, 2)); }},
+        {"clearing strip", [&] { QTest::mouseDClick(b.find<QLabel>("清空诊断透明标签"), Qt::LeftButton); }},
+        {"clearing strip, right", [&] { rightPress(b.find<QLabel>("清空诊断透明标签")); }},
+        {"right press on the button", [&] { rightPress(form.filingButton()); }},
+    };
+    for (const auto& [what, change] : changes) {
+        form.setFilingIndicator(filed);
+        change();
+        EXPECT_EQ(form.filingIndicator(), u8("记录备案")) << what;
+        EXPECT_EQ(form.filingButton()->objectName(), controlName(GetParam(), "记录备案按钮"));
+    }
+
+    // The age unit and the address title are not part of what is filed
+    // as changed.
+    form.setFilingIndicator(filed);
+    chooseFromMenu(b, b.find<QLabel>("岁标签"), "年龄单位右键", "天");
+    chooseFromMenu(b, b.find<QLabel>("地址标签"), "地址标识右键", "部位");
+    EXPECT_EQ(form.filingIndicator(), filed);
+}
+
+// --- new examination and clearing -----------------------------------------
+
+TEST_P(ExamFormTest, NewExaminationClearsThePatientAndKeepsTheRoom)
+{
+    Workbench b(GetParam(), DepartmentsTest::prepare);
+    b.host->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(b.host.get()));
+    ExamForm& form = b.diagnosis->form();
+    QSignalSpy pictureCleared(&form, &ExamForm::diagnosisPictureClearRequested);
+    QSignalSpy grab(&form, &ExamForm::newExaminationGrabRequested);
+
+    const auto fill = [&] {
+        b.find<QLineEdit>("姓名编辑框")->setText(u8("李四"));
+        b.find<QLineEdit>("性别编辑框")->setText(u8("女"));
+        b.find<QLineEdit>("年龄编辑框")->setText(u8("35"));
+        b.find<QLineEdit>("地址编辑框")->setText(u8("12床"));
+        form.appendFindings(u8("所见"));
+        form.appendImpression(u8("提示"));
+        form.replaceRemark(u8("备注"));
+        b.find<QCheckBox>("肝脏选择框")->click();
+        form.setFilingIndicator(u8("记录成功！"));
+    };
+    chooseDepartment(b.find<QComboBox>("送检科室组合框"), "外科");
+    b.find<QComboBox>("送检医师组合框")->setEditText(u8("赵一"));
+    b.find<QComboBox>("检查医师组合框")->setEditText(u8("张三"));
+    b.find<QDateEdit>("检查日期框")->setDate(QDate(2021, 3, 4));
+    chooseFromMenu(b, b.find<QLabel>("岁标签"), "年龄单位右键", "月");
+    chooseFromMenu(b, b.find<QLabel>("地址标签"), "地址标识右键", "门诊号");
+    const ExamFields kept = form.fields();
+
+    for (int round = 0; round < 2; ++round) {
+        fill();
+        QTest::mouseClick(form.newButton(), Qt::LeftButton);
+        const ExamFields f = form.fields();
+        for (const QString& emptied : {f.name, f.sex, f.age, f.address, f.findings, f.impression, f.remark})
+            EXPECT_TRUE(emptied.isEmpty()) << emptied.toStdString();
+        EXPECT_EQ(f.department, kept.department);
+        EXPECT_EQ(f.referringDoctor, u8("赵一"));
+        EXPECT_EQ(f.examiningDoctor, u8("张三"));
+        EXPECT_EQ(f.examDate, QDate(2021, 3, 4));
+        EXPECT_EQ(f.ageUnit, u8("月"));
+        EXPECT_EQ(f.addressTitle, u8("门诊号"));
+        EXPECT_EQ(form.filingIndicator(), u8("记录备案"));
+        EXPECT_FALSE(b.diagnosis->selection().state()[8].ticked);
+        EXPECT_FALSE(b.find<QCheckBox>("肝脏选择框")->isChecked());
+        EXPECT_TRUE(form.nameEdit()->hasFocus());
+    }
+    EXPECT_EQ(pictureCleared.count(), 2);
+    EXPECT_EQ(grab.count(), 0);
+
+    // The right button clears the same but leaves the picture to the grab
+    // that follows.
+    fill();
+    rightPress(form.newButton());
+    EXPECT_TRUE(form.fields().name.isEmpty());
+    EXPECT_TRUE(form.fields().remark.isEmpty());
+    EXPECT_FALSE(b.diagnosis->selection().state()[8].ticked);
+    EXPECT_EQ(pictureCleared.count(), 2);
+    EXPECT_EQ(grab.count(), 1);
+}
+
+TEST_P(ExamFormTest, ClearingStripAndTitlesEmptyTheReportTexts)
+{
+    Workbench b(GetParam());
+    ExamForm& form = b.diagnosis->form();
+    QSignalSpy pictureCleared(&form, &ExamForm::diagnosisPictureClearRequested);
+    const auto fill = [&] {
+        form.appendFindings(u8("所见"));
+        form.appendImpression(u8("提示"));
+        form.replaceRemark(u8("备注"));
+    };
+    const auto texts = [&] {
+        const ExamFields f = form.fields();
+        return QStringList{f.findings, f.impression, f.remark};
+    };
+
+    fill();
+    rightPress(b.find<QLabel>("清空诊断透明标签"));
+    EXPECT_EQ(texts(), (QStringList{QString(), QString(), u8("备注")}));
+    fill();
+    QTest::mouseDClick(b.find<QLabel>("清空诊断透明标签"), Qt::LeftButton);
+    EXPECT_EQ(texts(), (QStringList{QString(), QString(), QString()}));
+    EXPECT_EQ(pictureCleared.count(), 2);
+
+    const char* titles[] = {"超声所见透明标签", "超声提示透明标签", "备注透明标签"};
+    for (int i = 0; i < 3; ++i) {
+        fill();
+        QTest::mouseDClick(b.find<QLabel>(titles[i]), Qt::LeftButton);
+        QStringList expected{u8("所见"), u8("提示"), u8("备注")};
+        expected[i].clear();
+        EXPECT_EQ(texts(), expected) << titles[i];
+        form.findingsEdit()->clear();
+        form.impressionEdit()->clear();
+    }
+}
+
+TEST_P(ExamFormTest, ReportMenuClearsTheTextClickedAndSetsTheFontSize)
+{
+    Workbench b(GetParam());
+    ExamForm& form = b.diagnosis->form();
+    form.appendFindings(u8("所见"));
+    form.replaceRemark(u8("备注"));
+    auto* menu = b.host->findChild<QMenu*>(u8("报告右键"));
+    ASSERT_NE(menu, nullptr);
+
+    // The remark's menu comes with the release of the right button.
+    QTest::mousePress(form.remarkEdit()->viewport(), Qt::RightButton);
+    EXPECT_FALSE(menu->isVisible());
+    QTest::mouseRelease(form.remarkEdit()->viewport(), Qt::RightButton);
+    EXPECT_TRUE(menu->isVisible());
+    int shownClears = 0;
+    for (QAction* a : menu->actions())
+        shownClears += a->text() == u8("清空") && a->isVisible();
+    EXPECT_EQ(shownClears, 1);
+    menu->hide();
+    menuEntry(menu, u8("清空"))->trigger();
+    EXPECT_EQ(form.fields().remark, QString());
+    EXPECT_EQ(form.fields().findings, u8("所见"));
+
+    chooseFromMenu(b, form.findingsEdit()->viewport(), "报告右键", "四号14磅");
+    for (QPlainTextEdit* e : {form.findingsEdit(), form.impressionEdit(), form.remarkEdit()})
+        EXPECT_EQ(e->font().pointSize(), 14);
+    EXPECT_EQ(b.settings().readValue(u8("set"), u8("ztdx")), u8("14"));
+    EXPECT_EQ(b.find<QComboBox>("字体大小组合框")->currentIndex(), 4);
+
+    b.restart();
+    EXPECT_EQ(b.diagnosis->form().remarkEdit()->font().pointSize(), 14);
+    EXPECT_EQ(b.find<QComboBox>("字体大小组合框")->currentIndex(), 4);
+}
+
+TEST_P(ExamFormTest, ReportTextsCarryCrLfLineBreaks)
+{
+    Workbench b(GetParam());
+    ExamForm& form = b.diagnosis->form();
+    form.appendFindings(u8("一\r\n二"));
+    form.appendFindings(u8("三\r\n"));
+    EXPECT_EQ(form.fields().findings, u8("一\r\n二三\r\n"));
+}
+
+TEST_P(ExamFormTest, DateStartsAtToday)
+{
+    FixedClock clock(QDateTime(QDate(2024, 5, 6), QTime(9, 30)));
+    Clock::setCurrent(&clock);
+    Workbench b(GetParam());
+    Clock::setCurrent(nullptr);
+    EXPECT_EQ(b.diagnosis->form().fields().examDate, QDate(2024, 5, 6));
+}
+
+// --- hints ------------------------------------------------------------------
+
+void hover(QWidget* w, QPoint pos = QPoint(2, 2))
+{
+    QMouseEvent move(QEvent::MouseMove, pos, w->mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+}
+
+TEST_P(ExamFormTest, HintsFollowWhatTheControlShows)
+{
+    Workbench b(GetParam());
+    chooseFromMenu(b, b.find<QLabel>("地址标签"), "地址标识右键", "床号");
+    hover(b.find<QLineEdit>("地址编辑框"));
+    EXPECT_EQ(b.hint(), u8("右击<床号>标签，可选择“地址/住院号/门诊号/床号/部位”等标题。"));
+    hover(b.find<QLabel>("性别标签"));
+    EXPECT_EQ(b.hint(), u8("单击<性别>标签，性别输入框内容在男/女之间互换，双击<性别>标签只显示“女”。"));
+    hover(b.find<QLineEdit>("姓名编辑框"));
+    EXPECT_EQ(b.hint(), QString());
+}
+
+TEST_P(ExamFormTest, FindingsTitleBringsUpTheTemplateButtonAtItsRightEnd)
+{
+    const int threshold = GetParam() == Layout::Compact ? 438 : 570;
+    Workbench b(GetParam());
+    auto* title = b.find<QLabel>("超声所见透明标签");
+    QPushButton* button = b.diagnosis->form().personalTemplateButton();
+    const QString clearHint = u8("双击<超声所见>标签可清空超声所见输入框中的内容。");
+    const QString buttonHint = u8("单击个人模板按钮可弹出个人模板窗口。");
+    EXPECT_FALSE(button->isVisible());
+
+    hover(title, QPoint(threshold, 5));
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_EQ(b.hint(), buttonHint);
+    EXPECT_GE(button->geometry().left(), title->geometry().left() + threshold);
+    hover(title, QPoint(threshold - 1, 5));
+    EXPECT_FALSE(button->isVisible());
+    EXPECT_EQ(b.hint(), clearHint);
+    hover(title, QPoint(threshold, 5));
+    hover(b.diagnosis->form().findingsEdit());
+    EXPECT_FALSE(button->isVisible());
+
+    // Shown for good: the title only tells how to clear.
+    b.find<QCheckBox>("显示个人模板按钮选择框")->click();
+    EXPECT_TRUE(button->isVisible());
+    hover(title, QPoint(5, 5));
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_EQ(b.hint(), clearHint);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ExamFormTest, ::testing::Values(Layout::Compact, Layout::Wide));
+INSTANTIATE_TEST_SUITE_P(Layouts, DepartmentsTest, ::testing::Values(Layout::Compact, Layout::Wide));
+
+} // namespace

@@ -1,0 +1,109 @@
+#pragma once
+// The diagnosis and settings pages on one context, as the main window holds
+// them, over a settings file in a temporary folder. Controls are found by
+// their names in the layout under test.
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <functional>
+#include <ostream>
+#include <memory>
+
+#include "admin/ui/settings_page.h"
+#include "app/gbk_text.h"
+#include "app/settings_file.h"
+#include "app/ui/app_context.h"
+#include "app/ui/hint_line.h"
+#include "app/ui/layout.h"
+#include "report/ui/diagnosis_page.h"
+
+struct Workbench {
+    QTemporaryDir dir;
+    Layout layout;
+    std::unique_ptr<AppContext> context;
+    std::unique_ptr<QWidget> host;
+    HintLine* hints = nullptr;
+    DiagnosisPage* diagnosis = nullptr;
+    SettingsPage* settingsPage = nullptr;
+
+    // `prepare` writes the settings file the workstation starts from.
+    explicit Workbench(Layout l, const std::function<void(SettingsFile&)>& prepare = {})
+        : layout(l)
+    {
+        if (prepare) {
+            SettingsFile f(settingsPath());
+            prepare(f);
+        }
+        start();
+    }
+
+    QString settingsPath() const { return dir.filePath(QStringLiteral("set.dll")); }
+
+    // Closes the pages and opens them again from the settings file, as the
+    // next start of the workstation would.
+    void restart()
+    {
+        host.reset();
+        context.reset();
+        start();
+    }
+
+    SettingsFile& settings() { return context->settings(); }
+    WorkstationState& state() { return context->state(); }
+
+    QString fileText() const
+    {
+        QFile f(settingsPath());
+        return f.open(QIODevice::ReadOnly) ? gbk::decode(f.readAll()) : QString();
+    }
+
+    QString hint() const { return hints->text(); }
+
+    // A control by the stem of its name ("姓名编辑框" finds 小姓名编辑框 or
+    // 大姓名编辑框), or by its full name when it has no layout prefix.
+    template <class T>
+    T* find(const char* stem) const
+    {
+        if (T* w = host->findChild<T*>(controlName(layout, stem)))
+            return w;
+        return host->findChild<T*>(QString::fromUtf8(stem));
+    }
+
+private:
+    void start()
+    {
+        WorkingFolders folders;
+        folders.dataFolder = dir.path();
+        folders.accessoryFolder = dir.path();
+        folders.desktopFolder = dir.path();
+        folders.tempFolder = dir.path();
+        SettingsFile file(settingsPath());
+        context = std::make_unique<AppContext>(folders, loadWorkstationState(file, dir.path()), layout);
+        host = std::make_unique<QWidget>();
+        host->resize(layout == Layout::Compact ? QSize(996, 687) : QSize(1274, 822));
+        auto* hintLabel = new QLabel(host.get());
+        hints = new HintLine(hintLabel, host.get());
+        context->setHints(hints);
+        diagnosis = new DiagnosisPage(*context, host.get());
+        diagnosis->setGeometry(QRect(QPoint(0, 0), host->size()));
+        settingsPage = new SettingsPage(*context, host.get());
+        settingsPage->setGeometry(QRect(QPoint(0, 0), host->size()));
+        settingsPage->hide();
+        host->show();
+    }
+};
+
+inline QString u8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+// Readable failure messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
