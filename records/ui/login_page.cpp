@@ -1,13 +1,275 @@
 #include "records/ui/login_page.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "admin/ui/password_offer_window.h"
+#include "app/password.h"
 #include "app/ui/app_context.h"
+#include "app/ui/dialogs.h"
+#include "app/ui/layout.h"
+#include "records/login_rules.h"
+#include "records/ui/record_session_access.h"
+
+namespace {
+
+const Placement kPasswordLabel{{300, 190, 80, 26}, {390, 250, 96, 30}};
+const Placement kPasswordBox{{384, 190, 220, 26}, {490, 250, 280, 30}};
+const Placement kLoginButton{{616, 188, 126, 30}, {786, 248, 154, 34}};
+const Placement kDatabaseLabel{{300, 232, 80, 26}, {390, 300, 96, 30}};
+const Placement kDatabaseBox{{384, 232, 220, 26}, {490, 300, 280, 30}};
+const Placement kNewButton{{616, 230, 60, 30}, {786, 298, 74, 34}};
+const Placement kBrowseButton{{682, 230, 60, 30}, {866, 298, 74, 34}};
+const Placement kFirstUseHint{{230, 290, 540, 24}, {300, 370, 700, 28}};
+const Placement kUpgradePicture{{300, 330, 28, 28}, {390, 420, 32, 32}};
+const Placement kUpgradeNotice{{332, 330, 320, 28}, {426, 420, 400, 32}};
+
+// The working pages of the main page control: 诊断, 记录, 设置, 知识.
+constexpr int kFirstWorkingPage = 1;
+constexpr int kLastWorkingPage = 4;
+constexpr int kDiagnosisPage = 1;
+
+// The sonographers' files live in the documents folder.
+QString documentsFolder() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
+
+} // namespace
 
 LoginPage::LoginPage(AppContext& context, QWidget* parent)
     : Page(context, parent)
 {
+    const Layout l = context.layout();
+
+    auto* passwordLabel = new QLabel(QStringLiteral("登录密码"), this);
+    placeControl(passwordLabel, l, "登录密码标签", kPasswordLabel);
+    m_password = new QLineEdit(this);
+    placeControl(m_password, l, "登陆码编辑框", kPasswordBox);
+    m_password->installEventFilter(this);
+
+    m_databaseLabel = new QLabel(QStringLiteral("数据库"), this);
+    placeControl(m_databaseLabel, l, "数据库标签", kDatabaseLabel);
+    m_database = new QLineEdit(this);
+    placeControl(m_database, l, "数据库编辑框", kDatabaseBox);
+    // Chosen with 新建 or 浏览, never typed: a mistyped path would only
+    // end in the open-failure message.
+    m_database->setReadOnly(true);
+
+    m_new = new QPushButton(QStringLiteral("新建"), this);
+    placeControl(m_new, l, "新建数据库按钮", kNewButton);
+    m_browse = new QPushButton(QStringLiteral("浏览"), this);
+    placeControl(m_browse, l, "浏览数据库按钮", kBrowseButton);
+    m_login = new QPushButton(QStringLiteral("登录"), this);
+    placeControl(m_login, l, "确定登录按钮", kLoginButton);
+
+    m_firstUseHint = new QLabel(login::firstUseHint(), this);
+    placeControl(m_firstUseHint, l, "首次使用提示标签", kFirstUseHint);
+    m_firstUseHint->setStyleSheet(QStringLiteral("color: #b03000;"));
+
+    m_upgradePicture = new QLabel(QStringLiteral("!"), this);
+    placeControl(m_upgradePicture, l, "升级提醒图片框", kUpgradePicture);
+    m_upgradePicture->setAlignment(Qt::AlignCenter);
+    m_upgradePicture->setStyleSheet(
+        QStringLiteral("background: #d02020; color: white; font-weight: bold; font-size: 18px; border-radius: 4px;"));
+    m_upgradeNotice = new QLabel(login::upgradeNoticeText(), this);
+    placeControl(m_upgradeNotice, l, "升级数据库标签", kUpgradeNotice);
+    m_upgradeNotice->setStyleSheet(QStringLiteral("color: #d02020; font-weight: bold;"));
+    m_upgradePicture->hide();
+    m_upgradeNotice->hide();
+
+    // The page as the window opens.
+    const auto start = login::startState(context.state().loginPasswordHash, context.state().databasePath);
+    m_password->setEchoMode(start.passwordMasked ? QLineEdit::Password : QLineEdit::Normal);
+    m_password->setText(start.passwordText);
+    m_database->setText(start.databaseText);
+    m_firstUseHint->setVisible(start.firstUseHintVisible);
+
+    connect(m_new, &QPushButton::clicked, this, &LoginPage::NewDatabase);
+    connect(m_browse, &QPushButton::clicked, this, &LoginPage::ChooseDatabase);
+    connect(m_login, &QPushButton::clicked, this, &LoginPage::Login);
+    connect(m_password, &QLineEdit::returnPressed, this, [this] {
+        if (this->context().loggedIn())
+            Unlock(normalisePassword(m_password->text()));
+    });
+}
+
+void LoginPage::showEvent(QShowEvent* event)
+{
+    Page::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        QTimer::singleShot(0, m_password, [this] { m_password->setFocus(); });
+    }
+}
+
+bool LoginPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_password) {
+        if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            passwordBoxTouched();
+        // Typing into the prompt replaces it, as clicking into the box does.
+        if (event->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(event)->text().isEmpty()
+            && static_cast<QKeyEvent*>(event)->text().at(0).isPrint())
+            passwordBoxTouched();
+    }
+    return Page::eventFilter(watched, event);
+}
+
+void LoginPage::passwordBoxTouched()
+{
+    m_password->setEchoMode(QLineEdit::Password);
+    if (m_password->text() == login::noPasswordPrompt())
+        m_password->clear();
+}
+
+QTabWidget* LoginPage::mainPages() const
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto* tabs = qobject_cast<QTabWidget*>(w))
+            return tabs;
+    }
+    return nullptr;
+}
+
+void LoginPage::enableWorkingPages(bool on)
+{
+    if (QTabWidget* tabs = mainPages()) {
+        for (int i = kFirstWorkingPage; i <= kLastWorkingPage && i < tabs->count(); ++i)
+            tabs->setTabEnabled(i, on);
+    }
+}
+
+void LoginPage::showDiagnosisPage()
+{
+    if (QTabWidget* tabs = mainPages(); tabs && tabs->count() > kDiagnosisPage)
+        tabs->setCurrentIndex(kDiagnosisPage);
+}
+
+void LoginPage::NewDatabase()
+{
+    const QString chosen = dialogs::saveFileName(this, QStringLiteral("新建数据库"), documentsFolder(), login::databaseFilter());
+    if (chosen.isEmpty())
+        return;
+    auto& session = recordSession(context());
+    session.close();
+    context().setLoggedIn(false);
+    const QString path = login::newDatabasePath(chosen, context().layout());
+    context().settings().write(SettingKey::DatabasePath, path);
+    context().state().databasePath = path;
+    session.createDatabase(path);
+    m_database->setText(path);
+    if (context().state().loginPasswordHash.isEmpty()) {
+        auto* offer = new PasswordOfferWindow(context(), this);
+        connect(offer, &PasswordOfferWindow::passwordSet, this, &LoginPage::passwordChosen);
+        offer->open();
+    }
+}
+
+void LoginPage::passwordChosen(const QString& password)
+{
+    m_password->setEchoMode(QLineEdit::Password);
+    m_password->setText(password);
+}
+
+void LoginPage::ChooseDatabase()
+{
+    const QString chosen = dialogs::openFileName(this, QStringLiteral("打开数据库"), documentsFolder(), login::databaseFilter());
+    if (chosen.isEmpty())
+        return;
+    context().settings().write(SettingKey::DatabasePath, chosen);
+    context().state().databasePath = chosen;
+    m_database->setText(chosen);
+}
+
+void LoginPage::Login()
+{
+    const QString entered = normalisePassword(m_password->text());
+    const QString path = m_database->text().trimmed();
+    if (context().loggedIn()) {
+        Unlock(entered);
+        return;
+    }
+    const bool boxShowsPrompt = m_password->text() == login::noPasswordPrompt();
+    if (!login::passwordAccepted(context().state().loginPasswordHash, entered, boxShowsPrompt)) {
+        dialogs::information(this, dialogs::noticeTitle(), login::wrongPasswordMessage());
+        return;
+    }
+    if (login::noDatabaseGiven(path)) {
+        dialogs::information(this, dialogs::noticeTitle(), login::noDatabaseMessage());
+        return;
+    }
+    if (login::nearSizeLimit(path) && !dialogs::ask(this, dialogs::noticeTitle(), login::nearLimitQuestion(), true))
+        return;
+
+    context().setLoggedIn(false);
+    // The page's buttons rest while the database opens, as the upgrade lets
+    // the window process events.
+    setEnabled(false);
+    records::RecordSession::Hooks hooks;
+    hooks.askUpgrade = [this] {
+        return dialogs::ask(this, login::upgradeQuestionTitle(), login::upgradeQuestion());
+    };
+    hooks.upgradeNotice = [this](bool on) { showUpgradeNotice(on); };
+    hooks.processEvents = [] { QCoreApplication::processEvents(); };
+    const auto result = recordSession(context()).OpenRecordDatabase(path, hooks);
+    setEnabled(true);
+
+    using Result = records::RecordSession::OpenResult;
+    switch (result) {
+    case Result::Failed:
+        if (context().layout() == Layout::Compact)
+            dialogs::information(this, dialogs::noticeTitle(), login::openFailedMessage());
+        else
+            dialogs::ask(this, dialogs::noticeTitle(), login::openFailedMessage(), true);
+        return;
+    case Result::UpgradeDeclined:
+        return;
+    case Result::UpgradeFailed:
+        dialogs::information(this, dialogs::noticeTitle(), login::upgradeFailedMessage());
+        return;
+    case Result::Ready:
+        break;
+    }
+    context().setLoggedIn(true);
+    m_password->clear();
+    m_firstUseHint->hide();
+    m_databaseLabel->hide();
+    m_database->hide();
+    m_new->hide();
+    m_browse->hide();
+    enableWorkingPages(true);
+    showDiagnosisPage();
+}
+
+void LoginPage::Unlock(const QString& entered)
+{
+    if (login::unlockAccepted(context().state().loginPasswordHash, entered)) {
+        m_password->clear();
+        enableWorkingPages(true);
+        showDiagnosisPage();
+        return;
+    }
+    dialogs::information(this, dialogs::noticeTitle(), login::wrongUnlockPasswordMessage());
+    m_password->clear();
+    m_password->setFocus();
 }
 
 void LoginPage::lock()
 {
-    context().setLoggedIn(false);
+    enableWorkingPages(false);
+    m_password->setFocus();
+}
+
+void LoginPage::showUpgradeNotice(bool on)
+{
+    m_upgradePicture->setVisible(on);
+    m_upgradeNotice->setVisible(on);
+    if (on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
 }

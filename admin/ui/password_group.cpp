@@ -1,0 +1,87 @@
+#include "admin/ui/password_group.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "admin/login_password.h"
+#include "admin/ui/settings_places.h"
+#include "app/ui/app_context.h"
+#include "app/ui/dialogs.h"
+#include "app/ui/layout.h"
+
+namespace {
+
+struct InGroup {
+    QRect compact;
+    QRect wide;
+    QRect in(Layout l) const { return l == Layout::Compact ? compact : wide; }
+};
+
+const InGroup kLabels[] = {{{16, 28, 60, 24}, {20, 32, 72, 26}},
+                           {{16, 60, 60, 24}, {20, 68, 72, 26}},
+                           {{16, 92, 60, 24}, {20, 104, 72, 26}}};
+const InGroup kBoxes[] = {{{80, 28, 180, 24}, {96, 32, 240, 26}},
+                          {{80, 60, 180, 24}, {96, 68, 240, 26}},
+                          {{80, 92, 180, 24}, {96, 104, 240, 26}}};
+const InGroup kButton{{284, 90, 80, 28}, {360, 102, 96, 30}};
+const InGroup kNote{{16, 130, 450, 24}, {20, 148, 560, 26}};
+
+} // namespace
+
+PasswordGroup::PasswordGroup(AppContext& context, QWidget* page)
+    : QGroupBox(QStringLiteral("软件登录密码修改"), page)
+    , m_context(context)
+{
+    const Layout l = context.layout();
+    placeControl(this, l, "密码修改分组框", settings_places::kPasswordGroup);
+
+    const char* const captions[] = {"原密码", "新密码", "再确认"};
+    const char* const names[] = {"原密码编辑框", "新密码编辑框", "再确认编辑框"};
+    QLineEdit** boxes[] = {&m_old, &m_new, &m_confirm};
+    for (int i = 0; i < 3; ++i) {
+        auto* label = new QLabel(QString::fromUtf8(captions[i]), this);
+        label->setGeometry(kLabels[i].in(l));
+        auto* box = new QLineEdit(this);
+        box->setObjectName(controlName(l, names[i]));
+        box->setGeometry(kBoxes[i].in(l));
+        box->setEchoMode(QLineEdit::Password);
+        *boxes[i] = box;
+    }
+    m_ok = new QPushButton(QStringLiteral("确定"), this);
+    m_ok->setObjectName(controlName(l, "密码设置按钮"));
+    m_ok->setGeometry(kButton.in(l));
+    auto* note = new QLabel(QStringLiteral("（公共密码，更改后请告知每位超声医师）"), this);
+    note->setGeometry(kNote.in(l));
+
+    connect(m_ok, &QPushButton::clicked, this, &PasswordGroup::changePassword);
+}
+
+void PasswordGroup::changePassword()
+{
+    const auto r = login_password::change(m_context.state().loginPasswordHash, m_old->text(), m_new->text(),
+                                          m_confirm->text());
+    switch (r.outcome) {
+    case login_password::Outcome::WrongOld:
+        dialogs::information(this, dialogs::noticeTitle(), login_password::wrongOldMessage());
+        m_old->clear();
+        m_old->setFocus();
+        return;
+    case login_password::Outcome::Mismatch:
+        dialogs::information(this, dialogs::noticeTitle(), login_password::mismatchMessage());
+        m_new->clear();
+        m_confirm->clear();
+        m_new->setFocus();
+        return;
+    case login_password::Outcome::Failed:
+        dialogs::error(this, dialogs::errorTitle(), login_password::failedMessage());
+        return;
+    case login_password::Outcome::Changed:
+        break;
+    }
+    login_password::store(m_context.settings(), m_context.state(), r.newHash);
+    dialogs::information(this, dialogs::noticeTitle(), login_password::changedMessage());
+    m_old->clear();
+    m_new->clear();
+    m_confirm->clear();
+}

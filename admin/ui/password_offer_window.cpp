@@ -1,0 +1,92 @@
+#include "admin/ui/password_offer_window.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "admin/login_password.h"
+#include "app/ui/app_context.h"
+#include "app/ui/dialogs.h"
+
+PasswordOfferWindow::PasswordOfferWindow(AppContext& context, QWidget* parent)
+    : QDialog(parent)
+    , m_context(context)
+{
+    setObjectName(QStringLiteral("是否设置软件登录密码窗口"));
+    setWindowTitle(QStringLiteral("是否设置软件登录密码"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(true);
+    setFixedSize(300, 132);
+
+    m_skip = new QRadioButton(QStringLiteral("不设登录密码"), this);
+    m_skip->setObjectName(QStringLiteral("不设登录密码单选框"));
+    m_skip->setGeometry(16, 10, 120, 24);
+    m_set = new QRadioButton(QStringLiteral("我要设置密码"), this);
+    m_set->setObjectName(QStringLiteral("我要设置密码单选框"));
+    m_set->setGeometry(156, 10, 120, 24);
+    m_skip->setChecked(true);
+
+    auto* typedLabel = new QLabel(QStringLiteral("输入密码："), this);
+    typedLabel->setGeometry(16, 42, 80, 24);
+    m_typed = new QLineEdit(this);
+    m_typed->setObjectName(QStringLiteral("新密码编辑框"));
+    m_typed->setGeometry(96, 42, 188, 24);
+    m_typed->setEchoMode(QLineEdit::Password);
+
+    auto* confirmLabel = new QLabel(QStringLiteral("再次确认："), this);
+    confirmLabel->setGeometry(16, 72, 80, 24);
+    m_confirm = new QLineEdit(this);
+    m_confirm->setObjectName(QStringLiteral("新密码确认编辑框"));
+    m_confirm->setGeometry(96, 72, 188, 24);
+    m_confirm->setEchoMode(QLineEdit::Password);
+
+    m_ok = new QPushButton(QStringLiteral("确定"), this);
+    m_ok->setObjectName(QStringLiteral("确认登录密码按钮"));
+    m_ok->setGeometry(110, 102, 80, 26);
+    m_ok->setDefault(true);
+
+    m_typed->installEventFilter(this);
+    m_confirm->installEventFilter(this);
+    connect(m_set, &QRadioButton::clicked, this, [this] { m_typed->setFocus(); });
+    connect(m_ok, &QPushButton::clicked, this, &PasswordOfferWindow::confirm);
+}
+
+void PasswordOfferWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_ok->setFocus();
+}
+
+bool PasswordOfferWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == m_typed || watched == m_confirm) && event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        m_set->setChecked(true);
+    return QDialog::eventFilter(watched, event);
+}
+
+void PasswordOfferWindow::confirm()
+{
+    if (m_skip->isChecked()) {
+        accept();
+        return;
+    }
+    const auto r = login_password::offer(m_typed->text(), m_confirm->text());
+    switch (r.outcome) {
+    case login_password::Outcome::Mismatch:
+        m_typed->clear();
+        m_confirm->clear();
+        m_typed->setFocus();
+        return;
+    case login_password::Outcome::Failed:
+        dialogs::error(this, dialogs::errorTitle(), login_password::failedMessage());
+        return;
+    default:
+        break;
+    }
+    login_password::store(m_context.settings(), m_context.state(), r.newHash);
+    Q_EMIT passwordSet(r.newPassword);
+    accept();
+}
