@@ -1,0 +1,293 @@
+// The settings page: the staff and department lists and the report options,
+// read back from the settings file and from the examination form.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "admin/report_options.h"
+#include "admin/staff_lists.h"
+#include "app/ui/dialogs.h"
+#include "report/ui/exam_form.h"
+#include "tests/report_ui/workbench.h"
+
+namespace {
+
+QStringList items(QComboBox* box)
+{
+    QStringList list;
+    for (int i = 0; i < box->count(); ++i)
+        list << box->itemText(i);
+    return list;
+}
+
+void choose(QComboBox* box, const QString& text)
+{
+    const int i = box->findText(text);
+    ASSERT_GE(i, 0) << text.toStdString();
+    box->setCurrentIndex(i);
+    Q_EMIT box->activated(i);
+}
+
+// One use of a list group: name typed, operation chosen, "确定" pressed.
+struct Step {
+    const char* name;
+    const char* operation; // "增加", "删除"
+    const char* title;     // of the message shown, empty for none
+    const char* message;
+};
+
+class SettingsPageTest : public ::testing::TestWithParam<Layout> {
+protected:
+    void SetUp() override { dialogs::clearShown(); }
+
+    // Runs the steps on one group and checks the message of each.
+    void run(Workbench& b, const char* nameBox, const char* operationBox, const char* button,
+             std::initializer_list<Step> steps)
+    {
+        for (const Step& s : steps) {
+            dialogs::clearShown();
+            b.find<QComboBox>(nameBox)->setEditText(u8(s.name));
+            choose(b.find<QComboBox>(operationBox), u8(s.operation));
+            b.find<QPushButton>(button)->click();
+            if (*s.title == 0) {
+                EXPECT_TRUE(dialogs::shown().isEmpty()) << s.name << ' ' << s.operation;
+            } else {
+                ASSERT_EQ(dialogs::shown().size(), 1) << s.name << ' ' << s.operation;
+                EXPECT_EQ(dialogs::shown().at(0).title, u8(s.title)) << s.name;
+                EXPECT_EQ(dialogs::shown().at(0).text, u8(s.message)) << s.name;
+            }
+        }
+    }
+};
+
+TEST_P(SettingsPageTest, ExaminingDoctorsAreStoredAndOfferedAtOnce)
+{
+    Workbench b(GetParam());
+    run(b, "超声医师设置组合框", "超声增删组合框", "超声增删按钮",
+        {
+            {"张 三", "增加", "操作成功", "此名单已加入检查医师列表中。"},
+            {"李四", "增加", "操作成功", "此名单已加入检查医师列表中。"},
+            {"张三", "增加", "提示", "此名单于已存在于列表中，无需添加。"},
+            {" ", "增加", "提示", "请指定具体名单再操作。"},
+            {"王五", "删除", "提示", "此名单并不在列表中，无需删除。"},
+        });
+    EXPECT_EQ(b.settings().readValue(u8("jcys"), u8("jcysxm")), u8("张三§李四§"));
+    EXPECT_EQ(items(b.find<QComboBox>("检查医师组合框")), (QStringList{u8("张三"), u8("李四")}));
+    EXPECT_EQ(items(b.find<QComboBox>("超声医师设置组合框")), (QStringList{u8("张三"), u8("李四")}));
+
+    b.restart();
+    EXPECT_EQ(items(b.find<QComboBox>("检查医师组合框")), (QStringList{u8("张三"), u8("李四")}));
+    run(b, "超声医师设置组合框", "超声增删组合框", "超声增删按钮",
+        {{"张三", "删除", "操作成功", "此名单已从列表中删除。"}});
+    EXPECT_EQ(b.settings().readValue(u8("jcys"), u8("jcysxm")), u8("李四§"));
+    EXPECT_EQ(items(b.find<QComboBox>("检查医师组合框")), QStringList{u8("李四")});
+}
+
+TEST_P(SettingsPageTest, DepartmentsAreKeysWithTheirDoctors)
+{
+    Workbench b(GetParam());
+    run(b, "送检科室设置组合框", "送检科室增删组合框", "送检科室增删按钮",
+        {
+            {"内 科", "增加", "操作成功", "此科室已加入送检科室列表中。"},
+            {"外科", "增加", "操作成功", "此科室已加入送检科室列表中。"},
+            {"内科", "增加", "提示", "此科室已存在于送检科室列表中，无需添加。"},
+            {"眼科", "删除", "提示", "此科室不在送检科室列表中，无需删除。"},
+            {"", "增加", "", ""},
+        });
+    EXPECT_TRUE(b.fileText().contains(u8("[sjks]\r\n内科=\r\n外科=\r\n")));
+    const QStringList both{u8("内科"), u8("外科")};
+    for (const char* box : {"送检科室组合框", "送检科室设置组合框", "送检科室选择组合框"})
+        EXPECT_EQ(items(b.find<QComboBox>(box)), both) << box;
+
+    choose(b.find<QComboBox>("送检科室选择组合框"), u8("内科"));
+    run(b, "送检医师选择组合框", "送检医师增删组合框", "送检医师增删按钮",
+        {{"钱二", "增加", "操作成功", "此名单已添加到当前科室中。"}});
+    EXPECT_EQ(b.settings().readValue(u8("sjks"), u8("内科")), u8("钱二§"));
+
+    // Deleting the department deletes its doctors with it.
+    run(b, "送检科室设置组合框", "送检科室增删组合框", "送检科室增删按钮",
+        {{"内科", "删除", "操作成功", "此科室已从送检科室列表中删除。"}});
+    EXPECT_FALSE(b.fileText().contains(u8("内科")));
+    EXPECT_FALSE(b.fileText().contains(u8("钱二")));
+    for (const char* box : {"送检科室组合框", "送检科室设置组合框", "送检科室选择组合框"})
+        EXPECT_EQ(items(b.find<QComboBox>(box)), QStringList{u8("外科")}) << box;
+    EXPECT_EQ(b.find<QComboBox>("送检科室选择组合框")->currentIndex(), -1);
+    b.restart();
+    EXPECT_EQ(items(b.find<QComboBox>("送检科室组合框")), QStringList{u8("外科")});
+}
+
+TEST_P(SettingsPageTest, DepartmentInOtherLetterCaseIsAlreadyListed)
+{
+    Workbench b(GetParam());
+    run(b, "送检科室设置组合框", "送检科室增删组合框", "送检科室增删按钮",
+        {
+            {"ENT", "增加", "操作成功", "此科室已加入送检科室列表中。"},
+            {"ent", "增加", "提示", "此科室已存在于送检科室列表中，无需添加。"},
+        });
+    EXPECT_EQ(b.state().departmentList, QStringList{u8("ENT")});
+}
+
+TEST_P(SettingsPageTest, ReferringDoctorsGoToTheChosenDepartment)
+{
+    Workbench b(GetParam(), [](SettingsFile& f) {
+        f.writeValue(u8("sjks"), u8("内科"), u8("钱二§"));
+        f.writeValue(u8("sjks"), u8("外科"), QString());
+    });
+    const char* box = "送检医师选择组合框";
+    const char* operation = "送检医师增删组合框";
+    const char* button = "送检医师增删按钮";
+    run(b, box, operation, button, {{"孙三", "增加", "提示", "请选择一个科室。"}});
+
+    auto* chooser = b.find<QComboBox>("送检科室选择组合框");
+    choose(chooser, u8("内科"));
+    EXPECT_EQ(items(b.find<QComboBox>(box)), QStringList{u8("钱二")});
+    EXPECT_EQ(b.find<QComboBox>(box)->currentIndex(), -1);
+
+    // The form shows 内科: a doctor added to it appears there at once; one
+    // added to 外科 does not.
+    auto* formDepartment = b.find<QComboBox>("送检科室组合框");
+    formDepartment->setEditText(u8("内科"));
+    run(b, box, operation, button,
+        {
+            {"", "增加", "提示", "请选择或填写医师姓名。"},
+            {"孙 三", "增加", "操作成功", "此名单已添加到当前科室中。"},
+            {"钱二", "增加", "", ""},
+            {"周四", "删除", "", ""},
+        });
+    EXPECT_EQ(items(b.find<QComboBox>("送检医师组合框")), (QStringList{u8("钱二"), u8("孙三")}));
+    run(b, box, operation, button, {{"钱二", "删除", "操作成功", "此名单已从当前科室中删除。"}});
+    EXPECT_EQ(b.settings().readValue(u8("sjks"), u8("内科")), u8("孙三§"));
+    EXPECT_EQ(items(b.find<QComboBox>("送检医师组合框")), QStringList{u8("孙三")});
+
+    choose(chooser, u8("外科"));
+    run(b, box, operation, button, {{"赵一", "增加", "操作成功", "此名单已添加到当前科室中。"}});
+    EXPECT_EQ(b.settings().readValue(u8("sjks"), u8("外科")), u8("赵一§"));
+    EXPECT_EQ(items(b.find<QComboBox>("送检医师组合框")), QStringList{u8("孙三")});
+}
+
+TEST_P(SettingsPageTest, NamesThatWouldBreakTheSettingsFileAreRefused)
+{
+    Workbench b(GetParam(), [](SettingsFile& f) { f.writeValue(u8("sjks"), u8("内科"), QString()); });
+    choose(b.find<QComboBox>("送检科室选择组合框"), u8("内科"));
+    const QString before = b.fileText();
+    const QString message = unstorableNameMessage(u8("§"));
+    ASSERT_FALSE(message.isEmpty());
+    const std::string refused = message.toStdString();
+
+    run(b, "超声医师设置组合框", "超声增删组合框", "超声增删按钮", {{"张§三", "增加", "提示", refused.c_str()}});
+    run(b, "送检科室设置组合框", "送检科室增删组合框", "送检科室增删按钮",
+        {{"外=科", "增加", "提示", refused.c_str()}, {"[外科]", "增加", "提示", refused.c_str()}});
+    run(b, "送检医师选择组合框", "送检医师增删组合框", "送检医师增删按钮", {{"赵§一", "增加", "提示", refused.c_str()}});
+    EXPECT_EQ(b.fileText(), before);
+    EXPECT_EQ(b.state().departmentList, QStringList{u8("内科")});
+    EXPECT_TRUE(b.state().examiningDoctorList.isEmpty());
+}
+
+// --- options ----------------------------------------------------------------
+
+TEST_P(SettingsPageTest, ListOptionsAreStoredAndShownAgainAtTheNextStart)
+{
+    struct Case {
+        const char* box;
+        int item;
+        const char* key;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"报告类型组合框", 1, "bgdlx", "1"},
+        {"报告类型组合框", 0, "bgdlx", ""},
+        {"报告纸张组合框", 1, "bgdzz", "1"},
+        {"报告纸张组合框", 0, "bgdzz", ""},
+        {"字体大小组合框", 0, "ztdx", "9"},
+        {"字体大小组合框", 3, "ztdx", "12"},
+    };
+    for (const Case& c : cases) {
+        Workbench b(GetParam());
+        auto* box = b.find<QComboBox>(c.box);
+        box->setCurrentIndex(c.item);
+        Q_EMIT box->activated(c.item);
+        EXPECT_EQ(b.settings().readValue(u8("set"), u8(c.key), u8("-")), u8(c.stored)) << c.box << c.item;
+        b.restart();
+        EXPECT_EQ(b.find<QComboBox>(c.box)->currentIndex(), c.item) << c.box << c.item;
+    }
+}
+
+TEST_P(SettingsPageTest, OptionsApplyAtOnce)
+{
+    Workbench b(GetParam());
+    ExamForm& form = b.diagnosis->form();
+
+    auto* paper = b.find<QComboBox>("报告纸张组合框");
+    EXPECT_EQ(items(paper), (QStringList{u8("16开纸"), u8(" A4纸")}));
+    choose(paper, u8(" A4纸"));
+    EXPECT_TRUE(b.state().paperIsA4);
+    EXPECT_EQ(b.hint(), paperReminder(true));
+    // The print button's menu may change the paper elsewhere; the page
+    // shows it again when it comes up.
+    b.state().paperIsA4 = false;
+    b.settingsPage->activated();
+    EXPECT_EQ(paper->currentIndex(), 0);
+
+    auto* type = b.find<QComboBox>("报告类型组合框");
+    choose(type, u8("B超报告"));
+    EXPECT_FALSE(b.state().colourReport);
+
+    choose(b.find<QComboBox>("字体大小组合框"), u8("四号 14磅"));
+    EXPECT_EQ(b.state().reportFontSize, 14);
+    for (QPlainTextEdit* e : {form.findingsEdit(), form.impressionEdit(), form.remarkEdit()})
+        EXPECT_EQ(e->font().pointSize(), 14);
+
+    auto* review = b.find<QCheckBox>("启用审核选择框");
+    review->click();
+    EXPECT_TRUE(b.state().reviewEnabled);
+    EXPECT_EQ(b.settings().readValue(u8("set"), u8("qybgsh")), u8("真"));
+    review->click();
+    EXPECT_EQ(b.settings().readValue(u8("set"), u8("qybgsh"), u8("-")), QString());
+
+    auto* templateButton = b.find<QCheckBox>("显示个人模板按钮选择框");
+    EXPECT_FALSE(form.personalTemplateButton()->isVisible());
+    templateButton->click();
+    EXPECT_TRUE(form.personalTemplateButton()->isVisible());
+    EXPECT_EQ(b.settings().readValue(u8("set"), u8("xsanniu")), u8("显示"));
+    b.restart();
+    EXPECT_TRUE(b.find<QCheckBox>("显示个人模板按钮选择框")->isChecked());
+    EXPECT_TRUE(b.diagnosis->form().personalTemplateButton()->isVisible());
+    EXPECT_EQ(b.diagnosis->form().remarkEdit()->font().pointSize(), 14);
+    b.find<QCheckBox>("显示个人模板按钮选择框")->click();
+    EXPECT_FALSE(b.diagnosis->form().personalTemplateButton()->isVisible());
+    EXPECT_EQ(b.settings().readValue(u8("set"), u8("xsanniu")), u8("默认"));
+}
+
+TEST_P(SettingsPageTest, ReportTitleIsStoredWithoutBlanks)
+{
+    Workbench b(GetParam());
+    auto* title = b.find<QLineEdit>("报告单标题编辑框");
+    auto* button = b.find<QPushButton>("报告单标题按钮");
+    EXPECT_EQ(title->text(), u8("XX医院超声影像报告单"));
+
+    title->setText(u8("某某 医院　超声影像报告单"));
+    button->click();
+    EXPECT_EQ(b.state().reportTitle, u8("某某医院超声影像报告单"));
+    EXPECT_EQ(b.settings().readValue(u8("set"), u8("bgdbt")), u8("某某医院超声影像报告单"));
+    ASSERT_EQ(dialogs::shown().size(), 1);
+    EXPECT_EQ(dialogs::shown().at(0).title, u8("提示"));
+    EXPECT_EQ(dialogs::shown().at(0).text, u8("报告单标题设置成功"));
+    EXPECT_EQ(title->text(), u8("某某 医院　超声影像报告单"));
+
+    dialogs::clearShown();
+    title->setText(u8("  "));
+    button->click();
+    EXPECT_EQ(b.state().reportTitle, u8("超声影像报告单"));
+    EXPECT_EQ(b.settings().readValue(u8("set"), u8("bgdbt"), u8("-")), QString());
+    ASSERT_EQ(dialogs::shown().size(), 1);
+    EXPECT_EQ(dialogs::shown().at(0).text, u8("报告单标题：超声影像报告单 "));
+    b.restart();
+    EXPECT_EQ(b.state().reportTitle, u8("XX医院超声影像报告单"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, SettingsPageTest, ::testing::Values(Layout::Compact, Layout::Wide));
+
+} // namespace
