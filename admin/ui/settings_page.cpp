@@ -10,6 +10,7 @@
 
 #include "admin/report_options.h"
 #include "admin/staff_lists.h"
+#include "admin/ui/password_group.h"
 #include "admin/ui/settings_places.h"
 #include "app/ui/app_context.h"
 #include "app/ui/dialogs.h"
@@ -121,6 +122,7 @@ SettingsPage::SettingsPage(AppContext& context, QWidget* parent)
     : Page(context, parent)
 {
     buildStaffGroups();
+    new PasswordGroup(context, this);
     buildOptionGroups();
 
     connect(&context, &AppContext::staffListsChanged, this, &SettingsPage::refillStaffLists);
