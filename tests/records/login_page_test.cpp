@@ -1,0 +1,346 @@
+// The login page in the main window: a new user's first steps, the refusals,
+// the upgrade question, lock and unlock, and the password group.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeView>
+
+#include "admin/ui/password_group.h"
+#include "app/password.h"
+#include "app/ui/app_context.h"
+#include "app/ui/dialogs.h"
+#include "app/window/main_window.h"
+#include "records/record_schema.h"
+#include "records/record_tree_model.h"
+#include "records/ui/record_session_access.h"
+#include "tests/app/test_folders.h"
+
+using namespace records;
+namespace fn = records::fieldname;
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+WorkingFolders makeFolders(const TestFolders& f)
+{
+    WorkingFolders w;
+    w.dataFolder = f.data();
+    w.accessoryFolder = f.accessory();
+    w.desktopFolder = f.desktop();
+    w.tempFolder = f.temp();
+    QDir().mkpath(w.accessoryFolder);
+    return w;
+}
+
+// One run of the workstation over the given folders; the settings come
+// from its settings file, as at a start.
+struct Workstation {
+    AppContext context;
+    MainWindow window;
+    Layout layout;
+
+    Workstation(const TestFolders& folders, Layout l)
+        : context(makeFolders(folders), stateFrom(folders), l)
+        , window(context)
+        , layout(l)
+    {
+        window.show();
+    }
+    static WorkstationState stateFrom(const TestFolders& folders)
+    {
+        SettingsFile settings(makeFolders(folders).settingsPath());
+        WorkstationState s;
+        s.databasePath = settings.read(SettingKey::DatabasePath);
+        s.loginPasswordHash = settings.read(SettingKey::LoginPassword);
+        return s;
+    }
+
+    template <class W>
+    W* find(const char* stem)
+    {
+        const QString name = (layout == Layout::Compact ? u("小") : u("大")) + u(stem);
+        W* w = window.findChild<W*>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    }
+    QLineEdit* password() { return find<QLineEdit>("登陆码编辑框"); }
+    QLineEdit* database() { return find<QLineEdit>("数据库编辑框"); }
+    QTabWidget* pages() { return find<QTabWidget>("主高级选择夹"); }
+    void click(const char* stem) { QTest::mouseClick(find<QPushButton>(stem), Qt::LeftButton); }
+    void login() { click("确定登录按钮"); }
+    QList<bool> workingPagesEnabled()
+    {
+        QList<bool> on;
+        for (int i = 1; i <= 5; ++i)
+            on << pages()->isTabEnabled(i);
+        return on;
+    }
+    QStringList messages()
+    {
+        QStringList m;
+        for (const auto& s : dialogs::shown())
+            m << s.title + u("|") + s.text;
+        dialogs::clearShown();
+        return m;
+    }
+};
+
+const QList<bool> kLocked{false, false, false, false, true};
+const QList<bool> kOpen{true, true, true, true, true};
+
+class LoginPageTest : public ::testing::TestWithParam<Layout> {
+protected:
+    void SetUp() override
+    {
+        dialogs::setTestMode(true);
+        QStandardPaths::setTestModeEnabled(true);
+    }
+    TestFolders folders;
+};
+
+// A database written straight through the tree operations.
+void writeDatabase(const QString& path, const QList<FieldDef>& fields)
+{
+    ASSERT_TRUE(RecordFile::create(path, fields));
+    auto f = RecordFile::open(path);
+    RecordDatabase tree(*f);
+    tree.ensureIndexes();
+    tree.AppendItem(-1, u("2024年"), FolderClosedIcon);
+    tree.AppendItem(0, u("3月"), FolderClosedIcon);
+    tree.AppendItem(1, u("15—张三"), MaleExamIcon);
+}
+
+} // namespace
+
+TEST_P(LoginPageTest, NewUserCreatesSetsPasswordLogsInLocksAndLogsInAgainAfterARestart)
+{
+    const QString chosen = folders.root.filePath(QStringLiteral("病历 资料/Ultra库"));
+    QDir().mkpath(QFileInfo(chosen).absolutePath());
+    const bool wide = GetParam() == Layout::Wide;
+    const QString expectedPath = wide ? folders.root.filePath(QStringLiteral("病历 资料/ultra库.edb")) : chosen + u(".edb");
+    {
+        Workstation run(folders, GetParam());
+        EXPECT_EQ(run.password()->text(), u("未设密码可直接登录"));
+        EXPECT_EQ(run.password()->echoMode(), QLineEdit::Normal);
+        EXPECT_EQ(run.database()->text(), u("数据库未指定"));
+        EXPECT_TRUE(run.find<QLabel>("首次使用提示标签")->isVisible());
+        EXPECT_FALSE(run.find<QLabel>("升级数据库标签")->isVisible());
+        EXPECT_EQ(run.workingPagesEnabled(), kLocked);
+
+        dialogs::setNextFileName(chosen);
+        run.click("新建数据库按钮");
+        EXPECT_EQ(run.messages(),
+                  QStringList{u("新建数据库|") + QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)});
+        EXPECT_EQ(run.database()->text(), expectedPath);
+        EXPECT_TRUE(QFile::exists(expectedPath));
+        EXPECT_TRUE(QFile::exists(RecordFile::dataPathFor(expectedPath)));
+        EXPECT_EQ(run.context.settings().read(SettingKey::DatabasePath), expectedPath);
+
+        // The offer: two different entries are refused without a word.
+        auto* offer = run.window.findChild<QDialog*>(u("是否设置软件登录密码窗口"));
+        ASSERT_NE(offer, nullptr);
+        EXPECT_TRUE(offer->isVisible());
+        EXPECT_EQ(offer->height(), 132);
+        auto* typed = offer->findChild<QLineEdit*>(u("新密码编辑框"));
+        auto* again = offer->findChild<QLineEdit*>(u("新密码确认编辑框"));
+        QTest::mouseClick(typed, Qt::LeftButton);
+        EXPECT_TRUE(offer->findChild<QRadioButton*>(u("我要设置密码单选框"))->isChecked());
+        QTest::keyClicks(typed, u("12"));
+        QTest::keyClicks(again, u("13"));
+        QTest::mouseClick(offer->findChild<QPushButton*>(u("确认登录密码按钮")), Qt::LeftButton);
+        EXPECT_TRUE(offer->isVisible());
+        EXPECT_EQ(typed->text(), QString());
+        EXPECT_EQ(again->text(), QString());
+        EXPECT_EQ(run.messages(), QStringList());
+        typed->setText(u("１２ 3"));
+        again->setText(u("123"));
+        QTest::mouseClick(offer->findChild<QPushButton*>(u("确认登录密码按钮")), Qt::LeftButton);
+        EXPECT_FALSE(offer->isVisible());
+        EXPECT_EQ(run.password()->text(), u("123"));
+        EXPECT_EQ(run.password()->echoMode(), QLineEdit::Password);
+        EXPECT_TRUE(verifyPassword(run.context.settings().read(SettingKey::LoginPassword), u("123")));
+
+        run.login();
+        EXPECT_EQ(run.messages(), QStringList());
+        EXPECT_TRUE(run.context.loggedIn());
+        EXPECT_EQ(run.workingPagesEnabled(), kOpen);
+        EXPECT_EQ(run.pages()->currentIndex(), 1);
+        EXPECT_EQ(run.password()->text(), QString());
+        EXPECT_FALSE(run.database()->isVisible());
+        EXPECT_FALSE(run.find<QPushButton>("新建数据库按钮")->isVisible());
+
+        // Back to 登录: locked, still logged in; Enter unlocks.
+        run.pages()->setCurrentIndex(0);
+        EXPECT_EQ(run.workingPagesEnabled(), kLocked);
+        EXPECT_TRUE(run.context.loggedIn());
+        QTest::keyClicks(run.password(), u("12"));
+        QTest::keyClick(run.password(), Qt::Key_Return);
+        EXPECT_EQ(run.messages(), QStringList{u("提示|您输入的密码不正确。")});
+        EXPECT_EQ(run.password()->text(), QString());
+        EXPECT_EQ(run.workingPagesEnabled(), kLocked);
+        run.password()->setText(u("1 2３"));
+        QTest::keyClick(run.password(), Qt::Key_Return);
+        EXPECT_EQ(run.workingPagesEnabled(), kOpen);
+        EXPECT_EQ(run.pages()->currentIndex(), 1);
+    }
+    // The next start: the same database and password.
+    Workstation again(folders, GetParam());
+    EXPECT_EQ(again.database()->text(), expectedPath);
+    EXPECT_EQ(again.password()->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(again.find<QLabel>("首次使用提示标签")->isVisible());
+    again.password()->setText(u("123"));
+    again.login();
+    EXPECT_EQ(again.messages(), QStringList());
+    EXPECT_TRUE(again.context.loggedIn());
+}
+
+TEST_P(LoginPageTest, RefusalsLeaveTheUserLoggedOut)
+{
+    const QString garbage = folders.root.filePath(QStringLiteral("坏.edb"));
+    TestFolders::writeFile(garbage, "not a database");
+    TestFolders::writeFile(RecordFile::dataPathFor(garbage), "nor this");
+    const QString big = folders.root.filePath(QStringLiteral("大.edb"));
+    writeDatabase(big, recordFields());
+    QFile(RecordFile::dataPathFor(big)).resize(2144000001);
+
+    const QString openFailed = u("提示|数据库不正确！\r\n请点击新建按钮新建一个数据库，或点击浏览按钮指定本软件以前创建的数据库。");
+    struct Case {
+        const char* what;
+        const char* passwordTyped; // the password is "pw"
+        QString database;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"wrong password", "pX", garbage, {u("提示|密码有误，请重新填写。")}},
+        {"no database", "pw", QString(), {u("提示|请点击新建按钮新建一数据库，或点击浏览按钮指定本软件以前创建的数据库。")}},
+        {"not a database", "pw", garbage, {openFailed}},
+        {"missing database", "pw", folders.root.filePath(QStringLiteral("无.edb")), {openFailed}},
+        {"data file near its limit, answered No", "pw", big,
+         {u("提示|当前数据库数据量接近上限，请点击新建按钮另建一个数据库。\r\n是否仍登录当前数据库？")}},
+    };
+    SettingsFile(makeFolders(folders).settingsPath()).write(SettingKey::LoginPassword, hashPassword(u("pw")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingsFile(makeFolders(folders).settingsPath()).write(SettingKey::DatabasePath, c.database);
+        Workstation run(folders, GetParam());
+        run.password()->setText(u(c.passwordTyped));
+        run.login();
+        EXPECT_EQ(run.messages(), c.messages);
+        EXPECT_FALSE(run.context.loggedIn());
+        EXPECT_EQ(run.workingPagesEnabled(), kLocked);
+        EXPECT_TRUE(run.database()->isVisible());
+    }
+}
+
+TEST_P(LoginPageTest, WithoutPasswordThePromptOrAnEmptyBoxLogsIn)
+{
+    const QString path = folders.root.filePath(QStringLiteral("库 A/超声.edb"));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    writeDatabase(path, recordFields());
+    SettingsFile(makeFolders(folders).settingsPath()).write(SettingKey::DatabasePath, path);
+    {
+        Workstation run(folders, GetParam());
+        run.login();
+        EXPECT_TRUE(run.context.loggedIn());
+        auto* tree = run.find<QTreeView>("记录树型框");
+        ASSERT_EQ(tree->model()->rowCount(), 1);
+        // Opening a folder in the view is remembered in its row.
+        tree->expand(tree->model()->index(0, 0));
+        EXPECT_EQ(tree->model()->index(0, 0).data(RecordTreeModel::IconRole).toInt(), int(FolderOpenIcon));
+    }
+    {
+        auto f = RecordFile::open(path);
+        ASSERT_TRUE(f);
+        EXPECT_TRUE(f->read(fn::expanded()).toBool());
+    }
+    Workstation run(folders, GetParam());
+    QTest::mouseClick(run.password(), Qt::LeftButton);
+    EXPECT_EQ(run.password()->text(), QString());
+    EXPECT_EQ(run.password()->echoMode(), QLineEdit::Password);
+    run.login();
+    EXPECT_TRUE(run.context.loggedIn());
+    EXPECT_EQ(run.messages(), QStringList());
+}
+
+TEST_P(LoginPageTest, OlderDatabaseIsUpgradedOnlyWhenTheUserAgrees)
+{
+    QList<FieldDef> older;
+    for (const FieldDef& f : recordFields()) {
+        if (f.name == fn::addressTitle())
+            continue;
+        older.append(f.name == fn::department() ? FieldDef{u("科别"), f.type, f.maxLength} : f);
+    }
+    const QString path = folders.root.filePath(QStringLiteral("旧库.edb"));
+    writeDatabase(path, older);
+    SettingsFile(makeFolders(folders).settingsPath()).write(SettingKey::DatabasePath, path);
+    const QString question = u("提示：|当前数据库需要升级以适应新版软件，升级过程可能要几分钟至十几分钟，请问是否升级？");
+
+    Workstation run(folders, GetParam());
+    dialogs::setNextAnswer(false);
+    run.login();
+    EXPECT_EQ(run.messages(), QStringList{question});
+    EXPECT_FALSE(run.context.loggedIn());
+    EXPECT_TRUE(run.database()->isVisible());
+    EXPECT_EQ(recordSession(run.context).treeModel().itemCount(), 0);
+
+    dialogs::setNextAnswer(true);
+    run.login();
+    EXPECT_EQ(run.messages(), QStringList{question});
+    EXPECT_TRUE(run.context.loggedIn());
+    EXPECT_FALSE(run.find<QLabel>("升级数据库标签")->isVisible());
+    EXPECT_FALSE(run.find<QLabel>("升级提醒图片框")->isVisible());
+    EXPECT_EQ(recordSession(run.context).treeModel().itemCount(), 3);
+    EXPECT_EQ(recordSession(run.context).file()->fieldName(fn::addressTitle()), fn::addressTitle());
+}
+
+TEST_P(LoginPageTest, PasswordGroupChangesTheLoginPassword)
+{
+    Workstation run(folders, GetParam());
+    // The settings page embeds the group; here it stands on its own page.
+    QWidget page;
+    new PasswordGroup(run.context, &page);
+    const QString prefix = run.layout == Layout::Compact ? u("小") : u("大");
+    auto* old = page.findChild<QLineEdit*>(prefix + u("原密码编辑框"));
+    auto* fresh = page.findChild<QLineEdit*>(prefix + u("新密码编辑框"));
+    auto* confirm = page.findChild<QLineEdit*>(prefix + u("再确认编辑框"));
+    auto* ok = page.findChild<QPushButton*>(prefix + u("密码设置按钮"));
+    ASSERT_TRUE(old && fresh && confirm && ok);
+
+    struct Step {
+        const char *old, *fresh, *confirm;
+        QString message;
+        const char* accepted; // the login password afterwards; "" none
+    };
+    const Step steps[] = {
+        {"", "a１", "a1", u("提示|修改密码成功"), "a1"},   // no password yet: empty old box is right
+        {"a2", "b", "b", u("提示|原密码不正确，请重新输入。"), "a1"},
+        {"a1", "b", "c", u("提示|新密码与确认码不一致，请重新填写。"), "a1"},
+        {"a 1", "", "", u("提示|修改密码成功"), ""},      // empty new password: none asked
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.old);
+        old->setText(u(s.old));
+        fresh->setText(u(s.fresh));
+        confirm->setText(u(s.confirm));
+        QTest::mouseClick(ok, Qt::LeftButton);
+        EXPECT_EQ(run.messages(), QStringList{s.message});
+        const QString hash = run.context.state().loginPasswordHash;
+        EXPECT_EQ(run.context.settings().read(SettingKey::LoginPassword), hash);
+        if (*s.accepted)
+            EXPECT_TRUE(verifyPassword(hash, u(s.accepted)));
+        else
+            EXPECT_EQ(hash, QString());
+    }
+    EXPECT_EQ(old->text(), QString());
+    EXPECT_EQ(fresh->text(), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLayouts, LoginPageTest, ::testing::Values(Layout::Compact, Layout::Wide),
+                         [](const auto& info) { return info.param == Layout::Compact ? "Compact" : "Wide"; });
