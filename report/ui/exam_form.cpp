@@ -131,7 +131,7 @@ ExamForm::ExamForm(AppContext& context, QWidget* page, QWidget* group)
     buildParticulars(group);
     buildReportTexts(group);
     buildButtons(page);
-    declareHints(group);
+    declareHints(page, group);
     connectResets();
 
     connect(&m_context, &AppContext::staffListsChanged, this, &ExamForm::refillStaffLists);
@@ -263,7 +263,7 @@ void ExamForm::buildButtons(QWidget* page)
     connect(m_newButton, &QPushButton::clicked, this, &ExamForm::newExamination);
 }
 
-void ExamForm::declareHints(QWidget* group)
+void ExamForm::declareHints(QWidget* page, QWidget* group)
 {
     HintLine* hints = m_context.hints();
     if (!hints)
@@ -295,7 +295,8 @@ void ExamForm::declareHints(QWidget* group)
     hints->declare(m_remark, QStringLiteral("右击<备注输入框>可设置输入字体大小，或选择清空其内容。"));
     hints->declare(m_templateButton, QStringLiteral("单击个人模板按钮可弹出个人模板窗口。"));
     hints->declare(group, QString());
-    hints->onHover(group, [this](QWidget*, const QPoint&) { hideTemplateButtonByDefault(); });
+    for (QWidget* w : {page, group})
+        hints->onHover(w, [this](QWidget*, const QPoint&) { hideTemplateButtonByDefault(); });
 
     hints->declare(m_clearingStrip,
                    QStringLiteral("双击<打印报告><新建>两按钮之间空白区可清空报告图片、超声所见、超声提示、备注。"));

@@ -96,7 +96,7 @@ private:
     void buildParticulars(QWidget* group);
     void buildReportTexts(QWidget* group);
     void buildButtons(QWidget* page);
-    void declareHints(QWidget* group);
+    void declareHints(QWidget* page, QWidget* group);
     void connectResets();
 
     void toggleSex();
