@@ -503,7 +503,6 @@ void ExamForm::hideTemplateButtonByDefault()
 
 void ExamForm::popUpReportMenu(QPlainTextEdit* editor, const QPoint& globalPos)
 {
-    m_menuTarget = editor;
     for (QAction* a : m_reportMenu->actions()) {
         if (a->menu())
             continue;

@@ -6,7 +6,6 @@
 
 #include <QDate>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include "app/layout_kind.h"
@@ -146,7 +145,6 @@ private:
     QMenu* m_ageUnitMenu = nullptr;
     QMenu* m_addressMenu = nullptr;
     QMenu* m_reportMenu = nullptr;
-    QPointer<QPlainTextEdit> m_menuTarget;
 
     // The department shown when its drop-down list was opened, without blanks.
     QString m_rememberedDepartment;

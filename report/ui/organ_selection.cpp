@@ -90,12 +90,12 @@ OrganSelection::OrganSelection(AppContext& context, QWidget* page, QWidget* quic
     , m_page(page)
     , m_focusPark(focusPark)
 {
-    buildBoxes(page, quickGroup, templateTabs);
+    buildBoxes(quickGroup, templateTabs);
     buildPanel(page);
     declareHints(templateTabs);
 }
 
-void OrganSelection::buildBoxes(QWidget* page, QWidget* quickGroup, QTabWidget* templateTabs)
+void OrganSelection::buildBoxes(QWidget* quickGroup, QTabWidget* templateTabs)
 {
     const auto place = [this](QWidget* parent, const std::initializer_list<Row>& rows, const Grid& g, int firstRow) {
         int r = firstRow;
@@ -141,7 +141,6 @@ void OrganSelection::buildBoxes(QWidget* page, QWidget* quickGroup, QTabWidget* 
         place(quickGroup, kFirstPageRows, kWideGrid, 0);
         place(quickGroup, kSecondPageRows, kWideGrid, int(kFirstPageRows.size()));
     }
-    (void)page;
 }
 
 void OrganSelection::buildPanel(QWidget* page)

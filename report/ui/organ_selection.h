@@ -5,7 +5,6 @@
 // marked entries turn into the region's codes once confirmed.
 
 #include <QObject>
-#include <QPointer>
 
 #include "app/layout_kind.h"
 #include "report/selection_state.h"
@@ -40,7 +39,7 @@ public:
     int currentRegion() const { return m_currentRegion; }
 
 private:
-    void buildBoxes(QWidget* page, QWidget* quickGroup, QTabWidget* templateTabs);
+    void buildBoxes(QWidget* quickGroup, QTabWidget* templateTabs);
     void buildPanel(QWidget* page);
     void declareHints(QTabWidget* templateTabs);
 
