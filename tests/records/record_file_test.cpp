@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "records/record_engine.h"
 #include "records/record_file.h"
 
 using namespace records;
@@ -336,4 +337,28 @@ TEST(RecordFileOpen, ExclusiveOpenShutsOutASecondConnection)
     EXPECT_FALSE(RecordFile::open(edb, RecordFile::Sharing::Shared));
     first.reset();
     EXPECT_TRUE(RecordFile::open(edb));
+}
+
+TEST(RecordEngine, AliasesAndTheCurrentDatabase)
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("甲.edb")), b = dir.filePath(QStringLiteral("乙.edb"));
+    ASSERT_TRUE(RecordFile::create(a, smallFields()));
+    ASSERT_TRUE(RecordFile::create(b, smallFields()));
+    RecordEngine engine;
+    RecordFile* first = engine.open(a, u("超声库"), RecordFile::Sharing::Exclusive);
+    RecordFile* second = engine.open(b);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(engine.current(), second);
+    EXPECT_EQ(engine.get(u("乙.edb")), second) << "opened under its file name";
+    EXPECT_TRUE(engine.setCurrent(a)) << "by file as well as by alias";
+    EXPECT_EQ(engine.current(), first);
+    EXPECT_FALSE(engine.open(a, u("另一个"), RecordFile::Sharing::Exclusive)) << "already held";
+    EXPECT_EQ(engine.current(), first);
+    engine.close(u("超声库"));
+    EXPECT_EQ(engine.current(), nullptr);
+    EXPECT_EQ(engine.get(a), nullptr);
+    EXPECT_TRUE(RecordFile::open(a)) << "closing released it";
+    engine.closeAll();
+    EXPECT_EQ(engine.get(b), nullptr);
 }
