@@ -68,7 +68,7 @@ TEST_P(MainWindowTest, ReturningToLoginLocksTheWorkingPages)
     pages->setCurrentIndex(MainWindow::SettingsIndex);
     w.window.hintLine()->setHint(u("状态"));
     pages->setCurrentIndex(MainWindow::LoginIndex);
-    EXPECT_FALSE(w.context.loggedIn());
+    EXPECT_TRUE(w.context.loggedIn()) << "locked, not logged out: the database stays open";
     for (int i = 1; i <= 4; ++i)
         EXPECT_FALSE(pages->isTabEnabled(i)) << i;
     EXPECT_TRUE(pages->isTabEnabled(5));
