@@ -335,15 +335,12 @@ Condition Condition::operator||(const Condition& other) const
 Condition Condition::operator!() const
 {
     auto n = std::make_shared<Node>();
-    n->kind = Node::Kind::Not;
     if (m_node) {
+        n->kind = Node::Kind::Not;
         n->a = m_node;
-    } else {
-        // "not always" holds for no record: an always-false comparison.
-        auto f = std::make_shared<Node>();
-        f->field = QString(); // compiled as 0
-        n->a = f;
     }
+    // else "not always" holds for no record: a leaf without a field, which
+    // compiles to false.
     return Condition(std::shared_ptr<const Node>(std::move(n)));
 }
 

@@ -89,6 +89,7 @@ TEST_F(RecordFileTest, OperationsOnConditionsAndFields)
         {"count with or", 4,
          [](RecordFile& f) { return QVariant(f.count(F(u("编号")) == 30 || F(u("说明")) == u("x"))); }, 3, 4},
         {"count everything", 1, [](RecordFile& f) { return QVariant(f.count(Condition())); }, 5, 1},
+        {"count nothing", 1, [](RecordFile& f) { return QVariant(f.count(!Condition())); }, 0, 1},
         {"max goes to the first record holding it", 1, [](RecordFile& f) { return f.maxValue(u("编号")); }, 30, 4},
         {"max under a condition", 1,
          [](RecordFile& f) { return f.maxValue(u("编号"), F(u("名称")) != u("丁")); }, 20, 2},
