@@ -1,5 +1,7 @@
 #include "app/window/main_window.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QLabel>
 #include <QShortcut>
@@ -96,7 +98,12 @@ MainWindow::~MainWindow()
 void MainWindow::placeOnWorkArea(const QRect& workArea)
 {
     const int bottom = workArea.y() + workArea.height(); // the work area's bottom edge
-    move(50, centredTop(bottom, designedOuterHeight(m_context.layout())));
+    // The left edge stays at 50 unless the window would then run off the
+    // right of the screen (the compact window on a 1024-pixel-wide screen):
+    // it moves left just enough to be seen whole.
+    const int designedWidth = clientSize(m_context.layout()).width() + 6;
+    const int left = std::max(workArea.x(), std::min(50, workArea.x() + workArea.width() - designedWidth));
+    move(left, centredTop(bottom, designedOuterHeight(m_context.layout())));
 }
 
 void MainWindow::enableWorkingPages(bool on)

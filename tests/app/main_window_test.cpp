@@ -107,7 +107,16 @@ TEST(MainWindowPlacement, CentredOnTheWorkArea)
 {
     Window w(Layout::Wide);
     w.window.placeOnWorkArea(QRect(0, 0, 1280, 984)); // 1280 x 1024 with a 40-pixel taskbar
-    EXPECT_EQ(w.window.pos(), QPoint(50, 492 - 425));
+    EXPECT_EQ(w.window.pos(), QPoint(0, 492 - 425)) << "1280 wide: at 50 it would run off the screen";
+    w.window.placeOnWorkArea(QRect(0, 0, 1600, 1160));
+    EXPECT_EQ(w.window.pos(), QPoint(50, 580 - 425));
+
+    // On a 1024-pixel-wide screen the compact window moves left to be seen whole.
+    Window c(Layout::Compact);
+    c.window.placeOnWorkArea(QRect(0, 0, 1024, 728));
+    EXPECT_EQ(c.window.pos(), QPoint(1024 - 1002, 364 - 360));
+    c.window.placeOnWorkArea(QRect(0, 0, 1280, 984));
+    EXPECT_EQ(c.window.pos().x(), 50);
 }
 
 TEST(MainWindowToggle, ThirdDoubleClickFlipsTheCompactSetting)
