@@ -40,6 +40,11 @@ const QStringList& StaffLists::departments() const
     return m_state.departmentList;
 }
 
+QStringList StaffLists::exportDepartmentItems() const
+{
+    return QStringList{QStringLiteral("所有科")} + departments();
+}
+
 QStringList StaffLists::departmentDoctors(const QString& department) const
 {
     if (department.isEmpty())

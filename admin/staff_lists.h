@@ -32,6 +32,9 @@ public:
 
     const QStringList& examiningDoctors() const;
     const QStringList& departments() const;
+    // The department filter of the spreadsheet export: "所有科" first, then
+    // the departments in list order (entry i there is department i - 1).
+    QStringList exportDepartmentItems() const;
 
     // The referring doctors of a department, read from the settings file in
     // stored order (empty names skipped).

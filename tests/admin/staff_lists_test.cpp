@@ -49,8 +49,13 @@ TEST_F(ListsFixture, DepartmentKeepsItsDoctorsUntilDeleted)
     EXPECT_EQ(lists.departmentDoctors(QStringLiteral("内科")), QStringList{QStringLiteral("孙三")});
     EXPECT_EQ(lists.departmentDoctors(QStringLiteral("外科")), QStringList{QStringLiteral("赵一")});
 
+    EXPECT_EQ(lists.exportDepartmentItems(),
+              (QStringList{QStringLiteral("所有科"), QStringLiteral("内科"), QStringLiteral("外科")}));
+
     lists.deleteDepartment(0);
     EXPECT_EQ(state.departmentList, QStringList{QStringLiteral("外科")});
+    EXPECT_EQ(lists.exportDepartmentItems(), (QStringList{QStringLiteral("所有科"), QStringLiteral("外科")}))
+        << "the export filter keeps 所有科 first";
     EXPECT_FALSE(fileText().contains(QStringLiteral("内科")));
     EXPECT_EQ(reloaded().departmentList, QStringList{QStringLiteral("外科")});
 }
