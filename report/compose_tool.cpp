@@ -37,24 +37,6 @@ int usage()
     return 2;
 }
 
-// The side word the rule of a region takes: eyes, kidneys, testes and legs.
-QString ruleSide(int number)
-{
-    switch (number) {
-    case region::RightEye:
-    case region::LeftEye:
-    case region::RightKidney:
-    case region::LeftKidney:
-    case region::RightTestis:
-    case region::LeftTestis:
-    case region::RightLeg:
-    case region::LeftLeg:
-        return sideWordOf(number);
-    default:
-        return {};
-    }
-}
-
 // Line breaks shown as they would print, indented under their heading.
 QString indented(QString text)
 {
@@ -83,8 +65,8 @@ int listCatalog(bool colour)
             out += QStringLiteral("  (no phrase rules yet)\n");
         for (const DiseaseOption& d : organ.diseases) {
             const QString codes(d.code);
-            const Description desc = describeRegion(organ.number, codes, ruleSide(organ.number), colour);
-            const Conclusion concl = concludeRegion(organ.number, codes, ruleSide(organ.number), colour);
+            const Description desc = describeRegion(organ.number, codes, ruleSideWordOf(organ.number), colour);
+            const Conclusion concl = concludeRegion(organ.number, codes, ruleSideWordOf(organ.number), colour);
             out += QStringLiteral("  %1 %2\n").arg(d.code).arg(d.name);
             out += QStringLiteral("    所见：%1\n").arg(indented(desc.text));
             out += QStringLiteral("    提示：%1%2\n")

@@ -294,6 +294,23 @@ QString sideWordOf(int regionNumber)
     return twin > regionNumber ? QStringLiteral("右") : QStringLiteral("左");
 }
 
+QString ruleSideWordOf(int regionNumber)
+{
+    switch (regionNumber) {
+    case region::RightEye:
+    case region::LeftEye:
+    case region::RightKidney:
+    case region::LeftKidney:
+    case region::RightTestis:
+    case region::LeftTestis:
+    case region::RightLeg:
+    case region::LeftLeg:
+        return sideWordOf(regionNumber);
+    default:
+        return {};
+    }
+}
+
 namespace {
 
 QString eyeDoppler(bool colour)

@@ -91,6 +91,11 @@ const DiseaseOption* diseaseByCode(int regionNumber, QChar code);
 // for an unpaired region.
 QString sideWordOf(int regionNumber);
 
+// The side word a region's phrase rules take when the region is composed on
+// its own: the side of the eyes, kidneys, testes and legs; empty for the
+// rest (breasts and adnexa name their side in their lists).
+QString ruleSideWordOf(int regionNumber);
+
 // Which normal variant applies to a region of a pair (unpaired regions
 // always use Alone).
 enum class NormalCase {

@@ -24,23 +24,6 @@ void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& m
         g_warnings << message;
 }
 
-QString ruleSide(int r)
-{
-    switch (r) {
-    case region::RightEye:
-    case region::LeftEye:
-    case region::RightKidney:
-    case region::LeftKidney:
-    case region::RightTestis:
-    case region::LeftTestis:
-    case region::RightLeg:
-    case region::LeftLeg:
-        return sideWordOf(r);
-    default:
-        return {};
-    }
-}
-
 std::vector<int> regionsWithLists()
 {
     std::vector<int> out;
@@ -81,7 +64,7 @@ protected:
         bool ownDoppler[2] = {};
         QString text[2];
         for (bool colour : {true, false}) {
-            const Description d = describeRegion(r, codes, ruleSide(r), colour);
+            const Description d = describeRegion(r, codes, ruleSideWordOf(r), colour);
             ASSERT_FALSE(d.text.isEmpty()) << label;
             EXPECT_TRUE(d.text.endsWith(u'。')) << label << ": " << d.text.toStdString();
             EXPECT_FALSE(d.text.contains(QStringLiteral("，，")) || d.text.contains(QStringLiteral("。。"))) << label;
@@ -91,7 +74,7 @@ protected:
                 EXPECT_FALSE(d.text.contains(QStringLiteral("CDFI"))) << label << " (B超报告): " << d.text.toStdString();
             }
 
-            const Conclusion c = concludeRegion(r, codes, ruleSide(r), colour);
+            const Conclusion c = concludeRegion(r, codes, ruleSideWordOf(r), colour);
             if (c.produced) {
                 EXPECT_TRUE(c.phrase.endsWith(u'。')) << label << ": " << c.phrase.toStdString();
                 EXPECT_GT(c.phrase.size(), 1) << label;
