@@ -201,7 +201,7 @@ void ExamForm::buildParticulars(QWidget* group)
     }
 
     connect(department, &PopupComboBox::popupAboutToShow, this, &ExamForm::departmentPopupOpening);
-    connect(m_department, qOverload<int>(&QComboBox::activated), this, &ExamForm::departmentChosen);
+    connect(department, &PopupComboBox::chosenFromList, this, &ExamForm::departmentChosen);
     connect(m_department, &QComboBox::editTextChanged, this, &ExamForm::departmentEdited);
 }
 

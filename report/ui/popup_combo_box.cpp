@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QTimer>
 
 PopupComboBox::PopupComboBox(QWidget* parent)
     : QComboBox(parent)
@@ -10,12 +11,26 @@ PopupComboBox::PopupComboBox(QWidget* parent)
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
     setMaxVisibleItems(20);
+    connect(this, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        if (!m_listClosing)
+            return;
+        m_listClosing = false;
+        Q_EMIT chosenFromList(index);
+    });
 }
 
 void PopupComboBox::showPopup()
 {
     Q_EMIT popupAboutToShow();
     QComboBox::showPopup();
+}
+
+void PopupComboBox::hidePopup()
+{
+    m_listClosing = true;
+    QComboBox::hidePopup();
+    // A list closed without a choice leaves nothing pending for later typing.
+    QTimer::singleShot(0, this, [this] { m_listClosing = false; });
 }
 
 void PopupComboBox::setNames(const QStringList& names)

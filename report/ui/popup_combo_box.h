@@ -1,7 +1,8 @@
 #pragma once
 // An editable combo box for names: typed text is kept as typed (no inline
-// completion, nothing inserted into the list on Enter), and the moment its
-// drop-down list opens is announced.
+// completion, nothing inserted into the list on Enter), the moment its
+// drop-down list opens is announced, and a choice from that list is told
+// apart from typing.
 
 #include <QComboBox>
 
@@ -11,6 +12,7 @@ public:
     explicit PopupComboBox(QWidget* parent = nullptr);
 
     void showPopup() override;
+    void hidePopup() override;
 
     // Replaces the list, keeping the text shown and leaving no entry
     // selected. Emits no signals.
@@ -18,4 +20,13 @@ public:
 
 Q_SIGNALS:
     void popupAboutToShow();
+    // An entry was chosen from the drop-down list. QComboBox::activated also
+    // fires when typed text that equals an entry is confirmed (Enter, or
+    // leaving the box); that is typing, not a choice, and is not announced.
+    void chosenFromList(int index);
+
+private:
+    // Set while the list is closing: a choice made in it is reported in
+    // the same event, right after the list closes.
+    bool m_listClosing = false;
 };

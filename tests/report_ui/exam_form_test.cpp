@@ -256,6 +256,27 @@ TEST_P(DepartmentsTest, TypingADepartmentFollowsTheList)
     EXPECT_EQ(doctor->currentText(), u8("王医生"));
 }
 
+TEST_P(DepartmentsTest, ConfirmingATypedDepartmentIsNotAListChoice)
+{
+    // The list was opened and closed with 内科 shown; then another listed
+    // department is typed and confirmed with Enter. Typing never clears the
+    // referring doctor, only a choice from the list does.
+    Workbench b(GetParam(), prepare);
+    auto* department = b.find<QComboBox>("送检科室组合框");
+    auto* doctor = b.find<QComboBox>("送检医师组合框");
+    department->setEditText(u8("内科"));
+    department->showPopup();
+    department->hidePopup();
+    QCoreApplication::processEvents();
+    doctor->setEditText(u8("王医生"));
+
+    department->lineEdit()->selectAll();
+    department->lineEdit()->insert(u8("外科"));
+    QTest::keyClick(department->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(items(doctor), QStringList{u8("赵一")});
+    EXPECT_EQ(doctor->currentText(), u8("王医生"));
+}
+
 TEST_P(ExamFormTest, TypingADepartmentWithoutAnyListedDoesNothing)
 {
     Workbench b(GetParam());
