@@ -116,6 +116,16 @@ QPlainTextEdit* makeReportEdit(QWidget* parent, Layout layout, const char* stem,
     return edit;
 }
 
+// Whether focus arriving for this reason is the sonographer entering the
+// field. A click has already decided by its own toggle; focus that merely
+// returns (the window activated again, a menu or a message closed) must
+// not fill in a sex nobody chose.
+bool entersField(Qt::FocusReason reason)
+{
+    return reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason
+        && reason != Qt::PopupFocusReason;
+}
+
 bool isButton(QEvent* event, QEvent::Type type, Qt::MouseButton button)
 {
     return event->type() == type && static_cast<QMouseEvent*>(event)->button() == button;
@@ -555,9 +565,9 @@ bool ExamForm::eventFilter(QObject* watched, QEvent* event)
         else if (isButton(event, doubleClick, Qt::LeftButton))
             m_sex->setText(QStringLiteral("女"));
         else if (watched == m_sex && event->type() == QEvent::FocusIn
-                 && static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason
+                 && entersField(static_cast<QFocusEvent*>(event)->reason())
                  && withoutSpaces(m_sex->text()).isEmpty())
-            m_sex->setText(QStringLiteral("男")); // a click has already decided
+            m_sex->setText(QStringLiteral("男"));
     } else if (watched == m_age) {
         if (isButton(event, press, Qt::LeftButton))
             ensureNumLockOn();

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -84,7 +85,7 @@ TEST_P(ExamFormTest, SexFieldTogglesAndDefaults)
     auto* label = b.find<QLabel>("性别标签");
     auto* name = b.find<QLineEdit>("姓名编辑框");
 
-    enum Action { Press, PressLabel, DoubleClick, DoubleClickLabel, TabIn, ClickIn };
+    enum Action { Press, PressLabel, DoubleClick, DoubleClickLabel, TabIn, ClickIn, WindowBack, MenuClosed };
     struct Case {
         const char* before;
         Action action;
@@ -105,6 +106,11 @@ TEST_P(ExamFormTest, SexFieldTogglesAndDefaults)
         {"女", TabIn, "女"},
         // A click into the empty field focuses it and toggles once: "男".
         {"", ClickIn, "男"},
+        // Focus that comes back to the field (the window activated again,
+        // a menu or message closed) is not the sonographer entering it: an
+        // empty field stays empty.
+        {"", WindowBack, ""},
+        {"", MenuClosed, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.before) + " action " + std::to_string(c.action));
@@ -131,6 +137,13 @@ TEST_P(ExamFormTest, SexFieldTogglesAndDefaults)
             QTest::mouseClick(sex, Qt::LeftButton);
             ASSERT_TRUE(sex->hasFocus());
             break;
+        case WindowBack:
+        case MenuClosed: {
+            QFocusEvent back(QEvent::FocusIn,
+                             c.action == WindowBack ? Qt::ActiveWindowFocusReason : Qt::PopupFocusReason);
+            QCoreApplication::sendEvent(sex, &back);
+            break;
+        }
         }
         EXPECT_EQ(sex->text(), u8(c.after));
     }
