@@ -115,8 +115,10 @@ bool RecordDatabase::DeleteSubtree(int a)
     }
     if (!m_file.commit())
         return false;
-    if (m_view)
-        m_view->removeSubtree(a, e);
+    // Where the view placed rows otherwise than their stored parents say
+    // (see LoadTree), it is rebuilt from the rows that remain.
+    if (m_view && !m_view->removeSubtree(a, e))
+        LoadTree();
     return true;
 }
 

@@ -76,11 +76,23 @@ int RecordTreeModel::append(const Entry& entry)
     return n->index;
 }
 
-void RecordTreeModel::removeSubtree(int a, int e)
+int RecordTreeModel::subtreeEnd(int item) const
+{
+    const Node* n = nodeAt(item);
+    if (!n)
+        return -1;
+    while (!n->children.empty())
+        n = n->children.back();
+    return n->index;
+}
+
+bool RecordTreeModel::removeSubtree(int a, int e)
 {
     Node* top = nodeAt(a);
-    if (!top || e < a || e >= itemCount())
-        return;
+    // Removing any other range would leave nodes that a parent still lists,
+    // or children whose parent is gone.
+    if (!top || e != subtreeEnd(a))
+        return false;
     auto& siblings = childrenOf(top->parent);
     const QModelIndex parentIndex = top->parent ? createIndex(top->parent->row, 0, top->parent->parent) : QModelIndex();
     beginRemoveRows(parentIndex, top->row, top->row);
@@ -93,6 +105,7 @@ void RecordTreeModel::removeSubtree(int a, int e)
     for (size_t i = size_t(a); i < m_order.size(); ++i)
         m_order[i]->index = int(i);
     endRemoveRows();
+    return true;
 }
 
 void RecordTreeModel::setIcons(int item, int icon, int selectedIcon)

@@ -39,8 +39,12 @@ public:
     // Adds the item as the last child of parent (-1: at the root); returns
     // its item index, always the last one.
     int append(const Entry& entry);
-    // Removes item a and its descendants, the items a..e.
-    void removeSubtree(int a, int e);
+    // Removes item a and its descendants, the items a..e. False, and nothing
+    // removed, when a..e is not exactly that subtree here (rows whose parents
+    // break the tree rules were placed elsewhere at loading).
+    bool removeSubtree(int a, int e);
+    // The last item of the subtree of item, in pre-order; -1 for none.
+    int subtreeEnd(int item) const;
     void setIcons(int item, int icon, int selectedIcon);
 
     int itemCount() const { return int(m_order.size()); }

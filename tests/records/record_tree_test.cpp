@@ -193,6 +193,27 @@ TEST_F(RecordTreeTest, LoadingPutsAnOrphanRowUnderThePreviousRowsParent)
     EXPECT_EQ(view.parentOf(11), 9);
 }
 
+// Item 3 claims a parent that follows it: the view places it beside 1—甲,
+// while the stored parents count it in the subtree of item 2. Deleting item 2
+// must leave the view exactly the remaining rows, with no item left behind.
+TEST_F(RecordTreeTest, DeletingBesideAnOrphanRowKeepsTheViewWhole)
+{
+    ASSERT_EQ(tree->AppendItem(-1, u("2023年"), FolderClosedIcon), 0);
+    ASSERT_EQ(tree->AppendItem(0, u("1月"), FolderClosedIcon), 1);
+    ASSERT_EQ(tree->AppendItem(1, u("1—甲"), MaleExamIcon), 2);
+    file->addBlankRecord();
+    file->write(fn::itemIndex(), 3);
+    file->write(fn::parentIndex(), 5);
+    file->write(fn::caption(), u("2—乙"));
+    tree->LoadTree();
+    ASSERT_EQ(view.parentOf(3), 1);
+    ASSERT_EQ(tree->SubtreeEnd(2), 3);
+
+    ASSERT_TRUE(tree->DeleteSubtree(2));
+    EXPECT_EQ(viewOf(view), rowsOf(*file));
+    EXPECT_EQ(view.rowCount(view.indexOf(1)), 0);
+}
+
 // Appends and deletes in random order, checked after every step against a
 // plain list of parents.
 TEST_F(RecordTreeTest, RandomAppendsAndDeletesKeepTheTreeRules)
