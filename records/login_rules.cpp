@@ -37,6 +37,11 @@ QString upgradeFailedMessage()
     return QStringLiteral("数据库升级未能完成，原数据库保持不变。\r\n请检查磁盘空间后重新登录。");
 }
 
+QString replaceDatabaseQuestion(const QString& path)
+{
+    return QStringLiteral("数据库“%1”已存在，新建将删除其中的全部记录。\r\n是否替换？").arg(path);
+}
+
 StartState startState(const QString& passwordHash, const QString& databasePath)
 {
     StartState s;
@@ -68,6 +73,11 @@ QString newDatabasePath(const QString& chosen, Layout layout)
     const QFileInfo fi(chosen);
     const QString folder = chosen.left(chosen.size() - fi.fileName().size());
     return withEdbSuffix(folder + fi.fileName().toLower());
+}
+
+bool replacesUnconfirmedDatabase(const QString& chosen, const QString& path)
+{
+    return path != chosen && (QFileInfo::exists(path) || QFileInfo::exists(records::RecordFile::dataPathFor(path)));
 }
 
 bool passwordAccepted(const QString& passwordHash, const QString& entered, bool boxShowsPrompt)

@@ -25,6 +25,7 @@ QString openFailedMessage();
 QString upgradeQuestion();
 QString upgradeQuestionTitle(); // 提示：
 QString upgradeFailedMessage();
+QString replaceDatabaseQuestion(const QString& path);
 
 struct StartState {
     bool passwordMasked = false;
@@ -40,6 +41,10 @@ QString withEdbSuffix(const QString& path);
 // The path a new database is created at: the wide layout takes the chosen
 // file name in lower case first.
 QString newDatabasePath(const QString& chosen, Layout layout);
+
+// 新建 would replace a database the file dialog never asked about: the
+// name was completed with ".edb" or lower-cased, and that pair exists.
+bool replacesUnconfirmedDatabase(const QString& chosen, const QString& path);
 
 // The login password check. entered is already normalised. With no password
 // set, the untouched prompt or an empty box logs in.

@@ -154,10 +154,15 @@ void LoginPage::NewDatabase()
     const QString chosen = dialogs::saveFileName(this, QStringLiteral("新建数据库"), documentsFolder(), login::databaseFilter());
     if (chosen.isEmpty())
         return;
+    const QString path = login::newDatabasePath(chosen, context().layout());
+    // The dialog confirmed replacing only the name it was given; an existing
+    // database under the completed name holds a department's records.
+    if (login::replacesUnconfirmedDatabase(chosen, path)
+        && !dialogs::ask(this, dialogs::questionTitle(), login::replaceDatabaseQuestion(path), true))
+        return;
     auto& session = recordSession(context());
     session.close();
     context().setLoggedIn(false);
-    const QString path = login::newDatabasePath(chosen, context().layout());
     context().settings().write(SettingKey::DatabasePath, path);
     context().state().databasePath = path;
     session.createDatabase(path);

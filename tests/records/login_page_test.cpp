@@ -201,6 +201,32 @@ TEST_P(LoginPageTest, NewUserCreatesSetsPasswordLogsInLocksAndLogsInAgainAfterAR
     EXPECT_TRUE(again.context.loggedIn());
 }
 
+// A name typed without ".edb" (or lower-cased by the wide layout) reaches
+// an existing database the file dialog never asked about: it is replaced
+// only when the user says so.
+TEST_P(LoginPageTest, NewDatabaseAsksBeforeReplacingADatabaseUnderTheCompletedName)
+{
+    const QString chosen = folders.root.filePath(QStringLiteral("Ku"));
+    const QString existing = folders.root.filePath(GetParam() == Layout::Wide ? QStringLiteral("ku.edb") : QStringLiteral("Ku.edb"));
+    const QString question = u("询问|数据库“") + existing + u("”已存在，新建将删除其中的全部记录。\r\n是否替换？");
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace);
+        writeDatabase(existing, recordFields());
+        Workstation run(folders, GetParam());
+        dialogs::setNextFileName(chosen);
+        dialogs::setNextAnswer(replace);
+        run.click("新建数据库按钮");
+        const QStringList messages = run.messages();
+        ASSERT_EQ(messages.size(), 2);
+        EXPECT_EQ(messages.at(1), question);
+        auto f = RecordFile::open(existing);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->count(), replace ? 0 : 3);
+        EXPECT_EQ(run.database()->text(), replace ? existing : u("数据库未指定"));
+        EXPECT_EQ(run.context.settings().read(SettingKey::DatabasePath), replace ? existing : QString());
+    }
+}
+
 TEST_P(LoginPageTest, RefusalsLeaveTheUserLoggedOut)
 {
     const QString garbage = folders.root.filePath(QStringLiteral("坏.edb"));
