@@ -42,6 +42,11 @@ QString replaceDatabaseQuestion(const QString& path)
     return QStringLiteral("数据库“%1”已存在，新建将删除其中的全部记录。\r\n是否替换？").arg(path);
 }
 
+QString createFailedMessage(const QString& path)
+{
+    return QStringLiteral("数据库“%1”创建失败！\r\n请检查该文件夹能否写入、磁盘是否已满。").arg(path);
+}
+
 StartState startState(const QString& passwordHash, const QString& databasePath)
 {
     StartState s;

@@ -27,6 +27,9 @@ QString upgradeQuestionTitle(); // 提示：
 QString upgradeFailedMessage();
 QString replaceDatabaseQuestion(const QString& path);
 
+// Shown when 新建 could not create the database files.
+QString createFailedMessage(const QString& path);
+
 struct StartState {
     bool passwordMasked = false;
     QString passwordText;

@@ -165,8 +165,13 @@ void LoginPage::NewDatabase()
     context().setLoggedIn(false);
     context().settings().write(SettingKey::DatabasePath, path);
     context().state().databasePath = path;
-    session.createDatabase(path);
     m_database->setText(path);
+    if (!session.createDatabase(path)) {
+        // Nothing was created (folder not writable, disk full): say so now
+        // rather than let the next login fail with "数据库不正确！".
+        dialogs::error(this, dialogs::errorTitle(), login::createFailedMessage(path));
+        return;
+    }
     if (context().state().loginPasswordHash.isEmpty()) {
         auto* offer = new PasswordOfferWindow(context(), this);
         connect(offer, &PasswordOfferWindow::passwordSet, this, &LoginPage::passwordChosen);

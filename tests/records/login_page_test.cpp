@@ -16,6 +16,7 @@
 #include "app/ui/app_context.h"
 #include "app/ui/dialogs.h"
 #include "app/window/main_window.h"
+#include "records/login_rules.h"
 #include "records/record_schema.h"
 #include "records/record_tree_model.h"
 #include "records/ui/record_session_access.h"
@@ -225,6 +226,18 @@ TEST_P(LoginPageTest, NewDatabaseAsksBeforeReplacingADatabaseUnderTheCompletedNa
         EXPECT_EQ(run.database()->text(), replace ? existing : u("数据库未指定"));
         EXPECT_EQ(run.context.settings().read(SettingKey::DatabasePath), replace ? existing : QString());
     }
+}
+
+TEST_P(LoginPageTest, NewDatabaseThatCannotBeCreatedSaysSo)
+{
+    Workstation run(folders, GetParam());
+    const QString path = folders.root.filePath(QStringLiteral("没有的文件夹/ku.edb"));
+    dialogs::setNextFileName(path);
+    run.click("新建数据库按钮");
+    const QStringList messages = run.messages();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages.at(1), u("错误|") + login::createFailedMessage(path));
+    EXPECT_FALSE(QFileInfo::exists(path));
 }
 
 TEST_P(LoginPageTest, RefusalsLeaveTheUserLoggedOut)
