@@ -20,13 +20,20 @@ public:
 
 Q_SIGNALS:
     void popupAboutToShow();
-    // An entry was chosen from the drop-down list. QComboBox::activated also
-    // fires when typed text that equals an entry is confirmed (Enter, or
-    // leaving the box); that is typing, not a choice, and is not announced.
+    // An entry was chosen from the list: in the open drop-down list, or by
+    // stepping through the entries with the arrow keys or the mouse wheel.
+    // QComboBox::activated also fires when typed text that equals an entry
+    // is confirmed (Enter, or leaving the box); that is typing, not a
+    // choice, and is not announced.
     void chosenFromList(int index);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
 private:
-    // Set while the list is closing: a choice made in it is reported in
-    // the same event, right after the list closes.
-    bool m_listClosing = false;
+    // Set while a choice can be made: while the list closes (a choice made
+    // in it is reported in the same event, right after it closes) and while
+    // a step key or the wheel is handled.
+    bool m_choosing = false;
 };

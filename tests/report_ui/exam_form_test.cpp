@@ -288,6 +288,12 @@ TEST_P(DepartmentsTest, ConfirmingATypedDepartmentIsNotAListChoice)
     QTest::keyClick(department->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(items(doctor), QStringList{u8("赵一")});
     EXPECT_EQ(doctor->currentText(), u8("王医生"));
+
+    // Stepping to the next entry with the arrow key is a choice.
+    QTest::keyClick(department, Qt::Key_Down);
+    EXPECT_EQ(department->currentText(), u8("眼科"));
+    EXPECT_EQ(doctor->count(), 0);
+    EXPECT_EQ(doctor->currentText(), QString());
 }
 
 TEST_P(ExamFormTest, TypingADepartmentWithoutAnyListedDoesNothing)
