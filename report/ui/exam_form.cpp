@@ -19,7 +19,7 @@
 #include "app/ui/hint_line.h"
 #include "app/ui/layout.h"
 #include "report/ui/diagnosis_places.h"
-#include "report/ui/num_lock.h"
+#include "app/platform/num_lock.h"
 #include "report/ui/popup_combo_box.h"
 
 namespace {

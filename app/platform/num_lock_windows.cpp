@@ -1,4 +1,4 @@
-#include "report/ui/num_lock.h"
+#include "app/platform/num_lock.h"
 
 #include <windows.h>
 
