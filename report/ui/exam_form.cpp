@@ -232,8 +232,11 @@ void ExamForm::buildReportTexts(QWidget* group)
 
     for (QWidget* w : {m_findingsTitle, m_impressionTitle, m_remarkTitle})
         w->installEventFilter(this);
-    for (QPlainTextEdit* e : {m_findings, m_impression, m_remark})
-        e->viewport()->installEventFilter(this);
+    m_findingsView = m_findings->viewport();
+    m_impressionView = m_impression->viewport();
+    m_remarkView = m_remark->viewport();
+    for (QWidget* v : {m_findingsView, m_impressionView, m_remarkView})
+        v->installEventFilter(this);
 
     m_reportMenu = new QMenu(group);
     m_reportMenu->setObjectName(QStringLiteral("报告右键"));
@@ -577,13 +580,13 @@ bool ExamForm::eventFilter(QObject* watched, QEvent* event)
     } else if (watched == m_addressLabel) {
         if (isButton(event, press, Qt::RightButton))
             m_addressMenu->popup(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
-    } else if (watched == m_findings->viewport() || watched == m_impression->viewport()) {
+    } else if (watched == m_findingsView || watched == m_impressionView) {
         if (isButton(event, press, Qt::RightButton)) {
-            popUpReportMenu(watched == m_findings->viewport() ? m_findings : m_impression,
+            popUpReportMenu(watched == m_findingsView ? m_findings : m_impression,
                             static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
             return true;
         }
-    } else if (watched == m_remark->viewport()) {
+    } else if (watched == m_remarkView) {
         if (isButton(event, QEvent::MouseButtonRelease, Qt::RightButton)) {
             popUpReportMenu(m_remark, static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
             return true;

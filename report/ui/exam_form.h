@@ -137,6 +137,12 @@ private:
     QPlainTextEdit* m_findings = nullptr;
     QPlainTextEdit* m_impression = nullptr;
     QPlainTextEdit* m_remark = nullptr;
+    // The editors' viewports, kept for comparing in the event filter: while
+    // the form is torn down an editor may already be gone when its
+    // viewport's last events arrive, so the filter must not ask the editor.
+    QWidget* m_findingsView = nullptr;
+    QWidget* m_impressionView = nullptr;
+    QWidget* m_remarkView = nullptr;
     QPushButton* m_templateButton = nullptr;
     QPushButton* m_filingButton = nullptr;
     QPushButton* m_newButton = nullptr;
