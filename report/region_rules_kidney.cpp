@@ -220,9 +220,7 @@ Conclusion concludeKidney(const RuleInput& in)
         ureterFree = false;
     }
 
-    Conclusion c;
-    c.phrase = joinPhrases(phrases, QStringLiteral("伴"));
-    c.produced = !phrases.isEmpty();
+    Conclusion c = conclusionOf(joinPhrases(phrases, QStringLiteral("伴")));
     c.ureterFree = ureterFree;
     return c;
 }

@@ -205,10 +205,7 @@ Conclusion concludeLiver(const RuleInput& in)
     if (phrases.isEmpty() && p.has("肝内胆管扩张"))
         phrases << QStringLiteral("肝内胆管扩张");
 
-    Conclusion c;
-    c.phrase = joinPhrases(phrases, QStringLiteral("伴"));
-    c.produced = !phrases.isEmpty();
-    return c;
+    return conclusionOf(joinPhrases(phrases, QStringLiteral("伴")));
 }
 
 } // namespace

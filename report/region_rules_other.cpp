@@ -1,6 +1,7 @@
 #include "report/region_rules_other.h"
 
 #include "report/region_rules_other_detail.h"
+#include "report/rule_text.h"
 
 namespace report {
 
@@ -31,37 +32,13 @@ QString doppler(const RuleInput& in, const QString& colour, const QString& mark)
     return QString(kDopplerTag) + (in.colourReport ? colour : mark);
 }
 
-QString oneSentence(QString text)
-{
-    if (text.isEmpty())
-        return text;
-    text.replace(u'。', u'，');
-    text[text.size() - 1] = u'。';
-    return text;
-}
-
 Description finish(QString text, bool asOneSentence)
 {
     Description d;
     d.ownDoppler = text.contains(kDopplerTag);
     text.remove(kDopplerTag);
-    d.text = asOneSentence ? oneSentence(text) : text;
+    d.text = asOneSentence ? report::asOneSentence(text) : text;
     return d;
-}
-
-QString closePhrase(const QStringList& phrases, const QString& joinWord)
-{
-    if (phrases.isEmpty())
-        return {};
-    return phrases.join(joinWord) + u"。"_s;
-}
-
-Conclusion conclusionOf(const QString& phrase)
-{
-    Conclusion c;
-    c.phrase = phrase;
-    c.produced = !phrase.isEmpty();
-    return c;
 }
 
 } // namespace other

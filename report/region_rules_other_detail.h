@@ -1,9 +1,11 @@
 #pragma once
 // Shared plumbing of the phrase rules in region_rules_other*.cpp: asking for a
 // picked disease, Doppler clauses that follow the report type, the one-sentence
-// punctuation of a region, and "伴"/"，"-joined impression phrases.
+// punctuation of a region (report::asOneSentence), and "伴"/"，"-joined
+// impression phrases (report::joinPhrases, report::conclusionOf).
 
 #include "report/region_rules.h"
+#include "report/rule_text.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,20 +25,9 @@ QString sideWord(const RuleInput& in, int rightRegion);
 // even when a later test overwrote the slot that held it.
 QString doppler(const RuleInput& in, const QString& colour, const QString& mark);
 
-// Reads a region as one sentence: every "。" becomes "，" and the last
-// character becomes "。".
-QString oneSentence(QString text);
-
 // Strips the Doppler tags, sets OwnDoppler from them and, when asked, reads
 // the text as one sentence.
 Description finish(QString text, bool asOneSentence);
-
-// Joins impression phrases with `joinWord` and closes them with "。"; empty
-// when no phrase was collected.
-QString closePhrase(const QStringList& phrases, const QString& joinWord);
-
-// A conclusion whose phrase is a finding whenever it is not empty.
-Conclusion conclusionOf(const QString& phrase);
 
 // The rules of each region family.
 Description describeEye(const RuleInput& in);

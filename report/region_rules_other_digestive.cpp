@@ -134,7 +134,7 @@ Conclusion concludeStomach(const RuleInput& in)
         p << u"胃底静脉曲张"_s;
     if (has(in, u"胃下垂"_s))
         p << u"胃下垂"_s;
-    return conclusionOf(closePhrase(p, u"伴"_s));
+    return conclusionOf(joinPhrases(p, u"伴"_s));
 }
 
 // ---------------------------------------------------------------- bowel
@@ -192,7 +192,7 @@ Conclusion concludeBowel(const RuleInput& in)
         p << u"结肠梗阻"_s;
     if (has(in, u"系膜淋巴结肿大"_s))
         p << u"肠系膜淋巴结肿大"_s;
-    return conclusionOf(closePhrase(p, u"伴"_s));
+    return conclusionOf(joinPhrases(p, u"伴"_s));
 }
 
 // ---------------------------------------------------------------- appendix

@@ -104,7 +104,7 @@ Conclusion concludeEye(const RuleInput& in)
         p << u"白内障"_s;
     if (p.isEmpty())
         return {};
-    return conclusionOf(sideWord(in, 1) + u"眼"_s + closePhrase(p, u"伴"_s));
+    return conclusionOf(sideWord(in, 1) + u"眼"_s + joinPhrases(p, u"伴"_s));
 }
 
 // ---------------------------------------------------------------- breasts
@@ -221,7 +221,7 @@ Conclusion concludeBreast(const RuleInput& in)
         p << u"乳腺炎"_s;
     if (hasSided(in, u"浆细胞乳腺炎"_s))
         p << u"乳晕区低回声病灶（浆细胞性乳腺炎可能）"_s;
-    return conclusionOf(closePhrase(p, u"伴"_s));
+    return conclusionOf(joinPhrases(p, u"伴"_s));
 }
 
 // ---------------------------------------------------------------- heart

@@ -211,7 +211,7 @@ Conclusion concludeUterus(const RuleInput& in)
     if (has(in, u"子宫全切术后"_s))
         p = QStringList{u"子宫全切术后"_s};
 
-    Conclusion c = conclusionOf(closePhrase(p, u"伴"_s));
+    Conclusion c = conclusionOf(joinPhrases(p, u"伴"_s));
     if (has(in, u"子宫直肠窝积液"_s))
         c.effusionLine = kEffusionLine;
     return c;
@@ -342,7 +342,7 @@ Conclusion concludeAdnexa(const RuleInput& in)
     for (const AdnexalEntry& e : kOneSided)
         if (hasEntry(in, e))
             p << (both ? ownSide : QString()) + str(e.impression);
-    Conclusion c = conclusionOf(closePhrase(p, u"伴"_s));
+    Conclusion c = conclusionOf(joinPhrases(p, u"伴"_s));
     c.bothSides = both;
     return c;
 }

@@ -77,7 +77,7 @@ Conclusion concludeEarly(const RuleInput& in, const QString& pregnancy)
         p << u"宫内节育环（带环妊娠）"_s;
     if (has(in, u"宫颈囊肿"_s))
         p << u"宫颈囊肿"_s;
-    Conclusion c = conclusionOf(closePhrase(p, u"伴"_s));
+    Conclusion c = conclusionOf(joinPhrases(p, u"伴"_s));
     if (has(in, u"子宫直肠窝积液"_s))
         c.effusionLine = kEffusionLine;
     return c;
@@ -227,7 +227,7 @@ Conclusion concludeSecondTrimester(const RuleInput& in)
         p << u"胎盘后方异常回声（胎盘早剥可能）"_s;
     if (has(in, u"轮状胎盘"_s))
         p << u"胎盘边缘异常（轮状胎盘可能）"_s;
-    return conclusionOf(closePhrase(p, u"，"_s));
+    return conclusionOf(joinPhrases(p, u"，"_s));
 }
 
 // ---------------------------------------------------------------- 中晚孕
@@ -373,7 +373,7 @@ Conclusion concludeLatePregnancy(const RuleInput& in)
         p << u"胎盘后方异常回声（胎盘早剥可能）"_s;
     if (has(in, u"轮状胎盘"_s))
         p << u"胎盘边缘异常（轮状胎盘可能）"_s;
-    return conclusionOf(closePhrase(p, u"，"_s));
+    return conclusionOf(joinPhrases(p, u"，"_s));
 }
 
 } // namespace report::other

@@ -130,7 +130,7 @@ Conclusion concludeBodySurface(const RuleInput& in)
     for (const SentenceEntry& e : kSurface)
         if (has(in, str(e.name)))
             p << str(e.impression);
-    return conclusionOf(closePhrase(p, u"，"_s));
+    return conclusionOf(joinPhrases(p, u"，"_s));
 }
 
 // ---------------------------------------------------------------- legs
@@ -226,7 +226,7 @@ Conclusion concludeLeg(const RuleInput& in)
     for (const SentenceEntry& e : kLegVeins)
         if (has(in, str(e.name)))
             p << prefix + str(e.impression);
-    return conclusionOf(closePhrase(p, u"，"_s));
+    return conclusionOf(joinPhrases(p, u"，"_s));
 }
 
 } // namespace report::other

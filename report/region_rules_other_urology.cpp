@@ -76,7 +76,7 @@ Conclusion concludeBladder(const RuleInput& in)
         p << u"膀胱颈部增厚（膀胱颈肥厚可能）"_s;
     if (has(in, u"膀胱高度充盈"_s))
         p << u"膀胱高度充盈（尿潴留可能）"_s;
-    return conclusionOf(closePhrase(p, u"伴"_s));
+    return conclusionOf(joinPhrases(p, u"伴"_s));
 }
 
 // ---------------------------------------------------------------- prostate
@@ -151,7 +151,7 @@ Conclusion concludeProstate(const RuleInput& in)
         p << u"前列腺钙化灶"_s;
     if (has(in, u"尿道前列腺部结石"_s))
         p << u"尿道前列腺部结石"_s;
-    return conclusionOf(closePhrase(p, u"伴"_s));
+    return conclusionOf(joinPhrases(p, u"伴"_s));
 }
 
 // ---------------------------------------------------------------- seminal vesicles
@@ -270,7 +270,7 @@ Conclusion concludeSeminalVesicles(const RuleInput& in)
         else if (l)
             p << u"左侧"_s + phrase;
     }
-    Conclusion c = conclusionOf(closePhrase(p, u"，"_s));
+    Conclusion c = conclusionOf(joinPhrases(p, u"，"_s));
     if (!svAnyOnSide(in, right))
         c.healthySideName = u"右侧精囊"_s;
     else if (!svAnyOnSide(in, left))
@@ -330,7 +330,7 @@ Conclusion concludeTestis(const RuleInput& in)
         p << u"精索静脉曲张"_s;
     if (p.isEmpty())
         return {};
-    return conclusionOf(sideWord(in, 17) + u"侧"_s + closePhrase(p, u"伴"_s));
+    return conclusionOf(sideWord(in, 17) + u"侧"_s + joinPhrases(p, u"伴"_s));
 }
 
 } // namespace report::other

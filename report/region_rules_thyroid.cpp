@@ -64,10 +64,7 @@ Description describeThyroid(const RuleInput& in)
 
 Conclusion concludeThyroid(const RuleInput& in)
 {
-    static const struct {
-        const char* disease;
-        const char* phrase;
-    } entries[] = {
+    static const PhraseEntry entries[] = {
         {"单纯性甲状腺肿", "单纯性甲状腺肿"},
         {"结节性甲状腺肿", "结节性甲状腺肿"},
         {"毒性弥漫性甲状腺肿", "毒性弥漫性甲状腺肿"},
@@ -77,15 +74,7 @@ Conclusion concludeThyroid(const RuleInput& in)
         {"甲状腺腺瘤", "甲状腺腺瘤"},
         {"甲状腺癌", "甲状腺Ca"},
     };
-    QStringList phrases;
-    for (const auto& e : entries) {
-        if (in.picks.has(e.disease))
-            phrases << QString::fromUtf8(e.phrase);
-    }
-    Conclusion c;
-    c.phrase = joinPhrases(phrases, QStringLiteral("伴"));
-    c.produced = !phrases.isEmpty();
-    return c;
+    return conclusionOf(joinPhrases(collectPhrases(in.picks, entries), QStringLiteral("伴")));
 }
 
 } // namespace

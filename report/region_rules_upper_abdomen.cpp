@@ -10,22 +10,6 @@ namespace report {
 
 namespace {
 
-struct PhraseEntry {
-    const char* disease;
-    const char* phrase;
-};
-
-template <std::size_t N>
-QStringList collect(const Picks& p, const PhraseEntry (&entries)[N])
-{
-    QStringList phrases;
-    for (const PhraseEntry& e : entries) {
-        if (p.has(e.disease))
-            phrases << QString::fromUtf8(e.phrase);
-    }
-    return phrases;
-}
-
 // ---- gallbladder ----------------------------------------------------------
 
 // A wall finding written after a gallbladder full of stones (whose wall, bile
@@ -124,18 +108,11 @@ Conclusion concludeGallbladder(const RuleInput& in)
         {"慢性胆囊炎", "慢性胆囊炎"},
     };
     const Picks& p = in.picks;
-    Conclusion c;
     if (p.has("餐后胆囊不清"))
-        return c; // the impression gives the note "餐后胆囊显示不清" instead
-    if (p.has("胆囊未探及")) {
-        c.phrase = QStringLiteral("胆囊未探及。");
-        c.produced = true;
-        return c;
-    }
-    const QStringList phrases = collect(p, entries);
-    c.phrase = joinPhrases(phrases, QStringLiteral("伴"));
-    c.produced = !phrases.isEmpty();
-    return c;
+        return {}; // the impression gives the note "餐后胆囊显示不清" instead
+    if (p.has("胆囊未探及"))
+        return conclusionOf(QStringLiteral("胆囊未探及。"));
+    return conclusionOf(joinPhrases(collectPhrases(p, entries), QStringLiteral("伴")));
 }
 
 // ---- pancreas -------------------------------------------------------------
@@ -216,13 +193,9 @@ Conclusion concludePancreas(const RuleInput& in)
         {"胰岛素瘤", "胰岛素瘤"},
     };
     const Picks& p = in.picks;
-    Conclusion c;
     if (p.has("胰腺显示不清"))
-        return c; // the impression gives the pancreas note instead
-    const QStringList phrases = collect(p, entries);
-    c.phrase = joinPhrases(phrases, QStringLiteral("伴"));
-    c.produced = !phrases.isEmpty();
-    return c;
+        return {}; // the impression gives the pancreas note instead
+    return conclusionOf(joinPhrases(collectPhrases(p, entries), QStringLiteral("伴")));
 }
 
 // ---- spleen ---------------------------------------------------------------
@@ -307,18 +280,11 @@ Conclusion concludeSpleen(const RuleInput& in)
         {"脾静脉扩张", "脾静脉扩张"},
     };
     const Picks& p = in.picks;
-    Conclusion c;
     if (p.has("脾显示不清"))
-        return c; // the impression gives the spleen note instead
-    if (p.has("脾未探及")) {
-        c.phrase = QStringLiteral("脾未探及。");
-        c.produced = true;
-        return c;
-    }
-    const QStringList phrases = collect(p, entries);
-    c.phrase = joinPhrases(phrases, QStringLiteral("伴"));
-    c.produced = !phrases.isEmpty();
-    return c;
+        return {}; // the impression gives the spleen note instead
+    if (p.has("脾未探及"))
+        return conclusionOf(QStringLiteral("脾未探及。"));
+    return conclusionOf(joinPhrases(collectPhrases(p, entries), QStringLiteral("伴")));
 }
 
 } // namespace

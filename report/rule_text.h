@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "report/region_rules.h"
+
 namespace report {
 
 // A Doppler clause: the colour Doppler text under "彩超报告", the plain mark
@@ -22,5 +24,31 @@ QString asOneSentence(QString text);
 // Joins a region's impression phrases and closes them with "。"; empty when
 // there is no phrase.
 QString joinPhrases(const QStringList& phrases, const QString& joiner);
+
+// A conclusion whose phrase is a finding whenever it is not empty.
+inline Conclusion conclusionOf(const QString& phrase)
+{
+    Conclusion c;
+    c.phrase = phrase;
+    c.produced = !phrase.isEmpty();
+    return c;
+}
+
+// One impression phrase per picked disease, in table order.
+struct PhraseEntry {
+    const char* disease;
+    const char* phrase;
+};
+
+template <std::size_t N>
+QStringList collectPhrases(const Picks& picks, const PhraseEntry (&entries)[N])
+{
+    QStringList phrases;
+    for (const PhraseEntry& e : entries) {
+        if (picks.has(e.disease))
+            phrases << QString::fromUtf8(e.phrase);
+    }
+    return phrases;
+}
 
 } // namespace report
