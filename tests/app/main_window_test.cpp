@@ -19,19 +19,9 @@ struct Window {
     MainWindow window;
 
     explicit Window(Layout layout)
-        : context(makeFolders(folders), WorkstationState{}, layout)
+        : context(folders.workingFolders(), WorkstationState{}, layout)
         , window(context)
     {
-    }
-    static WorkingFolders makeFolders(const TestFolders& f)
-    {
-        WorkingFolders w;
-        w.dataFolder = f.data();
-        w.accessoryFolder = f.accessory();
-        w.desktopFolder = f.desktop();
-        w.tempFolder = f.temp();
-        QDir().mkpath(w.accessoryFolder);
-        return w;
     }
     QTabWidget* pages(const char* name) { return window.findChild<QTabWidget*>(u(name)); }
 };

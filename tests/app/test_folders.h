@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "app/startup.h"
+
 struct TestFolders {
     QTemporaryDir root;
     QString data() const { return root.filePath(QStringLiteral("程序")); }
@@ -25,6 +27,20 @@ struct TestFolders {
         for (const QString& d : {data(), desktop(), temp()})
             QDir().mkpath(d);
         writeFile(executable(), "#!/bin/sh\n");
+    }
+
+    // The working folders a workstation run over these folders uses, with the
+    // accessory folder in place.
+    WorkingFolders workingFolders() const
+    {
+        WorkingFolders w;
+        w.executablePath = executable();
+        w.dataFolder = data();
+        w.accessoryFolder = accessory();
+        w.desktopFolder = desktop();
+        w.tempFolder = temp();
+        QDir().mkpath(w.accessoryFolder);
+        return w;
     }
 
     static void writeFile(const QString& path, const QByteArray& bytes)

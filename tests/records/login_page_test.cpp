@@ -29,17 +29,6 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-WorkingFolders makeFolders(const TestFolders& f)
-{
-    WorkingFolders w;
-    w.dataFolder = f.data();
-    w.accessoryFolder = f.accessory();
-    w.desktopFolder = f.desktop();
-    w.tempFolder = f.temp();
-    QDir().mkpath(w.accessoryFolder);
-    return w;
-}
-
 // One run of the workstation over the given folders; the settings come
 // from its settings file, as at a start.
 struct Workstation {
@@ -48,7 +37,7 @@ struct Workstation {
     Layout layout;
 
     Workstation(const TestFolders& folders, Layout l)
-        : context(makeFolders(folders), stateFrom(folders), l)
+        : context(folders.workingFolders(), stateFrom(folders), l)
         , window(context)
         , layout(l)
     {
@@ -56,7 +45,7 @@ struct Workstation {
     }
     static WorkstationState stateFrom(const TestFolders& folders)
     {
-        SettingsFile settings(makeFolders(folders).settingsPath());
+        SettingsFile settings(folders.workingFolders().settingsPath());
         WorkstationState s;
         s.databasePath = settings.read(SettingKey::DatabasePath);
         s.loginPasswordHash = settings.read(SettingKey::LoginPassword);
@@ -264,10 +253,10 @@ TEST_P(LoginPageTest, RefusalsLeaveTheUserLoggedOut)
         {"data file near its limit, answered No", "pw", big,
          {u("提示|当前数据库数据量接近上限，请点击新建按钮另建一个数据库。\r\n是否仍登录当前数据库？")}},
     };
-    SettingsFile(makeFolders(folders).settingsPath()).write(SettingKey::LoginPassword, hashPassword(u("pw")));
+    SettingsFile(folders.workingFolders().settingsPath()).write(SettingKey::LoginPassword, hashPassword(u("pw")));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SettingsFile(makeFolders(folders).settingsPath()).write(SettingKey::DatabasePath, c.database);
+        SettingsFile(folders.workingFolders().settingsPath()).write(SettingKey::DatabasePath, c.database);
         Workstation run(folders, GetParam());
         run.password()->setText(u(c.passwordTyped));
         run.login();
@@ -283,7 +272,7 @@ TEST_P(LoginPageTest, WithoutPasswordThePromptOrAnEmptyBoxLogsIn)
     const QString path = folders.root.filePath(QStringLiteral("库 A/超声.edb"));
     QDir().mkpath(QFileInfo(path).absolutePath());
     writeDatabase(path, recordFields());
-    SettingsFile(makeFolders(folders).settingsPath()).write(SettingKey::DatabasePath, path);
+    SettingsFile(folders.workingFolders().settingsPath()).write(SettingKey::DatabasePath, path);
     {
         Workstation run(folders, GetParam());
         run.login();
@@ -318,7 +307,7 @@ TEST_P(LoginPageTest, OlderDatabaseIsUpgradedOnlyWhenTheUserAgrees)
     }
     const QString path = folders.root.filePath(QStringLiteral("旧库.edb"));
     writeDatabase(path, older);
-    SettingsFile(makeFolders(folders).settingsPath()).write(SettingKey::DatabasePath, path);
+    SettingsFile(folders.workingFolders().settingsPath()).write(SettingKey::DatabasePath, path);
     const QString question = u("提示：|当前数据库需要升级以适应新版软件，升级过程可能要几分钟至十几分钟，请问是否升级？");
 
     Workstation run(folders, GetParam());
