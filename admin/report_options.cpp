@@ -1,12 +1,18 @@
 #include "admin/report_options.h"
 
+#include "admin/report_font_sizes.h"
 #include "admin/staff_lists.h"
 #include "app/settings_file.h"
 #include "app/workstation_state.h"
 
 const QList<int>& reportFontSizes()
 {
-    static const QList<int> kSizes{9, 10, 11, 12, 14};
+    static const QList<int> kSizes = [] {
+        QList<int> sizes;
+        for (const ReportFontSize& s : kReportFontSizes)
+            sizes << s.points;
+        return sizes;
+    }();
     return kSizes;
 }
 

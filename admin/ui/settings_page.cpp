@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include "admin/report_font_sizes.h"
 #include "admin/report_options.h"
 #include "admin/staff_lists.h"
 #include "admin/ui/password_group.h"
@@ -20,30 +21,23 @@ namespace {
 
 namespace S = settings_places;
 
-// Rows inside a group: one place per layout.
-struct InGroup {
-    QRect compact;
-    QRect wide;
-    QRect in(Layout l) const { return l == Layout::Compact ? compact : wide; }
-};
-
 // The name rows of the three list groups: name label and box, operation
 // label and box, button; a second row for the department doctors; the note.
-const InGroup kNameLabel{{12, 24, 56, 24}, {16, 28, 64, 26}};
-const InGroup kNameBox{{70, 24, 150, 24}, {84, 28, 200, 26}};
-const InGroup kOperationLabel{{232, 24, 56, 24}, {300, 28, 64, 26}};
-const InGroup kOperationBox{{290, 24, 80, 24}, {368, 28, 100, 26}};
-const InGroup kOperationButton{{384, 22, 80, 28}, {488, 26, 90, 30}};
+const Placement kNameLabel{{12, 24, 56, 24}, {16, 28, 64, 26}};
+const Placement kNameBox{{70, 24, 150, 24}, {84, 28, 200, 26}};
+const Placement kOperationLabel{{232, 24, 56, 24}, {300, 28, 64, 26}};
+const Placement kOperationBox{{290, 24, 80, 24}, {368, 28, 100, 26}};
+const Placement kOperationButton{{384, 22, 80, 28}, {488, 26, 90, 30}};
 const int kSecondRow[] = {32, 34}; // compact, wide: offset of the doctor row
-const InGroup kNote{{12, 56, 456, 22}, {16, 62, 570, 24}};
+const Placement kNote{{12, 56, 456, 22}, {16, 62, 570, 24}};
 
 // The option rows: label, list or box, note or button.
-const InGroup kOptionLabel{{12, 26, 70, 24}, {16, 30, 84, 26}};
-const InGroup kOptionList{{84, 26, 120, 24}, {104, 30, 150, 26}};
-const InGroup kOptionNote{{214, 26, 250, 24}, {266, 30, 330, 26}};
-const InGroup kTitleBox{{84, 26, 280, 24}, {104, 30, 380, 26}};
-const InGroup kTitleButton{{376, 24, 80, 28}, {496, 28, 100, 30}};
-const InGroup kTitleNote{{12, 56, 300, 22}, {16, 62, 400, 24}};
+const Placement kOptionLabel{{12, 26, 70, 24}, {16, 30, 84, 26}};
+const Placement kOptionList{{84, 26, 120, 24}, {104, 30, 150, 26}};
+const Placement kOptionNote{{214, 26, 250, 24}, {266, 30, 330, 26}};
+const Placement kTitleBox{{84, 26, 280, 24}, {104, 30, 380, 26}};
+const Placement kTitleButton{{376, 24, 80, 28}, {496, 28, 100, 30}};
+const Placement kTitleNote{{12, 56, 300, 22}, {16, 62, 400, 24}};
 
 QRect below(const QRect& r, int dy)
 {
@@ -113,8 +107,6 @@ void setNames(QComboBox* box, const QStringList& names)
     if (box->isEditable())
         box->setEditText(text);
 }
-
-const char* const kFontSizeItems[] = {"小五 9磅", "默认 10磅", "五号 11磅", "小四 12磅", "四号 14磅"};
 
 } // namespace
 
@@ -210,8 +202,8 @@ void SettingsPage::buildOptionGroups()
     QGroupBox* font = makeGroup(this, l, "输入字体大小", S::kFontSizeGroup);
     makeLabel(font, QStringLiteral("字体大小"), kOptionLabel.in(l));
     QStringList sizes;
-    for (const char* item : kFontSizeItems)
-        sizes << QString::fromUtf8(item);
+    for (const ReportFontSize& size : kReportFontSizes)
+        sizes << reportFontListCaption(size);
     m_fontSize = makeList(font, l, "字体大小组合框", sizes, kOptionList.in(l));
     makeLabel(font, QStringLiteral("（诊断报告输入字体大小）"), kOptionNote.in(l));
     connect(m_fontSize, qOverload<int>(&QComboBox::activated), this, &SettingsPage::fontSizeChosen);

@@ -1,26 +1,27 @@
 #include "report/ui/exam_form.h"
 
 #include <QDateEdit>
-#include <QEvent>
-#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
 
+#include "admin/report_font_sizes.h"
 #include "admin/report_options.h"
 #include "admin/staff_lists.h"
 #include "app/clock.h"
 #include "app/gbk_text.h"
 #include "app/ui/app_context.h"
+#include "app/ui/clickable_label.h"
 #include "app/ui/hint_line.h"
 #include "app/ui/layout.h"
+#include "app/ui/number_edit.h"
 #include "report/ui/diagnosis_places.h"
-#include "app/platform/num_lock.h"
 #include "report/ui/popup_combo_box.h"
+#include "report/ui/sex_edit.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -72,63 +73,44 @@ int templateButtonThreshold(Layout layout)
     return layout == Layout::Compact ? 438 : 570;
 }
 
-const char* const kAgeUnits[] = {"岁", "月", "天"};
-const char* const kAddressTitles[] = {"地址", "住院号", "门诊号", "床号", "部位"};
-const char* const kFontEntries[] = {"小五9磅", "默认10磅", "五号11磅", "小四12磅", "四号14磅"};
-
 QString toCrLf(const QString& text)
 {
     QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    t.replace(u"\r\n"_s, u"\n"_s);
+    t.replace(u'\n', u"\r\n"_s);
     return t;
 }
 
 QString fromCrLf(const QString& text)
 {
     QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    t.replace(u"\r\n"_s, u"\n"_s);
+    t.replace(u'\r', u'\n');
     return t;
 }
 
-QLabel* makeLabel(QWidget* parent, Layout layout, const char* stem, const char* caption, const Placement& place)
+template <class Label = QLabel>
+Label* makeLabel(QWidget* parent, Layout layout, const char* stem, const QString& caption, const Placement& place)
 {
-    auto* label = new QLabel(QString::fromUtf8(caption), parent);
+    auto* label = new Label(caption, parent);
     placeControl(label, layout, stem, place);
     return label;
 }
 
-QLineEdit* makeEdit(QWidget* parent, Layout layout, const char* stem, const Placement& place)
+template <class Edit>
+Edit* makeEdit(QWidget* parent, Layout layout, const char* stem, const Placement& place)
 {
-    auto* edit = new QLineEdit(parent);
+    auto* edit = new Edit(parent);
     placeControl(edit, layout, stem, place);
     return edit;
 }
 
-QPlainTextEdit* makeReportEdit(QWidget* parent, Layout layout, const char* stem, const Placement& place)
+ReportTextEdit* makeReportEdit(QWidget* parent, Layout layout, const char* stem, ReportTextEdit::MenuOn menuOn,
+                               const Placement& place)
 {
-    auto* edit = new QPlainTextEdit(parent);
+    auto* edit = new ReportTextEdit(menuOn, parent);
     placeControl(edit, layout, stem, place);
-    // The report menu takes the place of the editor's own context menu.
-    edit->setContextMenuPolicy(Qt::PreventContextMenu);
-    edit->viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
     return edit;
-}
-
-// Whether focus arriving for this reason is the sonographer entering the
-// field. A click has already decided by its own toggle; focus that merely
-// returns (the window activated again, a menu or a message closed) must
-// not fill in a sex nobody chose.
-bool entersField(Qt::FocusReason reason)
-{
-    return reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason
-        && reason != Qt::PopupFocusReason;
-}
-
-bool isButton(QEvent* event, QEvent::Type type, Qt::MouseButton button)
-{
-    return event->type() == type && static_cast<QMouseEvent*>(event)->button() == button;
 }
 
 } // namespace
@@ -156,102 +138,98 @@ ExamForm::ExamForm(AppContext& context, QWidget* page, QWidget* group)
 void ExamForm::buildParticulars(QWidget* group)
 {
     const Layout l = m_layout;
-    m_nameLabel = makeLabel(group, l, "姓名标签", "姓名", kNameLabel);
-    m_name = makeEdit(group, l, "姓名编辑框", kName);
-    m_sexLabel = makeLabel(group, l, "性别标签", "性别", kSexLabel);
-    m_sex = makeEdit(group, l, "性别编辑框", kSex);
-    m_ageLabel = makeLabel(group, l, "年龄标签", "年龄", kAgeLabel);
-    m_age = makeEdit(group, l, "年龄编辑框", kAge);
-    m_ageUnit = makeLabel(group, l, "岁标签", "岁", kAgeUnit);
+    m_nameLabel = makeLabel(group, l, "姓名标签", u"姓名"_s, kNameLabel);
+    m_name = makeEdit<QLineEdit>(group, l, "姓名编辑框", kName);
+    m_sexLabel = makeLabel<ClickableLabel>(group, l, "性别标签", u"性别"_s, kSexLabel);
+    m_sex = makeEdit<SexEdit>(group, l, "性别编辑框", kSex);
+    m_ageLabel = makeLabel<ClickableLabel>(group, l, "年龄标签", u"年龄"_s, kAgeLabel);
+    m_age = makeEdit<NumberEdit>(group, l, "年龄编辑框", kAge);
+    m_ageUnit = makeLabel<ClickableLabel>(group, l, "岁标签", u"岁"_s, kAgeUnit);
 
-    m_addressLabel = new QLabel(group);
+    m_addressLabel = new ClickableLabel(group);
     m_addressLabel->setObjectName(controlName(l, "地址标签"));
     m_address = new QLineEdit(group);
     m_address->setObjectName(controlName(l, "地址编辑框"));
-    m_departmentLabel = new QLabel(QStringLiteral("科室"), group);
+    m_departmentLabel = new QLabel(u"科室"_s, group);
     m_departmentLabel->setObjectName(controlName(l, "科室标签"));
-    auto* department = new PopupComboBox(group);
-    department->setObjectName(controlName(l, "送检科室组合框"));
-    m_department = department;
+    m_department = new PopupComboBox(group);
+    m_department->setObjectName(controlName(l, "送检科室组合框"));
 
-    m_dateLabel = makeLabel(group, l, "时间标签", "检查日期", kDateLabel);
+    m_dateLabel = makeLabel(group, l, "时间标签", u"检查日期"_s, kDateLabel);
     m_date = new QDateEdit(group);
     placeControl(m_date, l, "检查日期框", kDate);
     m_date->setCalendarPopup(true);
-    m_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_date->setDisplayFormat(u"yyyy-MM-dd"_s);
     // The examination is usually entered on its day: start from today.
     m_date->setDate(Clock::current().now().date());
 
-    makeLabel(group, l, "送检医师标签", "送检医师", kReferringLabel);
-    auto* referring = new PopupComboBox(group);
-    placeControl(referring, l, "送检医师组合框", kReferring);
-    m_referringDoctor = referring;
-    makeLabel(group, l, "检查医师标签", "检查医师", kExaminingLabel);
-    auto* examining = new PopupComboBox(group);
-    placeControl(examining, l, "检查医师组合框", kExamining);
-    m_examiningDoctor = examining;
+    makeLabel(group, l, "送检医师标签", u"送检医师"_s, kReferringLabel);
+    m_referringDoctor = makeEdit<PopupComboBox>(group, l, "送检医师组合框", kReferring);
+    makeLabel(group, l, "检查医师标签", u"检查医师"_s, kExaminingLabel);
+    m_examiningDoctor = makeEdit<PopupComboBox>(group, l, "检查医师组合框", kExamining);
 
-    for (QWidget* w : {static_cast<QWidget*>(m_sex), static_cast<QWidget*>(m_sexLabel), static_cast<QWidget*>(m_age),
-                       static_cast<QWidget*>(m_ageLabel), static_cast<QWidget*>(m_ageUnit),
-                       static_cast<QWidget*>(m_addressLabel)})
-        w->installEventFilter(this);
+    // The sex caption works the sex box as a click into the box would.
+    connect(m_sexLabel, &ClickableLabel::leftPressed, m_sex, &SexEdit::toggle);
+    connect(m_sexLabel, &ClickableLabel::doubleClicked, m_sex, &SexEdit::chooseFemale);
 
     m_ageUnitMenu = new QMenu(group);
-    m_ageUnitMenu->setObjectName(QStringLiteral("年龄单位右键"));
-    for (const char* unit : kAgeUnits) {
-        const QString caption = QString::fromUtf8(unit);
-        connect(m_ageUnitMenu->addAction(caption), &QAction::triggered, this,
-                [this, caption] { m_ageUnit->setText(caption); });
+    m_ageUnitMenu->setObjectName(u"年龄单位右键"_s);
+    for (const QString& unit : {u"岁"_s, u"月"_s, u"天"_s}) {
+        connect(m_ageUnitMenu->addAction(unit), &QAction::triggered, this, [this, unit] { m_ageUnit->setText(unit); });
     }
+    for (ClickableLabel* caption : {m_ageLabel, m_ageUnit})
+        connect(caption, &ClickableLabel::menuRequested, m_ageUnitMenu, [this](const QPoint& at) { m_ageUnitMenu->popup(at); });
+
     m_addressMenu = new QMenu(group);
-    m_addressMenu->setObjectName(QStringLiteral("地址标识右键"));
+    m_addressMenu->setObjectName(u"地址标识右键"_s);
     for (int code = 0; code < 5; ++code) {
-        connect(m_addressMenu->addAction(QString::fromUtf8(kAddressTitles[code])), &QAction::triggered, this,
+        connect(m_addressMenu->addAction(addressCaption(QString::number(code))), &QAction::triggered, this,
                 [this, code] { chooseAddressTitle(code); });
     }
+    connect(m_addressLabel, &ClickableLabel::menuRequested, m_addressMenu,
+            [this](const QPoint& at) { m_addressMenu->popup(at); });
 
-    connect(department, &PopupComboBox::popupAboutToShow, this, &ExamForm::departmentPopupOpening);
-    connect(department, &PopupComboBox::chosenFromList, this, &ExamForm::departmentChosen);
+    connect(m_department, &PopupComboBox::popupAboutToShow, this, &ExamForm::departmentPopupOpening);
+    connect(m_department, &PopupComboBox::chosenFromList, this, &ExamForm::departmentChosen);
     connect(m_department, &QComboBox::editTextChanged, this, &ExamForm::departmentEdited);
 }
 
 void ExamForm::buildReportTexts(QWidget* group)
 {
+    using MenuOn = ReportTextEdit::MenuOn;
     const Layout l = m_layout;
-    m_findingsTitle = makeLabel(group, l, "超声所见透明标签", "超声所见：", kFindingsTitle);
-    m_findings = makeReportEdit(group, l, "超声所见编辑框", kFindings);
-    m_impressionTitle = makeLabel(group, l, "超声提示透明标签", "超声提示：", kImpressionTitle);
-    m_impression = makeReportEdit(group, l, "超声提示编辑框", kImpression);
-    m_remarkTitle = makeLabel(group, l, "备注透明标签", "备注：", kRemarkTitle);
-    m_remark = makeReportEdit(group, l, "备注编辑框", kRemark);
+    m_findingsTitle = makeLabel<ClickableLabel>(group, l, "超声所见透明标签", u"超声所见："_s, kFindingsTitle);
+    m_findings = makeReportEdit(group, l, "超声所见编辑框", MenuOn::RightPress, kFindings);
+    m_impressionTitle = makeLabel<ClickableLabel>(group, l, "超声提示透明标签", u"超声提示："_s, kImpressionTitle);
+    m_impression = makeReportEdit(group, l, "超声提示编辑框", MenuOn::RightPress, kImpression);
+    m_remarkTitle = makeLabel<ClickableLabel>(group, l, "备注透明标签", u"备注："_s, kRemarkTitle);
+    m_remark = makeReportEdit(group, l, "备注编辑框", MenuOn::RightRelease, kRemark);
 
-    m_templateButton = new QPushButton(QStringLiteral("个人模板"), group);
+    m_templateButton = new QPushButton(u"个人模板"_s, group);
     placeControl(m_templateButton, l, "个人模板按钮", kTemplateButton);
-    m_templateButton->setStyleSheet(QStringLiteral("padding: 0px;"));
+    m_templateButton->setStyleSheet(u"padding: 0px;"_s);
     m_templateButton->hide();
 
-    for (QWidget* w : {m_findingsTitle, m_impressionTitle, m_remarkTitle})
-        w->installEventFilter(this);
-    m_findingsView = m_findings->viewport();
-    m_impressionView = m_impression->viewport();
-    m_remarkView = m_remark->viewport();
-    for (QWidget* v : {m_findingsView, m_impressionView, m_remarkView})
-        v->installEventFilter(this);
-
     m_reportMenu = new QMenu(group);
-    m_reportMenu->setObjectName(QStringLiteral("报告右键"));
-    QMenu* sizes = m_reportMenu->addMenu(QStringLiteral("字体大小"));
-    sizes->setObjectName(QStringLiteral("字体大小"));
-    for (int i = 0; i < reportFontSizes().size(); ++i) {
-        const int size = reportFontSizes().at(i);
-        connect(sizes->addAction(QString::fromUtf8(kFontEntries[i])), &QAction::triggered, this,
+    m_reportMenu->setObjectName(u"报告右键"_s);
+    QMenu* sizes = m_reportMenu->addMenu(u"字体大小"_s);
+    sizes->setObjectName(u"字体大小"_s);
+    for (const ReportFontSize& entry : kReportFontSizes) {
+        const int size = entry.points;
+        connect(sizes->addAction(reportFontMenuCaption(entry)), &QAction::triggered, this,
                 [this, size] { setReportFontSize(size, true, true); });
     }
-    // One "清空" per text; only the one of the text clicked is shown.
-    for (QPlainTextEdit* e : {m_findings, m_impression, m_remark}) {
-        QAction* clear = m_reportMenu->addAction(QStringLiteral("清空"));
-        clear->setData(QVariant::fromValue(static_cast<QObject*>(e)));
-        connect(clear, &QAction::triggered, e, &QPlainTextEdit::clear);
+    // One "清空" per text; only the one of the text clicked is shown. A double
+    // click on a text's title empties it too.
+    const std::pair<ClickableLabel*, ReportTextEdit*> texts[] = {
+        {m_findingsTitle, m_findings}, {m_impressionTitle, m_impression}, {m_remarkTitle, m_remark}};
+    for (const auto& [title, edit] : texts) {
+        QAction* clear = m_reportMenu->addAction(u"清空"_s);
+        clear->setData(QVariant::fromValue(static_cast<QObject*>(edit)));
+        connect(clear, &QAction::triggered, edit, &QPlainTextEdit::clear);
+        connect(title, &ClickableLabel::doubleClicked, edit, &QPlainTextEdit::clear);
+        connect(edit, &ReportTextEdit::menuRequested, this,
+                [this, e = edit](const QPoint& at) { popUpReportMenu(e, at); });
     }
 }
 
@@ -261,19 +239,20 @@ void ExamForm::buildButtons(QWidget* page)
     const Layout l = m_layout;
     // The strip lies under the buttons of its row; the buttons, made after
     // it, stay on top.
-    m_clearingStrip = new QLabel(page);
+    m_clearingStrip = new ClickableLabel(page);
     placeControl(m_clearingStrip, l, "清空诊断透明标签", P::kClearingStrip);
     m_clearingStrip->setAttribute(Qt::WA_TranslucentBackground);
-    m_clearingStrip->installEventFilter(this);
+    connect(m_clearingStrip, &ClickableLabel::doubleClicked, this, [this] { clearDiagnosis(false); });
+    connect(m_clearingStrip, &ClickableLabel::menuRequested, this, [this] { clearDiagnosis(true); });
 
-    m_filingButton = new QPushButton(QStringLiteral("记录备案"), page);
+    m_filingButton = new RightClickButton(u"记录备案"_s, page);
     placeControl(m_filingButton, l, "记录备案按钮", P::kFilingButton);
-    m_filingButton->installEventFilter(this);
+    connect(m_filingButton, &RightClickButton::rightPressed, this, &ExamForm::resetFilingIndicator);
 
-    m_newButton = new QPushButton(QStringLiteral("新建"), page);
+    m_newButton = new RightClickButton(u"新建"_s, page);
     placeControl(m_newButton, l, "新建按钮", P::kNewButton);
-    m_newButton->installEventFilter(this);
     connect(m_newButton, &QPushButton::clicked, this, &ExamForm::newExamination);
+    connect(m_newButton, &RightClickButton::rightPressed, this, &ExamForm::newExaminationWithGrab);
 }
 
 void ExamForm::declareHints(QWidget* page, QWidget* group)
@@ -283,44 +262,44 @@ void ExamForm::declareHints(QWidget* page, QWidget* group)
         return;
     hints->declare(m_nameLabel, QString());
     hints->declare(m_name, QString());
-    hints->declare(m_sexLabel, QStringLiteral("单击<性别>标签，性别输入框内容在男/女之间互换，双击<性别>标签只显示“女”。"));
-    hints->declare(m_sex, QStringLiteral("单击性别输入框，性别输入框内容在男/女之间互换，双击性别输入框只显示“女”。"));
+    hints->declare(m_sexLabel, u"单击<性别>标签，性别输入框内容在男/女之间互换，双击<性别>标签只显示“女”。"_s);
+    hints->declare(m_sex, u"单击性别输入框，性别输入框内容在男/女之间互换，双击性别输入框只显示“女”。"_s);
     for (QWidget* w : {static_cast<QWidget*>(m_ageLabel), static_cast<QWidget*>(m_age), static_cast<QWidget*>(m_ageUnit)})
-        hints->declare(w, QStringLiteral("右击<年龄>标签，年龄单位可选择岁/月/天。"));
+        hints->declare(w, u"右击<年龄>标签，年龄单位可选择岁/月/天。"_s);
     const auto addressHint = [this] {
-        return QStringLiteral("右击<") + m_addressLabel->text()
-            + QStringLiteral(">标签，可选择“地址/住院号/门诊号/床号/部位”等标题。");
+        return u"右击<"_s + m_addressLabel->text()
+            + u">标签，可选择“地址/住院号/门诊号/床号/部位”等标题。"_s;
     };
     hints->declare(m_addressLabel, addressHint);
     hints->declare(m_address, addressHint);
-    hints->declare(m_departmentLabel, QStringLiteral("每个送检科室只需输入一次，之后可在下拉列表中选择。"));
-    hints->declare(m_department, QStringLiteral("每个送检科室只需输入一次，之后可在下拉列表中选择。"));
+    hints->declare(m_departmentLabel, u"每个送检科室只需输入一次，之后可在下拉列表中选择。"_s);
+    hints->declare(m_department, u"每个送检科室只需输入一次，之后可在下拉列表中选择。"_s);
     hints->declare(m_referringDoctor,
-                   QStringLiteral("指定送检科室后，科室中医师名单自动呈现在下拉列表中，新名单只需输入一次。"));
-    hints->declare(m_examiningDoctor, QStringLiteral("每个检查医师姓名只需输入一次，之后可在下拉列表中选择。"));
+                   u"指定送检科室后，科室中医师名单自动呈现在下拉列表中，新名单只需输入一次。"_s);
+    hints->declare(m_examiningDoctor, u"每个检查医师姓名只需输入一次，之后可在下拉列表中选择。"_s);
 
     hints->onHover(m_findingsTitle, [this](QWidget*, const QPoint& pos) { updateTemplateButtonOnCaption(pos); });
-    hints->declare(m_impressionTitle, QStringLiteral("双击<超声提示>标签可清空超声提示输入框中的内容。"));
-    hints->declare(m_remarkTitle, QStringLiteral("双击<备注>标签可清空备注输入框中的内容。"));
-    hints->declare(m_findings, QStringLiteral("右击<超声所见输入框>可设置输入字体大小，或选择清空其内容。"));
+    hints->declare(m_impressionTitle, u"双击<超声提示>标签可清空超声提示输入框中的内容。"_s);
+    hints->declare(m_remarkTitle, u"双击<备注>标签可清空备注输入框中的内容。"_s);
+    hints->declare(m_findings, u"右击<超声所见输入框>可设置输入字体大小，或选择清空其内容。"_s);
     hints->onHover(m_findings, [this](QWidget*, const QPoint&) { hideTemplateButtonByDefault(); });
-    hints->declare(m_impression, QStringLiteral("右击<超声提示输入框>可设置输入字体大小，或选择清空其内容。"));
-    hints->declare(m_remark, QStringLiteral("右击<备注输入框>可设置输入字体大小，或选择清空其内容。"));
-    hints->declare(m_templateButton, QStringLiteral("单击个人模板按钮可弹出个人模板窗口。"));
+    hints->declare(m_impression, u"右击<超声提示输入框>可设置输入字体大小，或选择清空其内容。"_s);
+    hints->declare(m_remark, u"右击<备注输入框>可设置输入字体大小，或选择清空其内容。"_s);
+    hints->declare(m_templateButton, u"单击个人模板按钮可弹出个人模板窗口。"_s);
     hints->declare(group, QString());
     for (QWidget* w : {page, group})
         hints->onHover(w, [this](QWidget*, const QPoint&) { hideTemplateButtonByDefault(); });
 
     hints->declare(m_clearingStrip,
-                   QStringLiteral("双击<打印报告><新建>两按钮之间空白区可清空报告图片、超声所见、超声提示、备注。"));
-    hints->declare(m_newButton, QStringLiteral("左键单击<新建>按钮只初始化不截图，右键单击<新建>按钮则初始化并截图。"));
+                   u"双击<打印报告><新建>两按钮之间空白区可清空报告图片、超声所见、超声提示、备注。"_s);
+    hints->declare(m_newButton, u"左键单击<新建>按钮只初始化不截图，右键单击<新建>按钮则初始化并截图。"_s);
     hints->declare(m_filingButton,
-                   QStringLiteral("当<记录备案>按钮标题为“记录成功！”或“记录失败！”时，右击可把标题恢复为“记录备案”。"));
+                   u"当<记录备案>按钮标题为“记录成功！”或“记录失败！”时，右击可把标题恢复为“记录备案”。"_s);
 }
 
 void ExamForm::connectResets()
 {
-    for (QLineEdit* e : {m_name, m_sex, m_age, m_address})
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{m_name, m_sex, m_age, m_address})
         connect(e, &QLineEdit::textChanged, this, &ExamForm::resetFilingIndicator);
     for (QPlainTextEdit* e : {m_findings, m_impression, m_remark})
         connect(e, &QPlainTextEdit::textChanged, this, &ExamForm::resetFilingIndicator);
@@ -365,7 +344,7 @@ void ExamForm::setFilingIndicator(const QString& caption)
 
 void ExamForm::resetFilingIndicator()
 {
-    setFilingIndicator(QStringLiteral("记录备案"));
+    setFilingIndicator(u"记录备案"_s);
 }
 
 void ExamForm::appendFindings(const QString& text)
@@ -389,16 +368,11 @@ void ExamForm::replaceRemark(const QString& text)
 
 // --- 性别, 年龄, address title -------------------------------------------
 
-void ExamForm::toggleSex()
-{
-    m_sex->setText(m_sex->text() == QStringLiteral("男") ? QStringLiteral("女") : QStringLiteral("男"));
-}
-
 void ExamForm::chooseAddressTitle(int code)
 {
     m_context.state().addressTitleCode = QString::number(code);
     m_context.settings().write(SettingKey::AddressTitle, QString::number(code));
-    applyAddressTitle(QString::fromUtf8(kAddressTitles[code]));
+    applyAddressTitle(addressCaption(QString::number(code)));
 }
 
 void ExamForm::applyAddressTitle(const QString& caption)
@@ -440,21 +414,21 @@ void ExamForm::departmentEdited(const QString& text)
     if (d.isEmpty() || departments.contains(d))
         fillReferringDoctors(d);
     else
-        static_cast<PopupComboBox*>(m_referringDoctor)->setNames({});
+        m_referringDoctor->setNames({});
     m_context.setHint(paperReminder(m_context.state().paperIsA4));
 }
 
 void ExamForm::fillReferringDoctors(const QString& department)
 {
     StaffLists lists(m_context.settings(), m_context.state());
-    static_cast<PopupComboBox*>(m_referringDoctor)->setNames(lists.departmentDoctors(department));
+    m_referringDoctor->setNames(lists.departmentDoctors(department));
 }
 
 void ExamForm::refillStaffLists()
 {
     const WorkstationState& st = m_context.state();
-    static_cast<PopupComboBox*>(m_department)->setNames(st.departmentList);
-    static_cast<PopupComboBox*>(m_examiningDoctor)->setNames(st.examiningDoctorList);
+    m_department->setNames(st.departmentList);
+    m_examiningDoctor->setNames(st.examiningDoctorList);
     // A change to the doctors of the department shown here shows at once.
     const QString d = withoutSpaces(m_department->currentText());
     if (!d.isEmpty() && st.departmentList.contains(d))
@@ -467,11 +441,8 @@ void ExamForm::setReportFontSize(int size, bool store, bool syncSettingsList)
 {
     size = usableReportFontSize(size);
     ReportOptions(m_context.settings(), m_context.state()).setReportFontSize(size, store);
-    for (QPlainTextEdit* e : {m_findings, m_impression, m_remark}) {
-        QFont f = e->font();
-        f.setPointSize(size);
-        e->setFont(f);
-    }
+    for (ReportTextEdit* e : {m_findings, m_impression, m_remark})
+        e->setPointSize(size);
     if (syncSettingsList)
         Q_EMIT m_context.optionsChanged();
 }
@@ -479,19 +450,14 @@ void ExamForm::setReportFontSize(int size, bool store, bool syncSettingsList)
 void ExamForm::applyOptions()
 {
     const int size = usableReportFontSize(m_context.state().reportFontSize);
-    for (QPlainTextEdit* e : {m_findings, m_impression, m_remark}) {
-        if (e->font().pointSize() != size) {
-            QFont f = e->font();
-            f.setPointSize(size);
-            e->setFont(f);
-        }
-    }
+    for (ReportTextEdit* e : {m_findings, m_impression, m_remark})
+        e->setPointSize(size);
     m_templateButton->setVisible(m_context.state().templateButtonMode == templateButtonShownMode());
 }
 
 void ExamForm::updateTemplateButtonOnCaption(const QPoint& pos)
 {
-    const QString clearHint = QStringLiteral("双击<超声所见>标签可清空超声所见输入框中的内容。");
+    const QString clearHint = u"双击<超声所见>标签可清空超声所见输入框中的内容。"_s;
     if (m_context.state().templateButtonMode == templateButtonShownMode()) {
         m_context.setHint(clearHint);
         return;
@@ -502,7 +468,7 @@ void ExamForm::updateTemplateButtonOnCaption(const QPoint& pos)
     } else {
         m_templateButton->show();
         m_templateButton->raise();
-        m_context.setHint(QStringLiteral("单击个人模板按钮可弹出个人模板窗口。"));
+        m_context.setHint(u"单击个人模板按钮可弹出个人模板窗口。"_s);
     }
 }
 
@@ -514,7 +480,7 @@ void ExamForm::hideTemplateButtonByDefault()
 
 // --- report texts -------------------------------------------------------
 
-void ExamForm::popUpReportMenu(QPlainTextEdit* editor, const QPoint& globalPos)
+void ExamForm::popUpReportMenu(ReportTextEdit* editor, const QPoint& globalPos)
 {
     for (QAction* a : m_reportMenu->actions()) {
         if (a->menu())
@@ -538,11 +504,11 @@ void ExamForm::clearDiagnosis(bool keepRemark)
 
 void ExamForm::clearForNewPatient()
 {
-    for (QLineEdit* e : {m_name, m_sex, m_age, m_address})
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{m_name, m_sex, m_age, m_address})
         e->clear();
     for (QPlainTextEdit* e : {m_findings, m_impression, m_remark})
         e->clear();
-    setFilingIndicator(QStringLiteral("记录备案"));
+    setFilingIndicator(u"记录备案"_s);
     m_name->setFocus(Qt::OtherFocusReason);
 }
 
@@ -553,68 +519,11 @@ void ExamForm::newExamination()
     clearForNewPatient();
 }
 
-// --- mouse and focus ----------------------------------------------------
-
-bool ExamForm::eventFilter(QObject* watched, QEvent* event)
+// The right button on 新建: the picture stays until the grab for the new
+// patient replaces it.
+void ExamForm::newExaminationWithGrab()
 {
-    const QEvent::Type press = QEvent::MouseButtonPress;
-    const QEvent::Type doubleClick = QEvent::MouseButtonDblClick;
-
-    if (watched == m_sex || watched == m_sexLabel) {
-        // A press toggles; the press that begins a double-click toggles
-        // first, and the double-click then leaves "女".
-        if (isButton(event, press, Qt::LeftButton))
-            toggleSex();
-        else if (isButton(event, doubleClick, Qt::LeftButton))
-            m_sex->setText(QStringLiteral("女"));
-        else if (watched == m_sex && event->type() == QEvent::FocusIn
-                 && entersField(static_cast<QFocusEvent*>(event)->reason())
-                 && withoutSpaces(m_sex->text()).isEmpty())
-            m_sex->setText(QStringLiteral("男"));
-    } else if (watched == m_age) {
-        if (isButton(event, press, Qt::LeftButton))
-            ensureNumLockOn();
-    } else if (watched == m_ageLabel || watched == m_ageUnit) {
-        if (isButton(event, press, Qt::RightButton))
-            m_ageUnitMenu->popup(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
-    } else if (watched == m_addressLabel) {
-        if (isButton(event, press, Qt::RightButton))
-            m_addressMenu->popup(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
-    } else if (watched == m_findingsView || watched == m_impressionView) {
-        if (isButton(event, press, Qt::RightButton)) {
-            popUpReportMenu(watched == m_findingsView ? m_findings : m_impression,
-                            static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
-            return true;
-        }
-    } else if (watched == m_remarkView) {
-        if (isButton(event, QEvent::MouseButtonRelease, Qt::RightButton)) {
-            popUpReportMenu(m_remark, static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
-            return true;
-        }
-    } else if (watched == m_findingsTitle || watched == m_impressionTitle || watched == m_remarkTitle) {
-        if (isButton(event, doubleClick, Qt::LeftButton)) {
-            if (watched == m_findingsTitle)
-                m_findings->clear();
-            else if (watched == m_impressionTitle)
-                m_impression->clear();
-            else
-                m_remark->clear();
-        }
-    } else if (watched == m_clearingStrip) {
-        if (isButton(event, doubleClick, Qt::LeftButton))
-            clearDiagnosis(false);
-        else if (isButton(event, press, Qt::RightButton))
-            clearDiagnosis(true);
-    } else if (watched == m_newButton) {
-        if (isButton(event, press, Qt::RightButton)) {
-            Q_EMIT selectionClearRequested();
-            clearForNewPatient();
-            Q_EMIT newExaminationGrabRequested();
-            return true;
-        }
-    } else if (watched == m_filingButton) {
-        if (isButton(event, press, Qt::RightButton))
-            resetFilingIndicator();
-    }
-    return QObject::eventFilter(watched, event);
+    Q_EMIT selectionClearRequested();
+    clearForNewPatient();
+    Q_EMIT newExaminationGrabRequested();
 }

@@ -9,16 +9,20 @@
 #include <QString>
 
 #include "app/layout_kind.h"
+#include "app/ui/right_click_button.h"
+#include "report/ui/report_text_edit.h"
 
 class AppContext;
-class QComboBox;
+class ClickableLabel;
+class NumberEdit;
+class PopupComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
 class QWidget;
+class SexEdit;
 
 // What filing and printing read from the form. Report texts carry CR LF line
 // breaks; the age unit and the address title are the captions shown.
@@ -88,9 +92,6 @@ Q_SIGNALS:
     // new patient when the video runs.
     void newExaminationGrabRequested();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void buildParticulars(QWidget* group);
     void buildReportTexts(QWidget* group);
@@ -98,7 +99,6 @@ private:
     void declareHints(QWidget* page, QWidget* group);
     void connectResets();
 
-    void toggleSex();
     void chooseAddressTitle(int code);
     void applyAddressTitle(const QString& caption);
     void departmentPopupOpening();
@@ -107,7 +107,8 @@ private:
     void fillReferringDoctors(const QString& department);
     void refillStaffLists();
     void applyOptions();
-    void popUpReportMenu(QPlainTextEdit* editor, const QPoint& globalPos);
+    void popUpReportMenu(ReportTextEdit* editor, const QPoint& globalPos);
+    void newExaminationWithGrab();
     void clearDiagnosis(bool keepRemark);
     void clearForNewPatient();
     void updateTemplateButtonOnCaption(const QPoint& pos);
@@ -118,35 +119,29 @@ private:
 
     QLabel* m_nameLabel = nullptr;
     QLineEdit* m_name = nullptr;
-    QLabel* m_sexLabel = nullptr;
-    QLineEdit* m_sex = nullptr;
-    QLabel* m_ageLabel = nullptr;
-    QLineEdit* m_age = nullptr;
-    QLabel* m_ageUnit = nullptr;
-    QLabel* m_addressLabel = nullptr;
+    ClickableLabel* m_sexLabel = nullptr;
+    SexEdit* m_sex = nullptr;
+    ClickableLabel* m_ageLabel = nullptr;
+    NumberEdit* m_age = nullptr;
+    ClickableLabel* m_ageUnit = nullptr;
+    ClickableLabel* m_addressLabel = nullptr;
     QLineEdit* m_address = nullptr;
     QLabel* m_departmentLabel = nullptr;
-    QComboBox* m_department = nullptr;
+    PopupComboBox* m_department = nullptr;
     QLabel* m_dateLabel = nullptr;
     QDateEdit* m_date = nullptr;
-    QComboBox* m_referringDoctor = nullptr;
-    QComboBox* m_examiningDoctor = nullptr;
-    QLabel* m_findingsTitle = nullptr;
-    QLabel* m_impressionTitle = nullptr;
-    QLabel* m_remarkTitle = nullptr;
-    QPlainTextEdit* m_findings = nullptr;
-    QPlainTextEdit* m_impression = nullptr;
-    QPlainTextEdit* m_remark = nullptr;
-    // The editors' viewports, kept for comparing in the event filter: while
-    // the form is torn down an editor may already be gone when its
-    // viewport's last events arrive, so the filter must not ask the editor.
-    QWidget* m_findingsView = nullptr;
-    QWidget* m_impressionView = nullptr;
-    QWidget* m_remarkView = nullptr;
+    PopupComboBox* m_referringDoctor = nullptr;
+    PopupComboBox* m_examiningDoctor = nullptr;
+    ClickableLabel* m_findingsTitle = nullptr;
+    ClickableLabel* m_impressionTitle = nullptr;
+    ClickableLabel* m_remarkTitle = nullptr;
+    ReportTextEdit* m_findings = nullptr;
+    ReportTextEdit* m_impression = nullptr;
+    ReportTextEdit* m_remark = nullptr;
     QPushButton* m_templateButton = nullptr;
-    QPushButton* m_filingButton = nullptr;
-    QPushButton* m_newButton = nullptr;
-    QLabel* m_clearingStrip = nullptr;
+    RightClickButton* m_filingButton = nullptr;
+    RightClickButton* m_newButton = nullptr;
+    ClickableLabel* m_clearingStrip = nullptr;
 
     QMenu* m_ageUnitMenu = nullptr;
     QMenu* m_addressMenu = nullptr;

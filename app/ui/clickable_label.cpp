@@ -1,0 +1,31 @@
+#include "app/ui/clickable_label.h"
+
+#include <QMouseEvent>
+
+ClickableLabel::ClickableLabel(QWidget* parent)
+    : QLabel(parent)
+{
+}
+
+ClickableLabel::ClickableLabel(const QString& text, QWidget* parent)
+    : QLabel(text, parent)
+{
+}
+
+void ClickableLabel::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT leftPressed();
+    else if (event->button() == Qt::RightButton)
+        Q_EMIT menuRequested(event->globalPosition().toPoint());
+    QLabel::mousePressEvent(event);
+}
+
+void ClickableLabel::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT doubleClicked();
+    // A plain widget treats the double-click as one more press; that press
+    // was announced already, so only the label's own handling runs.
+    QLabel::mousePressEvent(event);
+}

@@ -1,0 +1,18 @@
+#include "app/ui/right_click_button.h"
+
+#include <QMouseEvent>
+
+RightClickButton::RightClickButton(const QString& text, QWidget* parent)
+    : QPushButton(text, parent)
+{
+}
+
+void RightClickButton::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        Q_EMIT rightPressed();
+        event->accept();
+        return;
+    }
+    QPushButton::mousePressEvent(event);
+}
