@@ -2,7 +2,29 @@
 
 #include <iterator>
 
+#include "app/video_label.h"
+
 namespace {
+
+// The decimal text of a non-negative number, made at compile time, so a
+// default that equals a size defined elsewhere is written from that size.
+template <int N>
+struct DecimalText {
+    static_assert(N >= 0);
+    char text[12]{};
+    constexpr DecimalText()
+    {
+        int digits = 0;
+        for (int n = N; digits == 0 || n > 0; n /= 10)
+            ++digits;
+        int n = N;
+        for (int i = digits - 1; i >= 0; --i, n /= 10)
+            text[i] = char('0' + n % 10);
+    }
+};
+
+template <int N>
+inline constexpr DecimalText<N> kDecimalText{};
 
 struct Entry {
     SettingKey key;
@@ -17,9 +39,9 @@ const Entry kTable[] = {
     {SettingKey::Paper, {"set", "bgdzz", ""}},
     {SettingKey::ReportType, {"set", "bgdlx", ""}},
     {SettingKey::CaptureLeft, {"set", "jtqzb", "0"}},
-    {SettingKey::CaptureWidth, {"set", "jtqkd", "458"}},
+    {SettingKey::CaptureWidth, {"set", "jtqkd", kDecimalText<kVideoLabelSize.width()>.text}},
     {SettingKey::CaptureTop, {"set", "jtqdb", "0"}},
-    {SettingKey::CaptureHeight, {"set", "jtqgd", "343"}},
+    {SettingKey::CaptureHeight, {"set", "jtqgd", kDecimalText<kVideoLabelSize.height()>.text}},
     {SettingKey::CaptureMode, {"set", "cjfs", ""}},
     {SettingKey::ReviewEnabled, {"set", "qybgsh", ""}},
     {SettingKey::TemplateButtonMode, {"set", "xsanniu", "默认"}},

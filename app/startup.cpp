@@ -3,20 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include "app/default_stores.h"
+#include "app/platform/platform.h"
 #include "app/settings_keys.h"
 
 namespace {
 
 const char* const kAccessoryFolderName = "工作站附属文件";
-
-bool folderWritable(const QString& folder)
-{
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("probe-XXXXXX")));
-    return probe.open();
-}
 
 void writeIfMissing(const QString& path, const QByteArray& content)
 {
@@ -40,7 +34,8 @@ QString WorkingFolders::accessoryFile(const QString& name) const
 }
 
 WorkingFolders resolveWorkingFolders(const QString& executablePath, const QString& tempFolder,
-                                     const QString& desktopFolder, const QString& userDataFolder)
+                                     const QString& desktopFolder, const QString& userDataFolder,
+                                     const Platform& platform)
 {
     WorkingFolders f;
     f.executablePath = QFileInfo(executablePath).absoluteFilePath();
@@ -48,7 +43,7 @@ WorkingFolders resolveWorkingFolders(const QString& executablePath, const QStrin
     f.tempFolder = tempFolder;
     f.desktopFolder = desktopFolder;
     const QString beside = QDir(f.dataFolder).filePath(QString::fromUtf8(kAccessoryFolderName));
-    if (QFileInfo(beside).isDir() ? QFileInfo(beside).isWritable() : folderWritable(f.dataFolder))
+    if (platform.canCreateFilesIn(QFileInfo(beside).isDir() ? beside : f.dataFolder))
         f.accessoryFolder = beside;
     else
         f.accessoryFolder = QDir(userDataFolder).filePath(QString::fromUtf8(kAccessoryFolderName));
@@ -111,7 +106,6 @@ QString instanceMarkerName()
     return QStringLiteral("chcsgzz.txt");
 }
 
-#include "app/platform/platform.h"
 #include "app/settings_file.h"
 #include "app/workstation_state.h"
 
@@ -122,7 +116,7 @@ StartupOutcome runStartup(Platform& platform, const QString& executablePath, con
     if (!platform.acquireInstanceLock(QDir(tempFolder).filePath(instanceMarkerName())))
         return out;
     out.proceed = true;
-    out.folders = resolveWorkingFolders(executablePath, tempFolder, platform.desktopFolder(), userDataFolder);
+    out.folders = resolveWorkingFolders(executablePath, tempFolder, platform.desktopFolder(), userDataFolder, platform);
     prepareWorkingFiles(out.folders);
 
     SettingsFile settings(out.folders.settingsPath());

@@ -17,11 +17,14 @@ struct WorkingFolders {
     QString accessoryFile(const QString& name) const;
 };
 
-// The accessory folder is "工作站附属文件" beside the executable. When the
-// executable's folder cannot be written (a system-wide install), it goes to
-// the user's application data folder instead, so an installed copy works.
+class Platform;
+
+// The accessory folder is "工作站附属文件" beside the executable. When files
+// cannot be created there (a system-wide install), it goes to the user's
+// application data folder instead, so an installed copy works.
 WorkingFolders resolveWorkingFolders(const QString& executablePath, const QString& tempFolder,
-                                     const QString& desktopFolder, const QString& userDataFolder);
+                                     const QString& desktopFolder, const QString& userDataFolder,
+                                     const Platform& platform);
 
 // Creates the accessory folder, moves the files older versions kept beside
 // the executable, writes missing default stores and removes leftovers. Every
@@ -41,7 +44,6 @@ int centredTop(int workAreaBottom, int windowHeight);
 // Name of the instance marker in the temporary folder.
 QString instanceMarkerName();
 
-class Platform;
 struct WorkstationState;
 
 struct StartupOutcome {

@@ -84,9 +84,9 @@ WorkstationState loadWorkstationState(SettingsFile& s, const QString& accessoryF
     st.colourReport = s.read(SettingKey::ReportType).isEmpty();
 
     st.captureRegion.left = readCorrected(s, SettingKey::CaptureLeft, 0, true);
-    st.captureRegion.width = readCorrected(s, SettingKey::CaptureWidth, 458, false);
+    st.captureRegion.width = readCorrected(s, SettingKey::CaptureWidth, kVideoLabelSize.width(), false);
     st.captureRegion.top = readCorrected(s, SettingKey::CaptureTop, 0, true);
-    st.captureRegion.height = readCorrected(s, SettingKey::CaptureHeight, 343, false);
+    st.captureRegion.height = readCorrected(s, SettingKey::CaptureHeight, kVideoLabelSize.height(), false);
 
     st.captureMode = s.read(SettingKey::CaptureMode).isEmpty() ? CaptureMode::Card : CaptureMode::PreviewWindow;
     st.reviewEnabled = !s.read(SettingKey::ReviewEnabled).isEmpty();

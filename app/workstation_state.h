@@ -7,13 +7,15 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/video_label.h"
+
 class SettingsFile;
 
 struct CaptureRegion {
     int left = 0;
-    int width = 458;
+    int width = kVideoLabelSize.width();
     int top = 0;
-    int height = 343;
+    int height = kVideoLabelSize.height();
 };
 
 enum class CaptureMode { Card, PreviewWindow };

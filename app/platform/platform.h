@@ -25,6 +25,9 @@ public:
     virtual bool createDesktopShortcut(const QString& desktop, const QString& executable,
                                        const QString& workingFolder) = 0;
 
+    // Whether this program may create files in an existing folder.
+    virtual bool canCreateFilesIn(const QString& folder) const;
+
     static std::unique_ptr<Platform> create();
 };
 

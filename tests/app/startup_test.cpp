@@ -27,7 +27,14 @@ public:
         ++created;
         return m_real->createDesktopShortcut(d, e, w);
     }
+    // Folders where creating files fails, as on a system-wide install; the
+    // probe itself is checked on its own below.
+    bool canCreateFilesIn(const QString& folder) const override
+    {
+        return !unwritable.contains(QDir(folder).absolutePath()) && m_real->canCreateFilesIn(folder);
+    }
     int created = 0;
+    QStringList unwritable;
 
 private:
     std::unique_ptr<Platform> m_real = Platform::create();
@@ -176,13 +183,38 @@ TEST_F(StartupTest, ShortcutToTheSameExecutableSuppressesANewOne)
 
 TEST_F(StartupTest, UnwritableProgramFolderUsesTheUserDataFolder)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes everywhere";
-    QFile::setPermissions(folders.data(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const StartupOutcome out = start();
-    QFile::setPermissions(folders.data(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_TRUE(out.folders.accessoryFolder.startsWith(folders.userData()));
-    EXPECT_TRUE(QFileInfo::exists(QDir(out.folders.accessoryFolder).filePath(u("个人模板.txt"))));
+    const struct {
+        const char* name;
+        bool accessoryFolderExists;
+    } cases[] = {
+        {"first start of an installed copy", false},
+        {"accessory folder made by the installer, read-only", true},
+    };
+    for (const auto& c : cases) {
+        TestFolders f;
+        const QString beside = QDir(f.data()).filePath(u("工作站附属文件"));
+        if (c.accessoryFolderExists)
+            QDir().mkpath(beside);
+        TestPlatform p(f.desktop());
+        // With the accessory folder in place only it counts; without it, the
+        // program folder where it would be made.
+        p.unwritable = {QDir(c.accessoryFolderExists ? beside : f.data()).absolutePath()};
+        WorkstationState s;
+        const StartupOutcome out = runStartup(p, f.executable(), f.temp(), f.userData(), 1024, s);
+        EXPECT_TRUE(out.folders.accessoryFolder.startsWith(f.userData())) << c.name;
+        EXPECT_TRUE(QFileInfo::exists(QDir(out.folders.accessoryFolder).filePath(u("个人模板.txt")))) << c.name;
+    }
+}
+
+TEST_F(StartupTest, WritabilityIsProbedByCreatingAFile)
+{
+    const QString aFile = folders.root.filePath(u("不是文件夹"));
+    TestFolders::writeFile(aFile, "x");
+    const auto real = Platform::create();
+    EXPECT_TRUE(real->canCreateFilesIn(folders.data()));
+    // Even an administrator cannot create files below a plain file.
+    EXPECT_FALSE(real->canCreateFilesIn(aFile));
+    EXPECT_FALSE(real->canCreateFilesIn(folders.root.filePath(u("没有/这个/文件夹"))));
 }
 
 TEST(LayoutChoice, ByScreenHeightOrSetting)
