@@ -1,9 +1,18 @@
 #include "app/ui/dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QQueue>
 
+using namespace Qt::StringLiterals;
+
 namespace dialogs {
+
+QString noticeTitle() { return u"提示"_s; }
+QString questionTitle() { return u"询问"_s; }
+QString doneTitle() { return u"操作成功"_s; }
+QString errorTitle() { return u"错误"_s; }
 
 namespace {
 
@@ -12,6 +21,7 @@ struct TestState {
     QQueue<bool> answers;
     QQueue<QString> fileNames;
     QList<Shown> shown;
+    std::function<void(const QString&, const QString&)> unanswered;
 };
 
 TestState& test()
@@ -45,7 +55,11 @@ bool ask(QWidget* parent, const QString& title, const QString& text, bool defaul
 {
     if (test().on) {
         record(title, text);
-        return !test().answers.isEmpty() && test().answers.dequeue();
+        if (!test().answers.isEmpty())
+            return test().answers.dequeue();
+        if (test().unanswered)
+            test().unanswered(title, text);
+        return false;
     }
     return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No,
                                  defaultNo ? QMessageBox::No : QMessageBox::Yes)
@@ -58,7 +72,7 @@ QString openFileName(QWidget* parent, const QString& caption, const QString& fol
         record(caption, folder);
         return test().fileNames.isEmpty() ? QString() : test().fileNames.dequeue();
     }
-    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+    return QFileDialog::getOpenFileName(parent, caption, startingFolder(folder), filter);
 }
 
 QString saveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)
@@ -67,13 +81,25 @@ QString saveFileName(QWidget* parent, const QString& caption, const QString& fol
         record(caption, folder);
         return test().fileNames.isEmpty() ? QString() : test().fileNames.dequeue();
     }
-    return QFileDialog::getSaveFileName(parent, caption, folder, filter);
+    return QFileDialog::getSaveFileName(parent, caption, startingFolder(folder), filter);
+}
+
+QString startingFolder(const QString& folder)
+{
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
 }
 
 void setTestMode(bool on)
 {
+    auto handler = std::move(test().unanswered);
     test() = TestState{};
     test().on = on;
+    test().unanswered = std::move(handler);
+}
+
+void setUnansweredQuestionHandler(std::function<void(const QString& title, const QString& text)> handler)
+{
+    test().unanswered = std::move(handler);
 }
 
 void setNextAnswer(bool yes)

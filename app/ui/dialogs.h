@@ -5,16 +5,17 @@
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 
 namespace dialogs {
 
 // The fixed titles of the workstation's messages.
-inline QString noticeTitle() { return QStringLiteral("提示"); }
-inline QString questionTitle() { return QStringLiteral("询问"); }
-inline QString doneTitle() { return QStringLiteral("操作成功"); }
-inline QString errorTitle() { return QStringLiteral("错误"); }
+QString noticeTitle();
+QString questionTitle();
+QString doneTitle();
+QString errorTitle();
 
 void information(QWidget* parent, const QString& title, const QString& text);
 void error(QWidget* parent, const QString& title, const QString& text);
@@ -23,9 +24,16 @@ void error(QWidget* parent, const QString& title, const QString& text);
 // default one.
 bool ask(QWidget* parent, const QString& title, const QString& text, bool defaultNo = false);
 
-// Empty when cancelled.
+// Empty when cancelled. The dialog starts in `folder`, or in the home folder
+// when `folder` does not exist.
 QString openFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter);
 QString saveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter);
+
+// Where a file dialog asked to start in `folder` starts: the folder itself
+// when it exists, the home folder otherwise. (Given a missing folder, the
+// dialog itself would open its parent and type the folder's name in as the
+// file name.)
+QString startingFolder(const QString& folder);
 
 // Test seam --------------------------------------------------------------
 struct Shown {
@@ -33,10 +41,13 @@ struct Shown {
     QString text;
 };
 
-// While test mode is on, no window opens: questions take the queued answers
-// (No when none is queued), file dialogs the queued names (cancel when none),
-// and every message is recorded.
+// While test mode is on, no window opens: questions take the queued answers,
+// file dialogs the queued names (cancel when none), and every message is
+// recorded with the folder a file dialog was asked to start in. A question
+// with no answer queued goes to the unanswered-question handler (which a
+// test harness makes a failure) and is answered No.
 void setTestMode(bool on);
+void setUnansweredQuestionHandler(std::function<void(const QString& title, const QString& text)> handler);
 void setNextAnswer(bool yes);
 void setNextFileName(const QString& path);
 const QList<Shown>& shown();
