@@ -43,10 +43,10 @@ void rightPress(QWidget* w)
 void chooseFromMenu(Workbench& b, QWidget* target, const char* menuName, const char* entry)
 {
     rightPress(target);
-    auto* menu = b.host->findChild<QMenu*>(u8(menuName));
+    auto* menu = b.host->findChild<QMenu*>(QString::fromUtf8(menuName));
     ASSERT_NE(menu, nullptr) << menuName;
     ASSERT_TRUE(menu->isVisible()) << menuName;
-    QAction* a = menuEntry(menu, u8(entry));
+    QAction* a = menuEntry(menu, QString::fromUtf8(entry));
     ASSERT_NE(a, nullptr) << entry;
     menu->hide();
     a->trigger();
@@ -58,7 +58,7 @@ void chooseDepartment(QComboBox* box, const char* name)
 {
     box->showPopup();
     box->hidePopup();
-    const int i = box->findText(u8(name));
+    const int i = box->findText(QString::fromUtf8(name));
     ASSERT_GE(i, 0) << name;
     box->setCurrentIndex(i);
     Q_EMIT box->activated(i);
@@ -115,7 +115,7 @@ TEST_P(ExamFormTest, SexFieldTogglesAndDefaults)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.before) + " action " + std::to_string(c.action));
         name->setFocus(Qt::OtherFocusReason);
-        sex->setText(u8(c.before));
+        sex->setText(QString::fromUtf8(c.before));
         switch (c.action) {
         case Press:
             QTest::mousePress(sex, Qt::LeftButton);
@@ -145,7 +145,7 @@ TEST_P(ExamFormTest, SexFieldTogglesAndDefaults)
             break;
         }
         }
-        EXPECT_EQ(sex->text(), u8(c.after));
+        EXPECT_EQ(sex->text(), QString::fromUtf8(c.after));
     }
 }
 
@@ -155,9 +155,9 @@ TEST_P(ExamFormTest, AgeUnitComesFromItsMenu)
 {
     Workbench b(GetParam());
     chooseFromMenu(b, b.find<QLabel>("岁标签"), "年龄单位右键", "月");
-    EXPECT_EQ(b.find<QLabel>("岁标签")->text(), u8("月"));
+    EXPECT_EQ(b.find<QLabel>("岁标签")->text(), u"月"_s);
     chooseFromMenu(b, b.find<QLabel>("年龄标签"), "年龄单位右键", "天");
-    EXPECT_EQ(b.diagnosis->form().fields().ageUnit, u8("天"));
+    EXPECT_EQ(b.diagnosis->form().fields().ageUnit, u"天"_s);
 }
 
 TEST_P(ExamFormTest, AddressTitleIsStoredAndLaysOutItsRow)
@@ -168,12 +168,12 @@ TEST_P(ExamFormTest, AddressTitleIsStoredAndLaysOutItsRow)
         return QList<QRect>{b.find<QLabel>("地址标签")->geometry(), b.find<QLineEdit>("地址编辑框")->geometry(),
                             b.find<QLabel>("科室标签")->geometry(), b.find<QComboBox>("送检科室组合框")->geometry()};
     };
-    EXPECT_EQ(b.find<QLabel>("地址标签")->text(), u8("地址"));
+    EXPECT_EQ(b.find<QLabel>("地址标签")->text(), u"地址"_s);
     const QList<QRect> twoCharacters = row();
 
     chooseFromMenu(b, b.find<QLabel>("地址标签"), "地址标识右键", "住院号");
-    EXPECT_EQ(b.find<QLabel>("地址标签")->text(), u8("住院号"));
-    EXPECT_EQ(b.settings().readValue(u8("dz"), u8("dzh")), u8("1"));
+    EXPECT_EQ(b.find<QLabel>("地址标签")->text(), u"住院号"_s);
+    EXPECT_EQ(b.settings().readValue(u"dz"_s, u"dzh"_s), u"1"_s);
     const QList<QRect> threeCharacters = row();
     EXPECT_EQ(threeCharacters.at(0).width(), 36);
     if (compact) {
@@ -194,17 +194,17 @@ TEST_P(ExamFormTest, AddressTitleIsStoredAndLaysOutItsRow)
 
     // The next start shows the same title in the same place.
     b.restart();
-    EXPECT_EQ(b.find<QLabel>("地址标签")->text(), u8("住院号"));
+    EXPECT_EQ(b.find<QLabel>("地址标签")->text(), u"住院号"_s);
     EXPECT_EQ(row(), threeCharacters);
 
     chooseFromMenu(b, b.find<QLabel>("地址标签"), "地址标识右键", "床号");
     EXPECT_EQ(row(), twoCharacters);
-    EXPECT_EQ(b.fileText().count(u8("dzh=")), 1);
+    EXPECT_EQ(b.fileText().count(u"dzh="_s), 1);
 }
 
 TEST_P(ExamFormTest, UnknownStoredAddressCodeLeavesTheTitleEmptyAndWide)
 {
-    Workbench b(GetParam(), [](SettingsFile& f) { f.writeValue(u8("dz"), u8("dzh"), u8("7")); });
+    Workbench b(GetParam(), [](SettingsFile& f) { f.writeValue(u"dz"_s, u"dzh"_s, u"7"_s); });
     EXPECT_EQ(b.find<QLabel>("地址标签")->text(), QString());
     EXPECT_EQ(b.find<QLabel>("地址标签")->width(), 36);
 }
@@ -214,9 +214,9 @@ TEST_P(ExamFormTest, UnknownStoredAddressCodeLeavesTheTitleEmptyAndWide)
 struct DepartmentsTest : ExamFormTest {
     static void prepare(SettingsFile& f)
     {
-        f.writeValue(u8("sjks"), u8("内科"), u8("钱二§孙三§"));
-        f.writeValue(u8("sjks"), u8("外科"), u8("赵一§"));
-        f.writeValue(u8("sjks"), u8("眼科"), QString());
+        f.writeValue(u"sjks"_s, u"内科"_s, u"钱二§孙三§"_s);
+        f.writeValue(u"sjks"_s, u"外科"_s, u"赵一§"_s);
+        f.writeValue(u"sjks"_s, u"眼科"_s, QString());
     }
 };
 
@@ -225,24 +225,24 @@ TEST_P(DepartmentsTest, ChoosingADepartmentListsItsDoctors)
     Workbench b(GetParam(), prepare);
     auto* department = b.find<QComboBox>("送检科室组合框");
     auto* doctor = b.find<QComboBox>("送检医师组合框");
-    EXPECT_EQ(items(department), (QStringList{u8("内科"), u8("外科"), u8("眼科")}));
+    EXPECT_EQ(items(department), (QStringList{u"内科"_s, u"外科"_s, u"眼科"_s}));
     EXPECT_EQ(doctor->count(), 0);
 
     // A first choice keeps the doctor typed before it.
-    doctor->setEditText(u8("王医生"));
+    doctor->setEditText(u"王医生"_s);
     chooseDepartment(department, "内科");
-    EXPECT_EQ(items(doctor), (QStringList{u8("钱二"), u8("孙三")}));
+    EXPECT_EQ(items(doctor), (QStringList{u"钱二"_s, u"孙三"_s}));
     EXPECT_EQ(doctor->currentIndex(), -1);
-    EXPECT_EQ(doctor->currentText(), u8("王医生"));
+    EXPECT_EQ(doctor->currentText(), u"王医生"_s);
     EXPECT_EQ(b.hint(), paperReminder(false));
 
     // The same department again keeps the doctor.
     chooseDepartment(department, "内科");
-    EXPECT_EQ(doctor->currentText(), u8("王医生"));
+    EXPECT_EQ(doctor->currentText(), u"王医生"_s);
 
     // Another department: its doctor no longer applies.
     chooseDepartment(department, "外科");
-    EXPECT_EQ(items(doctor), QStringList{u8("赵一")});
+    EXPECT_EQ(items(doctor), QStringList{u"赵一"_s});
     EXPECT_EQ(doctor->currentText(), QString());
 }
 
@@ -252,21 +252,21 @@ TEST_P(DepartmentsTest, TypingADepartmentFollowsTheList)
     b.state().paperIsA4 = true;
     auto* department = b.find<QComboBox>("送检科室组合框");
     auto* doctor = b.find<QComboBox>("送检医师组合框");
-    doctor->setEditText(u8("王医生"));
+    doctor->setEditText(u"王医生"_s);
 
-    department->setEditText(u8("内 科"));
-    EXPECT_EQ(items(doctor), (QStringList{u8("钱二"), u8("孙三")}));
+    department->setEditText(u"内 科"_s);
+    EXPECT_EQ(items(doctor), (QStringList{u"钱二"_s, u"孙三"_s}));
     EXPECT_EQ(b.hint(), paperReminder(true));
 
-    department->setEditText(u8("内科门诊"));
+    department->setEditText(u"内科门诊"_s);
     EXPECT_EQ(doctor->count(), 0);
-    EXPECT_EQ(doctor->currentText(), u8("王医生"));
+    EXPECT_EQ(doctor->currentText(), u"王医生"_s);
 
-    department->setEditText(u8("外科"));
-    EXPECT_EQ(items(doctor), QStringList{u8("赵一")});
+    department->setEditText(u"外科"_s);
+    EXPECT_EQ(items(doctor), QStringList{u"赵一"_s});
     department->setEditText(QString());
     EXPECT_EQ(doctor->count(), 0);
-    EXPECT_EQ(doctor->currentText(), u8("王医生"));
+    EXPECT_EQ(doctor->currentText(), u"王医生"_s);
 }
 
 TEST_P(DepartmentsTest, ConfirmingATypedDepartmentIsNotAListChoice)
@@ -277,21 +277,21 @@ TEST_P(DepartmentsTest, ConfirmingATypedDepartmentIsNotAListChoice)
     Workbench b(GetParam(), prepare);
     auto* department = b.find<QComboBox>("送检科室组合框");
     auto* doctor = b.find<QComboBox>("送检医师组合框");
-    department->setEditText(u8("内科"));
+    department->setEditText(u"内科"_s);
     department->showPopup();
     department->hidePopup();
     QCoreApplication::processEvents();
-    doctor->setEditText(u8("王医生"));
+    doctor->setEditText(u"王医生"_s);
 
     department->lineEdit()->selectAll();
-    department->lineEdit()->insert(u8("外科"));
+    department->lineEdit()->insert(u"外科"_s);
     QTest::keyClick(department->lineEdit(), Qt::Key_Return);
-    EXPECT_EQ(items(doctor), QStringList{u8("赵一")});
-    EXPECT_EQ(doctor->currentText(), u8("王医生"));
+    EXPECT_EQ(items(doctor), QStringList{u"赵一"_s});
+    EXPECT_EQ(doctor->currentText(), u"王医生"_s);
 
     // Stepping to the next entry with the arrow key is a choice.
     QTest::keyClick(department, Qt::Key_Down);
-    EXPECT_EQ(department->currentText(), u8("眼科"));
+    EXPECT_EQ(department->currentText(), u"眼科"_s);
     EXPECT_EQ(doctor->count(), 0);
     EXPECT_EQ(doctor->currentText(), QString());
 }
@@ -299,23 +299,23 @@ TEST_P(DepartmentsTest, ConfirmingATypedDepartmentIsNotAListChoice)
 TEST_P(ExamFormTest, TypingADepartmentWithoutAnyListedDoesNothing)
 {
     Workbench b(GetParam());
-    b.hints->setHint(u8("之前"));
-    b.find<QComboBox>("送检科室组合框")->setEditText(u8("内科"));
-    EXPECT_EQ(b.hint(), u8("之前"));
+    b.hints->setHint(u"之前"_s);
+    b.find<QComboBox>("送检科室组合框")->setEditText(u"内科"_s);
+    EXPECT_EQ(b.hint(), u"之前"_s);
 }
 
 TEST_P(ExamFormTest, TypedNamesAreKeptAsTyped)
 {
     // No completion from the list and nothing added to it on Enter: the
     // list holds only what was stored.
-    Workbench b(GetParam(), [](SettingsFile& f) { f.writeValue(u8("jcys"), u8("jcysxm"), u8("Zhangsanfeng§")); });
+    Workbench b(GetParam(), [](SettingsFile& f) { f.writeValue(u"jcys"_s, u"jcysxm"_s, u"Zhangsanfeng§"_s); });
     auto* examining = b.find<QComboBox>("检查医师组合框");
     examining->setFocus();
     examining->lineEdit()->clear();
-    QTest::keyClicks(examining->lineEdit(), QStringLiteral("Zhang"));
+    QTest::keyClicks(examining->lineEdit(), u"Zhang"_s);
     QTest::keyClick(examining->lineEdit(), Qt::Key_Return);
-    EXPECT_EQ(examining->currentText(), QStringLiteral("Zhang"));
-    EXPECT_EQ(items(examining), QStringList{QStringLiteral("Zhangsanfeng")});
+    EXPECT_EQ(examining->currentText(), u"Zhang"_s);
+    EXPECT_EQ(items(examining), QStringList{u"Zhangsanfeng"_s});
 }
 
 // --- the filing indicator ----------------------------------------------------
@@ -325,20 +325,20 @@ TEST_P(ExamFormTest, EveryChangeOfTheFormMarksItUnfiled)
     Workbench b(GetParam(), DepartmentsTest::prepare);
     ExamForm& form = b.diagnosis->form();
     auto* department = b.find<QComboBox>("送检科室组合框");
-    const QString filed = u8("记录成功！");
+    const QString filed = u"记录成功！"_s;
 
     const std::pair<const char*, std::function<void()>> changes[] = {
-        {"name", [&] { b.find<QLineEdit>("姓名编辑框")->setText(u8("李")); }},
-        {"sex", [&] { b.find<QLineEdit>("性别编辑框")->setText(u8("女")); }},
-        {"age", [&] { b.find<QLineEdit>("年龄编辑框")->setText(u8("35")); }},
-        {"address", [&] { b.find<QLineEdit>("地址编辑框")->setText(u8("12床")); }},
-        {"findings", [&] { b.find<QPlainTextEdit>("超声所见编辑框")->setPlainText(u8("甲")); }},
-        {"impression", [&] { b.find<QPlainTextEdit>("超声提示编辑框")->setPlainText(u8("乙")); }},
-        {"remark", [&] { b.find<QPlainTextEdit>("备注编辑框")->setPlainText(u8("丙")); }},
-        {"department typed", [&] { department->setEditText(u8("眼")); }},
+        {"name", [&] { b.find<QLineEdit>("姓名编辑框")->setText(u"李"_s); }},
+        {"sex", [&] { b.find<QLineEdit>("性别编辑框")->setText(u"女"_s); }},
+        {"age", [&] { b.find<QLineEdit>("年龄编辑框")->setText(u"35"_s); }},
+        {"address", [&] { b.find<QLineEdit>("地址编辑框")->setText(u"12床"_s); }},
+        {"findings", [&] { b.find<QPlainTextEdit>("超声所见编辑框")->setPlainText(u"甲"_s); }},
+        {"impression", [&] { b.find<QPlainTextEdit>("超声提示编辑框")->setPlainText(u"乙"_s); }},
+        {"remark", [&] { b.find<QPlainTextEdit>("备注编辑框")->setPlainText(u"丙"_s); }},
+        {"department typed", [&] { department->setEditText(u"眼"_s); }},
         {"department chosen", [&] { chooseDepartment(department, "眼科"); }},
-        {"referring doctor", [&] { b.find<QComboBox>("送检医师组合框")->setEditText(u8("丁")); }},
-        {"examining doctor", [&] { b.find<QComboBox>("检查医师组合框")->setEditText(u8("戊")); }},
+        {"referring doctor", [&] { b.find<QComboBox>("送检医师组合框")->setEditText(u"丁"_s); }},
+        {"examining doctor", [&] { b.find<QComboBox>("检查医师组合框")->setEditText(u"戊"_s); }},
         {"date", [&] { b.find<QDateEdit>("检查日期框")->setDate(QDate(2020, 1, 2)); }},
         {"clearing strip", [&] { QTest::mouseDClick(b.find<QLabel>("清空诊断透明标签"), Qt::LeftButton); }},
         {"clearing strip, right", [&] { rightPress(b.find<QLabel>("清空诊断透明标签")); }},
@@ -347,7 +347,7 @@ TEST_P(ExamFormTest, EveryChangeOfTheFormMarksItUnfiled)
     for (const auto& [what, change] : changes) {
         form.setFilingIndicator(filed);
         change();
-        EXPECT_EQ(form.filingIndicator(), u8("记录备案")) << what;
+        EXPECT_EQ(form.filingIndicator(), u"记录备案"_s) << what;
         EXPECT_EQ(form.filingButton()->objectName(), controlName(GetParam(), "记录备案按钮"));
     }
 
@@ -371,19 +371,19 @@ TEST_P(ExamFormTest, NewExaminationClearsThePatientAndKeepsTheRoom)
     QSignalSpy grab(&form, &ExamForm::newExaminationGrabRequested);
 
     const auto fill = [&] {
-        b.find<QLineEdit>("姓名编辑框")->setText(u8("李四"));
-        b.find<QLineEdit>("性别编辑框")->setText(u8("女"));
-        b.find<QLineEdit>("年龄编辑框")->setText(u8("35"));
-        b.find<QLineEdit>("地址编辑框")->setText(u8("12床"));
-        form.appendFindings(u8("所见"));
-        form.appendImpression(u8("提示"));
-        form.replaceRemark(u8("备注"));
+        b.find<QLineEdit>("姓名编辑框")->setText(u"李四"_s);
+        b.find<QLineEdit>("性别编辑框")->setText(u"女"_s);
+        b.find<QLineEdit>("年龄编辑框")->setText(u"35"_s);
+        b.find<QLineEdit>("地址编辑框")->setText(u"12床"_s);
+        form.appendFindings(u"所见"_s);
+        form.appendImpression(u"提示"_s);
+        form.replaceRemark(u"备注"_s);
         b.find<QCheckBox>("肝脏选择框")->click();
-        form.setFilingIndicator(u8("记录成功！"));
+        form.setFilingIndicator(u"记录成功！"_s);
     };
     chooseDepartment(b.find<QComboBox>("送检科室组合框"), "外科");
-    b.find<QComboBox>("送检医师组合框")->setEditText(u8("赵一"));
-    b.find<QComboBox>("检查医师组合框")->setEditText(u8("张三"));
+    b.find<QComboBox>("送检医师组合框")->setEditText(u"赵一"_s);
+    b.find<QComboBox>("检查医师组合框")->setEditText(u"张三"_s);
     b.find<QDateEdit>("检查日期框")->setDate(QDate(2021, 3, 4));
     chooseFromMenu(b, b.find<QLabel>("岁标签"), "年龄单位右键", "月");
     chooseFromMenu(b, b.find<QLabel>("地址标签"), "地址标识右键", "门诊号");
@@ -396,12 +396,12 @@ TEST_P(ExamFormTest, NewExaminationClearsThePatientAndKeepsTheRoom)
         for (const QString& emptied : {f.name, f.sex, f.age, f.address, f.findings, f.impression, f.remark})
             EXPECT_TRUE(emptied.isEmpty()) << emptied.toStdString();
         EXPECT_EQ(f.department, kept.department);
-        EXPECT_EQ(f.referringDoctor, u8("赵一"));
-        EXPECT_EQ(f.examiningDoctor, u8("张三"));
+        EXPECT_EQ(f.referringDoctor, u"赵一"_s);
+        EXPECT_EQ(f.examiningDoctor, u"张三"_s);
         EXPECT_EQ(f.examDate, QDate(2021, 3, 4));
-        EXPECT_EQ(f.ageUnit, u8("月"));
-        EXPECT_EQ(f.addressTitle, u8("门诊号"));
-        EXPECT_EQ(form.filingIndicator(), u8("记录备案"));
+        EXPECT_EQ(f.ageUnit, u"月"_s);
+        EXPECT_EQ(f.addressTitle, u"门诊号"_s);
+        EXPECT_EQ(form.filingIndicator(), u"记录备案"_s);
         EXPECT_FALSE(b.diagnosis->selection().state()[8].ticked);
         EXPECT_FALSE(b.find<QCheckBox>("肝脏选择框")->isChecked());
         EXPECT_TRUE(form.nameEdit()->hasFocus());
@@ -426,9 +426,9 @@ TEST_P(ExamFormTest, ClearingStripAndTitlesEmptyTheReportTexts)
     ExamForm& form = b.diagnosis->form();
     QSignalSpy pictureCleared(&form, &ExamForm::diagnosisPictureClearRequested);
     const auto fill = [&] {
-        form.appendFindings(u8("所见"));
-        form.appendImpression(u8("提示"));
-        form.replaceRemark(u8("备注"));
+        form.appendFindings(u"所见"_s);
+        form.appendImpression(u"提示"_s);
+        form.replaceRemark(u"备注"_s);
     };
     const auto texts = [&] {
         const ExamFields f = form.fields();
@@ -437,7 +437,7 @@ TEST_P(ExamFormTest, ClearingStripAndTitlesEmptyTheReportTexts)
 
     fill();
     rightPress(b.find<QLabel>("清空诊断透明标签"));
-    EXPECT_EQ(texts(), (QStringList{QString(), QString(), u8("备注")}));
+    EXPECT_EQ(texts(), (QStringList{QString(), QString(), u"备注"_s}));
     fill();
     QTest::mouseDClick(b.find<QLabel>("清空诊断透明标签"), Qt::LeftButton);
     EXPECT_EQ(texts(), (QStringList{QString(), QString(), QString()}));
@@ -447,7 +447,7 @@ TEST_P(ExamFormTest, ClearingStripAndTitlesEmptyTheReportTexts)
     for (int i = 0; i < 3; ++i) {
         fill();
         QTest::mouseDClick(b.find<QLabel>(titles[i]), Qt::LeftButton);
-        QStringList expected{u8("所见"), u8("提示"), u8("备注")};
+        QStringList expected{u"所见"_s, u"提示"_s, u"备注"_s};
         expected[i].clear();
         EXPECT_EQ(texts(), expected) << titles[i];
         form.findingsEdit()->clear();
@@ -459,9 +459,9 @@ TEST_P(ExamFormTest, ReportMenuClearsTheTextClickedAndSetsTheFontSize)
 {
     Workbench b(GetParam());
     ExamForm& form = b.diagnosis->form();
-    form.appendFindings(u8("所见"));
-    form.replaceRemark(u8("备注"));
-    auto* menu = b.host->findChild<QMenu*>(u8("报告右键"));
+    form.appendFindings(u"所见"_s);
+    form.replaceRemark(u"备注"_s);
+    auto* menu = b.host->findChild<QMenu*>(u"报告右键"_s);
     ASSERT_NE(menu, nullptr);
 
     // The remark's menu comes with the release of the right button.
@@ -471,17 +471,17 @@ TEST_P(ExamFormTest, ReportMenuClearsTheTextClickedAndSetsTheFontSize)
     EXPECT_TRUE(menu->isVisible());
     int shownClears = 0;
     for (QAction* a : menu->actions())
-        shownClears += a->text() == u8("清空") && a->isVisible();
+        shownClears += a->text() == u"清空"_s && a->isVisible();
     EXPECT_EQ(shownClears, 1);
     menu->hide();
-    menuEntry(menu, u8("清空"))->trigger();
+    menuEntry(menu, u"清空"_s)->trigger();
     EXPECT_EQ(form.fields().remark, QString());
-    EXPECT_EQ(form.fields().findings, u8("所见"));
+    EXPECT_EQ(form.fields().findings, u"所见"_s);
 
     chooseFromMenu(b, form.findingsEdit()->viewport(), "报告右键", "四号14磅");
     for (QPlainTextEdit* e : {form.findingsEdit(), form.impressionEdit(), form.remarkEdit()})
         EXPECT_EQ(e->font().pointSize(), 14);
-    EXPECT_EQ(b.settings().readValue(u8("set"), u8("ztdx")), u8("14"));
+    EXPECT_EQ(b.settings().readValue(u"set"_s, u"ztdx"_s), u"14"_s);
     EXPECT_EQ(b.find<QComboBox>("字体大小组合框")->currentIndex(), 4);
 
     b.restart();
@@ -493,9 +493,9 @@ TEST_P(ExamFormTest, ReportTextsCarryCrLfLineBreaks)
 {
     Workbench b(GetParam());
     ExamForm& form = b.diagnosis->form();
-    form.appendFindings(u8("一\r\n二"));
-    form.appendFindings(u8("三\r\n"));
-    EXPECT_EQ(form.fields().findings, u8("一\r\n二三\r\n"));
+    form.appendFindings(u"一\r\n二"_s);
+    form.appendFindings(u"三\r\n"_s);
+    EXPECT_EQ(form.fields().findings, u"一\r\n二三\r\n"_s);
 }
 
 TEST_P(ExamFormTest, DateStartsAtToday)
@@ -520,9 +520,9 @@ TEST_P(ExamFormTest, HintsFollowWhatTheControlShows)
     Workbench b(GetParam());
     chooseFromMenu(b, b.find<QLabel>("地址标签"), "地址标识右键", "床号");
     hover(b.find<QLineEdit>("地址编辑框"));
-    EXPECT_EQ(b.hint(), u8("右击<床号>标签，可选择“地址/住院号/门诊号/床号/部位”等标题。"));
+    EXPECT_EQ(b.hint(), u"右击<床号>标签，可选择“地址/住院号/门诊号/床号/部位”等标题。"_s);
     hover(b.find<QLabel>("性别标签"));
-    EXPECT_EQ(b.hint(), u8("单击<性别>标签，性别输入框内容在男/女之间互换，双击<性别>标签只显示“女”。"));
+    EXPECT_EQ(b.hint(), u"单击<性别>标签，性别输入框内容在男/女之间互换，双击<性别>标签只显示“女”。"_s);
     hover(b.find<QLineEdit>("姓名编辑框"));
     EXPECT_EQ(b.hint(), QString());
 }
@@ -533,8 +533,8 @@ TEST_P(ExamFormTest, FindingsTitleBringsUpTheTemplateButtonAtItsRightEnd)
     Workbench b(GetParam());
     auto* title = b.find<QLabel>("超声所见透明标签");
     QPushButton* button = b.diagnosis->form().personalTemplateButton();
-    const QString clearHint = u8("双击<超声所见>标签可清空超声所见输入框中的内容。");
-    const QString buttonHint = u8("单击个人模板按钮可弹出个人模板窗口。");
+    const QString clearHint = u"双击<超声所见>标签可清空超声所见输入框中的内容。"_s;
+    const QString buttonHint = u"单击个人模板按钮可弹出个人模板窗口。"_s;
     EXPECT_FALSE(button->isVisible());
 
     hover(title, QPoint(threshold, 5));

@@ -118,7 +118,7 @@ TEST_P(OrganSelectionTest, PickingDiseasesColoursTheRegionAtOnce)
     s.rightClick(Liver);
     ASSERT_TRUE(s.panelShown());
     EXPECT_EQ(s.list()->count(), report::organTemplate(Liver)->diseases.size());
-    EXPECT_EQ(s.list()->item(1)->text(), u8("脂肪肝"));
+    EXPECT_EQ(s.list()->item(1)->text(), u"脂肪肝"_s);
     EXPECT_FALSE(s.ticked(Liver)); // opening the list ticks nothing
 
     s.mark(1, true);
@@ -139,7 +139,7 @@ TEST_P(OrganSelectionTest, PickingDiseasesColoursTheRegionAtOnce)
     // While the list is open, another region's right click does nothing.
     s.rightClick(Gallbladder);
     EXPECT_EQ(s.selection.currentRegion(), int(Liver));
-    EXPECT_EQ(s.list()->item(1)->text(), u8("脂肪肝"));
+    EXPECT_EQ(s.list()->item(1)->text(), u"脂肪肝"_s);
 }
 
 TEST_P(OrganSelectionTest, ConfirmingTicksTheRegionAndAppliesTheGroupRule)
@@ -294,10 +294,10 @@ TEST(WideTemplatePages, AllRegionsOnThePageOfQuickTemplates)
     Selection s(Layout::Wide);
     auto* pages = s.bench.find<QTabWidget>("模板高级选择夹");
     ASSERT_GE(pages->count(), 1);
-    EXPECT_EQ(pages->tabText(0), u8("快捷模板"));
+    EXPECT_EQ(pages->tabText(0), u"快捷模板"_s);
     for (int n = 1; n <= Count; ++n)
         EXPECT_TRUE(pages->widget(0)->isAncestorOf(s.box(n))) << n;
-    EXPECT_EQ(s.bench.host->findChild<QPushButton*>(u8("图形按钮1")), nullptr);
+    EXPECT_EQ(s.bench.host->findChild<QPushButton*>(u"图形按钮1"_s), nullptr);
 }
 
 // --- the quick buttons -------------------------------------------------------
@@ -316,18 +316,18 @@ TEST_P(QuickButtonsTest, ComposedTextsAreAppendedAndTheRemarkReplaced)
     for (int n : {int(Liver), int(Gallbladder), int(Pancreas), int(Spleen)})
         s.click(n);
 
-    form.appendFindings(u8("前文"));
+    form.appendFindings(u"前文"_s);
     press("快速描述按钮");
     const QString once = form.fields().findings.mid(2);
-    EXPECT_TRUE(once.startsWith(u8("肝脏形态大小正常"))) << once.toStdString();
-    EXPECT_TRUE(once.endsWith(u8("CDFI：上述脏器未探及异常血流信号。"))) << once.toStdString();
+    EXPECT_TRUE(once.startsWith(u"肝脏形态大小正常"_s)) << once.toStdString();
+    EXPECT_TRUE(once.endsWith(u"CDFI：上述脏器未探及异常血流信号。"_s)) << once.toStdString();
     press("快速描述按钮");
-    EXPECT_EQ(form.fields().findings, u8("前文") + once + once);
+    EXPECT_EQ(form.fields().findings, u"前文"_s + once + once);
 
     press("快速结论按钮");
-    EXPECT_EQ(form.fields().impression, u8("肝胆胰脾未见明显异常声像。"));
+    EXPECT_EQ(form.fields().impression, u"肝胆胰脾未见明显异常声像。"_s);
 
-    form.replaceRemark(u8("旧备注"));
+    form.replaceRemark(u"旧备注"_s);
     press("快速备注按钮");
     EXPECT_EQ(form.fields().remark, report::generalCaveat());
 
@@ -337,7 +337,7 @@ TEST_P(QuickButtonsTest, ComposedTextsAreAppendedAndTheRemarkReplaced)
     Q_EMIT type->activated(1);
     form.findingsEdit()->clear();
     press("快速描述按钮");
-    EXPECT_FALSE(form.fields().findings.contains(u8("CDFI")));
+    EXPECT_FALSE(form.fields().findings.contains(u"CDFI"_s));
 
     press("清空选择按钮");
     EXPECT_EQ(s.tickedRegions(), QList<int>{});

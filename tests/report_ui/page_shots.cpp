@@ -15,6 +15,8 @@
 #include "report/ui/diagnosis_page.h"
 #include "report/ui/exam_form.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void shoot(Layout layout, const QString& out, const QString& home)
@@ -23,36 +25,36 @@ void shoot(Layout layout, const QString& out, const QString& home)
     folders.accessoryFolder = home;
     folders.dataFolder = home;
     WorkstationState state;
-    state.departmentList = {QStringLiteral("内科"), QStringLiteral("外科"), QStringLiteral("妇产科")};
-    state.examiningDoctorList = {QStringLiteral("张医生")};
-    state.addressTitleCode = QStringLiteral("1");
-    state.templateButtonMode = QStringLiteral("显示");
-    state.reportTitle = QStringLiteral("XX医院超声影像报告单");
+    state.departmentList = {u"内科"_s, u"外科"_s, u"妇产科"_s};
+    state.examiningDoctorList = {u"张医生"_s};
+    state.addressTitleCode = u"1"_s;
+    state.templateButtonMode = u"显示"_s;
+    state.reportTitle = u"XX医院超声影像报告单"_s;
     AppContext context(folders, state, layout);
     MainWindow window(context);
     window.show();
     context.setLoggedIn(true);
-    const QString prefix = layout == Layout::Compact ? QStringLiteral("compact") : QStringLiteral("wide");
+    const QString prefix = layout == Layout::Compact ? u"compact"_s : u"wide"_s;
 
     auto* page = window.findChild<DiagnosisPage*>();
     window.pages()->setCurrentIndex(MainWindow::DiagnosisIndex);
-    const QString p = layout == Layout::Compact ? QStringLiteral("小") : QStringLiteral("大");
+    const QString p = layout == Layout::Compact ? u"小"_s : u"大"_s;
     for (const char* box : {"肝脏选择框", "胆囊选择框", "胰腺选择框", "脾脏选择框"})
         window.findChild<QCheckBox*>(p + QString::fromUtf8(box))->click();
     for (const char* b : {"快速描述按钮", "快速结论按钮", "快速备注按钮"})
         window.findChild<QPushButton*>(p + QString::fromUtf8(b))->click();
     QTest::qWait(50);
-    window.grab().save(QDir(out).filePath(prefix + QStringLiteral("-diagnosis.png")));
+    window.grab().save(QDir(out).filePath(prefix + u"-diagnosis.png"_s));
 
-    QCheckBox* kidney = window.findChild<QCheckBox*>(p + QStringLiteral("右肾选择框"));
+    QCheckBox* kidney = window.findChild<QCheckBox*>(p + u"右肾选择框"_s);
     QTest::mouseClick(kidney, Qt::RightButton);
     QTest::qWait(50);
-    window.grab().save(QDir(out).filePath(prefix + QStringLiteral("-panel.png")));
+    window.grab().save(QDir(out).filePath(prefix + u"-panel.png"_s));
     (void)page;
 
     window.pages()->setCurrentIndex(MainWindow::SettingsIndex);
     QTest::qWait(50);
-    window.grab().save(QDir(out).filePath(prefix + QStringLiteral("-settings.png")));
+    window.grab().save(QDir(out).filePath(prefix + u"-settings.png"_s));
 }
 
 } // namespace

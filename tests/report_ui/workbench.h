@@ -21,6 +21,8 @@
 #include "app/ui/layout.h"
 #include "report/ui/diagnosis_page.h"
 
+using namespace Qt::StringLiterals;
+
 struct Workbench {
     QTemporaryDir dir;
     Layout layout;
@@ -41,7 +43,7 @@ struct Workbench {
         start();
     }
 
-    QString settingsPath() const { return dir.filePath(QStringLiteral("set.dll")); }
+    QString settingsPath() const { return dir.filePath(u"set.dll"_s); }
 
     // Closes the pages and opens them again from the settings file, as the
     // next start of the workstation would.
@@ -96,11 +98,6 @@ private:
         host->show();
     }
 };
-
-inline QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // Readable failure messages.
 inline void PrintTo(const QString& s, std::ostream* os)
