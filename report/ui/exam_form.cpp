@@ -174,11 +174,12 @@ void ExamForm::buildParticulars(QWidget* group)
 
     m_ageUnitMenu = new QMenu(group);
     m_ageUnitMenu->setObjectName(u"年龄单位右键"_s);
-    for (const QString& unit : {u"岁"_s, u"月"_s, u"天"_s}) {
+    for (const QString& unit : {u"岁"_s, u"月"_s, u"天"_s})
         connect(m_ageUnitMenu->addAction(unit), &QAction::triggered, this, [this, unit] { m_ageUnit->setText(unit); });
+    for (ClickableLabel* caption : {m_ageLabel, m_ageUnit}) {
+        connect(caption, &ClickableLabel::menuRequested, m_ageUnitMenu,
+                [this](const QPoint& at) { m_ageUnitMenu->popup(at); });
     }
-    for (ClickableLabel* caption : {m_ageLabel, m_ageUnit})
-        connect(caption, &ClickableLabel::menuRequested, m_ageUnitMenu, [this](const QPoint& at) { m_ageUnitMenu->popup(at); });
 
     m_addressMenu = new QMenu(group);
     m_addressMenu->setObjectName(u"地址标识右键"_s);

@@ -44,6 +44,7 @@ constexpr int kPanelWidth = 216;
 constexpr int kPanelHeight = 240;
 
 using namespace report::region;
+using namespace Qt::StringLiterals;
 
 bool isEffusion(int number)
 {
@@ -75,7 +76,7 @@ QList<int> excludedBy(int number)
 
 QString organHint()
 {
-    return QStringLiteral("器官正常单击勾选；器官异常右击弹出疾病列表框，勾选疾病项后点击确定并退出。");
+    return u"器官正常单击勾选；器官异常右击弹出疾病列表框，勾选疾病项后点击确定并退出。"_s;
 }
 
 } // namespace
@@ -120,20 +121,20 @@ void OrganSelection::buildBoxes(QWidget* quickGroup, QTabWidget* templateTabs)
     if (m_layout == Layout::Compact) {
         auto* first = new QWidget;
         auto* second = new QWidget;
-        templateTabs->addTab(first, QStringLiteral("第一页"));
-        templateTabs->addTab(second, QStringLiteral("第二页"));
+        templateTabs->addTab(first, u"第一页"_s);
+        templateTabs->addTab(second, u"第二页"_s);
         // The page buttons turn the pages; the tabs themselves are not shown.
         templateTabs->tabBar()->hide();
         place(first, kFirstPageRows, kCompactFirstPage, 0);
         place(second, kSecondPageRows, kCompactSecondPage, 0);
 
-        auto* next = new QPushButton(QStringLiteral("▶"), first);
-        next->setObjectName(QStringLiteral("图形按钮1"));
+        auto* next = new QPushButton(u"▶"_s, first);
+        next->setObjectName(u"图形按钮1"_s);
         next->setGeometry(kCompactNextPageButton);
         next->setFlat(true);
         connect(next, &QPushButton::clicked, this, [this] { turnPage(1); });
-        auto* previous = new QPushButton(QStringLiteral("◀"), second);
-        previous->setObjectName(QStringLiteral("图形按钮2"));
+        auto* previous = new QPushButton(u"◀"_s, second);
+        previous->setObjectName(u"图形按钮2"_s);
         previous->setGeometry(kCompactPreviousPageButton);
         previous->setFlat(true);
         connect(previous, &QPushButton::clicked, this, [this] { turnPage(0); });
@@ -157,12 +158,12 @@ void OrganSelection::buildPanel(QWidget* page)
     m_list->setGeometry(1, 1, 214, 206);
     connect(m_list, &QListWidget::itemChanged, this, &OrganSelection::entryChanged);
 
-    m_clearAllButton = new QPushButton(QStringLiteral("清空所有项"), m_panel);
+    m_clearAllButton = new QPushButton(u"清空所有项"_s, m_panel);
     m_clearAllButton->setObjectName(controlName(m_layout, "清空所有项按钮"));
     m_clearAllButton->setGeometry(2, 209, 104, 29);
     connect(m_clearAllButton, &QPushButton::clicked, this, &OrganSelection::clearAllEntries);
 
-    m_confirmButton = new QPushButton(QStringLiteral("确认并退出"), m_panel);
+    m_confirmButton = new QPushButton(u"确认并退出"_s, m_panel);
     m_confirmButton->setObjectName(controlName(m_layout, "确认并退出按钮"));
     m_confirmButton->setGeometry(110, 209, 104, 29);
     connect(m_confirmButton, &QPushButton::clicked, this, &OrganSelection::confirmAndClose);
@@ -177,19 +178,19 @@ void OrganSelection::declareHints(QTabWidget* templateTabs)
     hints->declare(m_quickGroup, QString());
     for (int n = 1; n <= report::region::Count; ++n) {
         if (n == PleuralEffusion)
-            hints->declare(m_boxes[n], QStringLiteral("有胸腔积液直接勾选。"));
+            hints->declare(m_boxes[n], u"有胸腔积液直接勾选。"_s);
         else if (n == Ascites)
-            hints->declare(m_boxes[n], QStringLiteral("有腹腔积液直接勾选。"));
+            hints->declare(m_boxes[n], u"有腹腔积液直接勾选。"_s);
         else if (n == Ovulation)
             hints->declare(m_boxes[n],
-                           QStringLiteral("勾选择测排卵选择框后描述双侧卵巢情况，故不用再勾选左右附件选择框。"));
+                           u"勾选择测排卵选择框后描述双侧卵巢情况，故不用再勾选左右附件选择框。"_s);
         else
             hints->declare(m_boxes[n], organHint());
     }
-    if (auto* next = templateTabs->findChild<QPushButton*>(QStringLiteral("图形按钮1")))
-        hints->declare(next, QStringLiteral("点击翻到下一页。"));
-    if (auto* previous = templateTabs->findChild<QPushButton*>(QStringLiteral("图形按钮2")))
-        hints->declare(previous, QStringLiteral("点击回到上一页。"));
+    if (auto* next = templateTabs->findChild<QPushButton*>(u"图形按钮1"_s))
+        hints->declare(next, u"点击翻到下一页。"_s);
+    if (auto* previous = templateTabs->findChild<QPushButton*>(u"图形按钮2"_s))
+        hints->declare(previous, u"点击回到上一页。"_s);
 }
 
 QCheckBox* OrganSelection::regionBox(int number) const

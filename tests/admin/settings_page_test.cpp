@@ -15,6 +15,11 @@
 
 namespace {
 
+QString u8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
 QStringList items(QComboBox* box)
 {
     QStringList list;

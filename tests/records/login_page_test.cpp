@@ -239,25 +239,31 @@ TEST_P(LoginPageTest, RefusalsLeaveTheUserLoggedOut)
     QFile(RecordFile::dataPathFor(big)).resize(2144000001);
 
     const QString openFailed = u("提示|数据库不正确！\r\n请点击新建按钮新建一个数据库，或点击浏览按钮指定本软件以前创建的数据库。");
+    // The wide layout asks its open failure as a Yes/No question; whatever
+    // the answer, the user stays logged out.
+    enum Asks { Never, InWideLayout, Always };
     struct Case {
         const char* what;
         const char* passwordTyped; // the password is "pw"
         QString database;
         QStringList messages;
+        Asks asks;
     };
     const Case cases[] = {
-        {"wrong password", "pX", garbage, {u("提示|密码有误，请重新填写。")}},
-        {"no database", "pw", QString(), {u("提示|请点击新建按钮新建一数据库，或点击浏览按钮指定本软件以前创建的数据库。")}},
-        {"not a database", "pw", garbage, {openFailed}},
-        {"missing database", "pw", folders.root.filePath(QStringLiteral("无.edb")), {openFailed}},
+        {"wrong password", "pX", garbage, {u("提示|密码有误，请重新填写。")}, Never},
+        {"no database", "pw", QString(), {u("提示|请点击新建按钮新建一数据库，或点击浏览按钮指定本软件以前创建的数据库。")}, Never},
+        {"not a database", "pw", garbage, {openFailed}, InWideLayout},
+        {"missing database", "pw", folders.root.filePath(QStringLiteral("无.edb")), {openFailed}, InWideLayout},
         {"data file near its limit, answered No", "pw", big,
-         {u("提示|当前数据库数据量接近上限，请点击新建按钮另建一个数据库。\r\n是否仍登录当前数据库？")}},
+         {u("提示|当前数据库数据量接近上限，请点击新建按钮另建一个数据库。\r\n是否仍登录当前数据库？")}, Always},
     };
     SettingsFile(folders.workingFolders().settingsPath()).write(SettingKey::LoginPassword, hashPassword(u("pw")));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SettingsFile(folders.workingFolders().settingsPath()).write(SettingKey::DatabasePath, c.database);
         Workstation run(folders, GetParam());
+        if (c.asks == Always || (c.asks == InWideLayout && GetParam() == Layout::Wide))
+            dialogs::setNextAnswer(false);
         run.password()->setText(u(c.passwordTyped));
         run.login();
         EXPECT_EQ(run.messages(), c.messages);
