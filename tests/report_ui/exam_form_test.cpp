@@ -132,6 +132,8 @@ TEST_P(ExamFormTest, SexFieldTogglesAndDefaults)
             break;
         case TabIn:
             sex->setFocus(Qt::TabFocusReason);
+            // Filled before it takes focus, so typing replaces the 男.
+            EXPECT_EQ(sex->selectedText(), sex->text());
             break;
         case ClickIn:
             QTest::mouseClick(sex, Qt::LeftButton);
@@ -487,6 +489,19 @@ TEST_P(ExamFormTest, ReportMenuClearsTheTextClickedAndSetsTheFontSize)
     b.restart();
     EXPECT_EQ(b.diagnosis->form().remarkEdit()->font().pointSize(), 14);
     EXPECT_EQ(b.find<QComboBox>("字体大小组合框")->currentIndex(), 4);
+}
+
+TEST_P(ExamFormTest, FontSizeCaptionsOfTheReportMenuAndTheSettingsList)
+{
+    Workbench b(GetParam());
+    auto* sizes = b.host->findChild<QMenu*>(u"字体大小"_s);
+    ASSERT_NE(sizes, nullptr);
+    QStringList entries;
+    for (QAction* a : sizes->actions())
+        entries << a->text();
+    EXPECT_EQ(entries, (QStringList{u"小五9磅"_s, u"默认10磅"_s, u"五号11磅"_s, u"小四12磅"_s, u"四号14磅"_s}));
+    EXPECT_EQ(items(b.find<QComboBox>("字体大小组合框")),
+              (QStringList{u"小五 9磅"_s, u"默认 10磅"_s, u"五号 11磅"_s, u"小四 12磅"_s, u"四号 14磅"_s}));
 }
 
 TEST_P(ExamFormTest, ReportTextsCarryCrLfLineBreaks)
