@@ -17,7 +17,7 @@ void ClickableLabel::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton)
         Q_EMIT leftPressed();
     else if (event->button() == Qt::RightButton)
-        Q_EMIT menuRequested(event->globalPosition().toPoint());
+        Q_EMIT rightPressed(event->globalPosition().toPoint());
     QLabel::mousePressEvent(event);
 }
 

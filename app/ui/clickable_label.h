@@ -1,8 +1,8 @@
 #pragma once
 // A caption that answers the mouse: a left press, a left double-click and a
-// right press (where a caption's own menu opens) are each announced. The
-// label otherwise behaves as a plain label, so the press still reaches the
-// widgets behind it.
+// right press (where a caption's own menu opens, at the given position) are
+// each announced. The label otherwise behaves as a plain label, so the press
+// still reaches the widget it lies on.
 
 #include <QLabel>
 
@@ -17,7 +17,7 @@ Q_SIGNALS:
     // The press that begins a double-click is announced first as a left
     // press; the double-click follows it.
     void doubleClicked();
-    void menuRequested(const QPoint& globalPos);
+    void rightPressed(const QPoint& globalPos);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

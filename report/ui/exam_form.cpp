@@ -177,7 +177,7 @@ void ExamForm::buildParticulars(QWidget* group)
     for (const QString& unit : {u"岁"_s, u"月"_s, u"天"_s})
         connect(m_ageUnitMenu->addAction(unit), &QAction::triggered, this, [this, unit] { m_ageUnit->setText(unit); });
     for (ClickableLabel* caption : {m_ageLabel, m_ageUnit}) {
-        connect(caption, &ClickableLabel::menuRequested, m_ageUnitMenu,
+        connect(caption, &ClickableLabel::rightPressed, m_ageUnitMenu,
                 [this](const QPoint& at) { m_ageUnitMenu->popup(at); });
     }
 
@@ -187,7 +187,7 @@ void ExamForm::buildParticulars(QWidget* group)
         connect(m_addressMenu->addAction(addressCaption(QString::number(code))), &QAction::triggered, this,
                 [this, code] { chooseAddressTitle(code); });
     }
-    connect(m_addressLabel, &ClickableLabel::menuRequested, m_addressMenu,
+    connect(m_addressLabel, &ClickableLabel::rightPressed, m_addressMenu,
             [this](const QPoint& at) { m_addressMenu->popup(at); });
 
     connect(m_department, &PopupComboBox::popupAboutToShow, this, &ExamForm::departmentPopupOpening);
@@ -244,7 +244,7 @@ void ExamForm::buildButtons(QWidget* page)
     placeControl(m_clearingStrip, l, "清空诊断透明标签", P::kClearingStrip);
     m_clearingStrip->setAttribute(Qt::WA_TranslucentBackground);
     connect(m_clearingStrip, &ClickableLabel::doubleClicked, this, [this] { clearDiagnosis(false); });
-    connect(m_clearingStrip, &ClickableLabel::menuRequested, this, [this] { clearDiagnosis(true); });
+    connect(m_clearingStrip, &ClickableLabel::rightPressed, this, [this] { clearDiagnosis(true); });
 
     m_filingButton = new RightClickButton(u"记录备案"_s, page);
     placeControl(m_filingButton, l, "记录备案按钮", P::kFilingButton);
