@@ -12,20 +12,15 @@
 
 namespace {
 
-struct InGroup {
-    QRect compact;
-    QRect wide;
-    QRect in(Layout l) const { return l == Layout::Compact ? compact : wide; }
-};
-
-const InGroup kLabels[] = {{{16, 28, 60, 24}, {20, 32, 72, 26}},
+// Places inside the group.
+const Placement kLabels[] = {{{16, 28, 60, 24}, {20, 32, 72, 26}},
                            {{16, 60, 60, 24}, {20, 68, 72, 26}},
                            {{16, 92, 60, 24}, {20, 104, 72, 26}}};
-const InGroup kBoxes[] = {{{80, 28, 180, 24}, {96, 32, 240, 26}},
+const Placement kBoxes[] = {{{80, 28, 180, 24}, {96, 32, 240, 26}},
                           {{80, 60, 180, 24}, {96, 68, 240, 26}},
                           {{80, 92, 180, 24}, {96, 104, 240, 26}}};
-const InGroup kButton{{284, 90, 80, 28}, {360, 102, 96, 30}};
-const InGroup kNote{{16, 130, 450, 24}, {20, 148, 560, 26}};
+const Placement kButton{{284, 90, 80, 28}, {360, 102, 96, 30}};
+const Placement kNote{{16, 130, 450, 24}, {20, 148, 560, 26}};
 
 } // namespace
 
