@@ -1,0 +1,140 @@
+#include "capture/camera_frame_source.h"
+
+#include <QCamera>
+#include <QCameraDevice>
+#include <QCameraFormat>
+#include <QMediaCaptureSession>
+#include <QMediaDevices>
+#include <QVideoFrameFormat>
+#include <QVideoSink>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QCameraDevice chosenDevice(const QByteArray& id)
+{
+    const QList<QCameraDevice> all = QMediaDevices::videoInputs();
+    for (const QCameraDevice& d : all)
+        if (d.id() == id)
+            return d;
+    return all.isEmpty() ? QCameraDevice() : all.first();
+}
+
+VideoFormat toVideoFormat(const QCameraFormat& f)
+{
+    VideoFormat v;
+    v.resolution = f.resolution();
+    v.minFrameRate = f.minFrameRate();
+    v.maxFrameRate = f.maxFrameRate();
+    v.pixelFormat = QVideoFrameFormat::pixelFormatToString(f.pixelFormat());
+    return v;
+}
+
+} // namespace
+
+CameraFrameSource::CameraFrameSource(QObject* parent)
+    : FrameSource(parent)
+    , m_devices(new QMediaDevices(this))
+    , m_session(new QMediaCaptureSession(this))
+    , m_sink(new QVideoSink(this))
+{
+    m_session->setVideoSink(m_sink);
+    connect(m_sink, &QVideoSink::videoFrameChanged, this, &CameraFrameSource::onFrame);
+    connect(m_devices, &QMediaDevices::videoInputsChanged, this, &CameraFrameSource::onInputsChanged);
+}
+
+CameraFrameSource::~CameraFrameSource()
+{
+    if (m_camera)
+        m_camera->stop();
+}
+
+QList<VideoInput> CameraFrameSource::inputs() const
+{
+    QList<VideoInput> list;
+    for (const QCameraDevice& d : QMediaDevices::videoInputs())
+        list.append({d.id(), d.description()});
+    return list;
+}
+
+QList<VideoFormat> CameraFrameSource::formats() const
+{
+    QList<VideoFormat> list;
+    const QCameraDevice device = chosenDevice(input());
+    for (const QCameraFormat& f : device.videoFormats())
+        list.append(toVideoFormat(f));
+    return list;
+}
+
+QImage CameraFrameSource::latestFrame() const
+{
+    if (!m_convertedValid) {
+        QVideoFrame frame = m_lastFrame;
+        m_converted = frame.isValid() ? frame.toImage() : QImage();
+        m_convertedValid = true;
+    }
+    return m_converted;
+}
+
+void CameraFrameSource::startSource()
+{
+    const QCameraDevice device = chosenDevice(input());
+    if (device.isNull()) {
+        reportFailure(u"没有找到视频设备"_s);
+        return;
+    }
+    delete m_camera;
+    m_camera = new QCamera(device, this);
+    m_activeId = device.id();
+    const VideoFormat wanted = format();
+    for (const QCameraFormat& f : device.videoFormats())
+        if (toVideoFormat(f) == wanted)
+            m_camera->setCameraFormat(f);
+    connect(m_camera, &QCamera::errorOccurred, this, [this](QCamera::Error error, const QString& text) {
+        if (error == QCamera::NoError)
+            return;
+        stopSource();
+        reportFailure(text.isEmpty() ? u"视频设备报告错误"_s : text);
+    });
+    connect(m_camera, &QCamera::activeChanged, this, [this](bool active) {
+        if (!active && (state() == State::Running || state() == State::Starting)) {
+            stopSource();
+            reportFailure(u"视频设备已断开"_s);
+        }
+    });
+    m_session->setCamera(m_camera);
+    m_camera->start();
+}
+
+void CameraFrameSource::stopSource()
+{
+    if (!m_camera)
+        return;
+    QCamera* camera = m_camera;
+    m_camera = nullptr;
+    camera->disconnect(this);
+    m_session->setCamera(nullptr);
+    camera->stop();
+    camera->deleteLater();
+}
+
+void CameraFrameSource::onFrame(const QVideoFrame& frame)
+{
+    if (!m_camera || !frame.isValid())
+        return;
+    m_lastFrame = frame;
+    m_convertedValid = false;
+    frameDelivered(frame.size());
+}
+
+void CameraFrameSource::onInputsChanged()
+{
+    if (!m_camera || (state() != State::Running && state() != State::Starting))
+        return;
+    for (const QCameraDevice& d : QMediaDevices::videoInputs())
+        if (d.id() == m_activeId)
+            return;
+    stopSource();
+    reportFailure(u"视频设备已拔出"_s);
+}
