@@ -8,6 +8,11 @@
 
 #include <QVideoFrame>
 
+// A device frame as a picture. Frames whose bytes already are a picture
+// format (BGRA, BGRX, RGBA, RGBX) are copied straight; the others go through
+// the media library's conversion.
+QImage videoFrameToImage(const QVideoFrame& frame);
+
 class QCamera;
 class QMediaCaptureSession;
 class QMediaDevices;

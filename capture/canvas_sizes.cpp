@@ -57,3 +57,8 @@ QImage cutRegion(const QImage& source, const CanvasSizes& sizes, const QRect& re
     const int y = mulDiv(sizes.frame.height(), region.top(), label.height());
     return frame.copy(QRect(QPoint(x, y), sizes.crop));
 }
+
+QImage grabPicture(GrabMode mode, const QImage& deviceFrame, const CanvasSizes& sizes, const QRect& region, QSize label)
+{
+    return cutRegion(grabSource(mode, deviceFrame, label), sizes, region, label);
+}

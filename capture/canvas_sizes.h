@@ -35,3 +35,8 @@ QImage grabSource(GrabMode mode, const QImage& deviceFrame, QSize label = kVideo
 // (a format changed since the last probe), then the region is copied out at
 // x = Fw * L / Lw, y = Fh * T / Lh with the CropCanvas's size.
 QImage cutRegion(const QImage& source, const CanvasSizes& sizes, const QRect& region, QSize label = kVideoLabelSize);
+
+// One grab from a frame in memory to the picture to save: the grab source of
+// the mode, cut with the canvases of the latest recompute.
+QImage grabPicture(GrabMode mode, const QImage& deviceFrame, const CanvasSizes& sizes, const QRect& region,
+                   QSize label = kVideoLabelSize);

@@ -3,6 +3,7 @@
 // synthetic 1080p source keeps while every frame is scaled for the preview.
 
 #include "app/clock.h"
+#include "capture/camera_frame_source.h"
 #include "capture/canvas_sizes.h"
 #include "capture/diagnosis_picture.h"
 #include "capture/picture_files.h"
@@ -32,7 +33,8 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-// Frame in memory -> region cut -> bitmap file on disk, as one grab does.
+// Frame in memory -> region cut -> bitmap file on disk -> thumbnail, as one
+// grab does.
 double grabMilliseconds(GrabMode mode, const QImage& frame, const QRect& region, const QString& folder)
 {
     std::vector<double> times;
@@ -41,8 +43,10 @@ double grabMilliseconds(GrabMode mode, const QImage& frame, const QRect& region,
         t.start();
         const QSize canvas = frameCanvasSize(mode, true, frame.size());
         const CanvasSizes sizes = recomputeCanvasSizes(canvas, region, kCompactDiagnosisCanvas);
-        const QImage picture = cutRegion(grabSource(mode, frame), sizes, region);
+        const QImage picture = grabPicture(mode, frame, sizes, region);
         const SavedPicture saved = savePicture(picture, folder, Clock::current());
+        QImage thumbnail(64, 64, QImage::Format_RGB32); // the compact list's thumbnail
+        fitPicture(thumbnail, picture);
         times.push_back(t.nsecsElapsed() / 1e6);
         if (saved.path.isEmpty())
             return -1;
@@ -64,7 +68,7 @@ double conversionMilliseconds(QSize size, QVideoFrameFormat::PixelFormat format)
         video.unmap();
         QElapsedTimer t;
         t.start();
-        const QImage image = video.toImage();
+        const QImage image = videoFrameToImage(video);
         times.push_back(t.nsecsElapsed() / 1e6);
         if (image.isNull())
             return -1;
@@ -86,7 +90,7 @@ int main(int argc, char** argv)
     const QRect whole(QPoint(0, 0), kVideoLabelSize);
     const QRect region(40, 20, 380, 300);
 
-    out << u"frame to file, 1920x1080, median of %1 runs:"_s.arg(kRuns) << Qt::endl;
+    out << u"frame to file written and thumbnail made, 1920x1080, median of %1 runs:"_s.arg(kRuns) << Qt::endl;
     out << u"  card mode, whole frame     %1 ms"_s.arg(grabMilliseconds(GrabMode::Card, frame, whole, folder.path()), 0, 'f', 1) << Qt::endl;
     out << u"  card mode, region 380x300  %1 ms"_s.arg(grabMilliseconds(GrabMode::Card, frame, region, folder.path()), 0, 'f', 1) << Qt::endl;
     out << u"  video-box mode, whole      %1 ms"_s.arg(grabMilliseconds(GrabMode::VideoBox, frame, whole, folder.path()), 0, 'f', 1) << Qt::endl;

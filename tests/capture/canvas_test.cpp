@@ -70,7 +70,7 @@ TEST(CanvasSizes, CardCutsTheRegionFromTheDeviceFrame)
     };
     for (const Case& c : cases) {
         const CanvasSizes s = recomputeCanvasSizes(frame.size(), c.region, kCompact);
-        const QImage cut = cutRegion(grabSource(GrabMode::Card, frame), s, c.region);
+        const QImage cut = grabPicture(GrabMode::Card, frame, s, c.region);
         ASSERT_EQ(cut.size(), c.size);
         EXPECT_EQ(cut.pixel(0, 0), frame.pixel(c.origin));
         EXPECT_EQ(cut.pixel(cut.width() - 1, cut.height() - 1),
@@ -83,7 +83,7 @@ TEST(CanvasSizes, VideoBoxCutsFromThePreviewAtLabelSize)
     const QImage frame = coordinateFrame({1920, 1080});
     const QRect region(0, 0, 458, 343);
     const CanvasSizes s = recomputeCanvasSizes(frameCanvasSize(GrabMode::VideoBox, true, frame.size()), region, kCompact);
-    EXPECT_EQ(cutRegion(grabSource(GrabMode::VideoBox, frame), s, region).size(), QSize(458, 343));
+    EXPECT_EQ(grabPicture(GrabMode::VideoBox, frame, s, region).size(), QSize(458, 343));
 }
 
 TEST(CanvasSizes, FrameOfAnotherSizeIsStretchedToTheProbedCanvas)
