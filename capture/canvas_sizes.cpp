@@ -10,7 +10,7 @@ int mulDiv(qint64 a, qint64 b, qint64 c)
 
 } // namespace
 
-QSize frameCanvasSize(GrabMode mode, bool videoRunning, QSize probedFrame, QSize label)
+QSize probeFrameSize(GrabMode mode, bool videoRunning, QSize probedFrame, QSize label)
 {
     if (mode == GrabMode::Card && videoRunning && !probedFrame.isEmpty())
         return probedFrame;

@@ -21,7 +21,7 @@ struct CanvasSizes {
 
 // The FrameCanvas size: the probed device frame in card mode when the video
 // runs and a frame size is known, the video label otherwise.
-QSize frameCanvasSize(GrabMode mode, bool videoRunning, QSize probedFrame, QSize label = kVideoLabelSize);
+QSize probeFrameSize(GrabMode mode, bool videoRunning, QSize probedFrame, QSize label = kVideoLabelSize);
 
 // region: left, top, width and height in video-label pixels.
 CanvasSizes recomputeCanvasSizes(QSize frameCanvas, const QRect& region, QSize diagnosisCanvas,

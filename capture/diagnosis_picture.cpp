@@ -76,7 +76,7 @@ bool ComposeCanvas::dropOnDiagnosis(const QImage& picture, int canvasX, int canv
     return true;
 }
 
-void ComposeCanvas::setSinglePicture(const QImage& picture)
+void ComposeCanvas::setSingleDiagnosisPicture(const QImage& picture)
 {
     m_previous = QImage();
     m_current = picture;
@@ -90,14 +90,14 @@ void ComposeCanvas::blank()
     m_displayed = QImage();
 }
 
-void ComposeCanvas::clear()
+void ComposeCanvas::clearDiagnosisPicture()
 {
     m_previous = QImage();
     m_current = QImage();
     blank();
 }
 
-void ComposeCanvas::removeHalf(int canvasX, int canvasWidth)
+void ComposeCanvas::removeDiagnosisHalf(int canvasX, int canvasWidth)
 {
     blank();
     if (m_previous.isNull()) {

@@ -26,13 +26,13 @@ public:
     bool dropOnDiagnosis(const QImage& picture, int canvasX, int canvasWidth);
 
     // The grab for a new examination: this picture alone.
-    void setSinglePicture(const QImage& picture);
-    void clear();
+    void setSingleDiagnosisPicture(const QImage& picture);
+    void clearDiagnosisPicture();
 
     // A double click at x on a diagnosis canvas `canvasWidth` wide removes the
     // picture of that half, or the single picture wherever it is clicked. The
     // middle column counts as the left half.
-    void removeHalf(int canvasX, int canvasWidth);
+    void removeDiagnosisHalf(int canvasX, int canvasWidth);
 
     const QImage& composed() const { return m_compose; }
     // What the diagnosis canvas shows: the single picture as it is, the

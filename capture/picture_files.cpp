@@ -196,7 +196,7 @@ qint64 folderSize(const QString& folder)
     return total;
 }
 
-QString folderSizeWarning(qint64 pictureFolderBytes, qint64 exportFolderBytes, const QTime& now)
+QString warnFolderSizes(qint64 pictureFolderBytes, qint64 exportFolderBytes, const QTime& now)
 {
     if (now.hour() > 9)
         return {};

@@ -70,4 +70,4 @@ qint64 folderSize(const QString& folder);
 // The morning warning (before 10:00): the message for the folders that are too
 // large (pictures from 150.0 MiB, exports from 50.0 MiB, each rounded to one
 // decimal), empty when none is due.
-QString folderSizeWarning(qint64 pictureFolderBytes, qint64 exportFolderBytes, const QTime& now);
+QString warnFolderSizes(qint64 pictureFolderBytes, qint64 exportFolderBytes, const QTime& now);

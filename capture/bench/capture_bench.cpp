@@ -41,7 +41,7 @@ double grabMilliseconds(GrabMode mode, const QImage& frame, const QRect& region,
     for (int i = 0; i < kRuns; ++i) {
         QElapsedTimer t;
         t.start();
-        const QSize canvas = frameCanvasSize(mode, true, frame.size());
+        const QSize canvas = probeFrameSize(mode, true, frame.size());
         const CanvasSizes sizes = recomputeCanvasSizes(canvas, region, kCompactDiagnosisCanvas);
         const QImage picture = grabPicture(mode, frame, sizes, region);
         const SavedPicture saved = savePicture(picture, folder, Clock::current());

@@ -19,6 +19,7 @@ public:
 private:
     bool m_held = false;
     bool m_released = false;
+    quint32 m_lastPress = 0;
     quint32 m_lastRelease = 0;
 };
 

@@ -46,7 +46,7 @@ public:
         if (eventType != "windows_generic_MSG")
             return false;
         const MSG* msg = static_cast<const MSG*>(message);
-        if (msg->message != WM_HOTKEY || msg->wParam != kHotKeyId)
+        if (msg->message != WM_HOTKEY || msg->wParam != WPARAM(kHotKeyId))
             return false;
         Q_EMIT pressed();
         if (result)

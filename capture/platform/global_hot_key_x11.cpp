@@ -89,10 +89,12 @@ private:
         if (m_keycode == 0)
             return Status::Unavailable;
 
+        // owner_events off: F4 comes to the root grab even while one of our
+        // own windows has the focus, so there is one path for every press.
         bool refused = false;
         for (uint16_t mods : kLockCombinations) {
             const xcb_void_cookie_t cookie = xcb_grab_key_checked(
-                m_connection, 1, m_root, mods, m_keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+                m_connection, 0, m_root, mods, m_keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
             if (xcb_generic_error_t* error = xcb_request_check(m_connection, cookie)) {
                 refused = true; // BadAccess: another program holds the key
                 std::free(error);

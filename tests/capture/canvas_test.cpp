@@ -10,10 +10,10 @@ constexpr QSize kWide(592, 231);
 
 TEST(CanvasSizes, FrameCanvasFollowsModeAndVideo)
 {
-    EXPECT_EQ(frameCanvasSize(GrabMode::Card, true, QSize(720, 576)), QSize(720, 576));
-    EXPECT_EQ(frameCanvasSize(GrabMode::VideoBox, true, QSize(720, 576)), QSize(458, 343));
-    EXPECT_EQ(frameCanvasSize(GrabMode::Card, false, QSize(720, 576)), QSize(458, 343));
-    EXPECT_EQ(frameCanvasSize(GrabMode::Card, true, QSize()), QSize(458, 343)); // no frame yet
+    EXPECT_EQ(probeFrameSize(GrabMode::Card, true, QSize(720, 576)), QSize(720, 576));
+    EXPECT_EQ(probeFrameSize(GrabMode::VideoBox, true, QSize(720, 576)), QSize(458, 343));
+    EXPECT_EQ(probeFrameSize(GrabMode::Card, false, QSize(720, 576)), QSize(458, 343));
+    EXPECT_EQ(probeFrameSize(GrabMode::Card, true, QSize()), QSize(458, 343)); // no frame yet
 }
 
 TEST(CanvasSizes, Table)
@@ -82,7 +82,7 @@ TEST(CanvasSizes, VideoBoxCutsFromThePreviewAtLabelSize)
 {
     const QImage frame = coordinateFrame({1920, 1080});
     const QRect region(0, 0, 458, 343);
-    const CanvasSizes s = recomputeCanvasSizes(frameCanvasSize(GrabMode::VideoBox, true, frame.size()), region, kCompact);
+    const CanvasSizes s = recomputeCanvasSizes(probeFrameSize(GrabMode::VideoBox, true, frame.size()), region, kCompact);
     EXPECT_EQ(grabPicture(GrabMode::VideoBox, frame, s, region).size(), QSize(458, 343));
 }
 

@@ -109,10 +109,10 @@ TEST_F(DiagnosisPicture, DoubleClickRemovesOneHalf)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        canvas.clear();
+        canvas.clearDiagnosisPicture();
         canvas.dropOnDiagnosis(a, kRight, kCanvasWidth);
         canvas.dropOnDiagnosis(b, k.dropB, kCanvasWidth);
-        canvas.removeHalf(k.click, kCanvasWidth);
+        canvas.removeDiagnosisHalf(k.click, kCanvasWidth);
         EXPECT_TRUE(canvas.previousPicture().isNull());
         EXPECT_EQ(colourOf(canvas.currentPicture()), k.left);
         EXPECT_EQ(colourOf(canvas.displayed()), k.left) << "shown and stored agree";
@@ -124,7 +124,7 @@ TEST_F(DiagnosisPicture, DoubleClickOnASinglePictureAnywhereRemovesIt)
 {
     for (int x : {0, kCanvasWidth / 2, kCanvasWidth - 1}) {
         canvas.dropOnDiagnosis(a, kRight, kCanvasWidth);
-        canvas.removeHalf(x, kCanvasWidth);
+        canvas.removeDiagnosisHalf(x, kCanvasWidth);
         EXPECT_TRUE(canvas.isEmpty());
         EXPECT_TRUE(canvas.displayed().isNull());
         EXPECT_EQ(colourOf(canvas.composed()), QColor(Qt::white));
@@ -146,7 +146,7 @@ TEST_F(DiagnosisPicture, GrabForANewExaminationReplacesBothAndClearEmpties)
 {
     canvas.dropOnDiagnosis(a, kRight, kCanvasWidth);
     canvas.dropOnDiagnosis(b, kRight, kCanvasWidth);
-    canvas.setSinglePicture(c);
+    canvas.setSingleDiagnosisPicture(c);
     EXPECT_TRUE(canvas.previousPicture().isNull());
     EXPECT_EQ(colourOf(canvas.displayed()), QColor(Qt::blue));
     EXPECT_EQ(colourOf(canvas.composed()), QColor(Qt::blue));
@@ -155,7 +155,7 @@ TEST_F(DiagnosisPicture, GrabForANewExaminationReplacesBothAndClearEmpties)
     EXPECT_EQ(leftHalf(), QColor(Qt::red));
     EXPECT_EQ(rightHalf(), QColor(Qt::blue));
 
-    canvas.clear();
+    canvas.clearDiagnosisPicture();
     EXPECT_TRUE(canvas.isEmpty());
     EXPECT_TRUE(canvas.displayed().isNull());
     EXPECT_EQ(colourOf(canvas.composed()), QColor(Qt::white));

@@ -124,6 +124,8 @@ TEST(GlobalHotKey, HeldKeyCountsOnce)
           {Press, 1533, false}, {Release, 1600, false}}},
         {"auto-repeat as presses only", {{Press, 1000, true}, {Press, 1500, false}, {Press, 1533, false}}},
         {"two quick taps", {{Press, 1000, true}, {Release, 1090, false}, {Press, 1200, true}, {Release, 1290, false}}},
+        {"a lost release does not block the key for good",
+         {{Press, 1000, true}, {Press, 1030, false}, {Press, 5000, true}}},
         {"clock wraps", {{Press, 0xFFFFFFF0u, true}, {Release, 0xFFFFFFFAu, false}, {Press, 0x00000004u, false},
                          {Release, 0x00000100u, false}, {Press, 0x00000200u, true}}},
     };

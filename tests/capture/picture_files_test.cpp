@@ -224,7 +224,7 @@ TEST(FolderSizeWarning, ByTimeAndSize)
         {qint64(149.94 * MiB), 0, QTime(8, 0), {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(folderSizeWarning(c.pictureBytes, c.exportBytes, c.time), c.message)
+        EXPECT_EQ(warnFolderSizes(c.pictureBytes, c.exportBytes, c.time), c.message)
             << c.pictureBytes << ' ' << c.exportBytes << ' ' << qPrintable(c.time.toString());
 }
 
