@@ -135,7 +135,7 @@ PatientFolderName patientFolderName(const QString& typed)
     }
     // A run of dots becomes one dot; dots and blanks at the start and at the
     // end go (a name of dots alone would climb out of the picture folder,
-    // and the other platform drops trailing dots and blanks).
+    // and Windows drops trailing dots and blanks).
     while (name.contains(u".."_s))
         name.replace(u".."_s, u"."_s);
     qsizetype start = 0;

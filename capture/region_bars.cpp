@@ -9,7 +9,7 @@ namespace {
 constexpr int kBarThickness = 5;
 constexpr int kMinimumExtent = 15;
 
-// The upper bound is applied first, then the lower one, as the editor always did.
+// The upper bound is applied first, then the lower one.
 int clampBar(int p, int low, int high)
 {
     return std::max(std::min(p, high), low);
