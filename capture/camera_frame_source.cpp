@@ -1,0 +1,169 @@
+#include "capture/camera_frame_source.h"
+
+#include <QCamera>
+#include <QCameraDevice>
+#include <QCameraFormat>
+#include <QMediaCaptureSession>
+#include <QMediaDevices>
+#include <QVideoFrameFormat>
+#include <QVideoSink>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QCameraDevice chosenDevice(const QByteArray& id)
+{
+    const QList<QCameraDevice> all = QMediaDevices::videoInputs();
+    for (const QCameraDevice& d : all)
+        if (d.id() == id)
+            return d;
+    return all.isEmpty() ? QCameraDevice() : all.first();
+}
+
+VideoFormat toVideoFormat(const QCameraFormat& f)
+{
+    VideoFormat v;
+    v.resolution = f.resolution();
+    v.minFrameRate = f.minFrameRate();
+    v.maxFrameRate = f.maxFrameRate();
+    v.pixelFormat = QVideoFrameFormat::pixelFormatToString(f.pixelFormat());
+    return v;
+}
+
+QImage::Format directImageFormat(QVideoFrameFormat::PixelFormat f)
+{
+    if (QSysInfo::ByteOrder != QSysInfo::LittleEndian)
+        return QImage::Format_Invalid;
+    switch (f) {
+    case QVideoFrameFormat::Format_BGRA8888: return QImage::Format_ARGB32;
+    case QVideoFrameFormat::Format_BGRX8888: return QImage::Format_RGB32;
+    case QVideoFrameFormat::Format_RGBA8888: return QImage::Format_RGBA8888;
+    case QVideoFrameFormat::Format_RGBX8888: return QImage::Format_RGBX8888;
+    default: return QImage::Format_Invalid;
+    }
+}
+
+} // namespace
+
+QImage videoFrameToImage(const QVideoFrame& source)
+{
+    QVideoFrame frame = source;
+    if (!frame.isValid())
+        return {};
+    const QImage::Format direct = directImageFormat(frame.pixelFormat());
+    if (direct != QImage::Format_Invalid
+        && frame.surfaceFormat().scanLineDirection() == QVideoFrameFormat::TopToBottom && !frame.mirrored()
+        && frame.rotationAngle() == QVideoFrame::Rotation0 && frame.map(QVideoFrame::ReadOnly)) {
+        const QImage image = QImage(frame.bits(0), frame.width(), frame.height(), frame.bytesPerLine(0), direct).copy();
+        frame.unmap();
+        if (!image.isNull())
+            return image;
+    }
+    return frame.toImage();
+}
+
+CameraFrameSource::CameraFrameSource(QObject* parent)
+    : FrameSource(parent)
+    , m_devices(new QMediaDevices(this))
+    , m_session(new QMediaCaptureSession(this))
+    , m_sink(new QVideoSink(this))
+{
+    m_session->setVideoSink(m_sink);
+    connect(m_sink, &QVideoSink::videoFrameChanged, this, &CameraFrameSource::onFrame);
+    connect(m_devices, &QMediaDevices::videoInputsChanged, this, &CameraFrameSource::onInputsChanged);
+}
+
+CameraFrameSource::~CameraFrameSource()
+{
+    if (m_camera)
+        m_camera->stop();
+}
+
+QList<VideoInput> CameraFrameSource::inputs() const
+{
+    QList<VideoInput> list;
+    for (const QCameraDevice& d : QMediaDevices::videoInputs())
+        list.append({d.id(), d.description()});
+    return list;
+}
+
+QList<VideoFormat> CameraFrameSource::formats() const
+{
+    QList<VideoFormat> list;
+    const QCameraDevice device = chosenDevice(input());
+    for (const QCameraFormat& f : device.videoFormats())
+        list.append(toVideoFormat(f));
+    return list;
+}
+
+QImage CameraFrameSource::latestFrame() const
+{
+    if (!m_convertedValid) {
+        m_converted = videoFrameToImage(m_lastFrame);
+        m_convertedValid = true;
+    }
+    return m_converted;
+}
+
+void CameraFrameSource::startSource()
+{
+    const QCameraDevice device = chosenDevice(input());
+    if (device.isNull()) {
+        reportFailure(u"没有找到视频设备"_s);
+        return;
+    }
+    delete m_camera;
+    m_camera = new QCamera(device, this);
+    m_activeId = device.id();
+    const VideoFormat wanted = format();
+    for (const QCameraFormat& f : device.videoFormats())
+        if (toVideoFormat(f) == wanted)
+            m_camera->setCameraFormat(f);
+    connect(m_camera, &QCamera::errorOccurred, this, [this](QCamera::Error error, const QString& text) {
+        if (error == QCamera::NoError)
+            return;
+        stopSource();
+        reportFailure(text.isEmpty() ? u"视频设备报告错误"_s : text);
+    });
+    connect(m_camera, &QCamera::activeChanged, this, [this](bool active) {
+        if (!active && (state() == State::Running || state() == State::Starting)) {
+            stopSource();
+            reportFailure(u"视频设备已断开"_s);
+        }
+    });
+    m_session->setCamera(m_camera);
+    m_camera->start();
+}
+
+void CameraFrameSource::stopSource()
+{
+    if (!m_camera)
+        return;
+    QCamera* camera = m_camera;
+    m_camera = nullptr;
+    camera->disconnect(this);
+    m_session->setCamera(nullptr);
+    camera->stop();
+    camera->deleteLater();
+}
+
+void CameraFrameSource::onFrame(const QVideoFrame& frame)
+{
+    if (!m_camera || !frame.isValid())
+        return;
+    m_lastFrame = frame;
+    m_convertedValid = false;
+    frameDelivered(frame.size());
+}
+
+void CameraFrameSource::onInputsChanged()
+{
+    if (!m_camera || (state() != State::Running && state() != State::Starting))
+        return;
+    for (const QCameraDevice& d : QMediaDevices::videoInputs())
+        if (d.id() == m_activeId)
+            return;
+    stopSource();
+    reportFailure(u"视频设备已拔出"_s);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Frames from a camera or capture card through the platform's media backend
+// (V4L2 on Linux, Media Foundation on Windows). The last frame is kept as it
+// came and converted to a picture only when someone asks for it, so the user
+// interface thread does not convert thirty full frames a second.
+
+#include "capture/frame_source.h"
+
+#include <QVideoFrame>
+
+// A device frame as a picture. Frames whose bytes already are a picture
+// format (BGRA, BGRX, RGBA, RGBX) are copied straight; the others go through
+// the media library's conversion.
+QImage videoFrameToImage(const QVideoFrame& frame);
+
+class QCamera;
+class QMediaCaptureSession;
+class QMediaDevices;
+class QVideoSink;
+
+class CameraFrameSource : public FrameSource {
+    Q_OBJECT
+public:
+    explicit CameraFrameSource(QObject* parent = nullptr);
+    ~CameraFrameSource() override;
+
+    QList<VideoInput> inputs() const override;
+    QList<VideoFormat> formats() const override;
+    QImage latestFrame() const override;
+
+    // The sink the frames go through; a preview may show it directly.
+    QVideoSink* videoSink() const { return m_sink; }
+
+protected:
+    void startSource() override;
+    void stopSource() override;
+
+private:
+    void onFrame(const QVideoFrame& frame);
+    void onInputsChanged();
+
+    QMediaDevices* m_devices;
+    QMediaCaptureSession* m_session;
+    QVideoSink* m_sink;
+    QCamera* m_camera = nullptr;
+    QByteArray m_activeId;
+    QVideoFrame m_lastFrame;
+    mutable QImage m_converted;
+    mutable bool m_convertedValid = false;
+};

@@ -1,0 +1,42 @@
+#pragma once
+// The arithmetic of a grab: how large the hidden canvases are for a frame, a
+// capture region and the diagnosis canvas, and the cut of the region out of
+// a frame. Frames and pictures stay in memory.
+
+#include <QImage>
+#include <QRect>
+#include <QSize>
+
+enum class GrabMode { Card, VideoBox };
+
+// The video label every region is expressed in.
+inline constexpr QSize kVideoLabelSize(458, 343);
+
+struct CanvasSizes {
+    QSize frame;   // FrameCanvas: the device frame (card) or the video label (video box)
+    QSize crop;    // CropCanvas: the region at frame resolution
+    QSize merge;   // MergeCanvas: one half of the diagnosis picture
+    QSize compose; // ComposeCanvas: the whole diagnosis picture
+};
+
+// The FrameCanvas size: the probed device frame in card mode when the video
+// runs and a frame size is known, the video label otherwise.
+QSize probeFrameSize(GrabMode mode, bool videoRunning, QSize probedFrame, QSize label = kVideoLabelSize);
+
+// region: left, top, width and height in video-label pixels.
+CanvasSizes recomputeCanvasSizes(QSize frameCanvas, const QRect& region, QSize diagnosisCanvas,
+                                 QSize label = kVideoLabelSize);
+
+// What the grab starts from: the device frame as it is (card), or the preview
+// as shown, the frame stretched over the video label (video box).
+QImage grabSource(GrabMode mode, const QImage& deviceFrame, QSize label = kVideoLabelSize);
+
+// The cut: the source is stretched to the FrameCanvas when its size differs
+// (a format changed since the last probe), then the region is copied out at
+// x = Fw * L / Lw, y = Fh * T / Lh with the CropCanvas's size.
+QImage cutRegion(const QImage& source, const CanvasSizes& sizes, const QRect& region, QSize label = kVideoLabelSize);
+
+// One grab from a frame in memory to the picture to save: the grab source of
+// the mode, cut with the canvases of the latest recompute.
+QImage grabPicture(GrabMode mode, const QImage& deviceFrame, const CanvasSizes& sizes, const QRect& region,
+                   QSize label = kVideoLabelSize);

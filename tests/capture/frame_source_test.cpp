@@ -1,0 +1,144 @@
+#include "capture/camera_frame_source.h"
+#include "capture/platform/global_hot_key.h"
+#include "capture/test_pattern_source.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using State = FrameSource::State;
+
+bool waitForState(const FrameSource& source, State state, int ms = 3000)
+{
+    return QTest::qWaitFor([&] { return source.state() == state; }, ms);
+}
+
+TEST(TestPatternSource, RunsOnTheFirstFrameAndProbesItsSize)
+{
+    TestPatternSource source(nullptr, QSize(320, 180), 50);
+    EXPECT_EQ(source.state(), State::NotStarted);
+    QSignalSpy frames(&source, &FrameSource::frameArrived);
+    source.start();
+    EXPECT_EQ(source.state(), State::Starting);
+    ASSERT_TRUE(waitForState(source, State::Running));
+    EXPECT_EQ(source.frameSize(), QSize(320, 180));
+    EXPECT_EQ(source.latestFrame().size(), QSize(320, 180));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frames.count() >= 3; }, 3000));
+
+    // The picture moves: two frames apart differ.
+    const QImage first = source.latestFrame();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return source.latestFrame() != first; }, 3000));
+
+    source.stop();
+    EXPECT_EQ(source.state(), State::Stopped);
+    const int after = frames.count();
+    QTest::qWait(100);
+    EXPECT_EQ(frames.count(), after) << "no frames after stop";
+
+    source.start(); // a left click on a stopped source starts it again
+    EXPECT_TRUE(waitForState(source, State::Running));
+}
+
+TEST(TestPatternSource, FailureStates)
+{
+    {
+        TestPatternSource source(nullptr, QSize(160, 90), 50);
+        source.setRefusal(u"其他软件正占用视频设备"_s);
+        source.start();
+        EXPECT_EQ(source.state(), State::Failed);
+        EXPECT_EQ(source.failureReason(), u"其他软件正占用视频设备"_s);
+        source.stop();
+        EXPECT_EQ(source.state(), State::Failed) << "stopping a failed source changes nothing";
+    }
+    {
+        // A device that connects but stays dark fails after the wait.
+        TestPatternSource source(nullptr, QSize(160, 90), 50);
+        source.setSilent(true);
+        source.setFirstFrameTimeout(150);
+        source.start();
+        EXPECT_TRUE(waitForState(source, State::Failed, 2000));
+        EXPECT_FALSE(source.failureReason().isEmpty());
+    }
+    {
+        // Unplugged while running.
+        TestPatternSource source(nullptr, QSize(160, 90), 50);
+        source.start();
+        ASSERT_TRUE(waitForState(source, State::Running));
+        QSignalSpy states(&source, &FrameSource::stateChanged);
+        source.simulateUnplug();
+        EXPECT_EQ(source.state(), State::Failed);
+        EXPECT_EQ(states.count(), 1);
+    }
+}
+
+TEST(CameraFrameSource, WithoutAnyDeviceFails)
+{
+    CameraFrameSource source;
+    if (!source.inputs().isEmpty())
+        GTEST_SKIP() << "this machine has a video input";
+    source.start();
+    EXPECT_TRUE(waitForState(source, State::Failed, 4000));
+    EXPECT_FALSE(source.failureReason().isEmpty());
+    EXPECT_TRUE(source.latestFrame().isNull());
+}
+
+TEST(FrameSourceChoice, CommandLine)
+{
+    EXPECT_TRUE(wantsTestPattern({u"workstation"_s, u"--video-source=test-pattern"_s}));
+    EXPECT_FALSE(wantsTestPattern({u"workstation"_s}));
+    const auto synthetic = createFrameSource({u"w"_s, u"--video-source=test-pattern"_s});
+    EXPECT_NE(dynamic_cast<TestPatternSource*>(synthetic.get()), nullptr);
+    const auto camera = createFrameSource({u"w"_s});
+    EXPECT_NE(dynamic_cast<CameraFrameSource*>(camera.get()), nullptr);
+}
+
+TEST(GlobalHotKey, UnavailableOnTheOffscreenPlatform)
+{
+    const auto key = GlobalHotKey::create();
+    EXPECT_EQ(key->registerF4(), GlobalHotKey::Status::Unavailable);
+    EXPECT_EQ(key->status(), GlobalHotKey::Status::Unavailable);
+    key->unregister(); // harmless
+}
+
+TEST(GlobalHotKey, HeldKeyCountsOnce)
+{
+    enum Kind { Press, Release };
+    struct Event {
+        Kind kind;
+        quint32 time;
+        bool counts; // for presses
+    };
+    struct Case {
+        const char* what;
+        std::vector<Event> events;
+    };
+    const Case cases[] = {
+        {"single press", {{Press, 1000, true}, {Release, 1080, false}}},
+        {"auto-repeat as release and press at the same moment",
+         {{Press, 1000, true}, {Release, 1500, false}, {Press, 1500, false}, {Release, 1533, false},
+          {Press, 1533, false}, {Release, 1600, false}}},
+        {"auto-repeat as presses only", {{Press, 1000, true}, {Press, 1500, false}, {Press, 1533, false}}},
+        {"two quick taps", {{Press, 1000, true}, {Release, 1090, false}, {Press, 1200, true}, {Release, 1290, false}}},
+        {"a lost release does not block the key for good",
+         {{Press, 1000, true}, {Press, 1030, false}, {Press, 5000, true}}},
+        {"clock wraps", {{Press, 0xFFFFFFF0u, true}, {Release, 0xFFFFFFFAu, false}, {Press, 0x00000004u, false},
+                         {Release, 0x00000100u, false}, {Press, 0x00000200u, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HotKeyDebounce debounce;
+        for (const Event& e : c.events) {
+            if (e.kind == Press)
+                EXPECT_EQ(debounce.press(e.time), e.counts) << e.time;
+            else
+                debounce.release(e.time);
+        }
+    }
+}
+
+} // namespace
