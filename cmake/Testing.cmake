@@ -1,10 +1,14 @@
-# uw_add_test(NAME [GUI] SOURCES ... LIBS ...)
+# uw_add_test(NAME [GUI|PAINT] SOURCES ... LIBS ...)
 # One GoogleTest executable registered as one CTest test. GUI tests get a
 # QApplication and answered dialogs. Tests run on the offscreen platform with
 # a private home folder, so no test touches a real desktop or documents folder.
+# PAINT tests get a QGuiApplication (fonts, pictures) without widgets.
 function(uw_add_test name)
-  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
-  if(T_GUI)
+  cmake_parse_arguments(T "GUI;PAINT" "" "SOURCES;LIBS" ${ARGN})
+  if(T_PAINT)
+    set(entry ${PROJECT_SOURCE_DIR}/tests/support/paint_main.cpp)
+    set(extra Qt6::Gui)
+  elseif(T_GUI)
     set(entry ${PROJECT_SOURCE_DIR}/tests/support/gui_main.cpp)
     set(extra app_widgets Qt6::Test)
   else()

@@ -1,0 +1,49 @@
+#pragma once
+// One drawing routine for the report: the printer, a PDF and the report
+// picture all go through it, each with its own layout table.
+
+#include <QImage>
+#include <QString>
+
+#include "output/report_layout.h"
+#include "output/report_values.h"
+
+class QPainter;
+class QPagedPaintDevice;
+
+namespace output {
+
+// The face reports are printed in: a Ming (Song) face whose line spacing fits
+// the page's bands and whose text a PDF reader can search.
+QString reportFontFamily();
+
+// Paints the report with painter, whose origin is the page origin (inside the
+// margins) and whose unit is the layout's unit. A report text too long for its
+// band steps down in size until it fits; lines that do not fit even at the
+// smallest size continue at the top of a new page of pages (dropped when
+// pages is null, as on the report picture).
+void paintReport(QPainter& painter, const ReportLayout& layout, const ReportValues& values,
+                 QPagedPaintDevice* pages = nullptr);
+
+// Scales painter so that one unit is 0.01 mm on its device.
+void useHundredthsOfMillimetre(QPainter& painter);
+
+// The printed page of values as a PDF file (vector text with its fonts
+// embedded, the picture at full resolution). False with a reason when the
+// file cannot be written.
+bool writeReportPdf(const QString& path, Paper paper, const ReportValues& values,
+                    QString* reason = nullptr);
+
+// The 570 x 770 report picture on white.
+QImage renderReportPicture(const ReportValues& values);
+
+// Title x on layout for a title of so many GBK bytes, and whether it takes
+// the large size.
+int titleX(const ReportLayout& layout, int titleBytes);
+bool titleIsLarge(const ReportLayout& layout, int titleBytes);
+
+// The logo rectangle for a placement: the built-in logo at the layout's
+// place, an own logo moved and enlarged by its offsets.
+QRect logoRect(const ReportLayout& layout, const LogoPlacement& placement);
+
+} // namespace output

@@ -1,0 +1,11 @@
+// Test entry for libraries that paint but show no window: fonts and pictures
+// need a GUI application on the offscreen platform.
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
