@@ -34,6 +34,10 @@ SpreadsheetResult writeXlsx(const QString& path, const QList<QStringList>& rows,
         return {SpreadsheetResult::Failed, sheet::saveFileFailure(path, temp)};
     const QString tempPath = temp.fileName();
     temp.close();
+    // The name is kept (and removed again on failure), but the file itself
+    // is created by libxlsxwriter, so it gets the permissions of any new
+    // file instead of the owner-only ones of a temporary file.
+    QFile::remove(tempPath);
 
     lxw_workbook_options options{};
     lxw_workbook* book = workbook_new_opt(QFile::encodeName(tempPath).constData(), &options);
@@ -78,6 +82,9 @@ SpreadsheetResult writeXlsx(const QString& path, const QList<QStringList>& rows,
         return {SpreadsheetResult::Failed, sheet::writeFailure(path, QString::fromUtf8(lxw_strerror(closeError)),
                                                                 closeError == LXW_ERROR_ZIP_FILE_OPERATION)};
 
+    // An overwritten export keeps the permissions it had.
+    if (QFileInfo::exists(path))
+        QFile::setPermissions(tempPath, QFile::permissions(path));
     std::error_code ec;
     std::filesystem::rename(fsPath(tempPath), fsPath(path), ec);
     if (ec)
