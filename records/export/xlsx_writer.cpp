@@ -1,0 +1,96 @@
+#include "records/export/xlsx_writer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <filesystem>
+#include <system_error>
+#include <xlsxwriter.h>
+
+#include "records/export/sheet_layout.h"
+
+using namespace Qt::StringLiterals;
+
+namespace records {
+
+namespace {
+
+std::filesystem::path fsPath(const QString& path)
+{
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+} // namespace
+
+SpreadsheetResult writeXlsx(const QString& path, const QList<QStringList>& rows, const ExportProgress& progress)
+{
+    // libxlsxwriter writes the file itself, so it writes under a temporary
+    // name beside the target; the finished file is renamed over the target.
+    const QFileInfo target(path);
+    QTemporaryFile temp(target.absolutePath() + u"/."_s + target.fileName() + u".XXXXXX"_s);
+    if (!temp.open())
+        return {SpreadsheetResult::Failed, sheet::saveFileFailure(path, temp)};
+    const QString tempPath = temp.fileName();
+    temp.close();
+    // The name is kept (and removed again on failure), but the file itself
+    // is created by libxlsxwriter, so it gets the permissions of any new
+    // file instead of the owner-only ones of a temporary file.
+    QFile::remove(tempPath);
+
+    lxw_workbook_options options{};
+    lxw_workbook* book = workbook_new_opt(QFile::encodeName(tempPath).constData(), &options);
+    if (!book)
+        return {SpreadsheetResult::Failed, sheet::writeFailure(path, {})};
+
+    // The first format of a workbook is its default: 宋体 10.
+    lxw_format* defaultFormat = STAILQ_FIRST(book->formats);
+    format_set_font_name(defaultFormat, "宋体");
+    format_set_font_size(defaultFormat, 10);
+
+    lxw_worksheet* sheet = workbook_add_worksheet(book, "sheet1");
+    lxw_format* cell = workbook_add_format(book);
+    format_set_font_name(cell, "宋体");
+    format_set_font_size(cell, 10);
+    format_set_text_wrap(cell);
+
+    lxw_error error = LXW_NO_ERROR;
+    bool cancelled = false;
+    const qsizetype total = rows.size();
+    for (qsizetype r = 0; r < total && error == LXW_NO_ERROR; ++r) {
+        const QStringList& row = rows.at(r);
+        error = worksheet_set_row(sheet, lxw_row_t(r), sheet::rowHeightTwips(row) / 20.0, nullptr);
+        for (qsizetype c = 0; c < row.size() && error == LXW_NO_ERROR; ++c) {
+            const QByteArray text = sheet::cellText(row.at(c)).toUtf8();
+            error = worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), text.constData(), cell);
+        }
+        if (!sheet::keepGoing(progress, r + 1, total)) {
+            cancelled = true;
+            break;
+        }
+    }
+
+    // The workbook is only freed by closing it, which writes the temporary
+    // file; a cancelled or failed export then removes it.
+    const lxw_error closeError = workbook_close(book);
+    if (cancelled)
+        return {SpreadsheetResult::Cancelled, {}};
+    if (error != LXW_NO_ERROR)
+        return {SpreadsheetResult::Failed, sheet::writeFailure(path, QString::fromUtf8(lxw_strerror(error)))};
+    if (closeError != LXW_NO_ERROR)
+        return {SpreadsheetResult::Failed, sheet::writeFailure(path, QString::fromUtf8(lxw_strerror(closeError)),
+                                                                closeError == LXW_ERROR_ZIP_FILE_OPERATION)};
+
+    // An overwritten export keeps the permissions it had.
+    if (QFileInfo::exists(path))
+        QFile::setPermissions(tempPath, QFile::permissions(path));
+    std::error_code ec;
+    std::filesystem::rename(fsPath(tempPath), fsPath(path), ec);
+    if (ec)
+        return {SpreadsheetResult::Failed, sheet::replaceFailure(path, QString::fromLocal8Bit(ec.message()))};
+    temp.setAutoRemove(false);
+    return {SpreadsheetResult::Written, {}};
+}
+
+} // namespace records
