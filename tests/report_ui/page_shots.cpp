@@ -11,7 +11,7 @@
 
 #include "app/startup.h"
 #include "app/ui/app_context.h"
-#include "app/window/main_window.h"
+#include "workstation/main_window.h"
 #include "report/ui/diagnosis_page.h"
 #include "report/ui/exam_form.h"
 

@@ -1,4 +1,4 @@
-#include "app/window/main_window.h"
+#include "workstation/main_window.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/window/workstation.h"
+#include "workstation/workstation.h"
 
 #include <QApplication>
 #include <QDir>
@@ -8,7 +8,7 @@
 #include "app/platform/platform.h"
 #include "app/startup.h"
 #include "app/ui/app_context.h"
-#include "app/window/main_window.h"
+#include "workstation/main_window.h"
 
 int runWorkstation(int argc, char** argv)
 {

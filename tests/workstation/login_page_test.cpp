@@ -15,7 +15,7 @@
 #include "app/password.h"
 #include "app/ui/app_context.h"
 #include "app/ui/dialogs.h"
-#include "app/window/main_window.h"
+#include "workstation/main_window.h"
 #include "records/login_rules.h"
 #include "records/record_schema.h"
 #include "records/record_tree_model.h"

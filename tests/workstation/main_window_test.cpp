@@ -6,8 +6,8 @@
 
 #include "app/ui/app_context.h"
 #include "app/ui/hint_line.h"
-#include "app/window/main_window.h"
-#include "test_folders.h"
+#include "workstation/main_window.h"
+#include "tests/app/test_folders.h"
 
 namespace {
 
