@@ -9,46 +9,20 @@
 
 class SettingsFile;
 
-struct CaptureRegion {
-    int left = 0;
-    int width = 458;
-    int top = 0;
-    int height = 343;
-};
-
-enum class CaptureMode { Card, PreviewWindow };
-
-struct LogoOffsets {
-    int shiftX = 0;
-    int shiftY = 0;
-    int extraWidth = 0;
-    int extraHeight = 0;
-};
-
+// The staff lists and the report options are not here: they are services of
+// their own that read their keys themselves; the capture region and mode
+// belong to capture/, the logo offsets to output/.
 struct WorkstationState {
-    QStringList departmentList;
-    QString examiningDoctorNames;
-    QStringList examiningDoctorList;
     QString databasePath;
     QString loginPasswordHash; // empty: no password is set
     QString addressTitleCode;  // "0".."4"
-    int reportFontSize = 10;
     int wideTemplateFontSize = 10;
     int templateWindowFontSize = 10;
-    QString reportTitle;
-    bool paperIsA4 = false;
-    bool colourReport = true;
-    CaptureRegion captureRegion;
-    CaptureMode captureMode = CaptureMode::Card;
-    bool reviewEnabled = false;
-    QString templateButtonMode; // "默认" or "显示"
     QString logoMode;           // "默认", "自选" or "不显"
     QImage logoPicture;         // null when none
-    LogoOffsets logoOffsets;
 };
 
-// Reads every value with its default, applies the start-up corrections of the
-// capture region (writing the corrected values back) and loads the logo.
+// Reads every value with its default and loads the logo.
 WorkstationState loadWorkstationState(SettingsFile& settings, const QString& accessoryFolder);
 
 // Caption of the address field for a stored code: "地址", "住院号", "门诊号",

@@ -16,11 +16,3 @@ void AppContext::setHint(const QString& text)
     if (m_hints)
         m_hints->setHint(text);
 }
-
-void AppContext::setLoggedIn(bool on)
-{
-    if (m_loggedIn == on)
-        return;
-    m_loggedIn = on;
-    Q_EMIT loggedInChanged(on);
-}

@@ -133,9 +133,11 @@ bool isButton(QEvent* event, QEvent::Type type, Qt::MouseButton button)
 
 } // namespace
 
-ExamForm::ExamForm(AppContext& context, QWidget* page, QWidget* group)
+ExamForm::ExamForm(AppContext& context, StaffLists& staff, ReportOptions& options, QWidget* page, QWidget* group)
     : QObject(page)
     , m_context(context)
+    , m_staff(staff)
+    , m_options(options)
     , m_layout(context.layout())
 {
     buildParticulars(group);
@@ -144,12 +146,12 @@ ExamForm::ExamForm(AppContext& context, QWidget* page, QWidget* group)
     declareHints(page, group);
     connectResets();
 
-    connect(&m_context, &AppContext::staffListsChanged, this, &ExamForm::refillStaffLists);
-    connect(&m_context, &AppContext::optionsChanged, this, &ExamForm::applyOptions);
+    connect(&m_staff, &StaffLists::changed, this, &ExamForm::refillStaffLists);
+    connect(&m_options, &ReportOptions::changed, this, &ExamForm::applyOptions);
 
     applyAddressTitle(addressCaption(m_context.state().addressTitleCode));
     refillStaffLists();
-    setReportFontSize(m_context.state().reportFontSize, false, true);
+    setReportFontSize(m_options.reportFontSize(), false);
     applyOptions();
 }
 
@@ -245,7 +247,7 @@ void ExamForm::buildReportTexts(QWidget* group)
     for (int i = 0; i < reportFontSizes().size(); ++i) {
         const int size = reportFontSizes().at(i);
         connect(sizes->addAction(QString::fromUtf8(kFontEntries[i])), &QAction::triggered, this,
-                [this, size] { setReportFontSize(size, true, true); });
+                [this, size] { setReportFontSize(size, true); });
     }
     // One "清空" per text; only the one of the text clicked is shown.
     for (QPlainTextEdit* e : {m_findings, m_impression, m_remark}) {
@@ -428,12 +430,12 @@ void ExamForm::departmentChosen(int index)
     // applies. The same one, or a first choice, keeps the doctor typed.
     if (!m_rememberedDepartment.isEmpty() && m_rememberedDepartment != m_department->itemText(index))
         m_referringDoctor->setEditText(QString());
-    m_context.setHint(paperReminder(m_context.state().paperIsA4));
+    m_context.setHint(paperReminder(m_options.paperIsA4()));
 }
 
 void ExamForm::departmentEdited(const QString& text)
 {
-    const QStringList& departments = m_context.state().departmentList;
+    const QStringList& departments = m_staff.departments();
     if (departments.isEmpty())
         return;
     const QString d = withoutSpaces(text);
@@ -441,44 +443,34 @@ void ExamForm::departmentEdited(const QString& text)
         fillReferringDoctors(d);
     else
         static_cast<PopupComboBox*>(m_referringDoctor)->setNames({});
-    m_context.setHint(paperReminder(m_context.state().paperIsA4));
+    m_context.setHint(paperReminder(m_options.paperIsA4()));
 }
 
 void ExamForm::fillReferringDoctors(const QString& department)
 {
-    StaffLists lists(m_context.settings(), m_context.state());
-    static_cast<PopupComboBox*>(m_referringDoctor)->setNames(lists.departmentDoctors(department));
+    static_cast<PopupComboBox*>(m_referringDoctor)->setNames(m_staff.departmentDoctors(department));
 }
 
 void ExamForm::refillStaffLists()
 {
-    const WorkstationState& st = m_context.state();
-    static_cast<PopupComboBox*>(m_department)->setNames(st.departmentList);
-    static_cast<PopupComboBox*>(m_examiningDoctor)->setNames(st.examiningDoctorList);
+    static_cast<PopupComboBox*>(m_department)->setNames(m_staff.departments());
+    static_cast<PopupComboBox*>(m_examiningDoctor)->setNames(m_staff.examiningDoctors());
     // A change to the doctors of the department shown here shows at once.
     const QString d = withoutSpaces(m_department->currentText());
-    if (!d.isEmpty() && st.departmentList.contains(d))
+    if (!d.isEmpty() && m_staff.departments().contains(d))
         fillReferringDoctors(d);
 }
 
 // --- options ------------------------------------------------------------
 
-void ExamForm::setReportFontSize(int size, bool store, bool syncSettingsList)
+void ExamForm::setReportFontSize(int size, bool store)
 {
-    size = usableReportFontSize(size);
-    ReportOptions(m_context.settings(), m_context.state()).setReportFontSize(size, store);
-    for (QPlainTextEdit* e : {m_findings, m_impression, m_remark}) {
-        QFont f = e->font();
-        f.setPointSize(size);
-        e->setFont(f);
-    }
-    if (syncSettingsList)
-        Q_EMIT m_context.optionsChanged();
+    m_options.setReportFontSize(usableReportFontSize(size), store);
 }
 
 void ExamForm::applyOptions()
 {
-    const int size = usableReportFontSize(m_context.state().reportFontSize);
+    const int size = usableReportFontSize(m_options.reportFontSize());
     for (QPlainTextEdit* e : {m_findings, m_impression, m_remark}) {
         if (e->font().pointSize() != size) {
             QFont f = e->font();
@@ -486,13 +478,13 @@ void ExamForm::applyOptions()
             e->setFont(f);
         }
     }
-    m_templateButton->setVisible(m_context.state().templateButtonMode == templateButtonShownMode());
+    m_templateButton->setVisible(m_options.templateButtonShown());
 }
 
 void ExamForm::updateTemplateButtonOnCaption(const QPoint& pos)
 {
     const QString clearHint = QStringLiteral("双击<超声所见>标签可清空超声所见输入框中的内容。");
-    if (m_context.state().templateButtonMode == templateButtonShownMode()) {
+    if (m_options.templateButtonShown()) {
         m_context.setHint(clearHint);
         return;
     }
@@ -508,7 +500,7 @@ void ExamForm::updateTemplateButtonOnCaption(const QPoint& pos)
 
 void ExamForm::hideTemplateButtonByDefault()
 {
-    if (m_context.state().templateButtonMode != templateButtonShownMode())
+    if (!m_options.templateButtonShown())
         m_templateButton->hide();
 }
 

@@ -66,9 +66,6 @@ TEST_F(StartupTest, FirstStartOnAnEmptyMachine)
     EXPECT_FALSE(QFileInfo::exists(folders.accessory(u("set.dll")))) << "no setting was written";
     EXPECT_EQ(platform.created, 1);
     EXPECT_TRUE(QFileInfo::exists(QDir(folders.desktop()).filePath(desktopShortcutFileName())));
-    EXPECT_EQ(state.reportTitle, u("XX医院超声影像报告单"));
-    EXPECT_EQ(state.reportFontSize, 10);
-    EXPECT_TRUE(state.colourReport);
     EXPECT_FALSE(state.logoPicture.isNull()) << "built-in logo";
     EXPECT_EQ(state.logoPicture.size(), QSize(106, 106));
 }
@@ -90,43 +87,20 @@ TEST_F(StartupTest, OlderFilesMoveIntoTheAccessoryFolder)
 
     start();
     EXPECT_FALSE(QFileInfo::exists(QDir(folders.data()).filePath(u("set.dll"))));
-    EXPECT_EQ(state.reportFontSize, 12) << "the copy beside the executable replaced the other";
+    EXPECT_EQ(setting("set", "ztdx"), u("12")) << "the copy beside the executable replaced the other";
     EXPECT_TRUE(QFileInfo::exists(folders.accessory(u("标志图片.bmp"))));
     for (const char* leftover : {"临时图片.bmp", "排序库.edb", "临时库.edt"})
         EXPECT_FALSE(QFileInfo::exists(QDir(folders.data()).filePath(u(leftover)))) << leftover;
 }
 
-TEST_F(StartupTest, CaptureRegionIsCorrectedAndWrittenBack)
-{
-    writeSettings("[set]\r\njtqzb=-5\r\njtqkd=600\r\njtqdb=7\r\njtqgd=100\r\n");
-    start();
-    EXPECT_EQ(state.captureRegion.left, 0);
-    EXPECT_EQ(state.captureRegion.width, 458);
-    EXPECT_EQ(state.captureRegion.top, 7);
-    EXPECT_EQ(state.captureRegion.height, 100);
-    EXPECT_EQ(setting("set", "jtqzb"), u("0"));
-    EXPECT_EQ(setting("set", "jtqkd"), u("458"));
-    EXPECT_EQ(setting("set", "jtqdb"), u("7"));
-    EXPECT_EQ(setting("set", "jtqgd"), u("100"));
-}
-
 TEST_F(StartupTest, ValuesReadFromTheSettingsFile)
 {
-    writeSettings("[set]\r\nbgdzz=1\r\nbgdlx=1\r\nqybgsh=真\r\nxsanniu=显示\r\nztdx=abc\r\n"
-                  "[jcys]\r\njcysxm=王医生§李医生§\r\n[dz]\r\ndzh=7\r\n[sjks]\r\n内科=张§\r\n外科=\r\n"
-                  "[BZTP]\r\nbztp=不显\r\ntbhy=3\r\ntbzg=x\r\n");
+    writeSettings("[set]\r\nmbjztdx=12\r\n[dz]\r\ndzh=7\r\n[BZTP]\r\nbztp=不显\r\n");
     start();
-    EXPECT_TRUE(state.paperIsA4);
-    EXPECT_FALSE(state.colourReport);
-    EXPECT_TRUE(state.reviewEnabled);
-    EXPECT_EQ(state.templateButtonMode, u("显示"));
-    EXPECT_EQ(state.reportFontSize, 0) << "non-numeric text reads as 0";
-    EXPECT_EQ(state.examiningDoctorList, (QStringList{u("王医生"), u("李医生")}));
-    EXPECT_EQ(state.departmentList, (QStringList{u("内科"), u("外科")}));
+    EXPECT_EQ(state.wideTemplateFontSize, 12);
+    EXPECT_EQ(state.templateWindowFontSize, 10);
     EXPECT_EQ(addressCaption(state.addressTitleCode), QString()) << "code 7 leaves the caption empty";
     EXPECT_TRUE(state.logoPicture.isNull());
-    EXPECT_EQ(state.logoOffsets.shiftX, 3);
-    EXPECT_EQ(state.logoOffsets.extraHeight, 0);
 }
 
 TEST_F(StartupTest, SecondCopyEndsQuietly)

@@ -12,6 +12,9 @@
 #include "app/startup.h"
 #include "app/ui/app_context.h"
 #include "workstation/main_window.h"
+#include "admin/report_options.h"
+#include "admin/staff_lists.h"
+#include "records/ui/login_page.h"
 #include "report/ui/diagnosis_page.h"
 #include "report/ui/exam_form.h"
 
@@ -23,15 +26,15 @@ void shoot(Layout layout, const QString& out, const QString& home)
     folders.accessoryFolder = home;
     folders.dataFolder = home;
     WorkstationState state;
-    state.departmentList = {QStringLiteral("内科"), QStringLiteral("外科"), QStringLiteral("妇产科")};
-    state.examiningDoctorList = {QStringLiteral("张医生")};
     state.addressTitleCode = QStringLiteral("1");
-    state.templateButtonMode = QStringLiteral("显示");
-    state.reportTitle = QStringLiteral("XX医院超声影像报告单");
     AppContext context(folders, state, layout);
     MainWindow window(context);
+    for (const char* department : {"内科", "外科", "妇产科"})
+        window.staffLists().addDepartment(QString::fromUtf8(department));
+    window.staffLists().addExaminingDoctor(QStringLiteral("张医生"));
+    window.reportOptions().setTemplateButtonShown(true);
     window.show();
-    context.setLoggedIn(true);
+    Q_EMIT window.loginPage()->loggedIn();
     const QString prefix = layout == Layout::Compact ? QStringLiteral("compact") : QStringLiteral("wide");
 
     auto* page = window.findChild<DiagnosisPage*>();

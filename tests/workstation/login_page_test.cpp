@@ -19,7 +19,8 @@
 #include "records/login_rules.h"
 #include "records/record_schema.h"
 #include "records/record_tree_model.h"
-#include "records/ui/record_session_access.h"
+#include "records/record_session.h"
+#include "records/ui/login_page.h"
 #include "tests/app/test_folders.h"
 
 using namespace records;
@@ -60,6 +61,7 @@ struct Workstation {
         EXPECT_NE(w, nullptr) << name.toStdString();
         return w;
     }
+    bool loggedIn() const { return window.loginPage()->isLoggedIn(); }
     QLineEdit* password() { return find<QLineEdit>("登陆码编辑框"); }
     QLineEdit* database() { return find<QLineEdit>("数据库编辑框"); }
     QTabWidget* pages() { return find<QTabWidget>("主高级选择夹"); }
@@ -159,7 +161,7 @@ TEST_P(LoginPageTest, NewUserCreatesSetsPasswordLogsInLocksAndLogsInAgainAfterAR
 
         run.login();
         EXPECT_EQ(run.messages(), QStringList());
-        EXPECT_TRUE(run.context.loggedIn());
+        EXPECT_TRUE(run.loggedIn());
         EXPECT_EQ(run.workingPagesEnabled(), kOpen);
         EXPECT_EQ(run.pages()->currentIndex(), 1);
         EXPECT_EQ(run.password()->text(), QString());
@@ -169,7 +171,7 @@ TEST_P(LoginPageTest, NewUserCreatesSetsPasswordLogsInLocksAndLogsInAgainAfterAR
         // Back to 登录: locked, still logged in; Enter unlocks.
         run.pages()->setCurrentIndex(0);
         EXPECT_EQ(run.workingPagesEnabled(), kLocked);
-        EXPECT_TRUE(run.context.loggedIn());
+        EXPECT_TRUE(run.loggedIn());
         QTest::keyClicks(run.password(), u("12"));
         QTest::keyClick(run.password(), Qt::Key_Return);
         EXPECT_EQ(run.messages(), QStringList{u("提示|您输入的密码不正确。")});
@@ -188,7 +190,7 @@ TEST_P(LoginPageTest, NewUserCreatesSetsPasswordLogsInLocksAndLogsInAgainAfterAR
     again.password()->setText(u("123"));
     again.login();
     EXPECT_EQ(again.messages(), QStringList());
-    EXPECT_TRUE(again.context.loggedIn());
+    EXPECT_TRUE(again.loggedIn());
 }
 
 // A name typed without ".edb" (or lower-cased by the wide layout) reaches
@@ -261,7 +263,7 @@ TEST_P(LoginPageTest, RefusalsLeaveTheUserLoggedOut)
         run.password()->setText(u(c.passwordTyped));
         run.login();
         EXPECT_EQ(run.messages(), c.messages);
-        EXPECT_FALSE(run.context.loggedIn());
+        EXPECT_FALSE(run.loggedIn());
         EXPECT_EQ(run.workingPagesEnabled(), kLocked);
         EXPECT_TRUE(run.database()->isVisible());
     }
@@ -276,7 +278,7 @@ TEST_P(LoginPageTest, WithoutPasswordThePromptOrAnEmptyBoxLogsIn)
     {
         Workstation run(folders, GetParam());
         run.login();
-        EXPECT_TRUE(run.context.loggedIn());
+        EXPECT_TRUE(run.loggedIn());
         auto* tree = run.find<QTreeView>("记录树型框");
         ASSERT_EQ(tree->model()->rowCount(), 1);
         // Opening a folder in the view is remembered in its row.
@@ -293,7 +295,7 @@ TEST_P(LoginPageTest, WithoutPasswordThePromptOrAnEmptyBoxLogsIn)
     EXPECT_EQ(run.password()->text(), QString());
     EXPECT_EQ(run.password()->echoMode(), QLineEdit::Password);
     run.login();
-    EXPECT_TRUE(run.context.loggedIn());
+    EXPECT_TRUE(run.loggedIn());
     EXPECT_EQ(run.messages(), QStringList());
 }
 
@@ -314,18 +316,18 @@ TEST_P(LoginPageTest, OlderDatabaseIsUpgradedOnlyWhenTheUserAgrees)
     dialogs::setNextAnswer(false);
     run.login();
     EXPECT_EQ(run.messages(), QStringList{question});
-    EXPECT_FALSE(run.context.loggedIn());
+    EXPECT_FALSE(run.loggedIn());
     EXPECT_TRUE(run.database()->isVisible());
-    EXPECT_EQ(recordSession(run.context).treeModel().itemCount(), 0);
+    EXPECT_EQ(run.window.recordSession().treeModel().itemCount(), 0);
 
     dialogs::setNextAnswer(true);
     run.login();
     EXPECT_EQ(run.messages(), QStringList{question});
-    EXPECT_TRUE(run.context.loggedIn());
+    EXPECT_TRUE(run.loggedIn());
     EXPECT_FALSE(run.find<QLabel>("升级数据库标签")->isVisible());
     EXPECT_FALSE(run.find<QLabel>("升级提醒图片框")->isVisible());
-    EXPECT_EQ(recordSession(run.context).treeModel().itemCount(), 3);
-    EXPECT_EQ(recordSession(run.context).file()->fieldName(fn::addressTitle()), fn::addressTitle());
+    EXPECT_EQ(run.window.recordSession().treeModel().itemCount(), 3);
+    EXPECT_EQ(run.window.recordSession().file()->fieldName(fn::addressTitle()), fn::addressTitle());
 }
 
 TEST_P(LoginPageTest, PasswordGroupChangesTheLoginPassword)

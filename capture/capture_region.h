@@ -1,0 +1,23 @@
+#pragma once
+// The part of the video picture that is grabbed, and how frames are taken.
+// Both are settings of the workstation; the region is corrected once at
+// start so the settings file holds sound values from then on.
+
+class SettingsFile;
+
+struct CaptureRegion {
+    int left = 0;
+    int width = 458;
+    int top = 0;
+    int height = 343;
+
+    // Reads the region. A value beyond its bound (left or top below 0, width
+    // above 458, height above 343) is replaced by the bound, which is written
+    // back to the settings file.
+    static CaptureRegion loadCorrected(SettingsFile& settings);
+};
+
+enum class CaptureMode { Card, PreviewWindow };
+
+// An empty stored value means the capture card; any other the preview window.
+CaptureMode loadCaptureMode(const SettingsFile& settings);
