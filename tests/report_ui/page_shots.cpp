@@ -11,12 +11,12 @@
 
 #include "app/startup.h"
 #include "app/ui/app_context.h"
-#include "workstation/main_window.h"
 #include "admin/report_options.h"
 #include "admin/staff_lists.h"
 #include "records/ui/login_page.h"
 #include "report/ui/diagnosis_page.h"
 #include "report/ui/exam_form.h"
+#include "workstation/main_window.h"
 
 namespace {
 
