@@ -2,7 +2,7 @@
 
 #include "app/settings_file.h"
 #include "app/settings_keys.h"
-#include "app/workstation_state.h"
+#include "app/settings_values.h"
 
 QString withoutSpaces(const QString& text)
 {

@@ -11,6 +11,7 @@
 #include "admin/staff_lists.h"
 #include "admin/ui/password_offer_window.h"
 #include "admin/ui/settings_page.h"
+#include "app/app_resources.h"
 #include "app/ui/app_context.h"
 #include "app/ui/hint_line.h"
 #include "app/ui/layout.h"
@@ -47,6 +48,7 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     , m_captureRegion(CaptureRegion::loadCorrected(context.settings()))
     , m_captureMode(loadCaptureMode(context.settings()))
     , m_logoOffsets(LogoOffsets::load(context.settings()))
+    , m_reportLogo(loadReportLogo(context.settings(), context.folders().accessoryFolder))
 {
     const Layout layout = context.layout();
     setObjectName(layout == Layout::Compact ? QStringLiteral("小主窗口") : QStringLiteral("大主窗口"));

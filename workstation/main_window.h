@@ -14,6 +14,7 @@
 #include "app/layout_kind.h"
 #include "capture/capture_region.h"
 #include "output/logo_offsets.h"
+#include "output/report_logo.h"
 
 class AppContext;
 class HintLine;
@@ -47,6 +48,7 @@ public:
     const CaptureRegion& captureRegion() const { return m_captureRegion; }
     CaptureMode captureMode() const { return m_captureMode; }
     const LogoOffsets& logoOffsets() const { return m_logoOffsets; }
+    const QImage& reportLogo() const { return m_reportLogo; }
 
     // Client size of the layout, and the window's designed outer height.
     static QSize clientSize(Layout layout);
@@ -79,6 +81,7 @@ private:
     CaptureRegion m_captureRegion;
     CaptureMode m_captureMode = CaptureMode::Card;
     LogoOffsets m_logoOffsets;
+    QImage m_reportLogo;
     QTabWidget* m_pages = nullptr;
     QLabel* m_hintLabel = nullptr;
     HintLine* m_hintLine = nullptr;

@@ -36,16 +36,15 @@ int runWorkstation(int argc, char** argv)
     const int screenHeight = screen ? screen->geometry().height() : 768;
 
     auto platform = Platform::create();
-    WorkstationState state;
     const StartupOutcome start = runStartup(*platform, QCoreApplication::applicationFilePath(), QDir::tempPath(),
                                             QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
-                                            screenHeight, state);
+                                            screenHeight);
     if (!start.proceed)
         return 0;
 
     int code = 0;
     {
-        AppContext context(start.folders, std::move(state), start.layout);
+        AppContext context(start.folders, start.layout);
         MainWindow window(context);
         if (screen)
             window.placeOnWorkArea(screen->availableGeometry());

@@ -2,11 +2,10 @@
 
 #include "app/ui/hint_line.h"
 
-AppContext::AppContext(WorkingFolders folders, WorkstationState state, Layout layout, QObject* parent)
+AppContext::AppContext(WorkingFolders folders, Layout layout, QObject* parent)
     : QObject(parent)
     , m_folders(std::move(folders))
     , m_settings(m_folders.settingsPath())
-    , m_state(std::move(state))
     , m_layout(layout)
 {
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What every page of the main window shares: the working folders, the
-// settings file with the settings values read at start, the layout in use
-// and the hint line. The long-lived services (the record session, the staff
+// settings file (each page reads and writes its own keys there), the layout
+// in use and the hint line. The long-lived services (the record session, the staff
 // lists, the report options) are owned by the workstation shell, which hands
 // each page the ones it needs.
 
@@ -10,18 +10,16 @@
 #include "app/layout_kind.h"
 #include "app/settings_file.h"
 #include "app/startup.h"
-#include "app/workstation_state.h"
 
 class HintLine;
 
 class AppContext : public QObject {
     Q_OBJECT
 public:
-    AppContext(WorkingFolders folders, WorkstationState state, Layout layout, QObject* parent = nullptr);
+    AppContext(WorkingFolders folders, Layout layout, QObject* parent = nullptr);
 
     const WorkingFolders& folders() const { return m_folders; }
     SettingsFile& settings() { return m_settings; }
-    WorkstationState& state() { return m_state; }
     Layout layout() const { return m_layout; }
 
     HintLine* hints() const { return m_hints; }
@@ -31,7 +29,6 @@ public:
 private:
     WorkingFolders m_folders;
     SettingsFile m_settings;
-    WorkstationState m_state;
     Layout m_layout;
     HintLine* m_hints = nullptr;
 };

@@ -76,7 +76,8 @@ LoginPage::LoginPage(AppContext& context, records::RecordSession& session, QWidg
     m_upgradeNotice->hide();
 
     // The page as the window opens.
-    const auto start = login::startState(context.state().loginPasswordHash, context.state().databasePath);
+    const auto start = login::startState(context.settings().read(SettingKey::LoginPassword),
+                                         context.settings().read(SettingKey::DatabasePath));
     m_password->setEchoMode(start.passwordMasked ? QLineEdit::Password : QLineEdit::Normal);
     m_password->setText(start.passwordText);
     m_database->setText(start.databaseText);
@@ -134,7 +135,6 @@ void LoginPage::NewDatabase()
     m_session.close();
     m_loggedIn = false;
     context().settings().write(SettingKey::DatabasePath, path);
-    context().state().databasePath = path;
     m_database->setText(path);
     if (!m_session.createDatabase(path)) {
         // Nothing was created (folder not writable, disk full): say so now
@@ -142,7 +142,7 @@ void LoginPage::NewDatabase()
         dialogs::error(this, dialogs::errorTitle(), login::createFailedMessage(path));
         return;
     }
-    if (context().state().loginPasswordHash.isEmpty())
+    if (context().settings().read(SettingKey::LoginPassword).isEmpty())
         Q_EMIT databaseCreatedWithoutPassword();
 }
 
@@ -158,7 +158,6 @@ void LoginPage::ChooseDatabase()
     if (chosen.isEmpty())
         return;
     context().settings().write(SettingKey::DatabasePath, chosen);
-    context().state().databasePath = chosen;
     m_database->setText(chosen);
 }
 
@@ -171,7 +170,7 @@ void LoginPage::Login()
         return;
     }
     const bool boxShowsPrompt = m_password->text() == login::noPasswordPrompt();
-    if (!login::passwordAccepted(context().state().loginPasswordHash, entered, boxShowsPrompt)) {
+    if (!login::passwordAccepted(context().settings().read(SettingKey::LoginPassword), entered, boxShowsPrompt)) {
         dialogs::information(this, dialogs::noticeTitle(), login::wrongPasswordMessage());
         return;
     }
@@ -222,7 +221,7 @@ void LoginPage::Login()
 
 void LoginPage::Unlock(const QString& entered)
 {
-    if (login::unlockAccepted(context().state().loginPasswordHash, entered)) {
+    if (login::unlockAccepted(context().settings().read(SettingKey::LoginPassword), entered)) {
         m_password->clear();
         Q_EMIT unlocked();
         return;

@@ -15,6 +15,7 @@
 #include "admin/staff_lists.h"
 #include "app/clock.h"
 #include "app/gbk_text.h"
+#include "app/settings_values.h"
 #include "app/ui/app_context.h"
 #include "app/ui/hint_line.h"
 #include "app/ui/layout.h"
@@ -149,7 +150,7 @@ ExamForm::ExamForm(AppContext& context, StaffLists& staff, ReportOptions& option
     connect(&m_staff, &StaffLists::changed, this, &ExamForm::refillStaffLists);
     connect(&m_options, &ReportOptions::changed, this, &ExamForm::applyOptions);
 
-    applyAddressTitle(addressCaption(m_context.state().addressTitleCode));
+    applyAddressTitle(addressCaption(m_context.settings().read(SettingKey::AddressTitle)));
     refillStaffLists();
     setReportFontSize(m_options.reportFontSize(), false);
     applyOptions();
@@ -398,7 +399,6 @@ void ExamForm::toggleSex()
 
 void ExamForm::chooseAddressTitle(int code)
 {
-    m_context.state().addressTitleCode = QString::number(code);
     m_context.settings().write(SettingKey::AddressTitle, QString::number(code));
     applyAddressTitle(QString::fromUtf8(kAddressTitles[code]));
 }

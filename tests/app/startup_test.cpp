@@ -8,7 +8,7 @@
 #include "app/platform/platform.h"
 #include "app/settings_file.h"
 #include "app/startup.h"
-#include "app/workstation_state.h"
+#include "app/settings_values.h"
 #include "test_folders.h"
 
 namespace {
@@ -38,11 +38,10 @@ class StartupTest : public ::testing::Test {
 protected:
     TestFolders folders;
     TestPlatform platform{folders.desktop()};
-    WorkstationState state;
 
     StartupOutcome start(int screenHeight = 1024)
     {
-        return runStartup(platform, folders.executable(), folders.temp(), folders.userData(), screenHeight, state);
+        return runStartup(platform, folders.executable(), folders.temp(), folders.userData(), screenHeight);
     }
     void writeSettings(const char* utf8) { TestFolders::writeFile(folders.accessory(u("set.dll")), gbk::encode(u(utf8))); }
     QString setting(const char* section, const char* key)
@@ -66,8 +65,6 @@ TEST_F(StartupTest, FirstStartOnAnEmptyMachine)
     EXPECT_FALSE(QFileInfo::exists(folders.accessory(u("set.dll")))) << "no setting was written";
     EXPECT_EQ(platform.created, 1);
     EXPECT_TRUE(QFileInfo::exists(QDir(folders.desktop()).filePath(desktopShortcutFileName())));
-    EXPECT_FALSE(state.logoPicture.isNull()) << "built-in logo";
-    EXPECT_EQ(state.logoPicture.size(), QSize(106, 106));
 }
 
 TEST_F(StartupTest, ExistingStoresAreKept)
@@ -93,23 +90,21 @@ TEST_F(StartupTest, OlderFilesMoveIntoTheAccessoryFolder)
         EXPECT_FALSE(QFileInfo::exists(QDir(folders.data()).filePath(u(leftover)))) << leftover;
 }
 
-TEST_F(StartupTest, ValuesReadFromTheSettingsFile)
+TEST(SettingsValues, AddressCaptionByStoredCode)
 {
-    writeSettings("[set]\r\nmbjztdx=12\r\n[dz]\r\ndzh=7\r\n[BZTP]\r\nbztp=不显\r\n");
-    start();
-    EXPECT_EQ(state.wideTemplateFontSize, 12);
-    EXPECT_EQ(state.templateWindowFontSize, 10);
-    EXPECT_EQ(addressCaption(state.addressTitleCode), QString()) << "code 7 leaves the caption empty";
-    EXPECT_TRUE(state.logoPicture.isNull());
+    const struct { const char* code; const char* caption; } cases[] = {
+        {"0", "地址"}, {"1", "住院号"}, {"2", "门诊号"}, {"3", "床号"}, {"4", "部位"},
+        {" 1 ", "住院号"}, {"7", ""}, {"-1", ""}, {"x", ""}, {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(addressCaption(u(c.code)), u(c.caption)) << c.code;
 }
 
 TEST_F(StartupTest, SecondCopyEndsQuietly)
 {
     ASSERT_TRUE(start().proceed);
     TestPlatform second(folders.desktop());
-    WorkstationState otherState;
-    const StartupOutcome out =
-        runStartup(second, folders.executable(), folders.temp(), folders.userData(), 1024, otherState);
+    const StartupOutcome out = runStartup(second, folders.executable(), folders.temp(), folders.userData(), 1024);
     EXPECT_FALSE(out.proceed);
     EXPECT_EQ(second.created, 0);
 }
@@ -117,9 +112,7 @@ TEST_F(StartupTest, SecondCopyEndsQuietly)
 TEST_F(StartupTest, UnwritableTemporaryFolderEndsQuietly)
 {
     TestPlatform p(folders.desktop());
-    WorkstationState s;
-    EXPECT_FALSE(runStartup(p, folders.executable(), folders.root.filePath(u("no/such/folder")), folders.userData(),
-                            1024, s)
+    EXPECT_FALSE(runStartup(p, folders.executable(), folders.root.filePath(u("no/such/folder")), folders.userData(), 1024)
                      .proceed);
 }
 
@@ -142,8 +135,7 @@ TEST_F(StartupTest, ShortcutToTheSameExecutableSuppressesANewOne)
                                 + u("\n"))
                                    .toUtf8());
         TestPlatform p(f.desktop());
-        WorkstationState s;
-        runStartup(p, f.executable(), f.temp(), f.userData(), 1024, s);
+        runStartup(p, f.executable(), f.temp(), f.userData(), 1024);
         EXPECT_EQ(p.created, c.expectedCreated) << c.name;
     }
 }

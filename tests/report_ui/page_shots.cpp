@@ -25,9 +25,8 @@ void shoot(Layout layout, const QString& out, const QString& home)
     WorkingFolders folders;
     folders.accessoryFolder = home;
     folders.dataFolder = home;
-    WorkstationState state;
-    state.addressTitleCode = QStringLiteral("1");
-    AppContext context(folders, state, layout);
+    SettingsFile(folders.settingsPath()).write(SettingKey::AddressTitle, QStringLiteral("1"));
+    AppContext context(folders, layout);
     MainWindow window(context);
     for (const char* department : {"内科", "外科", "妇产科"})
         window.staffLists().addDepartment(QString::fromUtf8(department));

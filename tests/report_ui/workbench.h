@@ -59,7 +59,6 @@ struct Workbench {
     }
 
     SettingsFile& settings() { return context->settings(); }
-    WorkstationState& state() { return context->state(); }
     StaffLists& staff() { return *staffLists; }
     ReportOptions& options() { return *reportOptions; }
 
@@ -89,8 +88,7 @@ private:
         folders.accessoryFolder = dir.path();
         folders.desktopFolder = dir.path();
         folders.tempFolder = dir.path();
-        SettingsFile file(settingsPath());
-        context = std::make_unique<AppContext>(folders, loadWorkstationState(file, dir.path()), layout);
+        context = std::make_unique<AppContext>(folders, layout);
         staffLists = std::make_unique<StaffLists>(context->settings());
         reportOptions = std::make_unique<ReportOptions>(context->settings());
         host = std::make_unique<QWidget>();

@@ -38,19 +38,11 @@ struct Workstation {
     Layout layout;
 
     Workstation(const TestFolders& folders, Layout l)
-        : context(folders.workingFolders(), stateFrom(folders), l)
+        : context(folders.workingFolders(), l)
         , window(context)
         , layout(l)
     {
         window.show();
-    }
-    static WorkstationState stateFrom(const TestFolders& folders)
-    {
-        SettingsFile settings(folders.workingFolders().settingsPath());
-        WorkstationState s;
-        s.databasePath = settings.read(SettingKey::DatabasePath);
-        s.loginPasswordHash = settings.read(SettingKey::LoginPassword);
-        return s;
     }
 
     template <class W>
@@ -361,8 +353,7 @@ TEST_P(LoginPageTest, PasswordGroupChangesTheLoginPassword)
         confirm->setText(u(s.confirm));
         QTest::mouseClick(ok, Qt::LeftButton);
         EXPECT_EQ(run.messages(), QStringList{s.message});
-        const QString hash = run.context.state().loginPasswordHash;
-        EXPECT_EQ(run.context.settings().read(SettingKey::LoginPassword), hash);
+        const QString hash = run.context.settings().read(SettingKey::LoginPassword);
         if (*s.accepted)
             EXPECT_TRUE(verifyPassword(hash, u(s.accepted)));
         else

@@ -24,7 +24,7 @@ struct Window {
     MainWindow window;
 
     explicit Window(Layout layout)
-        : context(folders.workingFolders(), WorkstationState{}, layout)
+        : context(folders.workingFolders(), layout)
         , window(context)
     {
     }
@@ -123,7 +123,7 @@ TEST(MainWindowStart, CaptureRegionIsCorrectedAsTheShellStarts)
     const QString settingsPath = folders.workingFolders().settingsPath();
     QDir().mkpath(QFileInfo(settingsPath).absolutePath());
     SettingsFile(settingsPath).writeValue(u("set"), u("jtqkd"), u("600"));
-    AppContext context(folders.workingFolders(), WorkstationState{}, Layout::Wide);
+    AppContext context(folders.workingFolders(), Layout::Wide);
     MainWindow window(context);
     EXPECT_EQ(window.captureRegion().width, 458);
     EXPECT_EQ(SettingsFile(settingsPath).readValue(u("set"), u("jtqkd")), u("458"));
