@@ -2,7 +2,6 @@
 
 #include "app/password.h"
 #include "app/settings_file.h"
-#include "app/workstation_state.h"
 
 namespace login_password {
 
@@ -43,9 +42,8 @@ Result change(const QString& currentHash, const QString& oldTyped, const QString
 
 Result offer(const QString& typed, const QString& confirmTyped) { return newPassword(typed, confirmTyped); }
 
-void store(SettingsFile& settings, WorkstationState& state, const QString& hash)
+void store(SettingsFile& settings, const QString& hash)
 {
-    state.loginPasswordHash = hash;
     settings.write(SettingKey::LoginPassword, hash);
 }
 

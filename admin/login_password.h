@@ -2,12 +2,11 @@
 // The shared login password: changing it on the settings page, and setting
 // one right after a new database was created. What the user types is
 // normalised (full-width characters to half-width, every space removed) and
-// kept only as its hash, in the settings file and in the process-wide state.
+// kept only as its hash, in the settings file.
 
 #include <QString>
 
 class SettingsFile;
-struct WorkstationState;
 
 namespace login_password {
 
@@ -37,7 +36,8 @@ Result change(const QString& currentHash, const QString& oldTyped, const QString
 // The offer after a new database: the two boxes must agree.
 Result offer(const QString& typed, const QString& confirmTyped);
 
-// Makes hash the login password for this run and for the next starts.
-void store(SettingsFile& settings, WorkstationState& state, const QString& hash);
+// Makes hash the login password from now on (the settings file is read at
+// every login).
+void store(SettingsFile& settings, const QString& hash);
 
 } // namespace login_password

@@ -3,7 +3,7 @@
 #include "admin/report_font_sizes.h"
 #include "admin/staff_lists.h"
 #include "app/settings_file.h"
-#include "app/workstation_state.h"
+#include "app/settings_keys.h"
 
 const QList<int>& reportFontSizes()
 {
@@ -33,51 +33,66 @@ QString paperReminder(bool paperIsA4)
         : QStringLiteral("当前用16开纸打印报告，若需A4纸打印请右击<打印报告>按钮或到设置标签页进行设置。");
 }
 
-ReportOptions::ReportOptions(SettingsFile& settings, WorkstationState& state)
-    : m_settings(settings)
-    , m_state(state)
+ReportOptions::ReportOptions(SettingsFile& settings, QObject* parent)
+    : QObject(parent)
+    , m_settings(settings)
+    , m_colourReport(settings.read(SettingKey::ReportType).isEmpty())
+    , m_reportTitle(settings.read(SettingKey::ReportTitle))
+    , m_paperIsA4(settings.read(SettingKey::Paper) == QLatin1String("1"))
+    , m_reportFontSize(settings.readInt(SettingKey::ReportFontSize))
+    , m_reviewEnabled(!settings.read(SettingKey::ReviewEnabled).isEmpty())
+    , m_templateButtonMode(settings.read(SettingKey::TemplateButtonMode))
 {
+    if (m_reportTitle.isEmpty())
+        m_reportTitle = defaultReportTitle();
+}
+
+bool ReportOptions::templateButtonShown() const
+{
+    return m_templateButtonMode == templateButtonShownMode();
 }
 
 void ReportOptions::setColourReport(bool colour)
 {
-    m_state.colourReport = colour;
+    m_colourReport = colour;
     m_settings.write(SettingKey::ReportType, colour ? QString() : QStringLiteral("1"));
+    Q_EMIT changed();
 }
 
 QString ReportOptions::setReportTitle(const QString& typed)
 {
     const QString title = withoutSpaces(typed);
     m_settings.write(SettingKey::ReportTitle, title);
-    if (!title.isEmpty()) {
-        m_state.reportTitle = title;
-        return QStringLiteral("报告单标题设置成功");
-    }
-    m_state.reportTitle = plainReportTitle();
-    return QStringLiteral("报告单标题：超声影像报告单 ");
+    m_reportTitle = title.isEmpty() ? plainReportTitle() : title;
+    Q_EMIT changed();
+    return title.isEmpty() ? QStringLiteral("报告单标题：超声影像报告单 ") : QStringLiteral("报告单标题设置成功");
 }
 
 void ReportOptions::setPaperIsA4(bool a4)
 {
-    m_state.paperIsA4 = a4;
+    m_paperIsA4 = a4;
     m_settings.write(SettingKey::Paper, a4 ? QStringLiteral("1") : QString());
+    Q_EMIT changed();
 }
 
 void ReportOptions::setReportFontSize(int size, bool store)
 {
-    m_state.reportFontSize = size;
+    m_reportFontSize = size;
     if (store)
         m_settings.write(SettingKey::ReportFontSize, QString::number(size));
+    Q_EMIT changed();
 }
 
 void ReportOptions::setReviewEnabled(bool on)
 {
-    m_state.reviewEnabled = on;
+    m_reviewEnabled = on;
     m_settings.write(SettingKey::ReviewEnabled, on ? QStringLiteral("真") : QString());
+    Q_EMIT changed();
 }
 
 void ReportOptions::setTemplateButtonShown(bool shown)
 {
-    m_state.templateButtonMode = shown ? templateButtonShownMode() : templateButtonDefaultMode();
-    m_settings.write(SettingKey::TemplateButtonMode, m_state.templateButtonMode);
+    m_templateButtonMode = shown ? templateButtonShownMode() : templateButtonDefaultMode();
+    m_settings.write(SettingKey::TemplateButtonMode, m_templateButtonMode);
+    Q_EMIT changed();
 }

@@ -1,14 +1,15 @@
 #pragma once
 // The options that shape the report and the input of the examination form:
 // report type, title, paper, input font size, review field and the personal
-// template button. Each change updates its process-wide value and writes its
-// key at once; the pages show the change through AppContext::optionsChanged.
+// template button. One object for the run, owned by the workstation shell:
+// it reads its keys at creation, writes each change at once and then says so
+// through changed(), so every page showing an option shows the new value.
 
 #include <QList>
+#include <QObject>
 #include <QString>
 
 class SettingsFile;
-struct WorkstationState;
 
 // The input font sizes of the three report texts, in the order of the
 // settings list and of the editors' font menu.
@@ -25,9 +26,19 @@ QString paperReminder(bool paperIsA4);
 // Title used for the rest of the run when the title box is emptied.
 inline QString plainReportTitle() { return QStringLiteral("超声影像报告单"); }
 
-class ReportOptions {
+class ReportOptions : public QObject {
+    Q_OBJECT
 public:
-    ReportOptions(SettingsFile& settings, WorkstationState& state);
+    explicit ReportOptions(SettingsFile& settings, QObject* parent = nullptr);
+
+    bool colourReport() const { return m_colourReport; }
+    // The stored title, the default title when none was ever stored.
+    const QString& reportTitle() const { return m_reportTitle; }
+    bool paperIsA4() const { return m_paperIsA4; }
+    int reportFontSize() const { return m_reportFontSize; }
+    bool reviewEnabled() const { return m_reviewEnabled; }
+    const QString& templateButtonMode() const { return m_templateButtonMode; } // "默认" or "显示"
+    bool templateButtonShown() const;
 
     void setColourReport(bool colour);
     // Stores the title without blanks; an empty title stores an empty value
@@ -38,9 +49,17 @@ public:
     void setReviewEnabled(bool on);
     void setTemplateButtonShown(bool shown);
 
+Q_SIGNALS:
+    void changed();
+
 private:
     SettingsFile& m_settings;
-    WorkstationState& m_state;
+    bool m_colourReport = true;
+    QString m_reportTitle;
+    bool m_paperIsA4 = false;
+    int m_reportFontSize = 10;
+    bool m_reviewEnabled = false;
+    QString m_templateButtonMode;
 };
 
 inline QString templateButtonShownMode() { return QStringLiteral("显示"); }

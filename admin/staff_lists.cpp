@@ -1,7 +1,8 @@
 #include "admin/staff_lists.h"
 
 #include "app/settings_file.h"
-#include "app/workstation_state.h"
+#include "app/settings_keys.h"
+#include "app/settings_values.h"
 
 QString withoutSpaces(const QString& text)
 {
@@ -24,20 +25,22 @@ QString unstorableNameMessage(const QString& name)
     return {};
 }
 
-StaffLists::StaffLists(SettingsFile& settings, WorkstationState& state)
-    : m_settings(settings)
-    , m_state(state)
+StaffLists::StaffLists(SettingsFile& settings, QObject* parent)
+    : QObject(parent)
+    , m_settings(settings)
+    , m_departments(settings.keyNames(departmentSection()))
+    , m_examiningDoctors(splitNameList(settings.read(SettingKey::ExaminingDoctors)))
 {
 }
 
 const QStringList& StaffLists::examiningDoctors() const
 {
-    return m_state.examiningDoctorList;
+    return m_examiningDoctors;
 }
 
 const QStringList& StaffLists::departments() const
 {
-    return m_state.departmentList;
+    return m_departments;
 }
 
 QStringList StaffLists::exportDepartmentItems() const
@@ -54,12 +57,12 @@ QStringList StaffLists::departmentDoctors(const QString& department) const
 
 int StaffLists::examiningDoctorIndex(const QString& name) const
 {
-    return int(m_state.examiningDoctorList.indexOf(name));
+    return int(m_examiningDoctors.indexOf(name));
 }
 
 int StaffLists::departmentIndex(const QString& name) const
 {
-    return int(m_state.departmentList.indexOf(name));
+    return int(m_departments.indexOf(name));
 }
 
 int StaffLists::departmentKeyIndex(const QString& name) const
@@ -67,8 +70,8 @@ int StaffLists::departmentKeyIndex(const QString& name) const
     const int exact = departmentIndex(name);
     if (exact >= 0)
         return exact;
-    for (int i = 0; i < m_state.departmentList.size(); ++i) {
-        if (m_state.departmentList.at(i).compare(name, Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < m_departments.size(); ++i) {
+        if (m_departments.at(i).compare(name, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
@@ -78,50 +81,72 @@ void StaffLists::storeExaminingDoctors()
 {
     // The stored text is rebuilt from the list, so it always holds exactly
     // the listed names, each followed by the separator.
-    m_state.examiningDoctorNames = joinNameList(m_state.examiningDoctorList);
-    m_settings.write(SettingKey::ExaminingDoctors, m_state.examiningDoctorNames);
+    m_settings.write(SettingKey::ExaminingDoctors, joinNameList(m_examiningDoctors));
+}
+
+bool StaffLists::appendExaminingDoctor(const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    m_examiningDoctors << name;
+    storeExaminingDoctors();
+    return true;
 }
 
 void StaffLists::addExaminingDoctor(const QString& name)
 {
-    if (name.isEmpty())
-        return;
-    m_state.examiningDoctorList << name;
-    storeExaminingDoctors();
+    if (appendExaminingDoctor(name))
+        Q_EMIT changed();
 }
 
 void StaffLists::deleteExaminingDoctor(int index)
 {
-    if (index < 0 || index >= m_state.examiningDoctorList.size())
+    if (index < 0 || index >= m_examiningDoctors.size())
         return;
-    m_state.examiningDoctorList.removeAt(index);
+    m_examiningDoctors.removeAt(index);
     storeExaminingDoctors();
+    Q_EMIT changed();
+}
+
+bool StaffLists::appendDepartment(const QString& name, const QString& firstDoctor)
+{
+    if (name.isEmpty())
+        return false;
+    m_departments << name;
+    m_settings.writeValue(departmentSection(), name,
+                          firstDoctor.isEmpty() ? QString() : firstDoctor + listSeparator());
+    return true;
 }
 
 void StaffLists::addDepartment(const QString& name, const QString& firstDoctor)
 {
-    if (name.isEmpty())
-        return;
-    m_state.departmentList << name;
-    m_settings.writeValue(departmentSection(), name,
-                          firstDoctor.isEmpty() ? QString() : firstDoctor + listSeparator());
+    if (appendDepartment(name, firstDoctor))
+        Q_EMIT changed();
 }
 
 void StaffLists::deleteDepartment(int index)
 {
-    if (index < 0 || index >= m_state.departmentList.size())
+    if (index < 0 || index >= m_departments.size())
         return;
-    const QString name = m_state.departmentList.takeAt(index);
+    const QString name = m_departments.takeAt(index);
     m_settings.deleteKey(departmentSection(), name);
+    Q_EMIT changed();
+}
+
+bool StaffLists::appendDepartmentDoctor(const QString& department, const QString& name)
+{
+    if (department.isEmpty() || name.isEmpty())
+        return false;
+    QStringList doctors = departmentDoctors(department);
+    doctors << name;
+    m_settings.writeValue(departmentSection(), department, joinNameList(doctors));
+    return true;
 }
 
 void StaffLists::addDepartmentDoctor(const QString& department, const QString& name)
 {
-    if (department.isEmpty() || name.isEmpty())
-        return;
-    QStringList doctors = departmentDoctors(department);
-    doctors << name;
-    m_settings.writeValue(departmentSection(), department, joinNameList(doctors));
+    if (appendDepartmentDoctor(department, name))
+        Q_EMIT changed();
 }
 
 void StaffLists::deleteDepartmentDoctor(const QString& department, int index)
@@ -131,6 +156,7 @@ void StaffLists::deleteDepartmentDoctor(const QString& department, int index)
         return;
     doctors.removeAt(index);
     m_settings.writeValue(departmentSection(), department, joinNameList(doctors));
+    Q_EMIT changed();
 }
 
 bool StaffLists::learnFromFiling(const QString& department, const QString& referringDoctor,
@@ -141,25 +167,24 @@ bool StaffLists::learnFromFiling(const QString& department, const QString& refer
     const QString e = withoutSpaces(examiningDoctor);
     if (!isStorableName(r))
         r.clear();
-    bool changed = false;
+    bool learnt = false;
 
     if (!d.isEmpty() && isStorableName(d)) {
         const int listed = departmentKeyIndex(d);
         if (listed < 0) {
-            addDepartment(d, r);
-            changed = true;
+            learnt = appendDepartment(d, r);
         } else if (!r.isEmpty()) {
             // A department typed in other letter case is the listed one.
-            const QString key = m_state.departmentList.at(listed);
+            const QString key = m_departments.at(listed);
             if (!departmentDoctors(key).contains(r)) {
-                addDepartmentDoctor(key, r);
-                changed = true;
+                learnt = appendDepartmentDoctor(key, r) || learnt;
             }
         }
     }
     if (!e.isEmpty() && isStorableName(e) && examiningDoctorIndex(e) < 0) {
-        addExaminingDoctor(e);
-        changed = true;
+        learnt = appendExaminingDoctor(e) || learnt;
     }
-    return changed;
+    if (learnt)
+        Q_EMIT changed();
+    return learnt;
 }

@@ -1,18 +1,19 @@
 #pragma once
 // The names the examination form offers in its drop-down lists: the examining
 // doctors, the referring departments and each department's referring doctors.
-// Every change is written to the settings file at once and kept in the
-// process-wide values; the combo boxes showing the lists refill from there.
+// One object for the run, owned by the workstation shell: it reads its keys
+// at creation, writes every change at once and then says so through
+// changed(), so every combo box showing a list refills.
 //
 // Stored form: jcys/jcysxm holds the examining doctors, each followed by "§";
 // section sjks has one key per department (in the order added) whose value is
 // that department's referring doctors, each followed by "§".
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
 class SettingsFile;
-struct WorkstationState;
 
 // Names and search words typed by users are used without any blanks
 // (half-width or full-width).
@@ -26,9 +27,12 @@ QString withoutSpaces(const QString& text);
 QString unstorableNameMessage(const QString& name);
 inline bool isStorableName(const QString& name) { return unstorableNameMessage(name).isEmpty(); }
 
-class StaffLists {
+class StaffLists : public QObject {
+    Q_OBJECT
 public:
-    StaffLists(SettingsFile& settings, WorkstationState& state);
+    // Reads the lists from the settings file; departments are read whole,
+    // however long the list grows.
+    explicit StaffLists(SettingsFile& settings, QObject* parent = nullptr);
 
     const QStringList& examiningDoctors() const;
     const QStringList& departments() const;
@@ -50,7 +54,8 @@ public:
     int departmentKeyIndex(const QString& name) const;
 
     // The list operations. Indices are 0-based; an index out of range does
-    // nothing. Callers check names first (present, absent, storable).
+    // nothing. Callers check names first (present, absent, storable). Each
+    // change is followed by changed().
     void addExaminingDoctor(const QString& name);
     void deleteExaminingDoctor(int index);
     void addDepartment(const QString& name, const QString& firstDoctor = {});
@@ -62,14 +67,22 @@ public:
     // listed yet: the department (with the referring doctor as its first
     // doctor), a new referring doctor of a listed department, the examining
     // doctor. Names are taken without blanks; a name that cannot be stored is
-    // left unlearnt. True when any list changed (the caller then tells the
-    // combo boxes, AppContext::staffListsChanged).
+    // left unlearnt. True when any list changed (changed() was then emitted
+    // once).
     bool learnFromFiling(const QString& department, const QString& referringDoctor,
                          const QString& examiningDoctor);
 
+Q_SIGNALS:
+    // A list changed: combo boxes showing it refill.
+    void changed();
+
 private:
+    bool appendExaminingDoctor(const QString& name);
+    bool appendDepartment(const QString& name, const QString& firstDoctor);
+    bool appendDepartmentDoctor(const QString& department, const QString& name);
     void storeExaminingDoctors();
 
     SettingsFile& m_settings;
-    WorkstationState& m_state;
+    QStringList m_departments;
+    QStringList m_examiningDoctors;
 };

@@ -1,6 +1,6 @@
 #include "app/settings_keys.h"
 
-#include <iterator>
+#include <QtGlobal>
 
 #include "app/video_label.h"
 
@@ -26,44 +26,43 @@ struct DecimalText {
 template <int N>
 inline constexpr DecimalText<N> kDecimalText{};
 
-struct Entry {
-    SettingKey key;
-    SettingKeyInfo info;
-};
-
-const Entry kTable[] = {
-    {SettingKey::ReportFontSize, {"set", "ztdx", "10"}},
-    {SettingKey::WideTemplateFontSize, {"set", "mbjztdx", "10"}},
-    {SettingKey::TemplateWindowFontSize, {"set", "mbcztdx", "10"}},
-    {SettingKey::ReportTitle, {"set", "bgdbt", ""}},
-    {SettingKey::Paper, {"set", "bgdzz", ""}},
-    {SettingKey::ReportType, {"set", "bgdlx", ""}},
-    {SettingKey::CaptureLeft, {"set", "jtqzb", "0"}},
-    {SettingKey::CaptureWidth, {"set", "jtqkd", kDecimalText<kVideoLabelSize.width()>.text}},
-    {SettingKey::CaptureTop, {"set", "jtqdb", "0"}},
-    {SettingKey::CaptureHeight, {"set", "jtqgd", kDecimalText<kVideoLabelSize.height()>.text}},
-    {SettingKey::CaptureMode, {"set", "cjfs", ""}},
-    {SettingKey::ReviewEnabled, {"set", "qybgsh", ""}},
-    {SettingKey::TemplateButtonMode, {"set", "xsanniu", "默认"}},
-    {SettingKey::CompactOnly, {"set", "zxsxjm", ""}},
-    {SettingKey::ExaminingDoctors, {"jcys", "jcysxm", ""}},
-    {SettingKey::LoginPassword, {"jcys", "dlmm", ""}},
-    {SettingKey::DatabasePath, {"sjk", "sjkdz", ""}},
-    {SettingKey::AddressTitle, {"dz", "dzh", "0"}},
-    {SettingKey::LogoMode, {"BZTP", "bztp", "默认"}},
-    {SettingKey::LogoShiftX, {"BZTP", "tbhy", "0"}},
-    {SettingKey::LogoShiftY, {"BZTP", "tbzy", "0"}},
-    {SettingKey::LogoExtraWidth, {"BZTP", "tbzk", "0"}},
-    {SettingKey::LogoExtraHeight, {"BZTP", "tbzg", "0"}},
-};
-
 } // namespace
+
+
+// A key added to the enumeration without its row here stops the build: the
+// switch names every key and has no default.
+#if defined(__GNUC__)
+#pragma GCC diagnostic error "-Wswitch"
+#endif
 
 const SettingKeyInfo& settingKeyInfo(SettingKey key)
 {
-    for (const Entry& e : kTable) {
-        if (e.key == key)
-            return e.info;
+    switch (key) {
+    case SettingKey::ReportFontSize: { static const SettingKeyInfo info{"set", "ztdx", "10"}; return info; }
+    case SettingKey::WideTemplateFontSize: { static const SettingKeyInfo info{"set", "mbjztdx", "10"}; return info; }
+    case SettingKey::TemplateWindowFontSize: { static const SettingKeyInfo info{"set", "mbcztdx", "10"}; return info; }
+    case SettingKey::ReportTitle: { static const SettingKeyInfo info{"set", "bgdbt", ""}; return info; }
+    case SettingKey::Paper: { static const SettingKeyInfo info{"set", "bgdzz", ""}; return info; }
+    case SettingKey::ReportType: { static const SettingKeyInfo info{"set", "bgdlx", ""}; return info; }
+    case SettingKey::CaptureLeft: { static const SettingKeyInfo info{"set", "jtqzb", "0"}; return info; }
+    case SettingKey::CaptureWidth: { static const SettingKeyInfo info{"set", "jtqkd", kDecimalText<kVideoLabelSize.width()>.text}; return info; }
+    case SettingKey::CaptureTop: { static const SettingKeyInfo info{"set", "jtqdb", "0"}; return info; }
+    case SettingKey::CaptureHeight: { static const SettingKeyInfo info{"set", "jtqgd", kDecimalText<kVideoLabelSize.height()>.text}; return info; }
+    case SettingKey::CaptureMode: { static const SettingKeyInfo info{"set", "cjfs", ""}; return info; }
+    case SettingKey::ReviewEnabled: { static const SettingKeyInfo info{"set", "qybgsh", ""}; return info; }
+    case SettingKey::TemplateButtonMode: { static const SettingKeyInfo info{"set", "xsanniu", "默认"}; return info; }
+    case SettingKey::CompactOnly: { static const SettingKeyInfo info{"set", "zxsxjm", ""}; return info; }
+    case SettingKey::ExaminingDoctors: { static const SettingKeyInfo info{"jcys", "jcysxm", ""}; return info; }
+    case SettingKey::LoginPassword: { static const SettingKeyInfo info{"jcys", "dlmm", ""}; return info; }
+    case SettingKey::DatabasePath: { static const SettingKeyInfo info{"sjk", "sjkdz", ""}; return info; }
+    case SettingKey::AddressTitle: { static const SettingKeyInfo info{"dz", "dzh", "0"}; return info; }
+    case SettingKey::LogoMode: { static const SettingKeyInfo info{"BZTP", "bztp", "默认"}; return info; }
+    case SettingKey::LogoShiftX: { static const SettingKeyInfo info{"BZTP", "tbhy", "0"}; return info; }
+    case SettingKey::LogoShiftY: { static const SettingKeyInfo info{"BZTP", "tbzy", "0"}; return info; }
+    case SettingKey::LogoExtraWidth: { static const SettingKeyInfo info{"BZTP", "tbzk", "0"}; return info; }
+    case SettingKey::LogoExtraHeight: { static const SettingKeyInfo info{"BZTP", "tbzg", "0"}; return info; }
     }
-    return kTable[0].info; // unreachable: every enumerator is in the table
+    // Only a number cast into the enumeration gets here: reading or writing
+    // some other key in its place would damage the settings file.
+    qFatal("settingKeyInfo: unknown settings key %d", int(key));
 }

@@ -107,10 +107,9 @@ QString instanceMarkerName()
 }
 
 #include "app/settings_file.h"
-#include "app/workstation_state.h"
 
 StartupOutcome runStartup(Platform& platform, const QString& executablePath, const QString& tempFolder,
-                          const QString& userDataFolder, int screenHeight, WorkstationState& state)
+                          const QString& userDataFolder, int screenHeight)
 {
     StartupOutcome out;
     if (!platform.acquireInstanceLock(QDir(tempFolder).filePath(instanceMarkerName())))
@@ -119,13 +118,10 @@ StartupOutcome runStartup(Platform& platform, const QString& executablePath, con
     out.folders = resolveWorkingFolders(executablePath, tempFolder, platform.desktopFolder(), userDataFolder, platform);
     prepareWorkingFiles(out.folders);
 
-    SettingsFile settings(out.folders.settingsPath());
-    state = loadWorkstationState(settings, out.folders.accessoryFolder);
-
     const WorkingFolders& f = out.folders;
     if (!f.desktopFolder.isEmpty() && !platform.desktopHasShortcutTo(f.desktopFolder, f.executablePath))
         platform.createDesktopShortcut(f.desktopFolder, f.executablePath, f.dataFolder);
 
-    out.layout = chooseLayout(settings.read(SettingKey::CompactOnly), screenHeight);
+    out.layout = chooseLayout(SettingsFile(f.settingsPath()).read(SettingKey::CompactOnly), screenHeight);
     return out;
 }

@@ -44,7 +44,6 @@ int centredTop(int workAreaBottom, int windowHeight);
 // Name of the instance marker in the temporary folder.
 QString instanceMarkerName();
 
-struct WorkstationState;
 
 struct StartupOutcome {
     bool proceed = false; // false: another copy runs; end quietly with code 0
@@ -53,7 +52,7 @@ struct StartupOutcome {
 };
 
 // The start-up steps before any window exists, in order: the single-instance
-// lock, the working folders and files, the settings values (into `state`),
-// the desktop shortcut and the layout choice.
+// lock, the working folders and files, the desktop shortcut and the layout
+// choice. The subsystems read their own settings afterwards.
 StartupOutcome runStartup(Platform& platform, const QString& executablePath, const QString& tempFolder,
-                          const QString& userDataFolder, int screenHeight, WorkstationState& state);
+                          const QString& userDataFolder, int screenHeight);

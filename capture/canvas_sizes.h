@@ -7,10 +7,10 @@
 #include <QRect>
 #include <QSize>
 
+#include "app/video_label.h"
+
 enum class GrabMode { Card, VideoBox };
 
-// The video label every region is expressed in.
-inline constexpr QSize kVideoLabelSize(458, 343);
 
 struct CanvasSizes {
     QSize frame;   // FrameCanvas: the device frame (card) or the video label (video box)

@@ -13,7 +13,7 @@
 
 #include <cstdio>
 
-#include "app/workstation_state.h"
+#include "app/app_resources.h"
 #include "output/report_painter.h"
 
 using namespace Qt::StringLiterals;

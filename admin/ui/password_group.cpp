@@ -54,7 +54,7 @@ PasswordGroup::PasswordGroup(AppContext& context, QWidget* page)
 
 void PasswordGroup::changePassword()
 {
-    const auto r = login_password::change(m_context.state().loginPasswordHash, m_old->text(), m_new->text(),
+    const auto r = login_password::change(m_context.settings().read(SettingKey::LoginPassword), m_old->text(), m_new->text(),
                                           m_confirm->text());
     switch (r.outcome) {
     case login_password::Outcome::WrongOld:
@@ -74,7 +74,7 @@ void PasswordGroup::changePassword()
     case login_password::Outcome::Changed:
         break;
     }
-    login_password::store(m_context.settings(), m_context.state(), r.newHash);
+    login_password::store(m_context.settings(), r.newHash);
     dialogs::information(this, dialogs::noticeTitle(), login_password::changedMessage());
     m_old->clear();
     m_new->clear();

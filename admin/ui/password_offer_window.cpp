@@ -86,7 +86,7 @@ void PasswordOfferWindow::confirm()
     default:
         break;
     }
-    login_password::store(m_context.settings(), m_context.state(), r.newHash);
+    login_password::store(m_context.settings(), r.newHash);
     Q_EMIT passwordSet(r.newPassword);
     accept();
 }

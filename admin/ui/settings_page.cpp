@@ -110,17 +110,19 @@ void setNames(QComboBox* box, const QStringList& names)
 
 } // namespace
 
-SettingsPage::SettingsPage(AppContext& context, QWidget* parent)
+SettingsPage::SettingsPage(AppContext& context, StaffLists& staff, ReportOptions& options, QWidget* parent)
     : Page(context, parent)
+    , m_staff(staff)
+    , m_options(options)
 {
     buildStaffGroups();
     new PasswordGroup(context, this);
     buildOptionGroups();
 
-    connect(&context, &AppContext::staffListsChanged, this, &SettingsPage::refillStaffLists);
-    connect(&context, &AppContext::optionsChanged, this, &SettingsPage::showOptions);
+    connect(&m_staff, &StaffLists::changed, this, &SettingsPage::refillStaffLists);
+    connect(&m_options, &ReportOptions::changed, this, &SettingsPage::showOptions);
     refillStaffLists();
-    m_reportTitle->setText(context.state().reportTitle);
+    m_reportTitle->setText(m_options.reportTitle());
     showOptions();
 }
 
@@ -211,15 +213,13 @@ void SettingsPage::buildOptionGroups()
     m_review = new QCheckBox(QStringLiteral("启用报告审核项"), this);
     placeControl(m_review, l, "启用审核选择框", S::kReviewCheckBox);
     connect(m_review, &QCheckBox::clicked, this, [this](bool on) {
-        ReportOptions(context().settings(), context().state()).setReviewEnabled(on);
-        Q_EMIT context().optionsChanged();
+        m_options.setReviewEnabled(on);
     });
 
     m_templateButton = new QCheckBox(QStringLiteral("显示个人模板按钮"), this);
     placeControl(m_templateButton, l, "显示个人模板按钮选择框", S::kTemplateButtonCheckBox);
     connect(m_templateButton, &QCheckBox::clicked, this, [this](bool on) {
-        ReportOptions(context().settings(), context().state()).setTemplateButtonShown(on);
-        Q_EMIT context().optionsChanged();
+        m_options.setTemplateButtonShown(on);
     });
 }
 
@@ -227,7 +227,7 @@ void SettingsPage::activated()
 {
     // The print button's menu may have changed the paper meanwhile.
     const QSignalBlocker block(m_paper);
-    m_paper->setCurrentIndex(context().state().paperIsA4 ? 1 : 0);
+    m_paper->setCurrentIndex(m_options.paperIsA4() ? 1 : 0);
 }
 
 // --- messages -----------------------------------------------------------
@@ -255,7 +255,7 @@ bool SettingsPage::refuseUnstorable(const QString& name)
 
 void SettingsPage::examiningDoctorConfirmed()
 {
-    StaffLists lists(context().settings(), context().state());
+    StaffLists& lists = m_staff;
     const QString name = withoutSpaces(m_examiningDoctorName->currentText());
     if (name.isEmpty()) {
         notice(QStringLiteral("请指定具体名单再操作。"));
@@ -268,7 +268,6 @@ void SettingsPage::examiningDoctorConfirmed()
             notice(QStringLiteral("此名单于已存在于列表中，无需添加。"));
         } else if (!refuseUnstorable(name)) {
             lists.addExaminingDoctor(name);
-            Q_EMIT context().staffListsChanged();
             done(QStringLiteral("此名单已加入检查医师列表中。"));
         }
         break;
@@ -277,7 +276,6 @@ void SettingsPage::examiningDoctorConfirmed()
             notice(QStringLiteral("此名单并不在列表中，无需删除。"));
         } else {
             lists.deleteExaminingDoctor(at);
-            Q_EMIT context().staffListsChanged();
             done(QStringLiteral("此名单已从列表中删除。"));
         }
         break;
@@ -288,7 +286,7 @@ void SettingsPage::examiningDoctorConfirmed()
 
 void SettingsPage::departmentConfirmed()
 {
-    StaffLists lists(context().settings(), context().state());
+    StaffLists& lists = m_staff;
     const QString name = withoutSpaces(m_departmentName->currentText());
     const QString operation = m_departmentOperation->currentText();
     if (name.isEmpty())
@@ -300,7 +298,6 @@ void SettingsPage::departmentConfirmed()
             notice(QStringLiteral("此科室已存在于送检科室列表中，无需添加。"));
         } else if (!refuseUnstorable(name)) {
             lists.addDepartment(name);
-            Q_EMIT context().staffListsChanged();
             done(QStringLiteral("此科室已加入送检科室列表中。"));
         }
     } else if (operation == QStringLiteral("删除")) {
@@ -309,7 +306,6 @@ void SettingsPage::departmentConfirmed()
             notice(QStringLiteral("此科室不在送检科室列表中，无需删除。"));
         } else {
             lists.deleteDepartment(at);
-            Q_EMIT context().staffListsChanged();
             done(QStringLiteral("此科室已从送检科室列表中删除。"));
         }
     }
@@ -317,7 +313,7 @@ void SettingsPage::departmentConfirmed()
 
 void SettingsPage::departmentDoctorConfirmed()
 {
-    StaffLists lists(context().settings(), context().state());
+    StaffLists& lists = m_staff;
     const QString department = m_departmentChooser->currentText();
     const QString name = withoutSpaces(m_departmentDoctorName->currentText());
     if (department.isEmpty()) {
@@ -335,11 +331,9 @@ void SettingsPage::departmentDoctorConfirmed()
         if (refuseUnstorable(name))
             return;
         lists.addDepartmentDoctor(department, name);
-        Q_EMIT context().staffListsChanged();
         done(QStringLiteral("此名单已添加到当前科室中。"));
     } else if (operation == 1 && at >= 0) {
         lists.deleteDepartmentDoctor(department, at);
-        Q_EMIT context().staffListsChanged();
         done(QStringLiteral("此名单已从当前科室中删除。"));
     }
 }
@@ -348,7 +342,7 @@ void SettingsPage::departmentForDoctorsChosen(int index)
 {
     if (index < 0)
         return;
-    StaffLists lists(context().settings(), context().state());
+    StaffLists& lists = m_staff;
     const QSignalBlocker block(m_departmentDoctorName);
     m_departmentDoctorName->clear();
     for (const QString& n : lists.departmentDoctors(m_departmentChooser->itemText(index)))
@@ -358,20 +352,19 @@ void SettingsPage::departmentForDoctorsChosen(int index)
 
 void SettingsPage::refillStaffLists()
 {
-    const WorkstationState& st = context().state();
-    setNames(m_examiningDoctorName, st.examiningDoctorList);
-    setNames(m_departmentName, st.departmentList);
+    setNames(m_examiningDoctorName, m_staff.examiningDoctors());
+    setNames(m_departmentName, m_staff.departments());
 
     // The chooser keeps the department it shows while that one is listed.
     const QString chosen = m_departmentChooser->currentText();
-    setNames(m_departmentChooser, st.departmentList);
-    const int at = int(st.departmentList.indexOf(chosen));
+    setNames(m_departmentChooser, m_staff.departments());
+    const int at = int(m_staff.departments().indexOf(chosen));
     {
         const QSignalBlocker block(m_departmentChooser);
         m_departmentChooser->setCurrentIndex(at);
     }
     if (at >= 0)
-        setNames(m_departmentDoctorName, StaffLists(context().settings(), context().state()).departmentDoctors(chosen));
+        setNames(m_departmentDoctorName, m_staff.departmentDoctors(chosen));
     else
         setNames(m_departmentDoctorName, {});
 }
@@ -380,31 +373,29 @@ void SettingsPage::refillStaffLists()
 
 void SettingsPage::showOptions()
 {
-    const WorkstationState& st = context().state();
+    const ReportOptions& o = m_options;
     const auto select = [](QComboBox* box, int index) {
         const QSignalBlocker block(box);
         box->setCurrentIndex(index);
     };
-    select(m_reportType, st.colourReport ? 0 : 1);
-    select(m_paper, st.paperIsA4 ? 1 : 0);
-    select(m_fontSize, reportFontSizeIndex(st.reportFontSize));
-    m_review->setChecked(st.reviewEnabled);
-    m_templateButton->setChecked(st.templateButtonMode == templateButtonShownMode());
+    select(m_reportType, o.colourReport() ? 0 : 1);
+    select(m_paper, o.paperIsA4() ? 1 : 0);
+    select(m_fontSize, reportFontSizeIndex(o.reportFontSize()));
+    m_review->setChecked(o.reviewEnabled());
+    m_templateButton->setChecked(o.templateButtonShown());
 }
 
 void SettingsPage::reportTypeChosen(int index)
 {
     if (index < 0)
         return;
-    ReportOptions(context().settings(), context().state()).setColourReport(index == 0);
-    Q_EMIT context().optionsChanged();
+    m_options.setColourReport(index == 0);
 }
 
 void SettingsPage::reportTitleConfirmed()
 {
     const QString message =
-        ReportOptions(context().settings(), context().state()).setReportTitle(m_reportTitle->text());
-    Q_EMIT context().optionsChanged();
+        m_options.setReportTitle(m_reportTitle->text());
     notice(message);
 }
 
@@ -413,8 +404,7 @@ void SettingsPage::paperChosen(int index)
     if (index < 0)
         return;
     const bool a4 = index == 1;
-    ReportOptions(context().settings(), context().state()).setPaperIsA4(a4);
-    Q_EMIT context().optionsChanged();
+    m_options.setPaperIsA4(a4);
     context().setHint(paperReminder(a4));
 }
 
@@ -423,6 +413,5 @@ void SettingsPage::fontSizeChosen(int index)
     if (index < 0 || index >= reportFontSizes().size())
         return;
     // The examination form applies the stored size to its report texts.
-    ReportOptions(context().settings(), context().state()).setReportFontSize(reportFontSizes().at(index), true);
-    Q_EMIT context().optionsChanged();
+    m_options.setReportFontSize(reportFontSizes().at(index), true);
 }

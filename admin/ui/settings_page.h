@@ -1,8 +1,9 @@
 #pragma once
 // The page 设置: staff and department lists, password, report and display options.
 //
-// Every change is stored at once and shown at once wherever the same list
-// or option appears (AppContext::staffListsChanged / optionsChanged). The
+// Every change goes through the staff lists or the report options, which
+// store it and announce it, so it shows at once wherever the same list or
+// option appears. The
 // password group, the capture mode and the logo check box are added by their
 // subsystems at the places of settings_places.h.
 
@@ -13,11 +14,13 @@ class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
+class ReportOptions;
+class StaffLists;
 
 class SettingsPage : public Page {
     Q_OBJECT
 public:
-    SettingsPage(AppContext& context, QWidget* parent);
+    SettingsPage(AppContext& context, StaffLists& staff, ReportOptions& options, QWidget* parent);
 
     void activated() override;
 
@@ -41,6 +44,9 @@ private:
     bool refuseUnstorable(const QString& name);
     void notice(const QString& text);
     void done(const QString& text);
+
+    StaffLists& m_staff;
+    ReportOptions& m_options;
 
     QComboBox* m_examiningDoctorName = nullptr;
     QComboBox* m_examiningDoctorOperation = nullptr;

@@ -2,11 +2,10 @@
 
 #include "app/ui/hint_line.h"
 
-AppContext::AppContext(WorkingFolders folders, WorkstationState state, Layout layout, QObject* parent)
+AppContext::AppContext(WorkingFolders folders, Layout layout, QObject* parent)
     : QObject(parent)
     , m_folders(std::move(folders))
     , m_settings(m_folders.settingsPath())
-    , m_state(std::move(state))
     , m_layout(layout)
 {
 }
@@ -15,12 +14,4 @@ void AppContext::setHint(const QString& text)
 {
     if (m_hints)
         m_hints->setHint(text);
-}
-
-void AppContext::setLoggedIn(bool on)
-{
-    if (m_loggedIn == on)
-        return;
-    m_loggedIn = on;
-    Q_EMIT loggedInChanged(on);
 }

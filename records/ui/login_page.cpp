@@ -6,16 +6,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QTabWidget>
 #include <QTimer>
 
-#include "admin/ui/password_offer_window.h"
 #include "app/password.h"
 #include "app/ui/app_context.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/layout.h"
 #include "records/login_rules.h"
-#include "records/ui/record_session_access.h"
+#include "records/record_session.h"
 
 namespace {
 
@@ -30,18 +28,14 @@ const Placement kFirstUseHint{{230, 290, 540, 24}, {300, 370, 700, 28}};
 const Placement kUpgradePicture{{300, 330, 28, 28}, {390, 420, 32, 32}};
 const Placement kUpgradeNotice{{332, 330, 320, 28}, {426, 420, 400, 32}};
 
-// The working pages of the main page control: 诊断, 记录, 设置, 知识.
-constexpr int kFirstWorkingPage = 1;
-constexpr int kLastWorkingPage = 4;
-constexpr int kDiagnosisPage = 1;
-
 // The sonographers' files live in the documents folder.
 QString documentsFolder() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
 
 } // namespace
 
-LoginPage::LoginPage(AppContext& context, QWidget* parent)
+LoginPage::LoginPage(AppContext& context, records::RecordSession& session, QWidget* parent)
     : Page(context, parent)
+    , m_session(session)
 {
     const Layout l = context.layout();
 
@@ -82,7 +76,8 @@ LoginPage::LoginPage(AppContext& context, QWidget* parent)
     m_upgradeNotice->hide();
 
     // The page as the window opens.
-    const auto start = login::startState(context.state().loginPasswordHash, context.state().databasePath);
+    const auto start = login::startState(context.settings().read(SettingKey::LoginPassword),
+                                         context.settings().read(SettingKey::DatabasePath));
     m_password->setEchoMode(start.passwordMasked ? QLineEdit::Password : QLineEdit::Normal);
     m_password->setText(start.passwordText);
     m_database->setText(start.databaseText);
@@ -92,7 +87,7 @@ LoginPage::LoginPage(AppContext& context, QWidget* parent)
     connect(m_browse, &QPushButton::clicked, this, &LoginPage::ChooseDatabase);
     connect(m_login, &QPushButton::clicked, this, &LoginPage::Login);
     connect(m_password, &QLineEdit::returnPressed, this, [this] {
-        if (this->context().loggedIn())
+        if (m_loggedIn)
             Unlock(normalisePassword(m_password->text()));
     });
 }
@@ -126,29 +121,6 @@ void LoginPage::passwordBoxTouched()
         m_password->clear();
 }
 
-QTabWidget* LoginPage::mainPages() const
-{
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
-        if (auto* tabs = qobject_cast<QTabWidget*>(w))
-            return tabs;
-    }
-    return nullptr;
-}
-
-void LoginPage::enableWorkingPages(bool on)
-{
-    if (QTabWidget* tabs = mainPages()) {
-        for (int i = kFirstWorkingPage; i <= kLastWorkingPage && i < tabs->count(); ++i)
-            tabs->setTabEnabled(i, on);
-    }
-}
-
-void LoginPage::showDiagnosisPage()
-{
-    if (QTabWidget* tabs = mainPages(); tabs && tabs->count() > kDiagnosisPage)
-        tabs->setCurrentIndex(kDiagnosisPage);
-}
-
 void LoginPage::NewDatabase()
 {
     const QString chosen = dialogs::saveFileName(this, QStringLiteral("新建数据库"), documentsFolder(), login::databaseFilter());
@@ -160,26 +132,21 @@ void LoginPage::NewDatabase()
     if (login::replacesUnconfirmedDatabase(chosen, path)
         && !dialogs::ask(this, dialogs::questionTitle(), login::replaceDatabaseQuestion(path), true))
         return;
-    auto& session = recordSession(context());
-    session.close();
-    context().setLoggedIn(false);
+    m_session.close();
+    m_loggedIn = false;
     context().settings().write(SettingKey::DatabasePath, path);
-    context().state().databasePath = path;
     m_database->setText(path);
-    if (!session.createDatabase(path)) {
+    if (!m_session.createDatabase(path)) {
         // Nothing was created (folder not writable, disk full): say so now
         // rather than let the next login fail with "数据库不正确！".
         dialogs::error(this, dialogs::errorTitle(), login::createFailedMessage(path));
         return;
     }
-    if (context().state().loginPasswordHash.isEmpty()) {
-        auto* offer = new PasswordOfferWindow(context(), this);
-        connect(offer, &PasswordOfferWindow::passwordSet, this, &LoginPage::passwordChosen);
-        offer->open();
-    }
+    if (context().settings().read(SettingKey::LoginPassword).isEmpty())
+        Q_EMIT databaseCreatedWithoutPassword();
 }
 
-void LoginPage::passwordChosen(const QString& password)
+void LoginPage::showChosenPassword(const QString& password)
 {
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setText(password);
@@ -191,7 +158,6 @@ void LoginPage::ChooseDatabase()
     if (chosen.isEmpty())
         return;
     context().settings().write(SettingKey::DatabasePath, chosen);
-    context().state().databasePath = chosen;
     m_database->setText(chosen);
 }
 
@@ -199,12 +165,12 @@ void LoginPage::Login()
 {
     const QString entered = normalisePassword(m_password->text());
     const QString path = m_database->text().trimmed();
-    if (context().loggedIn()) {
+    if (m_loggedIn) {
         Unlock(entered);
         return;
     }
     const bool boxShowsPrompt = m_password->text() == login::noPasswordPrompt();
-    if (!login::passwordAccepted(context().state().loginPasswordHash, entered, boxShowsPrompt)) {
+    if (!login::passwordAccepted(context().settings().read(SettingKey::LoginPassword), entered, boxShowsPrompt)) {
         dialogs::information(this, dialogs::noticeTitle(), login::wrongPasswordMessage());
         return;
     }
@@ -215,7 +181,6 @@ void LoginPage::Login()
     if (login::nearSizeLimit(path) && !dialogs::ask(this, dialogs::noticeTitle(), login::nearLimitQuestion(), true))
         return;
 
-    context().setLoggedIn(false);
     // The page's buttons rest while the database opens, as the upgrade lets
     // the window process events.
     setEnabled(false);
@@ -225,7 +190,7 @@ void LoginPage::Login()
     };
     hooks.upgradeNotice = [this](bool on) { showUpgradeNotice(on); };
     hooks.processEvents = [] { QCoreApplication::processEvents(); };
-    const auto result = recordSession(context()).OpenRecordDatabase(path, hooks);
+    const auto result = m_session.OpenRecordDatabase(path, hooks);
     setEnabled(true);
 
     using Result = records::RecordSession::OpenResult;
@@ -244,23 +209,21 @@ void LoginPage::Login()
     case Result::Ready:
         break;
     }
-    context().setLoggedIn(true);
+    m_loggedIn = true;
     m_password->clear();
     m_firstUseHint->hide();
     m_databaseLabel->hide();
     m_database->hide();
     m_new->hide();
     m_browse->hide();
-    enableWorkingPages(true);
-    showDiagnosisPage();
+    Q_EMIT loggedIn();
 }
 
 void LoginPage::Unlock(const QString& entered)
 {
-    if (login::unlockAccepted(context().state().loginPasswordHash, entered)) {
+    if (login::unlockAccepted(context().settings().read(SettingKey::LoginPassword), entered)) {
         m_password->clear();
-        enableWorkingPages(true);
-        showDiagnosisPage();
+        Q_EMIT unlocked();
         return;
     }
     dialogs::information(this, dialogs::noticeTitle(), login::wrongUnlockPasswordMessage());
@@ -270,7 +233,7 @@ void LoginPage::Unlock(const QString& entered)
 
 void LoginPage::lock()
 {
-    enableWorkingPages(false);
+    Q_EMIT locked();
     m_password->setFocus();
 }
 

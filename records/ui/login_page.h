@@ -2,27 +2,50 @@
 // The page 登录: create a record database (新建), point at an existing one
 // (浏览) and log in with the shared password. Returning to this page while
 // logged in locks the working pages until the password is given again.
+//
+// The page opens the database in the record session it is given and says
+// what happened through its signals; the workstation shell enables the
+// working pages, changes the page and offers a password.
 
 #include "app/ui/page.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTabWidget;
+
+namespace records {
+class RecordSession;
+}
 
 class LoginPage : public Page {
     Q_OBJECT
 public:
-    LoginPage(AppContext& context, QWidget* parent);
+    LoginPage(AppContext& context, records::RecordSession& session, QWidget* parent);
 
-    // Returning to this page while logged in: the working pages are disabled
-    // until the password is given again; the database stays open.
+    // A database was opened with the right password in this run.
+    bool isLoggedIn() const { return m_loggedIn; }
+
+    // Returning to this page while logged in: the working pages rest until
+    // the password is given again (locked()); the database stays open.
     void lock();
+
+    // Shows a password just chosen in the password box, masked, ready for 登录.
+    void showChosenPassword(const QString& password);
 
     void NewDatabase();
     void ChooseDatabase();
     void Login();
     void Unlock(const QString& entered);
+
+Q_SIGNALS:
+    // The database is open and the password was right.
+    void loggedIn();
+    // Back on this page while logged in: the working pages rest.
+    void locked();
+    // The password was given again after a lock.
+    void unlocked();
+    // 新建 created a database while no login password is set.
+    void databaseCreatedWithoutPassword();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -30,11 +53,10 @@ protected:
 
 private:
     void showUpgradeNotice(bool on);
-    void enableWorkingPages(bool on);
-    void showDiagnosisPage();
-    QTabWidget* mainPages() const;
     void passwordBoxTouched();
-    void passwordChosen(const QString& password);
+
+    records::RecordSession& m_session;
+    bool m_loggedIn = false;
 
     QLineEdit* m_password = nullptr;
     QLabel* m_databaseLabel = nullptr;

@@ -5,7 +5,7 @@
 
 #include "app/ui/app_context.h"
 #include "app/ui/layout.h"
-#include "records/ui/record_session_access.h"
+#include "records/record_session.h"
 
 namespace {
 
@@ -13,15 +13,15 @@ const Placement kTreeFrame{{6, 6, 236, 636}, {8, 8, 300, 768}};
 
 } // namespace
 
-RecordPage::RecordPage(AppContext& context, QWidget* parent)
+RecordPage::RecordPage(AppContext& context, records::RecordSession& session, QWidget* parent)
     : Page(context, parent)
+    , m_session(session)
 {
     const Layout l = context.layout();
     m_treeFrame = new QFrame(this);
     placeControl(m_treeFrame, l, "记录树外形框", kTreeFrame);
     m_treeFrame->setFrameShape(QFrame::StyledPanel);
 
-    auto& session = recordSession(context);
     m_tree = new QTreeView(m_treeFrame);
     m_tree->setObjectName(controlName(l, "记录树型框"));
     m_tree->setGeometry(m_treeFrame->rect().adjusted(2, 2, -2, -2));
@@ -38,7 +38,6 @@ RecordPage::RecordPage(AppContext& context, QWidget* parent)
 
 void RecordPage::itemExpanded(const QModelIndex& index, bool open)
 {
-    auto& session = recordSession(context());
-    if (records::RecordDatabase* db = session.database())
-        db->SetExpanded(session.treeModel().itemIndex(index), open);
+    if (records::RecordDatabase* db = m_session.database())
+        db->SetExpanded(m_session.treeModel().itemIndex(index), open);
 }

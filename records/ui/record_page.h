@@ -8,16 +8,21 @@
 class QFrame;
 class QTreeView;
 
+namespace records {
+class RecordSession;
+}
+
 class RecordPage : public Page {
     Q_OBJECT
 public:
-    RecordPage(AppContext& context, QWidget* parent);
+    RecordPage(AppContext& context, records::RecordSession& session, QWidget* parent);
 
     QTreeView* treeView() const { return m_tree; }
 
 private:
     void itemExpanded(const QModelIndex& index, bool open);
 
+    records::RecordSession& m_session;
     QFrame* m_treeFrame = nullptr;
     QTreeView* m_tree = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "admin/report_options.h"
 #include "app/ui/app_context.h"
 #include "app/ui/hint_line.h"
 #include "app/ui/layout.h"
@@ -32,8 +33,9 @@ const QRect kWideQuickGroup{4, 4, 603, 252};
 
 } // namespace
 
-DiagnosisPage::DiagnosisPage(AppContext& context, QWidget* parent)
+DiagnosisPage::DiagnosisPage(AppContext& context, StaffLists& staff, ReportOptions& options, QWidget* parent)
     : Page(context, parent)
+    , m_options(options)
 {
     namespace P = diagnosis_places;
     const Layout layout = context.layout();
@@ -65,7 +67,7 @@ DiagnosisPage::DiagnosisPage(AppContext& context, QWidget* parent)
     quickGroup->setObjectName(QStringLiteral("快捷分组框"));
     m_templateTabs->setObjectName(controlName(layout, "模板高级选择夹"));
 
-    m_form = new ExamForm(context, this, m_formGroup);
+    m_form = new ExamForm(context, staff, options, this, m_formGroup);
     m_selection = new OrganSelection(context, this, quickGroup, m_templateTabs, m_focusPark);
     buildQuickButtons(quickGroup);
 
@@ -117,12 +119,12 @@ void DiagnosisPage::parkFocus()
 
 void DiagnosisPage::quickDescription()
 {
-    m_form->appendFindings(report::quickDescription(m_selection->state(), context().state().colourReport));
+    m_form->appendFindings(report::quickDescription(m_selection->state(), m_options.colourReport()));
 }
 
 void DiagnosisPage::quickConclusion()
 {
-    m_form->appendImpression(report::quickConclusion(m_selection->state(), context().state().colourReport));
+    m_form->appendImpression(report::quickConclusion(m_selection->state(), m_options.colourReport()));
 }
 
 void DiagnosisPage::quickRemark()

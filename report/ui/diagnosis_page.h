@@ -13,11 +13,13 @@ class OrganSelection;
 class QGroupBox;
 class QPushButton;
 class QTabWidget;
+class ReportOptions;
+class StaffLists;
 
 class DiagnosisPage : public Page {
     Q_OBJECT
 public:
-    DiagnosisPage(AppContext& context, QWidget* parent);
+    DiagnosisPage(AppContext& context, StaffLists& staff, ReportOptions& options, QWidget* parent);
 
     ExamForm& form() const { return *m_form; }
     OrganSelection& selection() const { return *m_selection; }
@@ -36,6 +38,7 @@ private:
     void quickRemark();
     void clearSelectionByButton();
 
+    ReportOptions& m_options;
     QGroupBox* m_formGroup = nullptr;
     QTabWidget* m_templateTabs = nullptr;
     QWidget* m_focusPark = nullptr;

@@ -12,6 +12,7 @@
 #include "admin/staff_lists.h"
 #include "app/clock.h"
 #include "app/gbk_text.h"
+#include "app/settings_values.h"
 #include "app/ui/app_context.h"
 #include "app/ui/clickable_label.h"
 #include "app/ui/hint_line.h"
@@ -115,9 +116,11 @@ ReportTextEdit* makeReportEdit(QWidget* parent, Layout layout, const char* stem,
 
 } // namespace
 
-ExamForm::ExamForm(AppContext& context, QWidget* page, QWidget* group)
+ExamForm::ExamForm(AppContext& context, StaffLists& staff, ReportOptions& options, QWidget* page, QWidget* group)
     : QObject(page)
     , m_context(context)
+    , m_staff(staff)
+    , m_options(options)
     , m_layout(context.layout())
 {
     buildParticulars(group);
@@ -126,12 +129,12 @@ ExamForm::ExamForm(AppContext& context, QWidget* page, QWidget* group)
     declareHints(page, group);
     connectResets();
 
-    connect(&m_context, &AppContext::staffListsChanged, this, &ExamForm::refillStaffLists);
-    connect(&m_context, &AppContext::optionsChanged, this, &ExamForm::applyOptions);
+    connect(&m_staff, &StaffLists::changed, this, &ExamForm::refillStaffLists);
+    connect(&m_options, &ReportOptions::changed, this, &ExamForm::applyOptions);
 
-    applyAddressTitle(addressCaption(m_context.state().addressTitleCode));
+    applyAddressTitle(addressCaption(m_context.settings().read(SettingKey::AddressTitle)));
     refillStaffLists();
-    setReportFontSize(m_context.state().reportFontSize, false, true);
+    setReportFontSize(m_options.reportFontSize(), false);
     applyOptions();
 }
 
@@ -218,7 +221,7 @@ void ExamForm::buildReportTexts(QWidget* group)
     for (const ReportFontSize& entry : kReportFontSizes) {
         const int size = entry.points;
         connect(sizes->addAction(reportFontMenuCaption(entry)), &QAction::triggered, this,
-                [this, size] { setReportFontSize(size, true, true); });
+                [this, size] { setReportFontSize(size, true); });
     }
     // One "清空" per text; only the one of the text clicked is shown. A double
     // click on a text's title empties it too.
@@ -371,7 +374,6 @@ void ExamForm::replaceRemark(const QString& text)
 
 void ExamForm::chooseAddressTitle(int code)
 {
-    m_context.state().addressTitleCode = QString::number(code);
     m_context.settings().write(SettingKey::AddressTitle, QString::number(code));
     applyAddressTitle(addressCaption(QString::number(code)));
 }
@@ -403,12 +405,12 @@ void ExamForm::departmentChosen(int index)
     // applies. The same one, or a first choice, keeps the doctor typed.
     if (!m_rememberedDepartment.isEmpty() && m_rememberedDepartment != m_department->itemText(index))
         m_referringDoctor->setEditText(QString());
-    m_context.setHint(paperReminder(m_context.state().paperIsA4));
+    m_context.setHint(paperReminder(m_options.paperIsA4()));
 }
 
 void ExamForm::departmentEdited(const QString& text)
 {
-    const QStringList& departments = m_context.state().departmentList;
+    const QStringList& departments = m_staff.departments();
     if (departments.isEmpty())
         return;
     const QString d = withoutSpaces(text);
@@ -416,50 +418,43 @@ void ExamForm::departmentEdited(const QString& text)
         fillReferringDoctors(d);
     else
         m_referringDoctor->setNames({});
-    m_context.setHint(paperReminder(m_context.state().paperIsA4));
+    m_context.setHint(paperReminder(m_options.paperIsA4()));
 }
 
 void ExamForm::fillReferringDoctors(const QString& department)
 {
-    StaffLists lists(m_context.settings(), m_context.state());
-    m_referringDoctor->setNames(lists.departmentDoctors(department));
+    m_referringDoctor->setNames(m_staff.departmentDoctors(department));
 }
 
 void ExamForm::refillStaffLists()
 {
-    const WorkstationState& st = m_context.state();
-    m_department->setNames(st.departmentList);
-    m_examiningDoctor->setNames(st.examiningDoctorList);
+    m_department->setNames(m_staff.departments());
+    m_examiningDoctor->setNames(m_staff.examiningDoctors());
     // A change to the doctors of the department shown here shows at once.
     const QString d = withoutSpaces(m_department->currentText());
-    if (!d.isEmpty() && st.departmentList.contains(d))
+    if (!d.isEmpty() && m_staff.departments().contains(d))
         fillReferringDoctors(d);
 }
 
 // --- options ------------------------------------------------------------
 
-void ExamForm::setReportFontSize(int size, bool store, bool syncSettingsList)
+void ExamForm::setReportFontSize(int size, bool store)
 {
-    size = usableReportFontSize(size);
-    ReportOptions(m_context.settings(), m_context.state()).setReportFontSize(size, store);
-    for (ReportTextEdit* e : {m_findings, m_impression, m_remark})
-        e->setPointSize(size);
-    if (syncSettingsList)
-        Q_EMIT m_context.optionsChanged();
+    m_options.setReportFontSize(usableReportFontSize(size), store);
 }
 
 void ExamForm::applyOptions()
 {
-    const int size = usableReportFontSize(m_context.state().reportFontSize);
+    const int size = usableReportFontSize(m_options.reportFontSize());
     for (ReportTextEdit* e : {m_findings, m_impression, m_remark})
         e->setPointSize(size);
-    m_templateButton->setVisible(m_context.state().templateButtonMode == templateButtonShownMode());
+    m_templateButton->setVisible(m_options.templateButtonShown());
 }
 
 void ExamForm::updateTemplateButtonOnCaption(const QPoint& pos)
 {
     const QString clearHint = u"双击<超声所见>标签可清空超声所见输入框中的内容。"_s;
-    if (m_context.state().templateButtonMode == templateButtonShownMode()) {
+    if (m_options.templateButtonShown()) {
         m_context.setHint(clearHint);
         return;
     }
@@ -475,7 +470,7 @@ void ExamForm::updateTemplateButtonOnCaption(const QPoint& pos)
 
 void ExamForm::hideTemplateButtonByDefault()
 {
-    if (m_context.state().templateButtonMode != templateButtonShownMode())
+    if (!m_options.templateButtonShown())
         m_templateButton->hide();
 }
 

@@ -16,6 +16,9 @@ class AppContext;
 class ClickableLabel;
 class NumberEdit;
 class PopupComboBox;
+class ReportOptions;
+class StaffLists;
+class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -48,7 +51,7 @@ public:
     // Builds the form's controls: the particulars and report texts in
     // `group`, the filing and new-examination buttons and the clearing strip
     // on `page`.
-    ExamForm(AppContext& context, QWidget* page, QWidget* group);
+    ExamForm(AppContext& context, StaffLists& staff, ReportOptions& options, QWidget* page, QWidget* group);
 
     ExamFields fields() const;
 
@@ -59,8 +62,8 @@ public:
     void newExamination();
 
     // Applies an input font size to the three report texts; `store` writes it
-    // to the settings, `syncSettingsList` lets the settings page show it.
-    void setReportFontSize(int size, bool store, bool syncSettingsList);
+    // to the settings. The report options announce it to the settings page.
+    void setReportFontSize(int size, bool store);
 
     // The filing button's caption: "记录备案" until filed, "记录成功！" after.
     QString filingIndicator() const;
@@ -115,6 +118,8 @@ private:
     void hideTemplateButtonByDefault();
 
     AppContext& m_context;
+    StaffLists& m_staff;
+    ReportOptions& m_options;
     Layout m_layout;
 
     QLabel* m_nameLabel = nullptr;

@@ -6,7 +6,6 @@
 #include "admin/login_password.h"
 #include "app/password.h"
 #include "app/settings_file.h"
-#include "app/workstation_state.h"
 
 using login_password::Outcome;
 
@@ -62,15 +61,13 @@ TEST(LoginPassword, StoredOnlyAsItsHash)
 {
     QTemporaryDir dir;
     SettingsFile settings(dir.filePath(QStringLiteral("set.dll")));
-    WorkstationState state;
     const QString hash = hashPassword(QStringLiteral("secret77"));
-    login_password::store(settings, state, hash);
-    EXPECT_EQ(state.loginPasswordHash, hash);
+    login_password::store(settings, hash);
     EXPECT_EQ(settings.read(SettingKey::LoginPassword), hash);
     QFile f(settings.path());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_FALSE(f.readAll().contains("secret77"));
 
-    login_password::store(settings, state, QString());
+    login_password::store(settings, QString());
     EXPECT_EQ(settings.read(SettingKey::LoginPassword), QString()) << "no password asked any more";
 }

@@ -132,7 +132,7 @@ TEST_P(SettingsPageTest, DepartmentInOtherLetterCaseIsAlreadyListed)
             {"ENT", "增加", "操作成功", "此科室已加入送检科室列表中。"},
             {"ent", "增加", "提示", "此科室已存在于送检科室列表中，无需添加。"},
         });
-    EXPECT_EQ(b.state().departmentList, QStringList{u8("ENT")});
+    EXPECT_EQ(b.staff().departments(), QStringList{u8("ENT")});
 }
 
 TEST_P(SettingsPageTest, ReferringDoctorsGoToTheChosenDepartment)
@@ -187,8 +187,8 @@ TEST_P(SettingsPageTest, NamesThatWouldBreakTheSettingsFileAreRefused)
         {{"外=科", "增加", "提示", refused.c_str()}, {"[外科]", "增加", "提示", refused.c_str()}});
     run(b, "送检医师选择组合框", "送检医师增删组合框", "送检医师增删按钮", {{"赵§一", "增加", "提示", refused.c_str()}});
     EXPECT_EQ(b.fileText(), before);
-    EXPECT_EQ(b.state().departmentList, QStringList{u8("内科")});
-    EXPECT_TRUE(b.state().examiningDoctorList.isEmpty());
+    EXPECT_EQ(b.staff().departments(), QStringList{u8("内科")});
+    EXPECT_TRUE(b.staff().examiningDoctors().isEmpty());
 }
 
 // --- options ----------------------------------------------------------------
@@ -228,26 +228,25 @@ TEST_P(SettingsPageTest, OptionsApplyAtOnce)
     auto* paper = b.find<QComboBox>("报告纸张组合框");
     EXPECT_EQ(items(paper), (QStringList{u8("16开纸"), u8(" A4纸")}));
     choose(paper, u8(" A4纸"));
-    EXPECT_TRUE(b.state().paperIsA4);
+    EXPECT_TRUE(b.options().paperIsA4());
     EXPECT_EQ(b.hint(), paperReminder(true));
     // The print button's menu may change the paper elsewhere; the page
-    // shows it again when it comes up.
-    b.state().paperIsA4 = false;
-    b.settingsPage->activated();
+    // follows at once.
+    b.options().setPaperIsA4(false);
     EXPECT_EQ(paper->currentIndex(), 0);
 
     auto* type = b.find<QComboBox>("报告类型组合框");
     choose(type, u8("B超报告"));
-    EXPECT_FALSE(b.state().colourReport);
+    EXPECT_FALSE(b.options().colourReport());
 
     choose(b.find<QComboBox>("字体大小组合框"), u8("四号 14磅"));
-    EXPECT_EQ(b.state().reportFontSize, 14);
+    EXPECT_EQ(b.options().reportFontSize(), 14);
     for (QPlainTextEdit* e : {form.findingsEdit(), form.impressionEdit(), form.remarkEdit()})
         EXPECT_EQ(e->font().pointSize(), 14);
 
     auto* review = b.find<QCheckBox>("启用审核选择框");
     review->click();
-    EXPECT_TRUE(b.state().reviewEnabled);
+    EXPECT_TRUE(b.options().reviewEnabled());
     EXPECT_EQ(b.settings().readValue(u8("set"), u8("qybgsh")), u8("真"));
     review->click();
     EXPECT_EQ(b.settings().readValue(u8("set"), u8("qybgsh"), u8("-")), QString());
@@ -275,7 +274,7 @@ TEST_P(SettingsPageTest, ReportTitleIsStoredWithoutBlanks)
 
     title->setText(u8("某某 医院　超声影像报告单"));
     button->click();
-    EXPECT_EQ(b.state().reportTitle, u8("某某医院超声影像报告单"));
+    EXPECT_EQ(b.options().reportTitle(), u8("某某医院超声影像报告单"));
     EXPECT_EQ(b.settings().readValue(u8("set"), u8("bgdbt")), u8("某某医院超声影像报告单"));
     ASSERT_EQ(dialogs::shown().size(), 1);
     EXPECT_EQ(dialogs::shown().at(0).title, u8("提示"));
@@ -285,12 +284,12 @@ TEST_P(SettingsPageTest, ReportTitleIsStoredWithoutBlanks)
     dialogs::clearShown();
     title->setText(u8("  "));
     button->click();
-    EXPECT_EQ(b.state().reportTitle, u8("超声影像报告单"));
+    EXPECT_EQ(b.options().reportTitle(), u8("超声影像报告单"));
     EXPECT_EQ(b.settings().readValue(u8("set"), u8("bgdbt"), u8("-")), QString());
     ASSERT_EQ(dialogs::shown().size(), 1);
     EXPECT_EQ(dialogs::shown().at(0).text, u8("报告单标题：超声影像报告单 "));
     b.restart();
-    EXPECT_EQ(b.state().reportTitle, u8("XX医院超声影像报告单"));
+    EXPECT_EQ(b.options().reportTitle(), u8("XX医院超声影像报告单"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SettingsPageTest, ::testing::Values(Layout::Compact, Layout::Wide));

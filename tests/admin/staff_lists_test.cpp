@@ -3,21 +3,29 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "admin/staff_lists.h"
 #include "app/gbk_text.h"
 #include "app/settings_file.h"
-#include "app/workstation_state.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
 struct ListsFixture : ::testing::Test {
     QTemporaryDir dir;
     SettingsFile settings{dir.filePath(QStringLiteral("set.dll"))};
-    WorkstationState state;
-    StaffLists lists{settings, state};
+    StaffLists lists{settings};
+    int announced = 0; // changed() signals seen
 
+    ListsFixture()
+    {
+        QObject::connect(&lists, &StaffLists::changed, &lists, [this] { ++announced; });
+    }
     // What the next start would load.
-    WorkstationState reloaded() { return loadWorkstationState(settings, dir.path()); }
+    QStringList reloadedDepartments() { return StaffLists(settings).departments(); }
+    QStringList reloadedExaminingDoctors() { return StaffLists(settings).examiningDoctors(); }
     QString fileText() const
     {
         QFile f(settings.path());
@@ -33,8 +41,8 @@ TEST_F(ListsFixture, ExaminingDoctorsAddedOneAfterTheOtherAreAllStored)
     lists.deleteExaminingDoctor(1);
 
     EXPECT_EQ(settings.read(SettingKey::ExaminingDoctors), QStringLiteral("张三§王五§"));
-    EXPECT_EQ(state.examiningDoctorNames, QStringLiteral("张三§王五§"));
-    EXPECT_EQ(reloaded().examiningDoctorList, (QStringList{QStringLiteral("张三"), QStringLiteral("王五")}));
+    EXPECT_EQ(lists.examiningDoctors(), (QStringList{QStringLiteral("张三"), QStringLiteral("王五")}));
+    EXPECT_EQ(reloadedExaminingDoctors(), lists.examiningDoctors());
 }
 
 TEST_F(ListsFixture, DepartmentKeepsItsDoctorsUntilDeleted)
@@ -53,11 +61,56 @@ TEST_F(ListsFixture, DepartmentKeepsItsDoctorsUntilDeleted)
               (QStringList{QStringLiteral("所有科"), QStringLiteral("内科"), QStringLiteral("外科")}));
 
     lists.deleteDepartment(0);
-    EXPECT_EQ(state.departmentList, QStringList{QStringLiteral("外科")});
+    EXPECT_EQ(lists.departments(), QStringList{QStringLiteral("外科")});
     EXPECT_EQ(lists.exportDepartmentItems(), (QStringList{QStringLiteral("所有科"), QStringLiteral("外科")}))
         << "the export filter keeps 所有科 first";
     EXPECT_FALSE(fileText().contains(QStringLiteral("内科")));
-    EXPECT_EQ(reloaded().departmentList, QStringList{QStringLiteral("外科")});
+    EXPECT_EQ(reloadedDepartments(), QStringList{QStringLiteral("外科")});
+}
+
+TEST(StaffListsAtStart, ReadFromTheSettingsFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"set.dll"_s);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(gbk::encode(u"[jcys]\r\njcysxm=王医生§李医生§\r\n[sjks]\r\n内科=张§\r\n外科=\r\n"_s));
+    }
+    SettingsFile settings(path);
+    const StaffLists lists(settings);
+    EXPECT_EQ(lists.examiningDoctors(), (QStringList{u"王医生"_s, u"李医生"_s}));
+    EXPECT_EQ(lists.departments(), (QStringList{u"内科"_s, u"外科"_s}));
+    EXPECT_EQ(lists.departmentDoctors(u"内科"_s), QStringList{u"张"_s});
+}
+
+// Every combo box showing a list refills on changed(): a change that is not
+// announced leaves stale names on the screen, one announced for nothing
+// refills needlessly.
+TEST_F(ListsFixture, EveryChangeIsAnnouncedOnce)
+{
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        int announced;
+    };
+    const Step steps[] = {
+        {"add examining doctor", [&] { lists.addExaminingDoctor(u"张三"_s); }, 1},
+        {"add examining doctor without name", [&] { lists.addExaminingDoctor({}); }, 0},
+        {"delete examining doctor out of range", [&] { lists.deleteExaminingDoctor(1); }, 0},
+        {"delete examining doctor", [&] { lists.deleteExaminingDoctor(0); }, 1},
+        {"add department", [&] { lists.addDepartment(u"内科"_s, u"钱二"_s); }, 1},
+        {"add department doctor", [&] { lists.addDepartmentDoctor(u"内科"_s, u"孙三"_s); }, 1},
+        {"delete department doctor out of range", [&] { lists.deleteDepartmentDoctor(u"内科"_s, 2); }, 0},
+        {"delete department doctor", [&] { lists.deleteDepartmentDoctor(u"内科"_s, 0); }, 1},
+        {"delete department out of range", [&] { lists.deleteDepartment(1); }, 0},
+        {"delete department", [&] { lists.deleteDepartment(0); }, 1},
+    };
+    for (const Step& s : steps) {
+        announced = 0;
+        s.run();
+        EXPECT_EQ(announced, s.announced) << s.what;
+    }
 }
 
 TEST(StaffNames, NamesThatWouldBreakTheFileAreRefused)
@@ -90,12 +143,14 @@ TEST_P(LearnOnFiling, LearnsWhatIsNotListedYet)
     lists.addExaminingDoctor(QStringLiteral("张三"));
 
     const LearnCase& c = GetParam();
+    announced = 0;
     EXPECT_EQ(lists.learnFromFiling(QString::fromUtf8(c.department), QString::fromUtf8(c.referring), QString::fromUtf8(c.examining)), c.changed);
 
-    EXPECT_EQ(state.departmentList.join(QLatin1Char('|')), QString::fromUtf8(c.departmentsAfter));
+    EXPECT_EQ(lists.departments().join(QLatin1Char('|')), QString::fromUtf8(c.departmentsAfter));
     EXPECT_EQ(settings.readValue(QStringLiteral("sjks"), QString::fromUtf8(c.key)), QString::fromUtf8(c.keyValue));
     EXPECT_EQ(settings.read(SettingKey::ExaminingDoctors), QString::fromUtf8(c.examiningAfter));
-    EXPECT_EQ(reloaded().departmentList, state.departmentList);
+    EXPECT_EQ(reloadedDepartments(), lists.departments());
+    EXPECT_EQ(announced, c.changed ? 1 : 0) << "a filing that changed a list is announced once";
 }
 
 const LearnCase kLearnCases[] = {
@@ -121,7 +176,7 @@ TEST_F(ListsFixture, DepartmentInOtherLetterCaseIsTheListedOne)
     // would share one key, so filing "ent" files under the listed "ENT".
     lists.addDepartment(QStringLiteral("ENT"));
     EXPECT_TRUE(lists.learnFromFiling(QStringLiteral("ent"), QStringLiteral("赵一"), {}));
-    EXPECT_EQ(state.departmentList, QStringList{QStringLiteral("ENT")});
+    EXPECT_EQ(lists.departments(), QStringList{QStringLiteral("ENT")});
     EXPECT_EQ(lists.departmentDoctors(QStringLiteral("ENT")), QStringList{QStringLiteral("赵一")});
 }
 

@@ -8,7 +8,7 @@
 #include "app/platform/platform.h"
 #include "app/settings_file.h"
 #include "app/startup.h"
-#include "app/workstation_state.h"
+#include "app/settings_values.h"
 #include "test_folders.h"
 
 namespace {
@@ -45,11 +45,10 @@ class StartupTest : public ::testing::Test {
 protected:
     TestFolders folders;
     TestPlatform platform{folders.desktop()};
-    WorkstationState state;
 
     StartupOutcome start(int screenHeight = 1024)
     {
-        return runStartup(platform, folders.executable(), folders.temp(), folders.userData(), screenHeight, state);
+        return runStartup(platform, folders.executable(), folders.temp(), folders.userData(), screenHeight);
     }
     void writeSettings(const char* utf8) { TestFolders::writeFile(folders.accessory(u("set.dll")), gbk::encode(u(utf8))); }
     QString setting(const char* section, const char* key)
@@ -73,11 +72,6 @@ TEST_F(StartupTest, FirstStartOnAnEmptyMachine)
     EXPECT_FALSE(QFileInfo::exists(folders.accessory(u("set.dll")))) << "no setting was written";
     EXPECT_EQ(platform.created, 1);
     EXPECT_TRUE(QFileInfo::exists(QDir(folders.desktop()).filePath(desktopShortcutFileName())));
-    EXPECT_EQ(state.reportTitle, u("XX医院超声影像报告单"));
-    EXPECT_EQ(state.reportFontSize, 10);
-    EXPECT_TRUE(state.colourReport);
-    EXPECT_FALSE(state.logoPicture.isNull()) << "built-in logo";
-    EXPECT_EQ(state.logoPicture.size(), QSize(106, 106));
 }
 
 TEST_F(StartupTest, ExistingStoresAreKept)
@@ -97,52 +91,27 @@ TEST_F(StartupTest, OlderFilesMoveIntoTheAccessoryFolder)
 
     start();
     EXPECT_FALSE(QFileInfo::exists(QDir(folders.data()).filePath(u("set.dll"))));
-    EXPECT_EQ(state.reportFontSize, 12) << "the copy beside the executable replaced the other";
+    EXPECT_EQ(setting("set", "ztdx"), u("12")) << "the copy beside the executable replaced the other";
     EXPECT_TRUE(QFileInfo::exists(folders.accessory(u("标志图片.bmp"))));
     for (const char* leftover : {"临时图片.bmp", "排序库.edb", "临时库.edt"})
         EXPECT_FALSE(QFileInfo::exists(QDir(folders.data()).filePath(u(leftover)))) << leftover;
 }
 
-TEST_F(StartupTest, CaptureRegionIsCorrectedAndWrittenBack)
+TEST(SettingsValues, AddressCaptionByStoredCode)
 {
-    writeSettings("[set]\r\njtqzb=-5\r\njtqkd=600\r\njtqdb=7\r\njtqgd=100\r\n");
-    start();
-    EXPECT_EQ(state.captureRegion.left, 0);
-    EXPECT_EQ(state.captureRegion.width, 458);
-    EXPECT_EQ(state.captureRegion.top, 7);
-    EXPECT_EQ(state.captureRegion.height, 100);
-    EXPECT_EQ(setting("set", "jtqzb"), u("0"));
-    EXPECT_EQ(setting("set", "jtqkd"), u("458"));
-    EXPECT_EQ(setting("set", "jtqdb"), u("7"));
-    EXPECT_EQ(setting("set", "jtqgd"), u("100"));
-}
-
-TEST_F(StartupTest, ValuesReadFromTheSettingsFile)
-{
-    writeSettings("[set]\r\nbgdzz=1\r\nbgdlx=1\r\nqybgsh=真\r\nxsanniu=显示\r\nztdx=abc\r\n"
-                  "[jcys]\r\njcysxm=王医生§李医生§\r\n[dz]\r\ndzh=7\r\n[sjks]\r\n内科=张§\r\n外科=\r\n"
-                  "[BZTP]\r\nbztp=不显\r\ntbhy=3\r\ntbzg=x\r\n");
-    start();
-    EXPECT_TRUE(state.paperIsA4);
-    EXPECT_FALSE(state.colourReport);
-    EXPECT_TRUE(state.reviewEnabled);
-    EXPECT_EQ(state.templateButtonMode, u("显示"));
-    EXPECT_EQ(state.reportFontSize, 0) << "non-numeric text reads as 0";
-    EXPECT_EQ(state.examiningDoctorList, (QStringList{u("王医生"), u("李医生")}));
-    EXPECT_EQ(state.departmentList, (QStringList{u("内科"), u("外科")}));
-    EXPECT_EQ(addressCaption(state.addressTitleCode), QString()) << "code 7 leaves the caption empty";
-    EXPECT_TRUE(state.logoPicture.isNull());
-    EXPECT_EQ(state.logoOffsets.shiftX, 3);
-    EXPECT_EQ(state.logoOffsets.extraHeight, 0);
+    const struct { const char* code; const char* caption; } cases[] = {
+        {"0", "地址"}, {"1", "住院号"}, {"2", "门诊号"}, {"3", "床号"}, {"4", "部位"},
+        {" 1 ", "住院号"}, {"7", ""}, {"-1", ""}, {"x", ""}, {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(addressCaption(u(c.code)), u(c.caption)) << c.code;
 }
 
 TEST_F(StartupTest, SecondCopyEndsQuietly)
 {
     ASSERT_TRUE(start().proceed);
     TestPlatform second(folders.desktop());
-    WorkstationState otherState;
-    const StartupOutcome out =
-        runStartup(second, folders.executable(), folders.temp(), folders.userData(), 1024, otherState);
+    const StartupOutcome out = runStartup(second, folders.executable(), folders.temp(), folders.userData(), 1024);
     EXPECT_FALSE(out.proceed);
     EXPECT_EQ(second.created, 0);
 }
@@ -150,9 +119,7 @@ TEST_F(StartupTest, SecondCopyEndsQuietly)
 TEST_F(StartupTest, UnwritableTemporaryFolderEndsQuietly)
 {
     TestPlatform p(folders.desktop());
-    WorkstationState s;
-    EXPECT_FALSE(runStartup(p, folders.executable(), folders.root.filePath(u("no/such/folder")), folders.userData(),
-                            1024, s)
+    EXPECT_FALSE(runStartup(p, folders.executable(), folders.root.filePath(u("no/such/folder")), folders.userData(), 1024)
                      .proceed);
 }
 
@@ -175,8 +142,7 @@ TEST_F(StartupTest, ShortcutToTheSameExecutableSuppressesANewOne)
                                 + u("\n"))
                                    .toUtf8());
         TestPlatform p(f.desktop());
-        WorkstationState s;
-        runStartup(p, f.executable(), f.temp(), f.userData(), 1024, s);
+        runStartup(p, f.executable(), f.temp(), f.userData(), 1024);
         EXPECT_EQ(p.created, c.expectedCreated) << c.name;
     }
 }
@@ -199,8 +165,7 @@ TEST_F(StartupTest, UnwritableProgramFolderUsesTheUserDataFolder)
         // With the accessory folder in place only it counts; without it, the
         // program folder where it would be made.
         p.unwritable = {QDir(c.accessoryFolderExists ? beside : f.data()).absolutePath()};
-        WorkstationState s;
-        const StartupOutcome out = runStartup(p, f.executable(), f.temp(), f.userData(), 1024, s);
+        const StartupOutcome out = runStartup(p, f.executable(), f.temp(), f.userData(), 1024);
         EXPECT_TRUE(out.folders.accessoryFolder.startsWith(f.userData())) << c.name;
         EXPECT_TRUE(QFileInfo::exists(QDir(out.folders.accessoryFolder).filePath(u("个人模板.txt")))) << c.name;
     }

@@ -251,7 +251,7 @@ TEST_P(DepartmentsTest, ChoosingADepartmentListsItsDoctors)
 TEST_P(DepartmentsTest, TypingADepartmentFollowsTheList)
 {
     Workbench b(GetParam(), prepare);
-    b.state().paperIsA4 = true;
+    b.options().setPaperIsA4(true);
     auto* department = b.find<QComboBox>("送检科室组合框");
     auto* doctor = b.find<QComboBox>("送检医师组合框");
     doctor->setEditText(u"王医生"_s);

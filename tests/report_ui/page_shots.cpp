@@ -11,9 +11,12 @@
 
 #include "app/startup.h"
 #include "app/ui/app_context.h"
-#include "app/window/main_window.h"
+#include "admin/report_options.h"
+#include "admin/staff_lists.h"
+#include "records/ui/login_page.h"
 #include "report/ui/diagnosis_page.h"
 #include "report/ui/exam_form.h"
+#include "workstation/main_window.h"
 
 using namespace Qt::StringLiterals;
 
@@ -24,16 +27,15 @@ void shoot(Layout layout, const QString& out, const QString& home)
     WorkingFolders folders;
     folders.accessoryFolder = home;
     folders.dataFolder = home;
-    WorkstationState state;
-    state.departmentList = {u"内科"_s, u"外科"_s, u"妇产科"_s};
-    state.examiningDoctorList = {u"张医生"_s};
-    state.addressTitleCode = u"1"_s;
-    state.templateButtonMode = u"显示"_s;
-    state.reportTitle = u"XX医院超声影像报告单"_s;
-    AppContext context(folders, state, layout);
+    SettingsFile(folders.settingsPath()).write(SettingKey::AddressTitle, u"1"_s);
+    AppContext context(folders, layout);
     MainWindow window(context);
+    for (const char* department : {"内科", "外科", "妇产科"})
+        window.staffLists().addDepartment(QString::fromUtf8(department));
+    window.staffLists().addExaminingDoctor(u"张医生"_s);
+    window.reportOptions().setTemplateButtonShown(true);
     window.show();
-    context.setLoggedIn(true);
+    Q_EMIT window.loginPage()->loggedIn();
     const QString prefix = layout == Layout::Compact ? u"compact"_s : u"wide"_s;
 
     auto* page = window.findChild<DiagnosisPage*>();

@@ -1,6 +1,6 @@
 #pragma once
-// The diagnosis and settings pages on one context, as the main window holds
-// them, over a settings file in a temporary folder. Controls are found by
+// The diagnosis and settings pages on one context and one set of services,
+// as the main window holds them, over a settings file in a temporary folder. Controls are found by
 // their names in the layout under test.
 
 #include <QApplication>
@@ -13,6 +13,8 @@
 #include <ostream>
 #include <memory>
 
+#include "admin/report_options.h"
+#include "admin/staff_lists.h"
 #include "admin/ui/settings_page.h"
 #include "app/gbk_text.h"
 #include "app/settings_file.h"
@@ -27,6 +29,8 @@ struct Workbench {
     QTemporaryDir dir;
     Layout layout;
     std::unique_ptr<AppContext> context;
+    std::unique_ptr<StaffLists> staffLists;
+    std::unique_ptr<ReportOptions> reportOptions;
     std::unique_ptr<QWidget> host;
     HintLine* hints = nullptr;
     DiagnosisPage* diagnosis = nullptr;
@@ -50,12 +54,15 @@ struct Workbench {
     void restart()
     {
         host.reset();
+        reportOptions.reset();
+        staffLists.reset();
         context.reset();
         start();
     }
 
     SettingsFile& settings() { return context->settings(); }
-    WorkstationState& state() { return context->state(); }
+    StaffLists& staff() { return *staffLists; }
+    ReportOptions& options() { return *reportOptions; }
 
     QString fileText() const
     {
@@ -83,16 +90,17 @@ private:
         folders.accessoryFolder = dir.path();
         folders.desktopFolder = dir.path();
         folders.tempFolder = dir.path();
-        SettingsFile file(settingsPath());
-        context = std::make_unique<AppContext>(folders, loadWorkstationState(file, dir.path()), layout);
+        context = std::make_unique<AppContext>(folders, layout);
+        staffLists = std::make_unique<StaffLists>(context->settings());
+        reportOptions = std::make_unique<ReportOptions>(context->settings());
         host = std::make_unique<QWidget>();
         host->resize(layout == Layout::Compact ? QSize(996, 687) : QSize(1274, 822));
         auto* hintLabel = new QLabel(host.get());
         hints = new HintLine(hintLabel, host.get());
         context->setHints(hints);
-        diagnosis = new DiagnosisPage(*context, host.get());
+        diagnosis = new DiagnosisPage(*context, *staffLists, *reportOptions, host.get());
         diagnosis->setGeometry(QRect(QPoint(0, 0), host->size()));
-        settingsPage = new SettingsPage(*context, host.get());
+        settingsPage = new SettingsPage(*context, *staffLists, *reportOptions, host.get());
         settingsPage->setGeometry(QRect(QPoint(0, 0), host->size()));
         settingsPage->hide();
         host->show();

@@ -15,11 +15,12 @@
 #include "app/password.h"
 #include "app/ui/app_context.h"
 #include "app/ui/dialogs.h"
-#include "app/window/main_window.h"
+#include "workstation/main_window.h"
 #include "records/login_rules.h"
 #include "records/record_schema.h"
 #include "records/record_tree_model.h"
-#include "records/ui/record_session_access.h"
+#include "records/record_session.h"
+#include "records/ui/login_page.h"
 #include "tests/app/test_folders.h"
 
 using namespace records;
@@ -37,19 +38,11 @@ struct Workstation {
     Layout layout;
 
     Workstation(const TestFolders& folders, Layout l)
-        : context(folders.workingFolders(), stateFrom(folders), l)
+        : context(folders.workingFolders(), l)
         , window(context)
         , layout(l)
     {
         window.show();
-    }
-    static WorkstationState stateFrom(const TestFolders& folders)
-    {
-        SettingsFile settings(folders.workingFolders().settingsPath());
-        WorkstationState s;
-        s.databasePath = settings.read(SettingKey::DatabasePath);
-        s.loginPasswordHash = settings.read(SettingKey::LoginPassword);
-        return s;
     }
 
     template <class W>
@@ -60,6 +53,7 @@ struct Workstation {
         EXPECT_NE(w, nullptr) << name.toStdString();
         return w;
     }
+    bool loggedIn() const { return window.loginPage()->isLoggedIn(); }
     QLineEdit* password() { return find<QLineEdit>("登陆码编辑框"); }
     QLineEdit* database() { return find<QLineEdit>("数据库编辑框"); }
     QTabWidget* pages() { return find<QTabWidget>("主高级选择夹"); }
@@ -159,7 +153,7 @@ TEST_P(LoginPageTest, NewUserCreatesSetsPasswordLogsInLocksAndLogsInAgainAfterAR
 
         run.login();
         EXPECT_EQ(run.messages(), QStringList());
-        EXPECT_TRUE(run.context.loggedIn());
+        EXPECT_TRUE(run.loggedIn());
         EXPECT_EQ(run.workingPagesEnabled(), kOpen);
         EXPECT_EQ(run.pages()->currentIndex(), 1);
         EXPECT_EQ(run.password()->text(), QString());
@@ -169,7 +163,7 @@ TEST_P(LoginPageTest, NewUserCreatesSetsPasswordLogsInLocksAndLogsInAgainAfterAR
         // Back to 登录: locked, still logged in; Enter unlocks.
         run.pages()->setCurrentIndex(0);
         EXPECT_EQ(run.workingPagesEnabled(), kLocked);
-        EXPECT_TRUE(run.context.loggedIn());
+        EXPECT_TRUE(run.loggedIn());
         QTest::keyClicks(run.password(), u("12"));
         QTest::keyClick(run.password(), Qt::Key_Return);
         EXPECT_EQ(run.messages(), QStringList{u("提示|您输入的密码不正确。")});
@@ -188,7 +182,7 @@ TEST_P(LoginPageTest, NewUserCreatesSetsPasswordLogsInLocksAndLogsInAgainAfterAR
     again.password()->setText(u("123"));
     again.login();
     EXPECT_EQ(again.messages(), QStringList());
-    EXPECT_TRUE(again.context.loggedIn());
+    EXPECT_TRUE(again.loggedIn());
 }
 
 // A name typed without ".edb" (or lower-cased by the wide layout) reaches
@@ -267,7 +261,7 @@ TEST_P(LoginPageTest, RefusalsLeaveTheUserLoggedOut)
         run.password()->setText(u(c.passwordTyped));
         run.login();
         EXPECT_EQ(run.messages(), c.messages);
-        EXPECT_FALSE(run.context.loggedIn());
+        EXPECT_FALSE(run.loggedIn());
         EXPECT_EQ(run.workingPagesEnabled(), kLocked);
         EXPECT_TRUE(run.database()->isVisible());
     }
@@ -282,7 +276,7 @@ TEST_P(LoginPageTest, WithoutPasswordThePromptOrAnEmptyBoxLogsIn)
     {
         Workstation run(folders, GetParam());
         run.login();
-        EXPECT_TRUE(run.context.loggedIn());
+        EXPECT_TRUE(run.loggedIn());
         auto* tree = run.find<QTreeView>("记录树型框");
         ASSERT_EQ(tree->model()->rowCount(), 1);
         // Opening a folder in the view is remembered in its row.
@@ -299,7 +293,7 @@ TEST_P(LoginPageTest, WithoutPasswordThePromptOrAnEmptyBoxLogsIn)
     EXPECT_EQ(run.password()->text(), QString());
     EXPECT_EQ(run.password()->echoMode(), QLineEdit::Password);
     run.login();
-    EXPECT_TRUE(run.context.loggedIn());
+    EXPECT_TRUE(run.loggedIn());
     EXPECT_EQ(run.messages(), QStringList());
 }
 
@@ -320,18 +314,18 @@ TEST_P(LoginPageTest, OlderDatabaseIsUpgradedOnlyWhenTheUserAgrees)
     dialogs::setNextAnswer(false);
     run.login();
     EXPECT_EQ(run.messages(), QStringList{question});
-    EXPECT_FALSE(run.context.loggedIn());
+    EXPECT_FALSE(run.loggedIn());
     EXPECT_TRUE(run.database()->isVisible());
-    EXPECT_EQ(recordSession(run.context).treeModel().itemCount(), 0);
+    EXPECT_EQ(run.window.recordSession().treeModel().itemCount(), 0);
 
     dialogs::setNextAnswer(true);
     run.login();
     EXPECT_EQ(run.messages(), QStringList{question});
-    EXPECT_TRUE(run.context.loggedIn());
+    EXPECT_TRUE(run.loggedIn());
     EXPECT_FALSE(run.find<QLabel>("升级数据库标签")->isVisible());
     EXPECT_FALSE(run.find<QLabel>("升级提醒图片框")->isVisible());
-    EXPECT_EQ(recordSession(run.context).treeModel().itemCount(), 3);
-    EXPECT_EQ(recordSession(run.context).file()->fieldName(fn::addressTitle()), fn::addressTitle());
+    EXPECT_EQ(run.window.recordSession().treeModel().itemCount(), 3);
+    EXPECT_EQ(run.window.recordSession().file()->fieldName(fn::addressTitle()), fn::addressTitle());
 }
 
 TEST_P(LoginPageTest, PasswordGroupChangesTheLoginPassword)
@@ -365,8 +359,7 @@ TEST_P(LoginPageTest, PasswordGroupChangesTheLoginPassword)
         confirm->setText(u(s.confirm));
         QTest::mouseClick(ok, Qt::LeftButton);
         EXPECT_EQ(run.messages(), QStringList{s.message});
-        const QString hash = run.context.state().loginPasswordHash;
-        EXPECT_EQ(run.context.settings().read(SettingKey::LoginPassword), hash);
+        const QString hash = run.context.settings().read(SettingKey::LoginPassword);
         if (*s.accepted)
             EXPECT_TRUE(verifyPassword(hash, u(s.accepted)));
         else

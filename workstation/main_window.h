@@ -1,10 +1,20 @@
 #pragma once
 // The main window: the page control with its six pages and the hint line.
 // One class serves both layouts; the pages build their own controls.
+//
+// The window owns the long-lived services of the run (the record session,
+// the staff lists, the report options) and hands each page the ones it needs
+// when it builds it. It alone enables the working pages and changes the
+// current page, following what the login page says happened.
 
 #include <QMainWindow>
 
+#include <memory>
+
 #include "app/layout_kind.h"
+#include "capture/capture_region.h"
+#include "output/logo_offsets.h"
+#include "output/report_logo.h"
 
 class AppContext;
 class HintLine;
@@ -12,6 +22,12 @@ class QLabel;
 class QTabWidget;
 class LoginPage;
 class Page;
+class ReportOptions;
+class StaffLists;
+
+namespace records {
+class RecordSession;
+}
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -23,6 +39,16 @@ public:
 
     QTabWidget* pages() const { return m_pages; }
     HintLine* hintLine() const { return m_hintLine; }
+    LoginPage* loginPage() const { return m_loginPage; }
+
+    records::RecordSession& recordSession() const { return *m_recordSession; }
+    StaffLists& staffLists() const { return *m_staffLists; }
+    ReportOptions& reportOptions() const { return *m_reportOptions; }
+    // The capture and output settings, read (and corrected) as the shell starts.
+    const CaptureRegion& captureRegion() const { return m_captureRegion; }
+    CaptureMode captureMode() const { return m_captureMode; }
+    const LogoOffsets& logoOffsets() const { return m_logoOffsets; }
+    const QImage& reportLogo() const { return m_reportLogo; }
 
     // Client size of the layout, and the window's designed outer height.
     static QSize clientSize(Layout layout);
@@ -43,14 +69,25 @@ protected:
 private:
     void pageChanged(int index);
     void enableWorkingPages(bool on);
+    void openWorkingPages();
+    void offerPassword();
     void toggleCompactOnly();
 
     AppContext& m_context;
+    // Declared before the pages they serve, so they outlive them.
+    std::unique_ptr<records::RecordSession> m_recordSession;
+    StaffLists* m_staffLists = nullptr;
+    ReportOptions* m_reportOptions = nullptr;
+    CaptureRegion m_captureRegion;
+    CaptureMode m_captureMode = CaptureMode::Card;
+    LogoOffsets m_logoOffsets;
+    QImage m_reportLogo;
     QTabWidget* m_pages = nullptr;
     QLabel* m_hintLabel = nullptr;
     HintLine* m_hintLine = nullptr;
     LoginPage* m_loginPage = nullptr;
     QList<Page*> m_pageList;
+    bool m_loggedIn = false; // a database was opened in this run
     int m_hintLabelDoubleClicks = 0;
     bool m_wasActivated = false;
 };

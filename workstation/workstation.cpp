@@ -1,35 +1,50 @@
-#include "app/window/workstation.h"
+#include "workstation/workstation.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTranslator>
 
 #include "app/platform/platform.h"
 #include "app/startup.h"
 #include "app/ui/app_context.h"
-#include "app/window/main_window.h"
+#include "workstation/main_window.h"
+
+using namespace Qt::StringLiterals;
+
+bool installQtChinese(QTranslator& translator)
+{
+    if (!translator.load(QLocale(QLocale::Chinese, QLocale::China), u"qtbase"_s, u"_"_s,
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    return QCoreApplication::installTranslator(&translator);
+}
 
 int runWorkstation(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ChengHengUltrasound"));
     QApplication::setOrganizationName(QStringLiteral("ChengHeng"));
+    // The user reads Chinese in Qt's own dialogs and menus too.
+    QTranslator qtChinese;
+    installQtChinese(qtChinese);
 
     QScreen* screen = QGuiApplication::primaryScreen();
     const int screenHeight = screen ? screen->geometry().height() : 768;
 
     auto platform = Platform::create();
-    WorkstationState state;
     const StartupOutcome start = runStartup(*platform, QCoreApplication::applicationFilePath(), QDir::tempPath(),
                                             QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
-                                            screenHeight, state);
+                                            screenHeight);
     if (!start.proceed)
         return 0;
 
     int code = 0;
     {
-        AppContext context(start.folders, std::move(state), start.layout);
+        AppContext context(start.folders, start.layout);
         MainWindow window(context);
         if (screen)
             window.placeOnWorkArea(screen->availableGeometry());
@@ -39,6 +54,5 @@ int runWorkstation(int argc, char** argv)
     // Shutdown: every database is closed with its page; the scratch
     // databases go.
     removeScratchDatabases(start.folders.accessoryFolder);
-    (void)code;
-    return 0;
+    return code;
 }

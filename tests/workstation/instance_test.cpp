@@ -6,7 +6,7 @@
 #include <QProcess>
 #include <QThread>
 
-#include "test_folders.h"
+#include "tests/app/test_folders.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/window/main_window.h"
+#include "workstation/main_window.h"
 
 #include <algorithm>
 
@@ -7,12 +7,17 @@
 #include <QShortcut>
 #include <QTabWidget>
 
+#include "admin/report_options.h"
+#include "admin/staff_lists.h"
+#include "admin/ui/password_offer_window.h"
 #include "admin/ui/settings_page.h"
+#include "app/app_resources.h"
 #include "app/ui/app_context.h"
 #include "app/ui/hint_line.h"
 #include "app/ui/layout.h"
 #include "help/ui/help_page.h"
 #include "help/ui/knowledge_page.h"
+#include "records/record_session.h"
 #include "records/ui/login_page.h"
 #include "records/ui/record_page.h"
 #include "report/ui/diagnosis_page.h"
@@ -37,6 +42,13 @@ int MainWindow::designedOuterHeight(Layout layout)
 MainWindow::MainWindow(AppContext& context, QWidget* parent)
     : QMainWindow(parent)
     , m_context(context)
+    , m_recordSession(std::make_unique<records::RecordSession>())
+    , m_staffLists(new StaffLists(context.settings(), this))
+    , m_reportOptions(new ReportOptions(context.settings(), this))
+    , m_captureRegion(CaptureRegion::loadCorrected(context.settings()))
+    , m_captureMode(loadCaptureMode(context.settings()))
+    , m_logoOffsets(LogoOffsets::load(context.settings()))
+    , m_reportLogo(loadReportLogo(context.settings(), context.folders().accessoryFolder))
 {
     const Layout layout = context.layout();
     setObjectName(layout == Layout::Compact ? QStringLiteral("小主窗口") : QStringLiteral("大主窗口"));
@@ -64,11 +76,11 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     // Over the page control itself (its tabs and empty areas) the hint clears.
     m_hintLine->declare(m_pages, QString());
 
-    m_loginPage = new LoginPage(context, m_pages);
+    m_loginPage = new LoginPage(context, *m_recordSession, m_pages);
     m_pageList = {m_loginPage,
-                  new DiagnosisPage(context, m_pages),
-                  new RecordPage(context, m_pages),
-                  new SettingsPage(context, m_pages),
+                  new DiagnosisPage(context, *m_staffLists, *m_reportOptions, m_pages),
+                  new RecordPage(context, *m_recordSession, m_pages),
+                  new SettingsPage(context, *m_staffLists, *m_reportOptions, m_pages),
                   new KnowledgePage(context, m_pages),
                   new HelpPage(context, m_pages)};
     const char* const captions[] = {"登录", "诊断", "记录", "设置", "知识", "帮助"};
@@ -78,7 +90,13 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     enableWorkingPages(false);
 
     connect(m_pages, &QTabWidget::currentChanged, this, &MainWindow::pageChanged);
-    connect(&context, &AppContext::loggedInChanged, this, &MainWindow::enableWorkingPages);
+    connect(m_loginPage, &LoginPage::loggedIn, this, [this] {
+        m_loggedIn = true;
+        openWorkingPages();
+    });
+    connect(m_loginPage, &LoginPage::unlocked, this, &MainWindow::openWorkingPages);
+    connect(m_loginPage, &LoginPage::locked, this, [this] { enableWorkingPages(false); });
+    connect(m_loginPage, &LoginPage::databaseCreatedWithoutPassword, this, &MainWindow::offerPassword);
 
     // F4 grabs a frame from anywhere in the workstation. Its notifications
     // go through a hidden label, as the capture code expects.
@@ -93,6 +111,11 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
 MainWindow::~MainWindow()
 {
     m_context.setHints(nullptr);
+    // The pages go first: they use the services until the end, and the
+    // record database closes with them.
+    disconnect(m_pages, nullptr, this, nullptr);
+    m_pageList.clear();
+    delete takeCentralWidget();
 }
 
 void MainWindow::placeOnWorkArea(const QRect& workArea)
@@ -113,9 +136,22 @@ void MainWindow::enableWorkingPages(bool on)
     m_pages->setTabEnabled(HelpIndex, true);
 }
 
+void MainWindow::openWorkingPages()
+{
+    enableWorkingPages(true);
+    m_pages->setCurrentIndex(DiagnosisIndex);
+}
+
+void MainWindow::offerPassword()
+{
+    auto* offer = new PasswordOfferWindow(m_context, m_loginPage);
+    connect(offer, &PasswordOfferWindow::passwordSet, m_loginPage, &LoginPage::showChosenPassword);
+    offer->open();
+}
+
 void MainWindow::pageChanged(int index)
 {
-    if (index == LoginIndex && m_context.loggedIn())
+    if (index == LoginIndex && m_loggedIn)
         m_loginPage->lock();
     if (index >= 0 && index < m_pageList.size())
         m_pageList.at(index)->activated();

@@ -1,4 +1,4 @@
-#include "app/window/workstation.h"
+#include "workstation/workstation.h"
 
 int main(int argc, char** argv)
 {

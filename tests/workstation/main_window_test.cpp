@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
+#include <QTranslator>
 
 #include "app/ui/app_context.h"
 #include "app/ui/hint_line.h"
-#include "app/window/main_window.h"
-#include "test_folders.h"
+#include "records/ui/login_page.h"
+#include "workstation/main_window.h"
+#include "workstation/workstation.h"
+#include "tests/app/test_folders.h"
 
 namespace {
 
@@ -19,7 +24,7 @@ struct Window {
     MainWindow window;
 
     explicit Window(Layout layout)
-        : context(folders.workingFolders(), WorkstationState{}, layout)
+        : context(folders.workingFolders(), layout)
         , window(context)
     {
     }
@@ -52,16 +57,19 @@ TEST_P(MainWindowTest, ReturningToLoginLocksTheWorkingPages)
 {
     Window w(GetParam());
     QTabWidget* pages = w.window.pages();
-    w.context.setLoggedIn(true);
+    Q_EMIT w.window.loginPage()->loggedIn();
     for (int i = 0; i < 6; ++i)
         EXPECT_TRUE(pages->isTabEnabled(i)) << i;
+    EXPECT_EQ(pages->currentIndex(), int(MainWindow::DiagnosisIndex)) << "a login shows the diagnosis page";
     pages->setCurrentIndex(MainWindow::SettingsIndex);
     w.window.hintLine()->setHint(u("状态"));
     pages->setCurrentIndex(MainWindow::LoginIndex);
-    EXPECT_TRUE(w.context.loggedIn()) << "locked, not logged out: the database stays open";
     for (int i = 1; i <= 4; ++i)
         EXPECT_FALSE(pages->isTabEnabled(i)) << i;
     EXPECT_TRUE(pages->isTabEnabled(5));
+    Q_EMIT w.window.loginPage()->unlocked();
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE(pages->isTabEnabled(i)) << "locked, not logged out: the database stays open";
     EXPECT_EQ(w.window.hintLine()->text(), QString()) << "page change empties the hint line";
 }
 
@@ -107,6 +115,27 @@ TEST(MainWindowPlacement, CentredOnTheWorkArea)
     EXPECT_EQ(c.window.pos(), QPoint(1024 - 1002, 364 - 360));
     c.window.placeOnWorkArea(QRect(0, 0, 1280, 984));
     EXPECT_EQ(c.window.pos().x(), 50);
+}
+
+TEST(MainWindowStart, CaptureRegionIsCorrectedAsTheShellStarts)
+{
+    TestFolders folders;
+    const QString settingsPath = folders.workingFolders().settingsPath();
+    QDir().mkpath(QFileInfo(settingsPath).absolutePath());
+    SettingsFile(settingsPath).writeValue(u("set"), u("jtqkd"), u("600"));
+    AppContext context(folders.workingFolders(), Layout::Wide);
+    MainWindow window(context);
+    EXPECT_EQ(window.captureRegion().width, 458);
+    EXPECT_EQ(SettingsFile(settingsPath).readValue(u("set"), u("jtqkd")), u("458"));
+}
+
+TEST(QtTexts, StandardButtonsAndMenusSpeakChinese)
+{
+    QTranslator translator;
+    ASSERT_TRUE(installQtChinese(translator)) << "Qt's Chinese texts (qt6-translations-l10n) are missing";
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), u("取消"));
+    EXPECT_EQ(QCoreApplication::translate("QWidgetTextControl", "&Copy"), u("复制(&C)"));
+    QCoreApplication::removeTranslator(&translator);
 }
 
 TEST(MainWindowToggle, ThirdDoubleClickFlipsTheCompactSetting)

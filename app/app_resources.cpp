@@ -1,0 +1,17 @@
+#include "app/app_resources.h"
+
+void initAppResources()
+{
+    // The pictures live in a static library: register them before first use.
+    static const bool done = [] {
+        Q_INIT_RESOURCE(app_resources);
+        return true;
+    }();
+    (void)done;
+}
+
+QImage builtInLogo()
+{
+    initAppResources();
+    return QImage(QStringLiteral(":/app/logo.jpg"));
+}

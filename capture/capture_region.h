@@ -1,0 +1,25 @@
+#pragma once
+// The part of the video picture that is grabbed, and how frames are taken.
+// Both are settings of the workstation; the region is corrected once at
+// start so the settings file holds sound values from then on.
+
+#include "app/video_label.h"
+
+class SettingsFile;
+
+struct CaptureRegion {
+    int left = 0;
+    int width = kVideoLabelSize.width();
+    int top = 0;
+    int height = kVideoLabelSize.height();
+
+    // Reads the region. A value beyond its bound (left or top below 0, width
+    // or height beyond the video label) is replaced by the bound, which is written
+    // back to the settings file.
+    static CaptureRegion loadCorrected(SettingsFile& settings);
+};
+
+enum class CaptureMode { Card, PreviewWindow };
+
+// An empty stored value means the capture card; any other the preview window.
+CaptureMode loadCaptureMode(const SettingsFile& settings);

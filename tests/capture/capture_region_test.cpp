@@ -1,0 +1,60 @@
+// The capture region and mode as the settings file holds them.
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "app/gbk_text.h"
+#include "app/settings_file.h"
+#include "capture/capture_region.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct SettingsFixture : ::testing::Test {
+    QTemporaryDir dir;
+    QString path = dir.filePath(u"set.dll"_s);
+
+    void writeSettings(const QString& text)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(gbk::encode(text));
+    }
+    QString stored(const char* key) { return SettingsFile(path).readValue(u"set"_s, QString::fromUtf8(key), u"<missing>"_s); }
+};
+
+TEST_F(SettingsFixture, RegionBeyondItsBoundsIsCorrectedAndWrittenBack)
+{
+    writeSettings(u"[set]\r\njtqzb=-5\r\njtqkd=600\r\njtqdb=7\r\njtqgd=100\r\n"_s);
+    SettingsFile settings(path);
+    const CaptureRegion r = CaptureRegion::loadCorrected(settings);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.width, 458);
+    EXPECT_EQ(r.top, 7);
+    EXPECT_EQ(r.height, 100);
+    EXPECT_EQ(stored("jtqzb"), u"0"_s);
+    EXPECT_EQ(stored("jtqkd"), u"458"_s);
+    EXPECT_EQ(stored("jtqdb"), u"7"_s);
+    EXPECT_EQ(stored("jtqgd"), u"100"_s);
+}
+
+TEST_F(SettingsFixture, SoundRegionAndDefaultsAreReadWithoutWriting)
+{
+    SettingsFile settings(path);
+    const CaptureRegion r = CaptureRegion::loadCorrected(settings);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.width, 458);
+    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(r.height, 343);
+    EXPECT_FALSE(QFile::exists(path)) << "defaults are within bounds: nothing is written";
+}
+
+TEST_F(SettingsFixture, ModeIsTheCardUnlessAValueIsStored)
+{
+    EXPECT_EQ(loadCaptureMode(SettingsFile(path)), CaptureMode::Card);
+    writeSettings(u"[set]\r\ncjfs=1\r\n"_s);
+    EXPECT_EQ(loadCaptureMode(SettingsFile(path)), CaptureMode::PreviewWindow);
+}
+
+} // namespace
