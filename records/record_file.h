@@ -11,6 +11,14 @@
 // Conditions and expressions are typed values turned into parameterised SQL:
 // field names are looked up in the field list and mapped to generated column
 // names, and values are always bound, never spliced into the statement text.
+//
+// The engine's sources: record_file_pair.cpp (creating, opening and checking
+// a pair, copying it, journal clean-up), record_cursor.cpp (the current record:
+// moving, reading, writing, find), record_queries.cpp (answers that leave the
+// current record where it is), record_bulk.cpp (changes by condition, purge,
+// appending, scanning), record_file.cpp (statements, fields, transactions),
+// record_condition*.cpp (the condition tree and its SQL), record_values.cpp
+// (value conversion) and record_tables.cpp (the tables of a new pair).
 
 #include <QDateTime>
 #include <QList>
@@ -21,6 +29,8 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "records/record_condition.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -33,44 +43,6 @@ struct FieldDef {
     QString name;
     FieldType type = FieldType::Integer;
     int maxLength = 0; // Text only: the longest value in GBK bytes
-};
-
-// A test over a record's fields, built from Field comparisons joined with
-// &&, || and !. A default-constructed condition holds for every record.
-class Condition {
-public:
-    enum class Op { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual, Contains };
-
-    Condition();
-    Condition(const QString& field, Op op, const QVariant& value);
-
-    Condition operator&&(const Condition& other) const;
-    Condition operator||(const Condition& other) const;
-    Condition operator!() const;
-
-    struct Node;
-    const std::shared_ptr<const Node>& node() const { return m_node; }
-
-private:
-    explicit Condition(std::shared_ptr<const Node> node) : m_node(std::move(node)) {}
-    std::shared_ptr<const Node> m_node; // null: always true
-};
-
-// Field(u"项目索引") > 5 && Field(u"父项索引") == -1
-class Field {
-public:
-    explicit Field(QString name) : m_name(std::move(name)) {}
-    Condition operator==(const QVariant& v) const { return {m_name, Condition::Op::Equal, v}; }
-    Condition operator!=(const QVariant& v) const { return {m_name, Condition::Op::NotEqual, v}; }
-    Condition operator<(const QVariant& v) const { return {m_name, Condition::Op::Less, v}; }
-    Condition operator<=(const QVariant& v) const { return {m_name, Condition::Op::LessOrEqual, v}; }
-    Condition operator>(const QVariant& v) const { return {m_name, Condition::Op::Greater, v}; }
-    Condition operator>=(const QVariant& v) const { return {m_name, Condition::Op::GreaterOrEqual, v}; }
-    // Case-sensitive substring test on a text or memo field.
-    Condition contains(const QString& text) const { return {m_name, Condition::Op::Contains, text}; }
-
-private:
-    QString m_name;
 };
 
 class RecordFile {

@@ -1,0 +1,266 @@
+#include "records/record_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QUrl>
+#include <QUuid>
+
+#include "records/record_sql.h"
+#include "records/record_tables.h"
+#include "records/record_values.h"
+
+namespace records {
+
+using namespace detail;
+
+namespace {
+
+// A read-write URI for the data file, so that attaching never creates it.
+QString dataFileUri(const QString& path)
+{
+    const QString abs = QFileInfo(path).absoluteFilePath();
+    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(abs, "/")) + QStringLiteral("?mode=rw");
+}
+
+bool attachData(sqlite3* db, const QString& edtPath, const QString& schema)
+{
+    sqlite3_stmt* s = nullptr;
+    const QByteArray sql = QStringLiteral("ATTACH DATABASE ? AS %1").arg(schema).toUtf8();
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) != SQLITE_OK)
+        return false;
+    bindValue(s, 1, dataFileUri(edtPath));
+    const bool ok = sqlite3_step(s) == SQLITE_DONE;
+    sqlite3_finalize(s);
+    return ok;
+}
+
+qint64 pragmaInt(sqlite3* db, const QString& sql, bool* ok)
+{
+    sqlite3_stmt* s = nullptr;
+    *ok = false;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr) != SQLITE_OK)
+        return 0;
+    qint64 v = 0;
+    if (sqlite3_step(s) == SQLITE_ROW) {
+        v = sqlite3_column_int64(s, 0);
+        *ok = true;
+    }
+    sqlite3_finalize(s);
+    return v;
+}
+
+void removePair(const QString& edbPath)
+{
+    const QString edt = RecordFile::dataPathFor(edbPath);
+    for (const QString& p : {edbPath, edt, edbPath + QStringLiteral("-journal"), edt + QStringLiteral("-journal")})
+        QFile::remove(p);
+}
+
+// Super-journals of interrupted two-file transactions are never removed by
+// SQLite itself. They may only go once both files were read under our lock:
+// by then any hot journal that pointed to one has been rolled back.
+void removeOrphanSuperJournals(const QString& edbPath)
+{
+    const QFileInfo fi(edbPath);
+    QDir dir = fi.absoluteDir();
+    const QString prefix = fi.fileName() + QStringLiteral("-mj");
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) {
+        if (name.startsWith(prefix))
+            dir.remove(name);
+    }
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+} // namespace
+
+QString RecordFile::dataPathFor(const QString& edbPath)
+{
+    const QFileInfo fi(edbPath);
+    const QString suffix = fi.suffix();
+    if (suffix.isEmpty())
+        return edbPath + QStringLiteral(".edt");
+    return edbPath.left(edbPath.size() - suffix.size()) + QStringLiteral("edt");
+}
+
+bool RecordFile::create(const QString& edbPath, const QList<FieldDef>& fields)
+{
+    QSet<QString> names;
+    for (const FieldDef& f : fields) {
+        if (f.name.isEmpty() || names.contains(f.name))
+            return false;
+        names.insert(f.name);
+    }
+    if (fields.isEmpty())
+        return false;
+
+    removePair(edbPath);
+    sqlite3* db = nullptr;
+    // Absolute, so that a name is never taken for a URI.
+    if (sqlite3_open_v2(QFile::encodeName(QFileInfo(edbPath).absoluteFilePath()).constData(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        removePair(edbPath);
+        return false;
+    }
+    // The data file is created empty first so that the read-write attach finds it.
+    QFile edt(dataPathFor(edbPath));
+    bool ok = edt.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    edt.close();
+    ok = ok && attachData(db, dataPathFor(edbPath), QStringLiteral("edt"));
+    ok = ok && rawExec(db, QStringLiteral("PRAGMA main.synchronous=FULL; PRAGMA edt.synchronous=FULL"));
+    ok = ok && rawExec(db, QStringLiteral("BEGIN"));
+    ok = ok && rawExec(db, QStringLiteral("PRAGMA main.application_id=%1; PRAGMA edt.application_id=%2")
+                               .arg(kFieldFileId)
+                               .arg(kDataFileId));
+    ok = ok && rawExec(db, fieldTableSql());
+    ok = ok && rawExec(db, recordTableSql(fields));
+    ok = ok && rawExec(db, dataTableSql(fields));
+    // A random mark shared by both files: an .edb never opens with the .edt
+    // of another database.
+    const QString pairId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    ok = ok && rawExec(db, QStringLiteral("CREATE TABLE main.pair(id TEXT NOT NULL); CREATE TABLE edt.pair(id TEXT NOT NULL); "
+                                          "INSERT INTO main.pair VALUES('%1'); INSERT INTO edt.pair VALUES('%1')")
+                               .arg(pairId));
+    if (ok) {
+        sqlite3_stmt* s = nullptr;
+        ok = sqlite3_prepare_v2(db, "INSERT INTO fields(pos, name, type, maxlen) VALUES(?,?,?,?)", -1, &s, nullptr)
+             == SQLITE_OK;
+        for (int i = 0; ok && i < fields.size(); ++i) {
+            sqlite3_bind_int(s, 1, i + 1);
+            bindValue(s, 2, fields.at(i).name);
+            sqlite3_bind_int(s, 3, int(fields.at(i).type));
+            sqlite3_bind_int(s, 4, fields.at(i).maxLength);
+            ok = sqlite3_step(s) == SQLITE_DONE;
+            sqlite3_reset(s);
+        }
+        sqlite3_finalize(s);
+    }
+    ok = ok && rawExec(db, QStringLiteral("COMMIT"));
+    sqlite3_close_v2(db);
+    if (!ok)
+        removePair(edbPath);
+    return ok;
+}
+
+std::unique_ptr<RecordFile> RecordFile::open(const QString& edbPath, Sharing sharing)
+{
+    const QString edtPath = dataPathFor(edbPath);
+    if (!QFileInfo(edbPath).isFile() || !QFileInfo(edtPath).isFile())
+        return nullptr;
+
+    std::unique_ptr<RecordFile> f(new RecordFile);
+    f->m_path = edbPath;
+    sqlite3*& db = f->m_db;
+    if (sqlite3_open_v2(QFile::encodeName(QFileInfo(edbPath).absoluteFilePath()).constData(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr)
+        != SQLITE_OK)
+        return nullptr;
+    sqlite3_busy_timeout(db, 0);
+    const bool exclusive = sharing == Sharing::Exclusive;
+    if (exclusive && !rawExec(db, QStringLiteral("PRAGMA locking_mode=EXCLUSIVE")))
+        return nullptr;
+    if (!attachData(db, edtPath, QStringLiteral("edt")))
+        return nullptr;
+    if (!rawExec(db, QStringLiteral("PRAGMA main.journal_mode=DELETE; PRAGMA edt.journal_mode=DELETE; "
+                                    "PRAGMA main.synchronous=FULL; PRAGMA edt.synchronous=FULL; "
+                                    "PRAGMA main.cache_size=-16000; PRAGMA temp_store=MEMORY")))
+        return nullptr;
+
+    // Take the lock at once: with the exclusive locking mode another process
+    // is shut out only from the first transaction on.
+    if (!rawExec(db, exclusive ? QStringLiteral("BEGIN EXCLUSIVE") : QStringLiteral("BEGIN")))
+        return nullptr;
+    bool ok = false;
+    const bool valid = pragmaInt(db, QStringLiteral("PRAGMA main.application_id"), &ok) == kFieldFileId && ok
+                       && pragmaInt(db, QStringLiteral("PRAGMA edt.application_id"), &ok) == kDataFileId && ok;
+    auto fail = [&]() -> std::unique_ptr<RecordFile> {
+        rawExec(db, QStringLiteral("ROLLBACK"));
+        return nullptr;
+    };
+    if (!valid)
+        return fail();
+
+    // Both files belong to one pair.
+    QString ids[2];
+    const char* pairSql[2] = {"SELECT id FROM main.pair", "SELECT id FROM edt.pair"};
+    for (int i = 0; i < 2; ++i) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, pairSql[i], -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+            ids[i] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        sqlite3_finalize(s);
+    }
+    if (ids[0].isEmpty() || ids[0] != ids[1])
+        return fail();
+
+    if (!f->loadFields())
+        return fail();
+    // Every column the field list promises is there.
+    QString probe = QStringLiteral("SELECT r.id, r.del");
+    for (int i = 0; i < f->m_fields.size(); ++i)
+        probe += QStringLiteral(", ") + f->columnRef(i);
+    probe += QStringLiteral(" FROM ") + f->fromClause(true) + QStringLiteral(" LIMIT 0");
+    if (!f->statement(probe))
+        return fail();
+
+    // A truncated file is refused: each file must hold every page its header counts.
+    for (const auto& [schema, file] : {std::pair{QStringLiteral("main"), edbPath}, std::pair{QStringLiteral("edt"), edtPath}}) {
+        bool ok1 = false, ok2 = false;
+        const qint64 pages = pragmaInt(db, QStringLiteral("PRAGMA %1.page_count").arg(schema), &ok1);
+        const qint64 pageSize = pragmaInt(db, QStringLiteral("PRAGMA %1.page_size").arg(schema), &ok2);
+        if (!ok1 || !ok2 || QFileInfo(file).size() < pages * pageSize)
+            return fail();
+    }
+    if (!f->reloadIds())
+        return fail();
+    if (!rawExec(db, QStringLiteral("COMMIT")))
+        return fail();
+    if (exclusive)
+        removeOrphanSuperJournals(edbPath);
+    f->m_pos = 1;
+    return f;
+}
+
+RecordFile::~RecordFile()
+{
+    for (auto& [sql, s] : m_statements)
+        sqlite3_finalize(s);
+    m_statements.clear();
+    if (m_db) {
+        if (m_depth > 0)
+            rawExec(m_db, QStringLiteral("ROLLBACK"));
+        sqlite3_close_v2(m_db);
+    }
+}
+
+
+bool RecordFile::copyTo(const QString& edbPath) const
+{
+    if (m_depth > 0 || sameFile(edbPath, m_path) || sameFile(dataPathFor(edbPath), dataPathFor(m_path)))
+        return false;
+    if (!create(edbPath, m_fields))
+        return false;
+    if (!attachData(m_db, edbPath, QStringLiteral("dst")))
+        return false;
+    bool ok = attachData(m_db, dataPathFor(edbPath), QStringLiteral("dstd"));
+    ok = ok && exec(QStringLiteral("PRAGMA dst.synchronous=FULL; PRAGMA dstd.synchronous=FULL"));
+    ok = ok && exec(QStringLiteral("BEGIN"));
+    ok = ok && exec(QStringLiteral("INSERT INTO dst.records SELECT * FROM main.records WHERE del = 0"))
+         && exec(QStringLiteral("INSERT INTO dstd.data SELECT * FROM edt.data WHERE id IN (SELECT id FROM main.records WHERE del = 0)"))
+         && exec(QStringLiteral("COMMIT"));
+    if (!ok)
+        exec(QStringLiteral("ROLLBACK"));
+    exec(QStringLiteral("DETACH DATABASE dstd"));
+    exec(QStringLiteral("DETACH DATABASE dst"));
+    if (!ok)
+        removePair(edbPath);
+    return ok;
+}
+
+} // namespace records

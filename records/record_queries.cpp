@@ -1,0 +1,21 @@
+#include "records/record_file.h"
+
+#include "records/record_sql.h"
+
+namespace records {
+
+using namespace detail;
+
+int RecordFile::count(const Condition& condition) const
+{
+    Compiled c;
+    if (!compile(condition, c))
+        return 0;
+    Query q(statement(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(fromClause(c.usesData), c.sql)));
+    if (!q)
+        return 0;
+    q.bindAll(c.params);
+    return q.step() == SQLITE_ROW ? int(q.int64(0)) : 0;
+}
+
+} // namespace records
