@@ -2,6 +2,8 @@
 
 #include "records/record_sql.h"
 
+using namespace Qt::StringLiterals;
+
 namespace records {
 
 using namespace detail;
@@ -15,9 +17,9 @@ bool RecordFile::increase(const QString& field, int by, const Condition& conditi
     Compiled c;
     if (i < 0 || m_fields.at(i).type != FieldType::Integer || !compile(condition, c))
         return false;
-    Query q(statement(c.usesData ? QStringLiteral("UPDATE records SET %1 = %1 + ? WHERE id IN (SELECT r.id FROM %2 WHERE %3)")
+    Query q(statement(c.usesData ? u"UPDATE records SET %1 = %1 + ? WHERE id IN (SELECT r.id FROM %2 WHERE %3)"_s
                                        .arg(columnName(i), fromClause(true), c.sql)
-                                 : QStringLiteral("UPDATE records AS r SET %1 = %1 + ? WHERE %2").arg(columnName(i), c.sql)));
+                                 : u"UPDATE records AS r SET %1 = %1 + ? WHERE %2"_s.arg(columnName(i), c.sql)));
     if (!q)
         return false;
     q.bind(1, QVariant(qlonglong(by)));
@@ -30,9 +32,9 @@ bool RecordFile::markDeleted(const Condition& condition)
     Compiled c;
     if (!compile(condition, c))
         return false;
-    Query q(statement(c.usesData ? QStringLiteral("UPDATE records SET del = 1 WHERE id IN (SELECT r.id FROM %1 WHERE %2)")
+    Query q(statement(c.usesData ? u"UPDATE records SET del = 1 WHERE id IN (SELECT r.id FROM %1 WHERE %2)"_s
                                        .arg(fromClause(true), c.sql)
-                                 : QStringLiteral("UPDATE records AS r SET del = 1 WHERE %1").arg(c.sql)));
+                                 : u"UPDATE records AS r SET del = 1 WHERE %1"_s.arg(c.sql)));
     if (!q)
         return false;
     q.bindAll(c.params);
@@ -43,8 +45,8 @@ bool RecordFile::purge()
 {
     if (!begin())
         return false;
-    bool ok = exec(QStringLiteral("DELETE FROM edt.data WHERE id IN (SELECT id FROM records WHERE del = 1)"))
-              && exec(QStringLiteral("DELETE FROM records WHERE del = 1"));
+    bool ok = exec(u"DELETE FROM edt.data WHERE id IN (SELECT id FROM records WHERE del = 1)"_s)
+              && exec(u"DELETE FROM records WHERE del = 1"_s);
     if (!ok) {
         rollback();
         return false;
@@ -71,21 +73,21 @@ bool RecordFile::appendFrom(const RecordFile& source, const std::function<void()
         if (j >= 0)
             pairs.append({i, j});
     }
-    QString select = QStringLiteral("SELECT r.id");
+    QString select = u"SELECT r.id"_s;
     for (const auto& p : pairs)
-        select += QStringLiteral(", ") + source.columnRef(p.second);
-    select += QStringLiteral(" FROM ") + source.fromClause(true) + QStringLiteral(" ORDER BY r.id");
+        select += u", "_s + source.columnRef(p.second);
+    select += u" FROM "_s + source.fromClause(true) + u" ORDER BY r.id"_s;
 
     QString fixedCols, fixedMarks, dataCols, dataMarks;
     QList<int> fixedOrder, dataOrder; // indices into pairs
     for (int k = 0; k < pairs.size(); ++k) {
         const bool data = storedInDataFile(m_fields.at(pairs.at(k).first).type);
-        (data ? dataCols : fixedCols) += QStringLiteral(", ") + columnName(pairs.at(k).first);
-        (data ? dataMarks : fixedMarks) += QStringLiteral(", ?");
+        (data ? dataCols : fixedCols) += u", "_s + columnName(pairs.at(k).first);
+        (data ? dataMarks : fixedMarks) += u", ?"_s;
         (data ? dataOrder : fixedOrder).append(k);
     }
-    const QString insertFixed = QStringLiteral("INSERT INTO records(del%1) VALUES(0%2)").arg(fixedCols, fixedMarks);
-    const QString insertData = QStringLiteral("INSERT INTO edt.data(id%1) VALUES(?%2)").arg(dataCols, dataMarks);
+    const QString insertFixed = u"INSERT INTO records(del%1) VALUES(0%2)"_s.arg(fixedCols, fixedMarks);
+    const QString insertData = u"INSERT INTO edt.data(id%1) VALUES(?%2)"_s.arg(dataCols, dataMarks);
 
     Query src(source.statement(select));
     if (!src || !begin())
@@ -137,18 +139,18 @@ bool RecordFile::scan(const QStringList& fields, const RowVisitor& visit) const
 {
     QList<int> idx;
     bool usesData = false;
-    QString sql = QStringLiteral("SELECT r.id");
+    QString sql = u"SELECT r.id"_s;
     for (const QString& name : fields) {
         const int i = fieldIndex(name);
         idx.append(i);
         if (i >= 0) {
             usesData = usesData || storedInDataFile(m_fields.at(i).type);
-            sql += QStringLiteral(", ") + columnRef(i);
+            sql += u", "_s + columnRef(i);
         } else {
-            sql += QStringLiteral(", NULL");
+            sql += u", NULL"_s;
         }
     }
-    sql += QStringLiteral(" FROM ") + fromClause(usesData) + QStringLiteral(" ORDER BY r.id");
+    sql += u" FROM "_s + fromClause(usesData) + u" ORDER BY r.id"_s;
     Query q(statement(sql));
     if (!q)
         return false;
@@ -175,8 +177,8 @@ bool RecordFile::ensureIndex(const QStringList& fields)
     }
     if (cols.isEmpty())
         return false;
-    return exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1 ON records(%2)")
-                    .arg(cols.join(QLatin1Char('_')), cols.join(QStringLiteral(", "))));
+    return exec(u"CREATE INDEX IF NOT EXISTS ix_%1 ON records(%2)"_s
+                    .arg(cols.join(QLatin1Char('_')), cols.join(u", "_s)));
 }
 
 } // namespace records

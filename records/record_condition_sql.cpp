@@ -2,6 +2,8 @@
 
 #include "records/record_sql.h"
 
+using namespace Qt::StringLiterals;
+
 namespace records {
 
 using namespace detail;
@@ -10,23 +12,23 @@ QString RecordFile::columnRef(int i) const
 {
     switch (m_fields.at(i).type) {
     case FieldType::Memo:
-        return QStringLiteral("COALESCE(d.%1, '')").arg(columnName(i));
+        return u"COALESCE(d.%1, '')"_s.arg(columnName(i));
     case FieldType::Bytes:
-        return QStringLiteral("COALESCE(d.%1, X'')").arg(columnName(i));
+        return u"COALESCE(d.%1, X'')"_s.arg(columnName(i));
     default:
-        return QStringLiteral("r.") + columnName(i);
+        return u"r."_s + columnName(i);
     }
 }
 
 QString RecordFile::fromClause(bool withData) const
 {
-    return withData ? QStringLiteral("records r LEFT JOIN edt.data d ON d.id = r.id") : QStringLiteral("records r");
+    return withData ? u"records r LEFT JOIN edt.data d ON d.id = r.id"_s : u"records r"_s;
 }
 
 bool RecordFile::compile(const Condition& c, Compiled& out) const
 {
     if (!c.node()) {
-        out.sql = QStringLiteral("1");
+        out.sql = u"1"_s;
         return true;
     }
     return compileNode(*c.node(), out);
@@ -41,13 +43,13 @@ bool RecordFile::compileNode(const Condition::Node& n, Compiled& out) const
         out.sql += QLatin1Char('(');
         if (!compileNode(*n.a, out))
             return false;
-        out.sql += n.kind == Kind::And ? QStringLiteral(") AND (") : QStringLiteral(") OR (");
+        out.sql += n.kind == Kind::And ? u") AND ("_s : u") OR ("_s;
         if (!compileNode(*n.b, out))
             return false;
         out.sql += QLatin1Char(')');
         return true;
     case Kind::Not:
-        out.sql += QStringLiteral("NOT (");
+        out.sql += u"NOT ("_s;
         if (!compileNode(*n.a, out))
             return false;
         out.sql += QLatin1Char(')');
@@ -56,7 +58,7 @@ bool RecordFile::compileNode(const Condition::Node& n, Compiled& out) const
         break;
     }
     if (n.field.isEmpty()) {
-        out.sql += QStringLiteral("0");
+        out.sql += u"0"_s;
         return true;
     }
     const int i = fieldIndex(n.field);
@@ -66,7 +68,7 @@ bool RecordFile::compileNode(const Condition::Node& n, Compiled& out) const
     out.usesData = out.usesData || storedInDataFile(f.type);
     const QString col = columnRef(i);
     if (n.op == Condition::Op::Contains) {
-        out.sql += QStringLiteral("instr(%1, ?) > 0").arg(col);
+        out.sql += u"instr(%1, ?) > 0"_s.arg(col);
         out.params.append(QVariant(n.value.toString()));
         return true;
     }

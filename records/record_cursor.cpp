@@ -4,6 +4,8 @@
 
 #include "records/record_sql.h"
 
+using namespace Qt::StringLiterals;
+
 namespace records {
 
 using namespace detail;
@@ -46,8 +48,8 @@ QVariant RecordFile::read(const QString& field) const
     if (atEnd())
         return blankValue(t);
     const QString sql = storedInDataFile(t)
-                            ? QStringLiteral("SELECT %1 FROM edt.data WHERE id = ?").arg(columnName(i))
-                            : QStringLiteral("SELECT %1 FROM records WHERE id = ?").arg(columnName(i));
+                            ? u"SELECT %1 FROM edt.data WHERE id = ?"_s.arg(columnName(i))
+                            : u"SELECT %1 FROM records WHERE id = ?"_s.arg(columnName(i));
     Query q(statement(sql));
     if (!q)
         return blankValue(t);
@@ -64,10 +66,10 @@ bool RecordFile::write(const QString& field, const QVariant& value)
         return false;
     const FieldDef& f = m_fields.at(i);
     const QString sql = storedInDataFile(f.type)
-                            ? QStringLiteral("INSERT INTO edt.data(id, %1) VALUES(?, ?) "
-                                             "ON CONFLICT(id) DO UPDATE SET %1 = excluded.%1")
+                            ? u"INSERT INTO edt.data(id, %1) VALUES(?, ?) "
+                                             "ON CONFLICT(id) DO UPDATE SET %1 = excluded.%1"_s
                                   .arg(columnName(i))
-                            : QStringLiteral("UPDATE records SET %1 = ?2 WHERE id = ?1").arg(columnName(i));
+                            : u"UPDATE records SET %1 = ?2 WHERE id = ?1"_s.arg(columnName(i));
     Query q(statement(sql));
     if (!q)
         return false;
@@ -78,7 +80,7 @@ bool RecordFile::write(const QString& field, const QVariant& value)
 
 bool RecordFile::addBlankRecord()
 {
-    Query q(statement(QStringLiteral("INSERT INTO records DEFAULT VALUES")));
+    Query q(statement(u"INSERT INTO records DEFAULT VALUES"_s));
     if (!q || q.step() != SQLITE_DONE)
         return false;
     m_ids.push_back(sqlite3_last_insert_rowid(m_db));
@@ -96,7 +98,7 @@ bool RecordFile::find(const Condition& condition)
     Compiled c;
     if (!compile(condition, c))
         return false;
-    Query q(statement(QStringLiteral("SELECT r.id FROM %1 WHERE r.id >= ? AND (%2) ORDER BY r.id LIMIT 1")
+    Query q(statement(u"SELECT r.id FROM %1 WHERE r.id >= ? AND (%2) ORDER BY r.id LIMIT 1"_s
                           .arg(fromClause(c.usesData), c.sql)));
     if (!q)
         return false;
@@ -125,9 +127,9 @@ QVariant RecordFile::extremeValue(const QString& field, const Condition& conditi
     // A blank date-time (NULL) is no value: MIN and MAX pass over it.
     QVariant value;
     {
-        const QString where = c.params.isEmpty() && c.sql == QStringLiteral("1") ? QString() : QStringLiteral(" WHERE ") + c.sql;
-        Query q(statement(QStringLiteral("SELECT %1(%2) FROM %3%4")
-                              .arg(largest ? QStringLiteral("MAX") : QStringLiteral("MIN"), col, from, where)));
+        const QString where = c.params.isEmpty() && c.sql == u"1"_s ? QString() : u" WHERE "_s + c.sql;
+        Query q(statement(u"SELECT %1(%2) FROM %3%4"_s
+                              .arg(largest ? u"MAX"_s : u"MIN"_s, col, from, where)));
         if (!q)
             return QVariant(0);
         q.bindAll(c.params);
@@ -135,7 +137,7 @@ QVariant RecordFile::extremeValue(const QString& field, const Condition& conditi
             return QVariant(0);
         value = columnValue(q.get(), 0, m_fields.at(i).type);
     }
-    Query q(statement(QStringLiteral("SELECT r.id FROM %1 WHERE %2 = ? AND (%3) ORDER BY r.id LIMIT 1").arg(from, col, c.sql)));
+    Query q(statement(u"SELECT r.id FROM %1 WHERE %2 = ? AND (%3) ORDER BY r.id LIMIT 1"_s.arg(from, col, c.sql)));
     if (!q)
         return value;
     FieldDef asBound = m_fields.at(i);

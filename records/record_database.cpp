@@ -10,7 +10,7 @@ using namespace fieldname;
 
 RecordDatabase::RecordDatabase(RecordFile& file, RecordTreeModel* view) : m_file(file), m_view(view) {}
 
-bool RecordDatabase::CreateRecordDatabase(const QString& path)
+bool RecordDatabase::createRecordDatabase(const QString& path)
 {
     if (!RecordFile::create(path, recordFields()))
         return false;
@@ -22,7 +22,7 @@ bool RecordDatabase::ensureIndexes()
 {
     // Rows are found by 项目索引; the subtree end scans on from an item
     // reading 父项索引 alongside; the last year and last month are the largest
-    // 项目索引 under a given parent; NextItemNumber is the largest 项目编号.
+    // 项目索引 under a given parent; nextItemNumber is the largest 项目编号.
     return m_file.ensureIndex({itemIndex(), parentIndex()}) && m_file.ensureIndex({parentIndex(), itemIndex()})
            && m_file.ensureIndex({itemNumber()});
 }
@@ -33,13 +33,13 @@ bool RecordDatabase::goToItem(int index)
     return m_file.find(Field(itemIndex()) == index);
 }
 
-int RecordDatabase::NextItemNumber() { return m_file.maxValue(itemNumber()).toInt() + 1; }
+int RecordDatabase::nextItemNumber() { return m_file.maxValue(itemNumber()).toInt() + 1; }
 
-int RecordDatabase::AppendItem(int parent, const QString& caption, int icon)
+int RecordDatabase::appendItem(int parent, const QString& caption, int icon)
 {
     if (!m_file.begin())
         return -1;
-    const int number = NextItemNumber();
+    const int number = nextItemNumber();
     const int index = m_file.count();
     bool ok = m_file.addBlankRecord();
     ok = ok && m_file.write(itemNumber(), number) && m_file.write(itemIndex(), index)
@@ -56,7 +56,7 @@ int RecordDatabase::AppendItem(int parent, const QString& caption, int icon)
     return index;
 }
 
-int RecordDatabase::SubtreeEnd(int a)
+int RecordDatabase::subtreeEnd(int a)
 {
     if (!goToItem(a))
         return a;
@@ -70,7 +70,7 @@ int RecordDatabase::SubtreeEnd(int a)
     return next > a ? next - 1 : max;
 }
 
-bool RecordDatabase::IsProperAncestor(int a, int b)
+bool RecordDatabase::isProperAncestor(int a, int b)
 {
     int x = b;
     // A walk longer than the row count would mean a broken chain.
@@ -86,12 +86,12 @@ bool RecordDatabase::IsProperAncestor(int a, int b)
     return false;
 }
 
-bool RecordDatabase::DeleteSubtree(int a)
+bool RecordDatabase::deleteSubtree(int a)
 {
     if (!goToItem(a))
         return false;
     const int p = m_file.read(parentIndex()).toInt();
-    const int e = SubtreeEnd(a);
+    const int e = subtreeEnd(a);
     const int n = e - a + 1;
 
     if (!m_file.begin())
@@ -116,13 +116,13 @@ bool RecordDatabase::DeleteSubtree(int a)
     if (!m_file.commit())
         return false;
     // Where the view placed rows otherwise than their stored parents say
-    // (see LoadTree), it is rebuilt from the rows that remain.
+    // (see loadTree), it is rebuilt from the rows that remain.
     if (m_view && !m_view->removeSubtree(a, e))
-        LoadTree();
+        loadTree();
     return true;
 }
 
-void RecordDatabase::LoadTree()
+void RecordDatabase::loadTree()
 {
     m_treeLoading = true;
     std::vector<RecordTreeModel::Entry> entries;
@@ -165,7 +165,7 @@ int RecordDatabase::treeIcon(int a)
     return m_file.read(fieldname::icon()).toInt();
 }
 
-void RecordDatabase::SetExpanded(int a, bool open)
+void RecordDatabase::setExpanded(int a, bool open)
 {
     if (m_treeLoading || !goToItem(a))
         return;

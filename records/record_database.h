@@ -21,7 +21,7 @@ public:
     explicit RecordDatabase(RecordFile& file, RecordTreeModel* view = nullptr);
 
     // Writes an empty record database pair with the 25 record fields.
-    static bool CreateRecordDatabase(const QString& path);
+    static bool createRecordDatabase(const QString& path);
 
     // The lookup indexes every record database should have (older pairs get
     // them at their first opening).
@@ -35,32 +35,32 @@ public:
     bool goToItem(int index);
 
     // Largest 项目编号 plus one; 1 for an empty database.
-    int NextItemNumber();
+    int nextItemNumber();
 
     // Appends a row under parent (-1: a year item) with the caption and icon,
     // and the matching tree item. Returns the new item's index, or -1 when
     // the row could not be stored (nothing changed then). The new row stays
     // current, for the caller's further fields.
-    int AppendItem(int parent, const QString& caption, int icon);
+    int appendItem(int parent, const QString& caption, int icon);
 
     // The last index of the subtree of item a.
-    int SubtreeEnd(int a);
+    int subtreeEnd(int a);
 
     // True when a is the parent, grandparent, ... of b; false for a == b.
-    bool IsProperAncestor(int a, int b);
+    bool isProperAncestor(int a, int b);
 
     // Removes item a with its subtree, rows and tree items alike, and moves
     // the later rows up. False (nothing changed) when a does not exist or the
     // change could not be stored.
-    bool DeleteSubtree(int a);
+    bool deleteSubtree(int a);
 
     // Fills the tree view from all rows; every item starts closed.
-    void LoadTree();
-    bool TreeLoading() const { return m_treeLoading; }
+    void loadTree();
+    bool treeLoading() const { return m_treeLoading; }
 
     // Remembers that the user opened or closed item a, with the folder icon
     // shown open while it is open.
-    void SetExpanded(int a, bool open);
+    void setExpanded(int a, bool open);
 
 private:
     int treeIcon(int a);

@@ -4,6 +4,8 @@
 
 #include "records/record_sql.h"
 
+using namespace Qt::StringLiterals;
+
 namespace records {
 
 using namespace detail;
@@ -32,7 +34,7 @@ bool RecordFile::loadFields()
 {
     // The field list, positions 1..N without gaps.
     QList<FieldDef> fields;
-    Query q(statement(QStringLiteral("SELECT pos, name, type, maxlen FROM fields ORDER BY pos")));
+    Query q(statement(u"SELECT pos, name, type, maxlen FROM fields ORDER BY pos"_s));
     if (!q)
         return false;
     int rc;
@@ -54,7 +56,7 @@ bool RecordFile::loadFields()
 
 bool RecordFile::reloadIds()
 {
-    Query q(statement(QStringLiteral("SELECT id FROM records ORDER BY id")));
+    Query q(statement(u"SELECT id FROM records ORDER BY id"_s));
     if (!q)
         return false;
     std::vector<qint64> ids;
@@ -98,7 +100,7 @@ bool RecordFile::renameField(const QString& oldName, const QString& newName)
     const int i = fieldIndex(oldName);
     if (i < 0 || newName.isEmpty() || (newName != oldName && fieldIndex(newName) >= 0))
         return false;
-    Query q(statement(QStringLiteral("UPDATE fields SET name = ? WHERE pos = ?")));
+    Query q(statement(u"UPDATE fields SET name = ? WHERE pos = ?"_s));
     if (!q)
         return false;
     q.bind(1, newName);
@@ -114,7 +116,7 @@ bool RecordFile::renameField(const QString& oldName, const QString& newName)
 
 bool RecordFile::begin()
 {
-    if (!exec(QStringLiteral("SAVEPOINT t%1").arg(m_depth)))
+    if (!exec(u"SAVEPOINT t%1"_s.arg(m_depth)))
         return false;
     ++m_depth;
     if (m_depth == 1)
@@ -126,13 +128,13 @@ bool RecordFile::commit()
 {
     if (m_depth == 0)
         return false;
-    if (exec(QStringLiteral("RELEASE t%1").arg(m_depth - 1))) {
+    if (exec(u"RELEASE t%1"_s.arg(m_depth - 1))) {
         --m_depth;
         return true;
     }
     // The outermost commit failed (disk full, I/O error): nothing of the
     // transaction is kept.
-    exec(QStringLiteral("ROLLBACK"));
+    exec(u"ROLLBACK"_s);
     m_depth = 0;
     loadFields();
     reloadIds();
@@ -146,10 +148,10 @@ void RecordFile::rollback()
         return;
     --m_depth;
     if (m_depth == 0) {
-        exec(QStringLiteral("ROLLBACK"));
+        exec(u"ROLLBACK"_s);
     } else {
-        exec(QStringLiteral("ROLLBACK TO t%1").arg(m_depth));
-        exec(QStringLiteral("RELEASE t%1").arg(m_depth));
+        exec(u"ROLLBACK TO t%1"_s.arg(m_depth));
+        exec(u"RELEASE t%1"_s.arg(m_depth));
     }
     loadFields(); // a renamed field returns to its name
     reloadIds();

@@ -11,6 +11,8 @@
 #include "records/record_tables.h"
 #include "records/record_values.h"
 
+using namespace Qt::StringLiterals;
+
 namespace records {
 
 using namespace detail;
@@ -21,13 +23,13 @@ namespace {
 QString dataFileUri(const QString& path)
 {
     const QString abs = QFileInfo(path).absoluteFilePath();
-    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(abs, "/")) + QStringLiteral("?mode=rw");
+    return u"file:"_s + QString::fromLatin1(QUrl::toPercentEncoding(abs, "/")) + u"?mode=rw"_s;
 }
 
 bool attachData(sqlite3* db, const QString& edtPath, const QString& schema)
 {
     sqlite3_stmt* s = nullptr;
-    const QByteArray sql = QStringLiteral("ATTACH DATABASE ? AS %1").arg(schema).toUtf8();
+    const QByteArray sql = u"ATTACH DATABASE ? AS %1"_s.arg(schema).toUtf8();
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) != SQLITE_OK)
         return false;
     bindValue(s, 1, dataFileUri(edtPath));
@@ -54,7 +56,7 @@ qint64 pragmaInt(sqlite3* db, const QString& sql, bool* ok)
 void removePair(const QString& edbPath)
 {
     const QString edt = RecordFile::dataPathFor(edbPath);
-    for (const QString& p : {edbPath, edt, edbPath + QStringLiteral("-journal"), edt + QStringLiteral("-journal")})
+    for (const QString& p : {edbPath, edt, edbPath + u"-journal"_s, edt + u"-journal"_s})
         QFile::remove(p);
 }
 
@@ -65,7 +67,7 @@ void removeOrphanSuperJournals(const QString& edbPath)
 {
     const QFileInfo fi(edbPath);
     QDir dir = fi.absoluteDir();
-    const QString prefix = fi.fileName() + QStringLiteral("-mj");
+    const QString prefix = fi.fileName() + u"-mj"_s;
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) {
         if (name.startsWith(prefix))
             dir.remove(name);
@@ -85,8 +87,8 @@ QString RecordFile::dataPathFor(const QString& edbPath)
     const QFileInfo fi(edbPath);
     const QString suffix = fi.suffix();
     if (suffix.isEmpty())
-        return edbPath + QStringLiteral(".edt");
-    return edbPath.left(edbPath.size() - suffix.size()) + QStringLiteral("edt");
+        return edbPath + u".edt"_s;
+    return edbPath.left(edbPath.size() - suffix.size()) + u"edt"_s;
 }
 
 bool RecordFile::create(const QString& edbPath, const QList<FieldDef>& fields)
@@ -113,10 +115,10 @@ bool RecordFile::create(const QString& edbPath, const QList<FieldDef>& fields)
     QFile edt(dataPathFor(edbPath));
     bool ok = edt.open(QIODevice::WriteOnly | QIODevice::Truncate);
     edt.close();
-    ok = ok && attachData(db, dataPathFor(edbPath), QStringLiteral("edt"));
-    ok = ok && rawExec(db, QStringLiteral("PRAGMA main.synchronous=FULL; PRAGMA edt.synchronous=FULL"));
-    ok = ok && rawExec(db, QStringLiteral("BEGIN"));
-    ok = ok && rawExec(db, QStringLiteral("PRAGMA main.application_id=%1; PRAGMA edt.application_id=%2")
+    ok = ok && attachData(db, dataPathFor(edbPath), u"edt"_s);
+    ok = ok && rawExec(db, u"PRAGMA main.synchronous=FULL; PRAGMA edt.synchronous=FULL"_s);
+    ok = ok && rawExec(db, u"BEGIN"_s);
+    ok = ok && rawExec(db, u"PRAGMA main.application_id=%1; PRAGMA edt.application_id=%2"_s
                                .arg(kFieldFileId)
                                .arg(kDataFileId));
     ok = ok && rawExec(db, fieldTableSql());
@@ -125,8 +127,8 @@ bool RecordFile::create(const QString& edbPath, const QList<FieldDef>& fields)
     // A random mark shared by both files: an .edb never opens with the .edt
     // of another database.
     const QString pairId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    ok = ok && rawExec(db, QStringLiteral("CREATE TABLE main.pair(id TEXT NOT NULL); CREATE TABLE edt.pair(id TEXT NOT NULL); "
-                                          "INSERT INTO main.pair VALUES('%1'); INSERT INTO edt.pair VALUES('%1')")
+    ok = ok && rawExec(db, u"CREATE TABLE main.pair(id TEXT NOT NULL); CREATE TABLE edt.pair(id TEXT NOT NULL); "
+                                          "INSERT INTO main.pair VALUES('%1'); INSERT INTO edt.pair VALUES('%1')"_s
                                .arg(pairId));
     if (ok) {
         sqlite3_stmt* s = nullptr;
@@ -142,7 +144,7 @@ bool RecordFile::create(const QString& edbPath, const QList<FieldDef>& fields)
         }
         sqlite3_finalize(s);
     }
-    ok = ok && rawExec(db, QStringLiteral("COMMIT"));
+    ok = ok && rawExec(db, u"COMMIT"_s);
     sqlite3_close_v2(db);
     if (!ok)
         removePair(edbPath);
@@ -164,24 +166,24 @@ std::unique_ptr<RecordFile> RecordFile::open(const QString& edbPath, Sharing sha
         return nullptr;
     sqlite3_busy_timeout(db, 0);
     const bool exclusive = sharing == Sharing::Exclusive;
-    if (exclusive && !rawExec(db, QStringLiteral("PRAGMA locking_mode=EXCLUSIVE")))
+    if (exclusive && !rawExec(db, u"PRAGMA locking_mode=EXCLUSIVE"_s))
         return nullptr;
-    if (!attachData(db, edtPath, QStringLiteral("edt")))
+    if (!attachData(db, edtPath, u"edt"_s))
         return nullptr;
-    if (!rawExec(db, QStringLiteral("PRAGMA main.journal_mode=DELETE; PRAGMA edt.journal_mode=DELETE; "
+    if (!rawExec(db, u"PRAGMA main.journal_mode=DELETE; PRAGMA edt.journal_mode=DELETE; "
                                     "PRAGMA main.synchronous=FULL; PRAGMA edt.synchronous=FULL; "
-                                    "PRAGMA main.cache_size=-16000; PRAGMA temp_store=MEMORY")))
+                                    "PRAGMA main.cache_size=-16000; PRAGMA temp_store=MEMORY"_s))
         return nullptr;
 
     // Take the lock at once: with the exclusive locking mode another process
     // is shut out only from the first transaction on.
-    if (!rawExec(db, exclusive ? QStringLiteral("BEGIN EXCLUSIVE") : QStringLiteral("BEGIN")))
+    if (!rawExec(db, exclusive ? u"BEGIN EXCLUSIVE"_s : u"BEGIN"_s))
         return nullptr;
     bool ok = false;
-    const bool valid = pragmaInt(db, QStringLiteral("PRAGMA main.application_id"), &ok) == kFieldFileId && ok
-                       && pragmaInt(db, QStringLiteral("PRAGMA edt.application_id"), &ok) == kDataFileId && ok;
+    const bool valid = pragmaInt(db, u"PRAGMA main.application_id"_s, &ok) == kFieldFileId && ok
+                       && pragmaInt(db, u"PRAGMA edt.application_id"_s, &ok) == kDataFileId && ok;
     auto fail = [&]() -> std::unique_ptr<RecordFile> {
-        rawExec(db, QStringLiteral("ROLLBACK"));
+        rawExec(db, u"ROLLBACK"_s);
         return nullptr;
     };
     if (!valid)
@@ -202,24 +204,24 @@ std::unique_ptr<RecordFile> RecordFile::open(const QString& edbPath, Sharing sha
     if (!f->loadFields())
         return fail();
     // Every column the field list promises is there.
-    QString probe = QStringLiteral("SELECT r.id, r.del");
+    QString probe = u"SELECT r.id, r.del"_s;
     for (int i = 0; i < f->m_fields.size(); ++i)
-        probe += QStringLiteral(", ") + f->columnRef(i);
-    probe += QStringLiteral(" FROM ") + f->fromClause(true) + QStringLiteral(" LIMIT 0");
+        probe += u", "_s + f->columnRef(i);
+    probe += u" FROM "_s + f->fromClause(true) + u" LIMIT 0"_s;
     if (!f->statement(probe))
         return fail();
 
     // A truncated file is refused: each file must hold every page its header counts.
-    for (const auto& [schema, file] : {std::pair{QStringLiteral("main"), edbPath}, std::pair{QStringLiteral("edt"), edtPath}}) {
+    for (const auto& [schema, file] : {std::pair{u"main"_s, edbPath}, std::pair{u"edt"_s, edtPath}}) {
         bool ok1 = false, ok2 = false;
-        const qint64 pages = pragmaInt(db, QStringLiteral("PRAGMA %1.page_count").arg(schema), &ok1);
-        const qint64 pageSize = pragmaInt(db, QStringLiteral("PRAGMA %1.page_size").arg(schema), &ok2);
+        const qint64 pages = pragmaInt(db, u"PRAGMA %1.page_count"_s.arg(schema), &ok1);
+        const qint64 pageSize = pragmaInt(db, u"PRAGMA %1.page_size"_s.arg(schema), &ok2);
         if (!ok1 || !ok2 || QFileInfo(file).size() < pages * pageSize)
             return fail();
     }
     if (!f->reloadIds())
         return fail();
-    if (!rawExec(db, QStringLiteral("COMMIT")))
+    if (!rawExec(db, u"COMMIT"_s))
         return fail();
     if (exclusive)
         removeOrphanSuperJournals(edbPath);
@@ -234,7 +236,7 @@ RecordFile::~RecordFile()
     m_statements.clear();
     if (m_db) {
         if (m_depth > 0)
-            rawExec(m_db, QStringLiteral("ROLLBACK"));
+            rawExec(m_db, u"ROLLBACK"_s);
         sqlite3_close_v2(m_db);
     }
 }
@@ -246,18 +248,18 @@ bool RecordFile::copyTo(const QString& edbPath) const
         return false;
     if (!create(edbPath, m_fields))
         return false;
-    if (!attachData(m_db, edbPath, QStringLiteral("dst")))
+    if (!attachData(m_db, edbPath, u"dst"_s))
         return false;
-    bool ok = attachData(m_db, dataPathFor(edbPath), QStringLiteral("dstd"));
-    ok = ok && exec(QStringLiteral("PRAGMA dst.synchronous=FULL; PRAGMA dstd.synchronous=FULL"));
-    ok = ok && exec(QStringLiteral("BEGIN"));
-    ok = ok && exec(QStringLiteral("INSERT INTO dst.records SELECT * FROM main.records WHERE del = 0"))
-         && exec(QStringLiteral("INSERT INTO dstd.data SELECT * FROM edt.data WHERE id IN (SELECT id FROM main.records WHERE del = 0)"))
-         && exec(QStringLiteral("COMMIT"));
+    bool ok = attachData(m_db, dataPathFor(edbPath), u"dstd"_s);
+    ok = ok && exec(u"PRAGMA dst.synchronous=FULL; PRAGMA dstd.synchronous=FULL"_s);
+    ok = ok && exec(u"BEGIN"_s);
+    ok = ok && exec(u"INSERT INTO dst.records SELECT * FROM main.records WHERE del = 0"_s)
+         && exec(u"INSERT INTO dstd.data SELECT * FROM edt.data WHERE id IN (SELECT id FROM main.records WHERE del = 0)"_s)
+         && exec(u"COMMIT"_s);
     if (!ok)
-        exec(QStringLiteral("ROLLBACK"));
-    exec(QStringLiteral("DETACH DATABASE dstd"));
-    exec(QStringLiteral("DETACH DATABASE dst"));
+        exec(u"ROLLBACK"_s);
+    exec(u"DETACH DATABASE dstd"_s);
+    exec(u"DETACH DATABASE dst"_s);
     if (!ok)
         removePair(edbPath);
     return ok;

@@ -2,6 +2,8 @@
 
 #include "records/record_sql.h"
 
+using namespace Qt::StringLiterals;
+
 namespace records {
 
 using namespace detail;
@@ -11,7 +13,7 @@ int RecordFile::count(const Condition& condition) const
     Compiled c;
     if (!compile(condition, c))
         return 0;
-    Query q(statement(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(fromClause(c.usesData), c.sql)));
+    Query q(statement(u"SELECT COUNT(*) FROM %1 WHERE %2"_s.arg(fromClause(c.usesData), c.sql)));
     if (!q)
         return 0;
     q.bindAll(c.params);

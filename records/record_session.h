@@ -49,7 +49,7 @@ public:
         std::function<void(bool busy)> upgradeNotice; // show or hide the notice
         std::function<void()> processEvents;          // after each copied record
     };
-    OpenResult OpenRecordDatabase(const QString& path, const Hooks& hooks);
+    OpenResult openRecordDatabase(const QString& path, const Hooks& hooks);
 
     // A database written by an older version: it has the fields 科别 or 住址,
     // or lacks 地址标识.

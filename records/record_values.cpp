@@ -4,6 +4,8 @@
 
 #include "app/gbk_text.h"
 
+using namespace Qt::StringLiterals;
+
 namespace records::detail {
 
 namespace {
@@ -12,7 +14,7 @@ const char* const kDateTimeFormat = "yyyy-MM-ddTHH:mm:ss.zzz";
 
 bool storedInDataFile(FieldType t) { return t == FieldType::Memo || t == FieldType::Bytes; }
 
-QString columnName(int i) { return QStringLiteral("f%1").arg(i + 1); }
+QString columnName(int i) { return u"f%1"_s.arg(i + 1); }
 
 QString cutToBytes(const QString& text, int maxBytes)
 {

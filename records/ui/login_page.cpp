@@ -88,8 +88,8 @@ LoginPage::LoginPage(AppContext& context, QWidget* parent)
     m_database->setText(start.databaseText);
     m_firstUseHint->setVisible(start.firstUseHintVisible);
 
-    connect(m_new, &QPushButton::clicked, this, &LoginPage::NewDatabase);
-    connect(m_browse, &QPushButton::clicked, this, &LoginPage::ChooseDatabase);
+    connect(m_new, &QPushButton::clicked, this, &LoginPage::newDatabase);
+    connect(m_browse, &QPushButton::clicked, this, &LoginPage::chooseDatabase);
     connect(m_login, &QPushButton::clicked, this, &LoginPage::Login);
     connect(m_password, &QLineEdit::returnPressed, this, [this] {
         if (this->context().loggedIn())
@@ -149,7 +149,7 @@ void LoginPage::showDiagnosisPage()
         tabs->setCurrentIndex(kDiagnosisPage);
 }
 
-void LoginPage::NewDatabase()
+void LoginPage::newDatabase()
 {
     const QString chosen = dialogs::saveFileName(this, QStringLiteral("新建数据库"), documentsFolder(), login::databaseFilter());
     if (chosen.isEmpty())
@@ -185,7 +185,7 @@ void LoginPage::passwordChosen(const QString& password)
     m_password->setText(password);
 }
 
-void LoginPage::ChooseDatabase()
+void LoginPage::chooseDatabase()
 {
     const QString chosen = dialogs::openFileName(this, QStringLiteral("打开数据库"), documentsFolder(), login::databaseFilter());
     if (chosen.isEmpty())
@@ -225,7 +225,7 @@ void LoginPage::Login()
     };
     hooks.upgradeNotice = [this](bool on) { showUpgradeNotice(on); };
     hooks.processEvents = [] { QCoreApplication::processEvents(); };
-    const auto result = recordSession(context()).OpenRecordDatabase(path, hooks);
+    const auto result = recordSession(context()).openRecordDatabase(path, hooks);
     setEnabled(true);
 
     using Result = records::RecordSession::OpenResult;

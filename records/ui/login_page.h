@@ -19,8 +19,8 @@ public:
     // until the password is given again; the database stays open.
     void lock();
 
-    void NewDatabase();
-    void ChooseDatabase();
+    void newDatabase();
+    void chooseDatabase();
     void Login();
     void Unlock(const QString& entered);
 

@@ -40,5 +40,5 @@ void RecordPage::itemExpanded(const QModelIndex& index, bool open)
 {
     auto& session = recordSession(context());
     if (records::RecordDatabase* db = session.database())
-        db->SetExpanded(session.treeModel().itemIndex(index), open);
+        db->setExpanded(session.treeModel().itemIndex(index), open);
 }

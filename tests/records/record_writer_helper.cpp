@@ -14,6 +14,8 @@
 #include "records/record_database.h"
 #include "records/record_schema.h"
 
+using namespace Qt::StringLiterals;
+
 using namespace records;
 namespace fn = records::fieldname;
 
@@ -32,13 +34,13 @@ void fileOne(RecordDatabase& db, std::mt19937& rng)
     f.begin();
     int year = lastChild(f, -1);
     if (year < 0 || rng() % 20 == 0)
-        year = db.AppendItem(-1, QStringLiteral("%1年").arg(2000 + int(rng() % 30)), FolderClosedIcon);
+        year = db.appendItem(-1, u"%1年"_s.arg(2000 + int(rng() % 30)), FolderClosedIcon);
     int month = lastChild(f, year);
     if (month < 0 || rng() % 8 == 0)
-        month = db.AppendItem(year, QStringLiteral("%1月").arg(1 + int(rng() % 12)), FolderClosedIcon);
-    db.AppendItem(month, QStringLiteral("15—病人"), MaleExamIcon);
+        month = db.appendItem(year, u"%1月"_s.arg(1 + int(rng() % 12)), FolderClosedIcon);
+    db.appendItem(month, u"15—病人"_s, MaleExamIcon);
     f.write(fn::sex(), 1);
-    f.write(fn::name(), QStringLiteral("病人"));
+    f.write(fn::name(), u"病人"_s);
     f.write(fn::findings(), QString(2000, QChar(0x80DD)));
     f.write(fn::examTime(), QDateTime::currentDateTime());
     f.write(fn::picture(), QByteArray(40000, 'p'));
@@ -58,7 +60,7 @@ int main(int argc, char** argv)
         return 1;
     }
     RecordDatabase db(*file);
-    if (mode == QStringLiteral("hold")) {
+    if (mode == u"hold"_s) {
         std::puts("held");
         std::fflush(stdout);
         while (std::getchar() != EOF) {
@@ -69,8 +71,8 @@ int main(int argc, char** argv)
     std::puts("writing");
     std::fflush(stdout);
     for (;;) {
-        if (mode == QStringLiteral("churn") && file->count() > 20 && rng() % 2 == 0)
-            db.DeleteSubtree(int(rng() % unsigned(file->count())));
+        if (mode == u"churn"_s && file->count() > 20 && rng() % 2 == 0)
+            db.deleteSubtree(int(rng() % unsigned(file->count())));
         else
             fileOne(db, rng);
     }
