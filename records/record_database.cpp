@@ -33,7 +33,9 @@ bool RecordDatabase::goToItem(int index)
     return m_file.find(Field(itemIndex()) == index);
 }
 
-int RecordDatabase::nextItemNumber() { return m_file.maxValue(itemNumber()).toInt() + 1; }
+int RecordDatabase::itemRow(int index) const { return m_file.firstMatch(Field(itemIndex()) == index); }
+
+int RecordDatabase::nextItemNumber() const { return m_file.largestValue(itemNumber()).toInt() + 1; }
 
 int RecordDatabase::appendItem(int parent, const QString& caption, int icon)
 {
@@ -56,28 +58,30 @@ int RecordDatabase::appendItem(int parent, const QString& caption, int icon)
     return index;
 }
 
-int RecordDatabase::subtreeEnd(int a)
+int RecordDatabase::subtreeEnd(int a) const
 {
-    if (!goToItem(a))
+    const int row = itemRow(a);
+    if (row == 0)
         return a;
-    const int p = m_file.read(parentIndex()).toInt();
-    const int max = m_file.maxValue(itemIndex()).toInt();
+    const int p = m_file.readAt(row, parentIndex()).toInt();
+    const int max = m_file.largestValue(itemIndex()).toInt();
     // The first later row that is a sibling of a or of one of its ancestors.
     const int next = m_file
-                         .minValue(itemIndex(),
+                         .smallestValue(itemIndex(),
                                    Field(itemIndex()) > a && Field(itemIndex()) <= max && Field(parentIndex()) <= p)
                          .toInt();
     return next > a ? next - 1 : max;
 }
 
-bool RecordDatabase::isProperAncestor(int a, int b)
+bool RecordDatabase::isProperAncestor(int a, int b) const
 {
     int x = b;
     // A walk longer than the row count would mean a broken chain.
     for (int steps = m_file.count(); steps >= 0; --steps) {
-        if (!goToItem(x))
+        const int row = itemRow(x);
+        if (row == 0)
             return false;
-        x = m_file.read(parentIndex()).toInt();
+        x = m_file.readAt(row, parentIndex()).toInt();
         if (x == a)
             return true;
         if (x == -1)
@@ -88,9 +92,10 @@ bool RecordDatabase::isProperAncestor(int a, int b)
 
 bool RecordDatabase::deleteSubtree(int a)
 {
-    if (!goToItem(a))
+    const int row = itemRow(a);
+    if (row == 0)
         return false;
-    const int p = m_file.read(parentIndex()).toInt();
+    const int p = m_file.readAt(row, parentIndex()).toInt();
     const int e = subtreeEnd(a);
     const int n = e - a + 1;
 

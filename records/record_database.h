@@ -5,7 +5,9 @@
 // n - 1, which is also the item's index in the record tree view.
 //
 // Every operation that changes several rows or fields is one transaction, so
-// an interruption at any moment leaves those rules intact.
+// an interruption at any moment leaves those rules intact. Questions about
+// the tree (itemRow, nextItemNumber, subtreeEnd, isProperAncestor) leave the
+// current record where it is.
 
 #include <QString>
 
@@ -34,8 +36,12 @@ public:
     // Makes the row with that 项目索引 current; false when there is none.
     bool goToItem(int index);
 
+    // The record number of the row with that 项目索引, 0 when there is none;
+    // the current record stays where it is.
+    int itemRow(int index) const;
+
     // Largest 项目编号 plus one; 1 for an empty database.
-    int nextItemNumber();
+    int nextItemNumber() const;
 
     // Appends a row under parent (-1: a year item) with the caption and icon,
     // and the matching tree item. Returns the new item's index, or -1 when
@@ -44,10 +50,10 @@ public:
     int appendItem(int parent, const QString& caption, int icon);
 
     // The last index of the subtree of item a.
-    int subtreeEnd(int a);
+    int subtreeEnd(int a) const;
 
     // True when a is the parent, grandparent, ... of b; false for a == b.
-    bool isProperAncestor(int a, int b);
+    bool isProperAncestor(int a, int b) const;
 
     // Removes item a with its subtree, rows and tree items alike, and moves
     // the later rows up. False (nothing changed) when a does not exist or the

@@ -103,6 +103,20 @@ public:
     QVariant maxValue(const QString& field, const Condition& condition = {});
     QVariant minValue(const QString& field, const Condition& condition = {});
 
+    // Questions that leave the current record where it is, for callers that
+    // want an answer and no position.
+    //
+    // The number of the first record from `from` onward (inclusive) that
+    // satisfies the condition; 0 when none does.
+    int firstMatch(const Condition& condition, int from = 1) const;
+    // Largest or smallest value as maxValue/minValue give it (0 when no
+    // record satisfies the condition).
+    QVariant largestValue(const QString& field, const Condition& condition = {}) const;
+    QVariant smallestValue(const QString& field, const Condition& condition = {}) const;
+    // The value of a field of record `number`, as read() gives it; blank
+    // outside 1..count.
+    QVariant readAt(int number, const QString& field) const;
+
     // Adds `by` to an integer field of every record satisfying the condition
     // (renumbering after a block of records was removed).
     bool increase(const QString& field, int by, const Condition& condition);
@@ -154,7 +168,8 @@ private:
     bool reloadIds();
     int numberOf(qint64 id) const;
     qint64 currentId() const;
-    QVariant extremeValue(const QString& field, const Condition& condition, bool largest);
+    // With holder, also the number of the first record holding the value.
+    QVariant extremeValue(const QString& field, const Condition& condition, bool largest, int* holder) const;
 
     sqlite3* m_db = nullptr;
     QString m_path;
