@@ -57,14 +57,14 @@ bool RecordFile::write(const QString& field, const QVariant& value)
         return false;
     q.bind(1, QVariant(currentId()));
     q.bind(2, toStorage(f, value));
-    return q.step() == SQLITE_DONE;
+    return q.step() == SQLITE_DONE || noteFailure();
 }
 
 bool RecordFile::addBlankRecord()
 {
     Query q(statement(u"INSERT INTO records DEFAULT VALUES"_s));
     if (!q || q.step() != SQLITE_DONE)
-        return false;
+        return noteFailure();
     m_ids.push_back(sqlite3_last_insert_rowid(m_db));
     m_pos = count();
     return true;

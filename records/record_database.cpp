@@ -37,17 +37,22 @@ int RecordDatabase::itemRow(int index) const { return m_file.firstMatch(Field(it
 
 int RecordDatabase::nextItemNumber() const { return m_file.largestValue(itemNumber()).toInt() + 1; }
 
+int RecordDatabase::appendRow(int parent, const QString& caption, int icon)
+{
+    const int number = nextItemNumber();
+    const int index = m_file.count();
+    const bool ok = m_file.addBlankRecord() && m_file.write(itemNumber(), number) && m_file.write(itemIndex(), index)
+                    && m_file.write(parentIndex(), parent) && m_file.write(fieldname::caption(), caption)
+                    && m_file.write(fieldname::icon(), icon) && m_file.write(selectedIcon(), icon + 1);
+    return ok ? index : -1;
+}
+
 int RecordDatabase::appendItem(int parent, const QString& caption, int icon)
 {
     if (!m_file.begin())
         return -1;
-    const int number = nextItemNumber();
-    const int index = m_file.count();
-    bool ok = m_file.addBlankRecord();
-    ok = ok && m_file.write(itemNumber(), number) && m_file.write(itemIndex(), index)
-         && m_file.write(parentIndex(), parent) && m_file.write(fieldname::caption(), caption)
-         && m_file.write(fieldname::icon(), icon) && m_file.write(selectedIcon(), icon + 1);
-    if (!ok) {
+    const int index = appendRow(parent, caption, icon);
+    if (index < 0) {
         m_file.rollback();
         return -1;
     }

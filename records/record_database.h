@@ -9,12 +9,45 @@
 // the tree (itemRow, nextItemNumber, subtreeEnd, isProperAncestor) leave the
 // current record where it is.
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 #include "records/record_file.h"
 #include "records/record_tree_model.h"
 
 namespace records {
+
+// One examination as the examination form holds it, before filing converts
+// it to the record's fields.
+struct ExaminationRecord {
+    QDateTime time;       // the examination date box
+    QString name;
+    QString sex;          // the sex box: "男" files as male, anything else as female
+    QString age;
+    QString ageUnit;      // caption "岁", "月" or "天"
+    QString addressTitle; // caption "地址", "住院号", "门诊号", "床号" or "部位"
+    QString address;
+    QString findings, impression, remark;
+    QString referringDoctor, examiningDoctor, department;
+    QByteArray picture;   // the report picture as the bytes of a JPEG file
+};
+
+// Why filing failed, for the page to put into words.
+enum class FilingFailure {
+    None,
+    DatabaseClosed,
+    DiskFull,
+    NotWritable, // the file or its folder cannot be written
+    InUse,       // another program holds the database
+    Other,
+};
+
+struct FilingResult {
+    int index = -1; // the new examination item's 项目索引
+    FilingFailure failure = FilingFailure::None;
+    bool ok() const { return index >= 0; }
+};
 
 class RecordDatabase {
 public:
@@ -49,6 +82,14 @@ public:
     // current, for the caller's further fields.
     int appendItem(int parent, const QString& caption, int icon);
 
+    // Files an examination: under the last year item and its last month item
+    // when their captions are the examination's year and month, otherwise
+    // under a new year and/or month item appended at the end; then the
+    // examination item with every field and the picture. One transaction:
+    // on failure nothing of it is kept and the tree view is unchanged. The new
+    // examination row stays current.
+    FilingResult fileExamination(const ExaminationRecord& exam);
+
     // The last index of the subtree of item a.
     int subtreeEnd(int a) const;
 
@@ -70,6 +111,11 @@ public:
 
 private:
     int treeIcon(int a);
+    // appendItem without the tree view, inside the caller's transaction.
+    int appendRow(int parent, const QString& caption, int icon);
+    // The 项目索引 of the last item under parent, -1 when it has none; the
+    // current record is then that item.
+    int lastChild(int parent);
 
     RecordFile& m_file;
     RecordTreeModel* m_view = nullptr;

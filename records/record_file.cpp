@@ -114,10 +114,33 @@ bool RecordFile::renameField(const QString& oldName, const QString& newName)
 // ---------------------------------------------------------------------------
 // Transactions
 
+bool RecordFile::noteFailure()
+{
+    switch (sqlite3_errcode(m_db)) {
+    case SQLITE_FULL:
+        m_lastFailure = Failure::DiskFull;
+        break;
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_IOERR:
+        m_lastFailure = Failure::NotWritable;
+        break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        m_lastFailure = Failure::InUse;
+        break;
+    default:
+        m_lastFailure = Failure::Other;
+        break;
+    }
+    return false;
+}
+
 bool RecordFile::begin()
 {
     if (!exec(u"SAVEPOINT t%1"_s.arg(m_depth)))
-        return false;
+        return noteFailure();
     ++m_depth;
     if (m_depth == 1)
         m_savedPos = m_pos;
@@ -134,6 +157,7 @@ bool RecordFile::commit()
     }
     // The outermost commit failed (disk full, I/O error): nothing of the
     // transaction is kept.
+    noteFailure();
     exec(u"ROLLBACK"_s);
     m_depth = 0;
     loadFields();

@@ -151,6 +151,16 @@ public:
     // An index over fields, so that finds on them need no full scan.
     bool ensureIndex(const QStringList& fields);
 
+    // Why the last failed write, new record, begin or commit failed.
+    enum class Failure {
+        None,
+        DiskFull,
+        NotWritable, // read-only file or folder, or an I/O error
+        InUse,       // another connection holds a lock the change needs
+        Other,
+    };
+    Failure lastFailure() const { return m_lastFailure; }
+
 private:
     RecordFile() = default;
 
@@ -179,6 +189,8 @@ private:
     int m_depth = 0; // transaction nesting
     int m_savedPos = 1;
     mutable std::vector<std::pair<QString, sqlite3_stmt*>> m_statements;
+    Failure m_lastFailure = Failure::None;
+    bool noteFailure(); // always false, for `return noteFailure();`
 };
 
 } // namespace records

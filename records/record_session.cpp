@@ -11,7 +11,6 @@ namespace records {
 
 namespace {
 
-
 // NAME.edb -> NAME<tag>.edb, in the same folder (so that moves are renames).
 QString sidePath(const QString& path, const QString& tag)
 {
@@ -39,6 +38,13 @@ void RecordSession::close()
     m_database.reset();
     m_file.reset();
     m_model.clear();
+}
+
+FilingResult RecordSession::fileExamination(const ExaminationRecord& exam)
+{
+    if (!m_database)
+        return {-1, FilingFailure::DatabaseClosed};
+    return m_database->fileExamination(exam);
 }
 
 bool RecordSession::createDatabase(const QString& path)

@@ -32,6 +32,10 @@ public:
     RecordFile* file() { return m_file.get(); }
     const QString& openDatabasePath() const { return m_openPath; }
 
+    // Files the examination into the open database (see
+    // RecordDatabase::fileExamination); DatabaseClosed when none is open.
+    FilingResult fileExamination(const ExaminationRecord& exam);
+
     // Closes the database and empties the tree.
     void close();
 

@@ -33,28 +33,15 @@ namespace fn = records::fieldname;
 
 namespace {
 
-
 void say(const QString& line) { std::printf("%s\n", line.toUtf8().constData()); std::fflush(stdout); }
 
 // ---------------------------------------------------------------------------
 // Sample examinations
 
-struct Exam {
-    QDateTime time;
-    QString name;
-    int sex = 1;
-    QString age;
-    int addressTitle = 0;
-    QString address;
-    QString department;
-    QString findings, impression, remark;
-    QString referringDoctor, examiningDoctor;
-    QByteArray picture;
-};
-
 const char* const kSurnames[] = {"王", "李", "张", "刘", "陈", "杨", "赵", "黄", "周", "吴", "徐", "孙", "胡", "朱", "高", "林"};
 const char* const kGiven[] = {"伟", "芳", "娜", "秀英", "敏", "静", "丽", "强", "磊", "军", "洋", "勇", "艳", "杰", "娟", "涛"};
 const char* const kDepartments[] = {"内科", "外科", "妇产科", "儿科", "急诊科", "体检中心"};
+const char* const kAddressTitles[] = {"地址", "住院号", "门诊号", "床号", "部位"};
 const char* const kDoctors[] = {"刘医生", "陈医生", "周医生", "孙医生", "郑医生"};
 
 const char* const kFindings[] = {
@@ -93,16 +80,17 @@ QList<QByteArray> samplePictures()
     return pictures;
 }
 
-Exam sampleExam(const QDateTime& when, const QList<QByteArray>& pictures)
+ExaminationRecord sampleExam(const QDateTime& when, const QList<QByteArray>& pictures)
 {
     auto* rng = QRandomGenerator::global();
     auto pick = [&](const auto& list) { return QString::fromUtf8(list[rng->bounded(int(std::size(list)))]); };
-    Exam e;
+    ExaminationRecord e;
     e.time = when;
     e.name = pick(kSurnames) + pick(kGiven);
-    e.sex = 1 + int(rng->bounded(2));
+    e.sex = rng->bounded(2) ? u"男"_s : u"女"_s;
     e.age = QString::number(1 + rng->bounded(90));
-    e.addressTitle = int(rng->bounded(5));
+    e.ageUnit = u"岁"_s;
+    e.addressTitle = pick(kAddressTitles);
     e.address = QString::number(100000 + rng->bounded(900000));
     e.department = pick(kDepartments);
     QStringList findings;
@@ -115,50 +103,6 @@ Exam sampleExam(const QDateTime& when, const QList<QByteArray>& pictures)
     e.examiningDoctor = pick(kDoctors);
     e.picture = pictures.at(rng->bounded(int(pictures.size())));
     return e;
-}
-
-// Files one examination the way the filing button does: under the last year
-// and its last month when they match the date, else under new items.
-void fileExamination(RecordDatabase& db, const Exam& e)
-{
-    RecordFile& f = db.file();
-    const QString yearName = QString::number(e.time.date().year()) + u"年"_s;
-    const QString monthName = QString::number(e.time.date().month()) + u"月"_s;
-    f.begin();
-    f.goFirst();
-    int year = -1, month = -1;
-    if (f.count(Field(fn::parentIndex()) == -1) > 0) {
-        year = f.maxValue(fn::itemIndex(), Field(fn::parentIndex()) == -1).toInt();
-        const QString lastYearName = f.read(fn::caption()).toString();
-        if (lastYearName != yearName) {
-            year = -1;
-        } else if (f.count(Field(fn::parentIndex()) == year) > 0) {
-            month = f.maxValue(fn::itemIndex(), Field(fn::parentIndex()) == year).toInt();
-            if (f.read(fn::caption()).toString() != monthName)
-                month = -1;
-        }
-    }
-    if (year < 0)
-        year = db.appendItem(-1, yearName, FolderClosedIcon);
-    if (month < 0)
-        month = db.appendItem(year, monthName, FolderClosedIcon);
-    const QString caption = QString::number(e.time.date().day()) + u"—"_s + e.name;
-    db.appendItem(month, caption, e.sex == 1 ? MaleExamIcon : OtherExamIcon);
-    f.write(fn::sex(), e.sex);
-    f.write(fn::name(), e.name);
-    f.write(fn::age(), e.age);
-    f.write(fn::ageUnit(), 0);
-    f.write(fn::addressTitle(), e.addressTitle);
-    f.write(fn::address(), e.address);
-    f.write(fn::findings(), e.findings);
-    f.write(fn::impression(), e.impression);
-    f.write(fn::remark(), e.remark);
-    f.write(fn::examTime(), e.time);
-    f.write(fn::referringDoctor(), e.referringDoctor);
-    f.write(fn::examiningDoctor(), e.examiningDoctor);
-    f.write(fn::department(), e.department);
-    f.write(fn::picture(), e.picture);
-    f.commit();
 }
 
 int generate(int n, const QString& path)
@@ -182,7 +126,7 @@ int generate(int n, const QString& path)
         // still its own nested transaction.
         if (i % 500 == 0)
             file->begin();
-        fileExamination(db, sampleExam(start.addSecs(span * i / n), pictures));
+        db.fileExamination(sampleExam(start.addSecs(span * i / n), pictures));
         if (i % 500 == 499 || i == n - 1)
             file->commit();
         if ((i + 1) % 10000 == 0)
@@ -302,8 +246,8 @@ int run(const QString& original)
             when = last.addSecs(600);
     }
     for (int r = 0; r < runs; ++r) {
-        const Exam e = sampleExam(when.addSecs(r * 600), pictures);
-        ours.push_back(timeMs([&] { fileExamination(db, e); }));
+        const ExaminationRecord e = sampleExam(when.addSecs(r * 600), pictures);
+        ours.push_back(timeMs([&] { db.fileExamination(e); }));
     }
     file.reset();
     for (int r = 0; r < runs; ++r) {
@@ -353,8 +297,7 @@ int run(const QString& original)
     // subtreeEnd of the last year.
     ours.clear();
     bare.clear();
-    file->goFirst();
-    const int lastYear = file->maxValue(fn::itemIndex(), Field(fn::parentIndex()) == -1).toInt();
+    const int lastYear = file->largestValue(fn::itemIndex(), Field(fn::parentIndex()) == -1).toInt();
     int end = 0;
     for (int r = 0; r < runs; ++r)
         ours.push_back(timeMs([&] { end = tree->subtreeEnd(lastYear); }));

@@ -15,7 +15,6 @@ using namespace records;
 
 namespace {
 
-
 const QList<FieldDef>& smallFields()
 {
     static const QList<FieldDef> f = {

@@ -19,7 +19,6 @@ namespace fn = records::fieldname;
 
 namespace {
 
-
 // The field list of databases written by the older version: 科别 and 住址,
 // and no 地址标识.
 QList<FieldDef> olderFields()

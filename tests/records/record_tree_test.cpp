@@ -15,7 +15,6 @@ namespace fn = records::fieldname;
 
 namespace {
 
-
 struct Item {
     int parent;
     QString caption;

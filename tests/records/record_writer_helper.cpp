@@ -21,30 +21,21 @@ namespace fn = records::fieldname;
 
 namespace {
 
-int lastChild(RecordFile& f, int parent)
+// One examination with all its fields, filed as the workstation files it:
+// mostly into the last month, now and then into another month or year.
+void fileOne(RecordDatabase& db, std::mt19937& rng, QDate& day)
 {
-    return f.count(Field(fn::parentIndex()) == parent) ? f.maxValue(fn::itemIndex(), Field(fn::parentIndex()) == parent).toInt()
-                                                        : -1;
-}
-
-// One examination with all its fields, as filing stores it: one transaction.
-void fileOne(RecordDatabase& db, std::mt19937& rng)
-{
-    RecordFile& f = db.file();
-    f.begin();
-    int year = lastChild(f, -1);
-    if (year < 0 || rng() % 20 == 0)
-        year = db.appendItem(-1, u"%1年"_s.arg(2000 + int(rng() % 30)), FolderClosedIcon);
-    int month = lastChild(f, year);
-    if (month < 0 || rng() % 8 == 0)
-        month = db.appendItem(year, u"%1月"_s.arg(1 + int(rng() % 12)), FolderClosedIcon);
-    db.appendItem(month, u"15—病人"_s, MaleExamIcon);
-    f.write(fn::sex(), 1);
-    f.write(fn::name(), u"病人"_s);
-    f.write(fn::findings(), QString(2000, QChar(0x80DD)));
-    f.write(fn::examTime(), QDateTime::currentDateTime());
-    f.write(fn::picture(), QByteArray(40000, 'p'));
-    f.commit();
+    if (!day.isValid() || rng() % 20 == 0)
+        day = QDate(2000 + int(rng() % 30), 1 + int(rng() % 12), 15);
+    else if (rng() % 8 == 0)
+        day = QDate(day.year(), 1 + int(rng() % 12), 15);
+    ExaminationRecord e;
+    e.time = QDateTime(day, QTime::currentTime());
+    e.name = u"病人"_s;
+    e.sex = u"男"_s;
+    e.findings = QString(2000, QChar(0x80DD));
+    e.picture = QByteArray(40000, 'p');
+    db.fileExamination(e);
 }
 
 } // namespace
@@ -68,12 +59,13 @@ int main(int argc, char** argv)
         return 0;
     }
     std::mt19937 rng(std::random_device{}());
+    QDate day;
     std::puts("writing");
     std::fflush(stdout);
     for (;;) {
         if (mode == u"churn"_s && file->count() > 20 && rng() % 2 == 0)
             db.deleteSubtree(int(rng() % unsigned(file->count())));
         else
-            fileOne(db, rng);
+            fileOne(db, rng, day);
     }
 }
