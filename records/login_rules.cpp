@@ -29,6 +29,10 @@ QString openFailedMessage()
 {
     return u"数据库不正确！\r\n请点击新建按钮新建一个数据库，或点击浏览按钮指定本软件以前创建的数据库。"_s;
 }
+QString databaseInUseMessage(const QString& path)
+{
+    return u"数据库“%1”正被另一个程序使用，请先关闭那个程序再登录。"_s.arg(path);
+}
 QString upgradeQuestion()
 {
     return u"当前数据库需要升级以适应新版软件，升级过程可能要几分钟至十几分钟，请问是否升级？"_s;

@@ -57,10 +57,18 @@ public:
     // names) or the files cannot be written.
     static bool create(const QString& edbPath, const QList<FieldDef>& fields);
 
+    enum class OpenError {
+        None,
+        Missing,            // the .edb or the .edt is not there
+        NotARecordDatabase, // not such a pair, damaged, or not readable
+        InUse,              // another connection or process holds its lock
+    };
+
     // Opens an existing pair; nullptr when either file is missing, is not
-    // such a database, is damaged, or is held by another process. A refused
-    // file is left as it was.
-    static std::unique_ptr<RecordFile> open(const QString& edbPath, Sharing sharing = Sharing::Exclusive);
+    // such a database, is damaged, or is held by another process (error, when
+    // given, says which). A refused file is left as it was.
+    static std::unique_ptr<RecordFile> open(const QString& edbPath, Sharing sharing = Sharing::Exclusive,
+                                            OpenError* error = nullptr);
 
     // The .edt path that belongs to an .edb path.
     static QString dataPathFor(const QString& edbPath);

@@ -151,38 +151,53 @@ bool RecordFile::create(const QString& edbPath, const QList<FieldDef>& fields)
     return ok;
 }
 
-std::unique_ptr<RecordFile> RecordFile::open(const QString& edbPath, Sharing sharing)
+std::unique_ptr<RecordFile> RecordFile::open(const QString& edbPath, Sharing sharing, OpenError* error)
 {
     const QString edtPath = dataPathFor(edbPath);
-    if (!QFileInfo(edbPath).isFile() || !QFileInfo(edtPath).isFile())
+    if (error)
+        *error = OpenError::None;
+    if (!QFileInfo(edbPath).isFile() || !QFileInfo(edtPath).isFile()) {
+        if (error)
+            *error = OpenError::Missing;
         return nullptr;
+    }
 
     std::unique_ptr<RecordFile> f(new RecordFile);
     f->m_path = edbPath;
     sqlite3*& db = f->m_db;
+    // A lock held by another connection is told apart from a file that is
+    // not ours, so that the user is not sent to replace a database in use.
+    auto refuse = [&]() -> std::unique_ptr<RecordFile> {
+        if (error) {
+            const int code = db ? sqlite3_errcode(db) : SQLITE_CANTOPEN;
+            *error = code == SQLITE_BUSY || code == SQLITE_LOCKED ? OpenError::InUse : OpenError::NotARecordDatabase;
+        }
+        return nullptr;
+    };
     if (sqlite3_open_v2(QFile::encodeName(QFileInfo(edbPath).absoluteFilePath()).constData(), &db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr)
         != SQLITE_OK)
-        return nullptr;
+        return refuse();
     sqlite3_busy_timeout(db, 0);
     const bool exclusive = sharing == Sharing::Exclusive;
     if (exclusive && !rawExec(db, u"PRAGMA locking_mode=EXCLUSIVE"_s))
-        return nullptr;
+        return refuse();
     if (!attachData(db, edtPath, u"edt"_s))
-        return nullptr;
+        return refuse();
     if (!rawExec(db, u"PRAGMA main.journal_mode=DELETE; PRAGMA edt.journal_mode=DELETE; "
                                     "PRAGMA main.synchronous=FULL; PRAGMA edt.synchronous=FULL; "
                                     "PRAGMA main.cache_size=-16000; PRAGMA temp_store=MEMORY"_s))
-        return nullptr;
+        return refuse();
 
     // Take the lock at once: with the exclusive locking mode another process
     // is shut out only from the first transaction on.
     if (!rawExec(db, exclusive ? u"BEGIN EXCLUSIVE"_s : u"BEGIN"_s))
-        return nullptr;
+        return refuse();
     bool ok = false;
     const bool valid = pragmaInt(db, u"PRAGMA main.application_id"_s, &ok) == kFieldFileId && ok
                        && pragmaInt(db, u"PRAGMA edt.application_id"_s, &ok) == kDataFileId && ok;
     auto fail = [&]() -> std::unique_ptr<RecordFile> {
+        refuse();
         rawExec(db, u"ROLLBACK"_s);
         return nullptr;
     };

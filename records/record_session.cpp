@@ -75,9 +75,10 @@ RecordSession::OpenResult RecordSession::openRecordDatabase(const QString& path,
     close();
     m_openPath = path;
     recoverInterruptedUpgrade(path);
-    auto f = RecordFile::open(path, RecordFile::Sharing::Exclusive);
+    RecordFile::OpenError error = RecordFile::OpenError::None;
+    auto f = RecordFile::open(path, RecordFile::Sharing::Exclusive, &error);
     if (!f)
-        return OpenResult::Failed;
+        return error == RecordFile::OpenError::InUse ? OpenResult::InUse : OpenResult::Failed;
     openAs(std::move(f), path);
 
     if (needsUpgrade(*m_file)) {

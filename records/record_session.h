@@ -43,7 +43,8 @@ public:
     bool createDatabase(const QString& path);
 
     enum class OpenResult {
-        Failed,          // missing, not a record database, or held by another copy
+        Failed,          // missing or not a record database
+        InUse,           // held open by another workstation or another copy
         Ready,           // open, current and its tree loaded
         UpgradeDeclined, // open, but the user did not agree to the upgrade
         UpgradeFailed,   // the upgrade could not complete; the old database is kept open

@@ -236,6 +236,9 @@ void LoginPage::Login()
         else
             dialogs::ask(this, dialogs::noticeTitle(), login::openFailedMessage(), true);
         return;
+    case Result::InUse:
+        dialogs::information(this, dialogs::noticeTitle(), login::databaseInUseMessage(path));
+        return;
     case Result::UpgradeDeclined:
         return;
     case Result::UpgradeFailed:

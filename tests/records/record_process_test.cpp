@@ -10,6 +10,7 @@
 
 #include "records/record_database.h"
 #include "records/record_schema.h"
+#include "records/record_session.h"
 #include "tests/records/tree_rules.h"
 
 using namespace Qt::StringLiterals;
@@ -48,8 +49,16 @@ TEST(RecordProcesses, SecondProcessIsRefusedWhileTheDatabaseIsOpen)
     // Another process holds it: we are refused, reading included.
     QProcess other;
     ASSERT_TRUE(startHelper(other, u"hold"_s, edb, "held"));
-    EXPECT_FALSE(RecordFile::open(edb));
-    EXPECT_FALSE(RecordFile::open(edb, RecordFile::Sharing::Shared));
+    for (const auto sharing : {RecordFile::Sharing::Exclusive, RecordFile::Sharing::Shared}) {
+        RecordFile::OpenError error = RecordFile::OpenError::None;
+        EXPECT_FALSE(RecordFile::open(edb, sharing, &error));
+        EXPECT_EQ(error, RecordFile::OpenError::InUse) << "in use, not a wrong file";
+    }
+    {
+        RecordSession session;
+        EXPECT_EQ(session.openRecordDatabase(edb, {}), RecordSession::OpenResult::InUse);
+        EXPECT_FALSE(session.file());
+    }
     other.closeWriteChannel();
     ASSERT_TRUE(other.waitForFinished(10000));
 

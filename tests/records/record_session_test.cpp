@@ -215,6 +215,36 @@ TEST(RecordSession, MissingOrForeignFileFailsToOpen)
     EXPECT_EQ(session.openRecordDatabase(dir.filePath(u"无.edb"_s), answers.hooks()),
               RecordSession::OpenResult::Failed);
     EXPECT_FALSE(session.file());
+
+    // A pair of files that are not a record database is "not a database",
+    // never "in use".
+    const QString foreign = dir.filePath(u"别的.edb"_s);
+    for (const QString& p : {foreign, RecordFile::dataPathFor(foreign)}) {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    RecordFile::OpenError error = RecordFile::OpenError::None;
+    EXPECT_FALSE(RecordFile::open(foreign, RecordFile::Sharing::Exclusive, &error));
+    EXPECT_EQ(error, RecordFile::OpenError::NotARecordDatabase);
+    EXPECT_EQ(session.openRecordDatabase(foreign, answers.hooks()), RecordSession::OpenResult::Failed);
+}
+
+TEST(RecordSession, DatabaseHeldByAnotherConnectionIsInUse)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"超声.edb"_s);
+    ASSERT_TRUE(RecordDatabase::createRecordDatabase(path));
+    Answers answers;
+    RecordSession first, second;
+    ASSERT_EQ(first.openRecordDatabase(path, answers.hooks()), RecordSession::OpenResult::Ready);
+    EXPECT_EQ(second.openRecordDatabase(path, answers.hooks()), RecordSession::OpenResult::InUse);
+    EXPECT_FALSE(second.file());
+    EXPECT_EQ(second.fileExamination({}).failure, FilingFailure::DatabaseClosed);
+
+    first.close();
+    EXPECT_EQ(second.openRecordDatabase(path, answers.hooks()), RecordSession::OpenResult::Ready)
+        << "free again once the other copy closed it";
 }
 
 // --- The login page's decisions ---------------------------------------------
