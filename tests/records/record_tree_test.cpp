@@ -116,6 +116,14 @@ TEST_F(RecordTreeTest, SubtreeEndAndAncestry)
     const Case ancestry[] = {{0, 2, true}, {1, 5, false}, {2, 2, false}, {6, 10, true}, {9, 10, true}, {10, 9, false}, {0, 0, false}};
     for (const Case& c : ancestry)
         EXPECT_EQ(tree->isProperAncestor(c.a, c.b), c.result) << c.a << " over " << c.b;
+
+    // The record shown by the viewer stays current while the tree is asked.
+    ASSERT_TRUE(file->goTo(4));
+    tree->subtreeEnd(6);
+    tree->isProperAncestor(0, 10);
+    tree->nextItemNumber();
+    EXPECT_EQ(tree->itemRow(8), 9);
+    EXPECT_EQ(file->recordNumber(), 4);
 }
 
 TEST_F(RecordTreeTest, DeletingTheOnlyExaminationOfTheLastMonth)
