@@ -49,7 +49,7 @@ bool RecordFile::write(const QString& field, const QVariant& value)
     const FieldDef& f = m_fields.at(i);
     const QString sql = storedInDataFile(f.type)
                             ? u"INSERT INTO edt.data(id, %1) VALUES(?, ?) "
-                                             "ON CONFLICT(id) DO UPDATE SET %1 = excluded.%1"_s
+                               "ON CONFLICT(id) DO UPDATE SET %1 = excluded.%1"_s
                                   .arg(columnName(i))
                             : u"UPDATE records SET %1 = ?2 WHERE id = ?1"_s.arg(columnName(i));
     Query q(statement(sql));

@@ -128,7 +128,7 @@ bool RecordFile::create(const QString& edbPath, const QList<FieldDef>& fields)
     // of another database.
     const QString pairId = QUuid::createUuid().toString(QUuid::WithoutBraces);
     ok = ok && rawExec(db, u"CREATE TABLE main.pair(id TEXT NOT NULL); CREATE TABLE edt.pair(id TEXT NOT NULL); "
-                                          "INSERT INTO main.pair VALUES('%1'); INSERT INTO edt.pair VALUES('%1')"_s
+                            "INSERT INTO main.pair VALUES('%1'); INSERT INTO edt.pair VALUES('%1')"_s
                                .arg(pairId));
     if (ok) {
         sqlite3_stmt* s = nullptr;
@@ -185,8 +185,8 @@ std::unique_ptr<RecordFile> RecordFile::open(const QString& edbPath, Sharing sha
     if (!attachData(db, edtPath, u"edt"_s))
         return refuse();
     if (!rawExec(db, u"PRAGMA main.journal_mode=DELETE; PRAGMA edt.journal_mode=DELETE; "
-                                    "PRAGMA main.synchronous=FULL; PRAGMA edt.synchronous=FULL; "
-                                    "PRAGMA main.cache_size=-16000; PRAGMA temp_store=MEMORY"_s))
+                      "PRAGMA main.synchronous=FULL; PRAGMA edt.synchronous=FULL; "
+                      "PRAGMA main.cache_size=-16000; PRAGMA temp_store=MEMORY"_s))
         return refuse();
 
     // Take the lock at once: with the exclusive locking mode another process

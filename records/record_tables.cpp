@@ -9,7 +9,7 @@ namespace records::detail {
 QString fieldTableSql()
 {
     return u"CREATE TABLE fields(pos INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, "
-                          "type INTEGER NOT NULL, maxlen INTEGER NOT NULL)"_s;
+            "type INTEGER NOT NULL, maxlen INTEGER NOT NULL)"_s;
 }
 
 QString recordTableSql(const QList<FieldDef>& fields)
