@@ -5,46 +5,52 @@
 #include "app/password.h"
 #include "records/record_file.h"
 
+using namespace Qt::StringLiterals;
+
 namespace login {
 
-QString noPasswordPrompt() { return QStringLiteral("未设密码可直接登录"); }
-QString noDatabaseText() { return QStringLiteral("数据库未指定"); }
-QString firstUseHint() { return QStringLiteral("如果首次使用本软件，请先点击新建按钮，新建一超声数据库后再登录。"); }
-QString upgradeNoticeText() { return QStringLiteral(" 正在升级数据库，请勿关闭软件！"); }
-QString databaseFilter() { return QStringLiteral("数据库文件（*.edb）(*.edb)"); }
+QString noPasswordPrompt() { return u"未设密码可直接登录"_s; }
+QString noDatabaseText() { return u"数据库未指定"_s; }
+QString firstUseHint() { return u"如果首次使用本软件，请先点击新建按钮，新建一超声数据库后再登录。"_s; }
+QString upgradeNoticeText() { return u" 正在升级数据库，请勿关闭软件！"_s; }
+QString databaseFilter() { return u"数据库文件（*.edb）(*.edb)"_s; }
 
-QString wrongPasswordMessage() { return QStringLiteral("密码有误，请重新填写。"); }
-QString wrongUnlockPasswordMessage() { return QStringLiteral("您输入的密码不正确。"); }
+QString wrongPasswordMessage() { return u"密码有误，请重新填写。"_s; }
+QString wrongUnlockPasswordMessage() { return u"您输入的密码不正确。"_s; }
 QString noDatabaseMessage()
 {
-    return QStringLiteral("请点击新建按钮新建一数据库，或点击浏览按钮指定本软件以前创建的数据库。");
+    return u"请点击新建按钮新建一数据库，或点击浏览按钮指定本软件以前创建的数据库。"_s;
 }
 QString nearLimitQuestion()
 {
-    return QStringLiteral("当前数据库数据量接近上限，请点击新建按钮另建一个数据库。\r\n是否仍登录当前数据库？");
+    return u"当前数据库数据量接近上限，请点击新建按钮另建一个数据库。\r\n是否仍登录当前数据库？"_s;
 }
 QString openFailedMessage()
 {
-    return QStringLiteral("数据库不正确！\r\n请点击新建按钮新建一个数据库，或点击浏览按钮指定本软件以前创建的数据库。");
+    return u"数据库不正确！\r\n请点击新建按钮新建一个数据库，或点击浏览按钮指定本软件以前创建的数据库。"_s;
+}
+QString databaseInUseMessage(const QString& path)
+{
+    return u"数据库“%1”正被另一个程序使用，请先关闭那个程序再登录。"_s.arg(path);
 }
 QString upgradeQuestion()
 {
-    return QStringLiteral("当前数据库需要升级以适应新版软件，升级过程可能要几分钟至十几分钟，请问是否升级？");
+    return u"当前数据库需要升级以适应新版软件，升级过程可能要几分钟至十几分钟，请问是否升级？"_s;
 }
-QString upgradeQuestionTitle() { return QStringLiteral("提示："); }
+QString upgradeQuestionTitle() { return u"提示："_s; }
 QString upgradeFailedMessage()
 {
-    return QStringLiteral("数据库升级未能完成，原数据库保持不变。\r\n请检查磁盘空间后重新登录。");
+    return u"数据库升级未能完成，原数据库保持不变。\r\n请检查磁盘空间后重新登录。"_s;
 }
 
 QString replaceDatabaseQuestion(const QString& path)
 {
-    return QStringLiteral("数据库“%1”已存在，新建将删除其中的全部记录。\r\n是否替换？").arg(path);
+    return u"数据库“%1”已存在，新建将删除其中的全部记录。\r\n是否替换？"_s.arg(path);
 }
 
 QString createFailedMessage(const QString& path)
 {
-    return QStringLiteral("数据库“%1”创建失败！\r\n请检查该文件夹能否写入、磁盘是否已满。").arg(path);
+    return u"数据库“%1”创建失败！\r\n请检查该文件夹能否写入、磁盘是否已满。"_s.arg(path);
 }
 
 StartState startState(const QString& passwordHash, const QString& databasePath)
@@ -63,9 +69,9 @@ StartState startState(const QString& passwordHash, const QString& databasePath)
 
 QString withEdbSuffix(const QString& path)
 {
-    if (path.contains(QStringLiteral(".edb"), Qt::CaseInsensitive))
+    if (path.contains(u".edb"_s, Qt::CaseInsensitive))
         return path;
-    return path + QStringLiteral(".edb");
+    return path + u".edb"_s;
 }
 
 QString newDatabasePath(const QString& chosen, Layout layout)

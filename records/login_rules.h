@@ -22,6 +22,8 @@ QString wrongUnlockPasswordMessage();
 QString noDatabaseMessage();
 QString nearLimitQuestion();
 QString openFailedMessage();
+// Shown when another program holds the database open.
+QString databaseInUseMessage(const QString& path);
 QString upgradeQuestion();
 QString upgradeQuestionTitle(); // 提示：
 QString upgradeFailedMessage();

@@ -10,7 +10,7 @@ using namespace fieldname;
 
 RecordDatabase::RecordDatabase(RecordFile& file, RecordTreeModel* view) : m_file(file), m_view(view) {}
 
-bool RecordDatabase::CreateRecordDatabase(const QString& path)
+bool RecordDatabase::createRecordDatabase(const QString& path)
 {
     if (!RecordFile::create(path, recordFields()))
         return false;
@@ -22,7 +22,7 @@ bool RecordDatabase::ensureIndexes()
 {
     // Rows are found by 项目索引; the subtree end scans on from an item
     // reading 父项索引 alongside; the last year and last month are the largest
-    // 项目索引 under a given parent; NextItemNumber is the largest 项目编号.
+    // 项目索引 under a given parent; nextItemNumber is the largest 项目编号.
     return m_file.ensureIndex({itemIndex(), parentIndex()}) && m_file.ensureIndex({parentIndex(), itemIndex()})
            && m_file.ensureIndex({itemNumber()});
 }
@@ -33,19 +33,26 @@ bool RecordDatabase::goToItem(int index)
     return m_file.find(Field(itemIndex()) == index);
 }
 
-int RecordDatabase::NextItemNumber() { return m_file.maxValue(itemNumber()).toInt() + 1; }
+int RecordDatabase::itemRow(int index) const { return m_file.firstMatch(Field(itemIndex()) == index); }
 
-int RecordDatabase::AppendItem(int parent, const QString& caption, int icon)
+int RecordDatabase::nextItemNumber() const { return m_file.largestValue(itemNumber()).toInt() + 1; }
+
+int RecordDatabase::appendRow(int parent, const QString& caption, int icon)
+{
+    const int number = nextItemNumber();
+    const int index = m_file.count();
+    const bool ok = m_file.addBlankRecord() && m_file.write(itemNumber(), number) && m_file.write(itemIndex(), index)
+                    && m_file.write(parentIndex(), parent) && m_file.write(fieldname::caption(), caption)
+                    && m_file.write(fieldname::icon(), icon) && m_file.write(selectedIcon(), icon + 1);
+    return ok ? index : -1;
+}
+
+int RecordDatabase::appendItem(int parent, const QString& caption, int icon)
 {
     if (!m_file.begin())
         return -1;
-    const int number = NextItemNumber();
-    const int index = m_file.count();
-    bool ok = m_file.addBlankRecord();
-    ok = ok && m_file.write(itemNumber(), number) && m_file.write(itemIndex(), index)
-         && m_file.write(parentIndex(), parent) && m_file.write(fieldname::caption(), caption)
-         && m_file.write(fieldname::icon(), icon) && m_file.write(selectedIcon(), icon + 1);
-    if (!ok) {
+    const int index = appendRow(parent, caption, icon);
+    if (index < 0) {
         m_file.rollback();
         return -1;
     }
@@ -56,28 +63,30 @@ int RecordDatabase::AppendItem(int parent, const QString& caption, int icon)
     return index;
 }
 
-int RecordDatabase::SubtreeEnd(int a)
+int RecordDatabase::subtreeEnd(int a) const
 {
-    if (!goToItem(a))
+    const int row = itemRow(a);
+    if (row == 0)
         return a;
-    const int p = m_file.read(parentIndex()).toInt();
-    const int max = m_file.maxValue(itemIndex()).toInt();
+    const int p = m_file.readAt(row, parentIndex()).toInt();
+    const int max = m_file.largestValue(itemIndex()).toInt();
     // The first later row that is a sibling of a or of one of its ancestors.
     const int next = m_file
-                         .minValue(itemIndex(),
+                         .smallestValue(itemIndex(),
                                    Field(itemIndex()) > a && Field(itemIndex()) <= max && Field(parentIndex()) <= p)
                          .toInt();
     return next > a ? next - 1 : max;
 }
 
-bool RecordDatabase::IsProperAncestor(int a, int b)
+bool RecordDatabase::isProperAncestor(int a, int b) const
 {
     int x = b;
     // A walk longer than the row count would mean a broken chain.
     for (int steps = m_file.count(); steps >= 0; --steps) {
-        if (!goToItem(x))
+        const int row = itemRow(x);
+        if (row == 0)
             return false;
-        x = m_file.read(parentIndex()).toInt();
+        x = m_file.readAt(row, parentIndex()).toInt();
         if (x == a)
             return true;
         if (x == -1)
@@ -86,12 +95,13 @@ bool RecordDatabase::IsProperAncestor(int a, int b)
     return false;
 }
 
-bool RecordDatabase::DeleteSubtree(int a)
+bool RecordDatabase::deleteSubtree(int a)
 {
-    if (!goToItem(a))
+    const int row = itemRow(a);
+    if (row == 0)
         return false;
-    const int p = m_file.read(parentIndex()).toInt();
-    const int e = SubtreeEnd(a);
+    const int p = m_file.readAt(row, parentIndex()).toInt();
+    const int e = subtreeEnd(a);
     const int n = e - a + 1;
 
     if (!m_file.begin())
@@ -116,13 +126,13 @@ bool RecordDatabase::DeleteSubtree(int a)
     if (!m_file.commit())
         return false;
     // Where the view placed rows otherwise than their stored parents say
-    // (see LoadTree), it is rebuilt from the rows that remain.
+    // (see loadTree), it is rebuilt from the rows that remain.
     if (m_view && !m_view->removeSubtree(a, e))
-        LoadTree();
+        loadTree();
     return true;
 }
 
-void RecordDatabase::LoadTree()
+void RecordDatabase::loadTree()
 {
     m_treeLoading = true;
     std::vector<RecordTreeModel::Entry> entries;
@@ -165,7 +175,7 @@ int RecordDatabase::treeIcon(int a)
     return m_file.read(fieldname::icon()).toInt();
 }
 
-void RecordDatabase::SetExpanded(int a, bool open)
+void RecordDatabase::setExpanded(int a, bool open)
 {
     if (m_treeLoading || !goToItem(a))
         return;

@@ -5,14 +5,49 @@
 // n - 1, which is also the item's index in the record tree view.
 //
 // Every operation that changes several rows or fields is one transaction, so
-// an interruption at any moment leaves those rules intact.
+// an interruption at any moment leaves those rules intact. Questions about
+// the tree (itemRow, nextItemNumber, subtreeEnd, isProperAncestor) leave the
+// current record where it is.
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 #include "records/record_file.h"
 #include "records/record_tree_model.h"
 
 namespace records {
+
+// One examination as the examination form holds it, before filing converts
+// it to the record's fields.
+struct ExaminationRecord {
+    QDateTime time;       // the examination date box
+    QString name;
+    QString sex;          // the sex box: "男" files as male, anything else as female
+    QString age;
+    QString ageUnit;      // caption "岁", "月" or "天"
+    QString addressTitle; // caption "地址", "住院号", "门诊号", "床号" or "部位"
+    QString address;
+    QString findings, impression, remark;
+    QString referringDoctor, examiningDoctor, department;
+    QByteArray picture;   // the report picture as the bytes of a JPEG file
+};
+
+// Why filing failed, for the page to put into words.
+enum class FilingFailure {
+    None,
+    DatabaseClosed,
+    DiskFull,
+    NotWritable, // the file or its folder cannot be written
+    InUse,       // another program holds the database
+    Other,
+};
+
+struct FilingResult {
+    int index = -1; // the new examination item's 项目索引
+    FilingFailure failure = FilingFailure::None;
+    bool ok() const { return index >= 0; }
+};
 
 class RecordDatabase {
 public:
@@ -21,7 +56,7 @@ public:
     explicit RecordDatabase(RecordFile& file, RecordTreeModel* view = nullptr);
 
     // Writes an empty record database pair with the 25 record fields.
-    static bool CreateRecordDatabase(const QString& path);
+    static bool createRecordDatabase(const QString& path);
 
     // The lookup indexes every record database should have (older pairs get
     // them at their first opening).
@@ -34,36 +69,53 @@ public:
     // Makes the row with that 项目索引 current; false when there is none.
     bool goToItem(int index);
 
+    // The record number of the row with that 项目索引, 0 when there is none;
+    // the current record stays where it is.
+    int itemRow(int index) const;
+
     // Largest 项目编号 plus one; 1 for an empty database.
-    int NextItemNumber();
+    int nextItemNumber() const;
 
     // Appends a row under parent (-1: a year item) with the caption and icon,
     // and the matching tree item. Returns the new item's index, or -1 when
     // the row could not be stored (nothing changed then). The new row stays
     // current, for the caller's further fields.
-    int AppendItem(int parent, const QString& caption, int icon);
+    int appendItem(int parent, const QString& caption, int icon);
+
+    // Files an examination: under the last year item and its last month item
+    // when their captions are the examination's year and month, otherwise
+    // under a new year and/or month item appended at the end; then the
+    // examination item with every field and the picture. One transaction:
+    // on failure nothing of it is kept and the tree view is unchanged. The new
+    // examination row stays current.
+    FilingResult fileExamination(const ExaminationRecord& exam);
 
     // The last index of the subtree of item a.
-    int SubtreeEnd(int a);
+    int subtreeEnd(int a) const;
 
     // True when a is the parent, grandparent, ... of b; false for a == b.
-    bool IsProperAncestor(int a, int b);
+    bool isProperAncestor(int a, int b) const;
 
     // Removes item a with its subtree, rows and tree items alike, and moves
     // the later rows up. False (nothing changed) when a does not exist or the
     // change could not be stored.
-    bool DeleteSubtree(int a);
+    bool deleteSubtree(int a);
 
     // Fills the tree view from all rows; every item starts closed.
-    void LoadTree();
-    bool TreeLoading() const { return m_treeLoading; }
+    void loadTree();
+    bool treeLoading() const { return m_treeLoading; }
 
     // Remembers that the user opened or closed item a, with the folder icon
     // shown open while it is open.
-    void SetExpanded(int a, bool open);
+    void setExpanded(int a, bool open);
 
 private:
     int treeIcon(int a);
+    // appendItem without the tree view, inside the caller's transaction.
+    int appendRow(int parent, const QString& caption, int icon);
+    // The 项目索引 of the last item under parent, -1 when it has none; the
+    // current record is then that item.
+    int lastChild(int parent);
 
     RecordFile& m_file;
     RecordTreeModel* m_view = nullptr;

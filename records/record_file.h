@@ -11,6 +11,14 @@
 // Conditions and expressions are typed values turned into parameterised SQL:
 // field names are looked up in the field list and mapped to generated column
 // names, and values are always bound, never spliced into the statement text.
+//
+// The engine's sources: record_file_pair.cpp (creating, opening and checking
+// a pair, copying it, journal clean-up), record_cursor.cpp (the current record:
+// moving, reading, writing, find), record_queries.cpp (answers that leave the
+// current record where it is), record_bulk.cpp (changes by condition, purge,
+// appending, scanning), record_file.cpp (statements, fields, transactions),
+// record_condition*.cpp (the condition tree and its SQL), record_values.cpp
+// (value conversion) and record_tables.cpp (the tables of a new pair).
 
 #include <QDateTime>
 #include <QList>
@@ -21,6 +29,8 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "records/record_condition.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -35,44 +45,6 @@ struct FieldDef {
     int maxLength = 0; // Text only: the longest value in GBK bytes
 };
 
-// A test over a record's fields, built from Field comparisons joined with
-// &&, || and !. A default-constructed condition holds for every record.
-class Condition {
-public:
-    enum class Op { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual, Contains };
-
-    Condition();
-    Condition(const QString& field, Op op, const QVariant& value);
-
-    Condition operator&&(const Condition& other) const;
-    Condition operator||(const Condition& other) const;
-    Condition operator!() const;
-
-    struct Node;
-    const std::shared_ptr<const Node>& node() const { return m_node; }
-
-private:
-    explicit Condition(std::shared_ptr<const Node> node) : m_node(std::move(node)) {}
-    std::shared_ptr<const Node> m_node; // null: always true
-};
-
-// Field(u"项目索引") > 5 && Field(u"父项索引") == -1
-class Field {
-public:
-    explicit Field(QString name) : m_name(std::move(name)) {}
-    Condition operator==(const QVariant& v) const { return {m_name, Condition::Op::Equal, v}; }
-    Condition operator!=(const QVariant& v) const { return {m_name, Condition::Op::NotEqual, v}; }
-    Condition operator<(const QVariant& v) const { return {m_name, Condition::Op::Less, v}; }
-    Condition operator<=(const QVariant& v) const { return {m_name, Condition::Op::LessOrEqual, v}; }
-    Condition operator>(const QVariant& v) const { return {m_name, Condition::Op::Greater, v}; }
-    Condition operator>=(const QVariant& v) const { return {m_name, Condition::Op::GreaterOrEqual, v}; }
-    // Case-sensitive substring test on a text or memo field.
-    Condition contains(const QString& text) const { return {m_name, Condition::Op::Contains, text}; }
-
-private:
-    QString m_name;
-};
-
 class RecordFile {
 public:
     enum class Sharing {
@@ -85,10 +57,18 @@ public:
     // names) or the files cannot be written.
     static bool create(const QString& edbPath, const QList<FieldDef>& fields);
 
+    enum class OpenError {
+        None,
+        Missing,            // the .edb or the .edt is not there
+        NotARecordDatabase, // not such a pair, damaged, or not readable
+        InUse,              // another connection or process holds its lock
+    };
+
     // Opens an existing pair; nullptr when either file is missing, is not
-    // such a database, is damaged, or is held by another process. A refused
-    // file is left as it was.
-    static std::unique_ptr<RecordFile> open(const QString& edbPath, Sharing sharing = Sharing::Exclusive);
+    // such a database, is damaged, or is held by another process (error, when
+    // given, says which). A refused file is left as it was.
+    static std::unique_ptr<RecordFile> open(const QString& edbPath, Sharing sharing = Sharing::Exclusive,
+                                            OpenError* error = nullptr);
 
     // The .edt path that belongs to an .edb path.
     static QString dataPathFor(const QString& edbPath);
@@ -131,6 +111,20 @@ public:
     QVariant maxValue(const QString& field, const Condition& condition = {});
     QVariant minValue(const QString& field, const Condition& condition = {});
 
+    // Questions that leave the current record where it is, for callers that
+    // want an answer and no position.
+    //
+    // The number of the first record from `from` onward (inclusive) that
+    // satisfies the condition; 0 when none does.
+    int firstMatch(const Condition& condition, int from = 1) const;
+    // Largest or smallest value as maxValue/minValue give it (0 when no
+    // record satisfies the condition).
+    QVariant largestValue(const QString& field, const Condition& condition = {}) const;
+    QVariant smallestValue(const QString& field, const Condition& condition = {}) const;
+    // The value of a field of record `number`, as read() gives it; blank
+    // outside 1..count.
+    QVariant readAt(int number, const QString& field) const;
+
     // Adds `by` to an integer field of every record satisfying the condition
     // (renumbering after a block of records was removed).
     bool increase(const QString& field, int by, const Condition& condition);
@@ -165,6 +159,16 @@ public:
     // An index over fields, so that finds on them need no full scan.
     bool ensureIndex(const QStringList& fields);
 
+    // Why the last failed write, new record, begin or commit failed.
+    enum class Failure {
+        None,
+        DiskFull,
+        NotWritable, // read-only file or folder, or an I/O error
+        InUse,       // another connection holds a lock the change needs
+        Other,
+    };
+    Failure lastFailure() const { return m_lastFailure; }
+
 private:
     RecordFile() = default;
 
@@ -182,7 +186,8 @@ private:
     bool reloadIds();
     int numberOf(qint64 id) const;
     qint64 currentId() const;
-    QVariant extremeValue(const QString& field, const Condition& condition, bool largest);
+    // With holder, also the number of the first record holding the value.
+    QVariant extremeValue(const QString& field, const Condition& condition, bool largest, int* holder) const;
 
     sqlite3* m_db = nullptr;
     QString m_path;
@@ -192,6 +197,8 @@ private:
     int m_depth = 0; // transaction nesting
     int m_savedPos = 1;
     mutable std::vector<std::pair<QString, sqlite3_stmt*>> m_statements;
+    Failure m_lastFailure = Failure::None;
+    bool noteFailure(); // always false, for `return noteFailure();`
 };
 
 } // namespace records

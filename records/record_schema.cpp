@@ -1,33 +1,35 @@
 #include "records/record_schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace records {
 
 namespace fieldname {
-QString itemNumber() { return QStringLiteral("项目编号"); }
-QString itemIndex() { return QStringLiteral("项目索引"); }
-QString parentIndex() { return QStringLiteral("父项索引"); }
-QString icon() { return QStringLiteral("图片索引"); }
-QString selectedIcon() { return QStringLiteral("选中图片索引"); }
-QString expanded() { return QStringLiteral("展开项目"); }
-QString cutItem() { return QStringLiteral("剪切项目"); }
-QString scratch() { return QStringLiteral("临时操作"); }
-QString copyIndex() { return QStringLiteral("复制索引"); }
-QString copyParent() { return QStringLiteral("复制父项"); }
-QString caption() { return QStringLiteral("项目名称"); }
-QString name() { return QStringLiteral("姓名"); }
-QString sex() { return QStringLiteral("性别"); }
-QString ageUnit() { return QStringLiteral("年龄单位"); }
-QString age() { return QStringLiteral("年龄"); }
-QString addressTitle() { return QStringLiteral("地址标识"); }
-QString address() { return QStringLiteral("地址"); }
-QString department() { return QStringLiteral("送检科室"); }
-QString findings() { return QStringLiteral("描述"); }
-QString impression() { return QStringLiteral("诊断"); }
-QString remark() { return QStringLiteral("备注"); }
-QString referringDoctor() { return QStringLiteral("送检医师"); }
-QString examiningDoctor() { return QStringLiteral("检查医师"); }
-QString examTime() { return QStringLiteral("时间"); }
-QString picture() { return QStringLiteral("图象"); }
+QString itemNumber() { return u"项目编号"_s; }
+QString itemIndex() { return u"项目索引"_s; }
+QString parentIndex() { return u"父项索引"_s; }
+QString icon() { return u"图片索引"_s; }
+QString selectedIcon() { return u"选中图片索引"_s; }
+QString expanded() { return u"展开项目"_s; }
+QString cutItem() { return u"剪切项目"_s; }
+QString scratch() { return u"临时操作"_s; }
+QString copyIndex() { return u"复制索引"_s; }
+QString copyParent() { return u"复制父项"_s; }
+QString caption() { return u"项目名称"_s; }
+QString name() { return u"姓名"_s; }
+QString sex() { return u"性别"_s; }
+QString ageUnit() { return u"年龄单位"_s; }
+QString age() { return u"年龄"_s; }
+QString addressTitle() { return u"地址标识"_s; }
+QString address() { return u"地址"_s; }
+QString department() { return u"送检科室"_s; }
+QString findings() { return u"描述"_s; }
+QString impression() { return u"诊断"_s; }
+QString remark() { return u"备注"_s; }
+QString referringDoctor() { return u"送检医师"_s; }
+QString examiningDoctor() { return u"检查医师"_s; }
+QString examTime() { return u"时间"_s; }
+QString picture() { return u"图象"_s; }
 } // namespace fieldname
 
 const QList<FieldDef>& recordFields()

@@ -50,6 +50,10 @@ enum TreeIcon {
 };
 
 // The alias under which the record database is open.
-inline QString recordDatabaseAlias() { return QStringLiteral("超声库"); }
+inline QString recordDatabaseAlias()
+{
+    using namespace Qt::StringLiterals;
+    return u"超声库"_s;
+}
 
 } // namespace records

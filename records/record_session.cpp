@@ -5,11 +5,11 @@
 
 #include "records/record_schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace records {
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 // NAME.edb -> NAME<tag>.edb, in the same folder (so that moves are renames).
 QString sidePath(const QString& path, const QString& tag)
@@ -40,11 +40,18 @@ void RecordSession::close()
     m_model.clear();
 }
 
+FilingResult RecordSession::fileExamination(const ExaminationRecord& exam)
+{
+    if (!m_database)
+        return {-1, FilingFailure::DatabaseClosed};
+    return m_database->fileExamination(exam);
+}
+
 bool RecordSession::createDatabase(const QString& path)
 {
     close();
     m_openPath = path;
-    return RecordDatabase::CreateRecordDatabase(path);
+    return RecordDatabase::createRecordDatabase(path);
 }
 
 void RecordSession::openAs(std::unique_ptr<RecordFile> file, const QString& path)
@@ -56,21 +63,22 @@ void RecordSession::openAs(std::unique_ptr<RecordFile> file, const QString& path
 
 bool RecordSession::needsUpgrade(const RecordFile& file)
 {
-    return !file.fieldName(u("科别")).isEmpty() || !file.fieldName(u("住址")).isEmpty()
+    return !file.fieldName(u"科别"_s).isEmpty() || !file.fieldName(u"住址"_s).isEmpty()
            || file.fieldName(fieldname::addressTitle()).isEmpty();
 }
 
-QString RecordSession::stagedPath(const QString& path) { return sidePath(path, u("(升级中)")); }
-QString RecordSession::backupPath(const QString& path) { return sidePath(path, u("(升级前备份)")); }
+QString RecordSession::stagedPath(const QString& path) { return sidePath(path, u"(升级中)"_s); }
+QString RecordSession::backupPath(const QString& path) { return sidePath(path, u"(升级前备份)"_s); }
 
-RecordSession::OpenResult RecordSession::OpenRecordDatabase(const QString& path, const Hooks& hooks)
+RecordSession::OpenResult RecordSession::openRecordDatabase(const QString& path, const Hooks& hooks)
 {
     close();
     m_openPath = path;
     recoverInterruptedUpgrade(path);
-    auto f = RecordFile::open(path, RecordFile::Sharing::Exclusive);
+    RecordFile::OpenError error = RecordFile::OpenError::None;
+    auto f = RecordFile::open(path, RecordFile::Sharing::Exclusive, &error);
     if (!f)
-        return OpenResult::Failed;
+        return error == RecordFile::OpenError::InUse ? OpenResult::InUse : OpenResult::Failed;
     openAs(std::move(f), path);
 
     if (needsUpgrade(*m_file)) {
@@ -87,7 +95,7 @@ RecordSession::OpenResult RecordSession::OpenRecordDatabase(const QString& path,
             return OpenResult::UpgradeFailed;
     }
     m_database->ensureIndexes();
-    m_database->LoadTree();
+    m_database->loadTree();
     return OpenResult::Ready;
 }
 
@@ -95,9 +103,9 @@ bool RecordSession::upgrade(const QString& path, const Hooks& hooks)
 {
     RecordFile& old = *m_file;
     const QString department = fieldname::department(), address = fieldname::address();
-    if (!old.fieldName(u("科别")).isEmpty() && !old.renameField(u("科别"), department))
+    if (!old.fieldName(u"科别"_s).isEmpty() && !old.renameField(u"科别"_s, department))
         return false;
-    if (!old.fieldName(u("住址")).isEmpty() && !old.renameField(u("住址"), address))
+    if (!old.fieldName(u"住址"_s).isEmpty() && !old.renameField(u"住址"_s, address))
         return false;
     if (!old.fieldName(fieldname::addressTitle()).isEmpty())
         return true;
@@ -107,7 +115,7 @@ bool RecordSession::upgrade(const QString& path, const Hooks& hooks)
     const int records = old.count();
     const QString staged = stagedPath(path);
     removePair(staged);
-    bool ok = RecordDatabase::CreateRecordDatabase(staged);
+    bool ok = RecordDatabase::createRecordDatabase(staged);
     if (ok) {
         auto s = RecordFile::open(staged);
         ok = s && s->appendFrom(old, hooks.processEvents) && s->count() == records;

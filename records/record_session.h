@@ -32,6 +32,10 @@ public:
     RecordFile* file() { return m_file.get(); }
     const QString& openDatabasePath() const { return m_openPath; }
 
+    // Files the examination into the open database (see
+    // RecordDatabase::fileExamination); DatabaseClosed when none is open.
+    FilingResult fileExamination(const ExaminationRecord& exam);
+
     // Closes the database and empties the tree.
     void close();
 
@@ -39,7 +43,8 @@ public:
     bool createDatabase(const QString& path);
 
     enum class OpenResult {
-        Failed,          // missing, not a record database, or held by another copy
+        Failed,          // missing or not a record database
+        InUse,           // held open by another workstation or another copy
         Ready,           // open, current and its tree loaded
         UpgradeDeclined, // open, but the user did not agree to the upgrade
         UpgradeFailed,   // the upgrade could not complete; the old database is kept open
@@ -49,7 +54,7 @@ public:
         std::function<void(bool busy)> upgradeNotice; // show or hide the notice
         std::function<void()> processEvents;          // after each copied record
     };
-    OpenResult OpenRecordDatabase(const QString& path, const Hooks& hooks);
+    OpenResult openRecordDatabase(const QString& path, const Hooks& hooks);
 
     // A database written by an older version: it has the fields 科别 or 住址,
     // or lacks 地址标识.

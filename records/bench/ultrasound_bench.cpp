@@ -26,34 +26,22 @@
 #include "records/record_schema.h"
 #include "records/record_tree_model.h"
 
+using namespace Qt::StringLiterals;
+
 using namespace records;
 namespace fn = records::fieldname;
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 void say(const QString& line) { std::printf("%s\n", line.toUtf8().constData()); std::fflush(stdout); }
 
 // ---------------------------------------------------------------------------
 // Sample examinations
 
-struct Exam {
-    QDateTime time;
-    QString name;
-    int sex = 1;
-    QString age;
-    int addressTitle = 0;
-    QString address;
-    QString department;
-    QString findings, impression, remark;
-    QString referringDoctor, examiningDoctor;
-    QByteArray picture;
-};
-
 const char* const kSurnames[] = {"王", "李", "张", "刘", "陈", "杨", "赵", "黄", "周", "吴", "徐", "孙", "胡", "朱", "高", "林"};
 const char* const kGiven[] = {"伟", "芳", "娜", "秀英", "敏", "静", "丽", "强", "磊", "军", "洋", "勇", "艳", "杰", "娟", "涛"};
 const char* const kDepartments[] = {"内科", "外科", "妇产科", "儿科", "急诊科", "体检中心"};
+const char* const kAddressTitles[] = {"地址", "住院号", "门诊号", "床号", "部位"};
 const char* const kDoctors[] = {"刘医生", "陈医生", "周医生", "孙医生", "郑医生"};
 
 const char* const kFindings[] = {
@@ -92,78 +80,35 @@ QList<QByteArray> samplePictures()
     return pictures;
 }
 
-Exam sampleExam(const QDateTime& when, const QList<QByteArray>& pictures)
+ExaminationRecord sampleExam(const QDateTime& when, const QList<QByteArray>& pictures)
 {
     auto* rng = QRandomGenerator::global();
-    auto pick = [&](const auto& list) { return u(list[rng->bounded(int(std::size(list)))]); };
-    Exam e;
+    auto pick = [&](const auto& list) { return QString::fromUtf8(list[rng->bounded(int(std::size(list)))]); };
+    ExaminationRecord e;
     e.time = when;
     e.name = pick(kSurnames) + pick(kGiven);
-    e.sex = 1 + int(rng->bounded(2));
+    e.sex = rng->bounded(2) ? u"男"_s : u"女"_s;
     e.age = QString::number(1 + rng->bounded(90));
-    e.addressTitle = int(rng->bounded(5));
+    e.ageUnit = u"岁"_s;
+    e.addressTitle = pick(kAddressTitles);
     e.address = QString::number(100000 + rng->bounded(900000));
     e.department = pick(kDepartments);
     QStringList findings;
     for (int i = 0; i < 4; ++i)
         findings << pick(kFindings);
-    e.findings = findings.join(u("\r\n"));
+    e.findings = findings.join(u"\r\n"_s);
     e.impression = pick(kImpressions);
-    e.remark = u("建议定期复查。");
+    e.remark = u"建议定期复查。"_s;
     e.referringDoctor = pick(kDoctors);
     e.examiningDoctor = pick(kDoctors);
     e.picture = pictures.at(rng->bounded(int(pictures.size())));
     return e;
 }
 
-// Files one examination the way the filing button does: under the last year
-// and its last month when they match the date, else under new items.
-void fileExamination(RecordDatabase& db, const Exam& e)
-{
-    RecordFile& f = db.file();
-    const QString yearName = QString::number(e.time.date().year()) + u("年");
-    const QString monthName = QString::number(e.time.date().month()) + u("月");
-    f.begin();
-    f.goFirst();
-    int year = -1, month = -1;
-    if (f.count(Field(fn::parentIndex()) == -1) > 0) {
-        year = f.maxValue(fn::itemIndex(), Field(fn::parentIndex()) == -1).toInt();
-        const QString lastYearName = f.read(fn::caption()).toString();
-        if (lastYearName != yearName) {
-            year = -1;
-        } else if (f.count(Field(fn::parentIndex()) == year) > 0) {
-            month = f.maxValue(fn::itemIndex(), Field(fn::parentIndex()) == year).toInt();
-            if (f.read(fn::caption()).toString() != monthName)
-                month = -1;
-        }
-    }
-    if (year < 0)
-        year = db.AppendItem(-1, yearName, FolderClosedIcon);
-    if (month < 0)
-        month = db.AppendItem(year, monthName, FolderClosedIcon);
-    const QString caption = QString::number(e.time.date().day()) + u("—") + e.name;
-    db.AppendItem(month, caption, e.sex == 1 ? MaleExamIcon : OtherExamIcon);
-    f.write(fn::sex(), e.sex);
-    f.write(fn::name(), e.name);
-    f.write(fn::age(), e.age);
-    f.write(fn::ageUnit(), 0);
-    f.write(fn::addressTitle(), e.addressTitle);
-    f.write(fn::address(), e.address);
-    f.write(fn::findings(), e.findings);
-    f.write(fn::impression(), e.impression);
-    f.write(fn::remark(), e.remark);
-    f.write(fn::examTime(), e.time);
-    f.write(fn::referringDoctor(), e.referringDoctor);
-    f.write(fn::examiningDoctor(), e.examiningDoctor);
-    f.write(fn::department(), e.department);
-    f.write(fn::picture(), e.picture);
-    f.commit();
-}
-
 int generate(int n, const QString& path)
 {
-    if (n <= 0 || !RecordDatabase::CreateRecordDatabase(path)) {
-        say(u("cannot create ") + path);
+    if (n <= 0 || !RecordDatabase::createRecordDatabase(path)) {
+        say(u"cannot create "_s + path);
         return 1;
     }
     auto file = RecordFile::open(path);
@@ -181,13 +126,13 @@ int generate(int n, const QString& path)
         // still its own nested transaction.
         if (i % 500 == 0)
             file->begin();
-        fileExamination(db, sampleExam(start.addSecs(span * i / n), pictures));
+        db.fileExamination(sampleExam(start.addSecs(span * i / n), pictures));
         if (i % 500 == 499 || i == n - 1)
             file->commit();
         if ((i + 1) % 10000 == 0)
-            say(QStringLiteral("%1 examinations, %2 s").arg(i + 1).arg(t.elapsed() / 1000.0, 0, 'f', 1));
+            say(u"%1 examinations, %2 s"_s.arg(i + 1).arg(t.elapsed() / 1000.0, 0, 'f', 1));
     }
-    say(QStringLiteral("%1 rows in %2 (%3 MB)")
+    say(u"%1 rows in %2 (%3 MB)"_s
             .arg(file->count())
             .arg(path)
             .arg((QFileInfo(path).size() + QFileInfo(RecordFile::dataPathFor(path)).size()) / 1e6, 0, 'f', 0));
@@ -240,7 +185,7 @@ struct Bare {
 
 void report(const char* what, const std::vector<double>& ours, const std::vector<double>& bare)
 {
-    say(QStringLiteral("%1 %2 ms   (bare SQLite read of the same rows: %3 ms)")
+    say(u"%1 %2 ms   (bare SQLite read of the same rows: %3 ms)"_s
             .arg(QString::fromUtf8(what), -32)
             .arg(median(ours), 9, 'f', 2)
             .arg(median(bare), 8, 'f', 2));
@@ -256,13 +201,13 @@ bool copyPair(const QString& from, const QString& to)
 int run(const QString& original)
 {
     if (!RecordFile::open(original)) {
-        say(u("not a record database: ") + original);
+        say(u"not a record database: "_s + original);
         return 1;
     }
     // Work on a copy beside the original (same disk).
-    const QString path = QFileInfo(original).absolutePath() + u("/bench-copy.edb");
+    const QString path = QFileInfo(original).absolutePath() + u"/bench-copy.edb"_s;
     if (!copyPair(original, path)) {
-        say(u("cannot copy the database"));
+        say(u"cannot copy the database"_s);
         return 1;
     }
     const int runs = 5;
@@ -276,19 +221,19 @@ int run(const QString& original)
         ours.push_back(timeMs([&] {
             auto f = RecordFile::open(path);
             RecordDatabase db(*f, &model);
-            db.LoadTree();
+            db.loadTree();
             rows = model.itemCount();
         }));
         Bare b(path);
         bare.push_back(timeMs([&] { b.read("SELECT id, f3, f11, f4, f5 FROM records ORDER BY id"); }));
     }
-    say(QStringLiteral("%1 rows").arg(rows));
-    report("login (open + LoadTree)", ours, bare);
+    say(u"%1 rows"_s.arg(rows));
+    report("login (open + loadTree)", ours, bare);
 
     auto file = RecordFile::open(path);
     RecordTreeModel model;
     RecordDatabase db(*file, &model);
-    db.LoadTree();
+    db.loadTree();
 
     // Filing one examination with all its fields and its picture.
     ours.clear();
@@ -301,8 +246,8 @@ int run(const QString& original)
             when = last.addSecs(600);
     }
     for (int r = 0; r < runs; ++r) {
-        const Exam e = sampleExam(when.addSecs(r * 600), pictures);
-        ours.push_back(timeMs([&] { fileExamination(db, e); }));
+        const ExaminationRecord e = sampleExam(when.addSecs(r * 600), pictures);
+        ours.push_back(timeMs([&] { db.fileExamination(e); }));
     }
     file.reset();
     for (int r = 0; r < runs; ++r) {
@@ -321,7 +266,7 @@ int run(const QString& original)
         file.reset(); // the old connection's lock goes before the new one opens
         file = RecordFile::open(path);
         tree = std::make_unique<RecordDatabase>(*file, &model);
-        tree->LoadTree();
+        tree->loadTree();
     };
     ours.clear();
     bare.clear();
@@ -333,7 +278,7 @@ int run(const QString& original)
         const int parent = file->read(fn::parentIndex()).toInt();
         const bool exam = file->read(fn::icon()).toInt() < FolderClosedIcon;
         const int month = exam ? parent : parent == -1 ? middle + 1 : middle;
-        const int end = tree->SubtreeEnd(month);
+        const int end = tree->subtreeEnd(month);
         tree.reset();
         file.reset();
         {
@@ -345,26 +290,25 @@ int run(const QString& original)
             }));
         }
         reopen();
-        ours.push_back(timeMs([&] { tree->DeleteSubtree(month); }));
+        ours.push_back(timeMs([&] { tree->deleteSubtree(month); }));
     }
     report("delete a month in the middle", ours, bare);
 
-    // SubtreeEnd of the last year.
+    // subtreeEnd of the last year.
     ours.clear();
     bare.clear();
-    file->goFirst();
-    const int lastYear = file->maxValue(fn::itemIndex(), Field(fn::parentIndex()) == -1).toInt();
+    const int lastYear = file->largestValue(fn::itemIndex(), Field(fn::parentIndex()) == -1).toInt();
     int end = 0;
     for (int r = 0; r < runs; ++r)
-        ours.push_back(timeMs([&] { end = tree->SubtreeEnd(lastYear); }));
+        ours.push_back(timeMs([&] { end = tree->subtreeEnd(lastYear); }));
     tree.reset();
     file.reset();
     for (int r = 0; r < runs; ++r) {
         Bare b(path);
         bare.push_back(timeMs([&] { b.read("SELECT f2, f3 FROM records WHERE f2 >= ?", {lastYear}); }));
     }
-    report("SubtreeEnd of the last year", ours, bare);
-    say(QStringLiteral("(last year item %1, subtree end %2)").arg(lastYear).arg(end));
+    report("subtreeEnd of the last year", ours, bare);
+    say(u"(last year item %1, subtree end %2)"_s.arg(lastYear).arg(end));
 
     QFile::remove(path);
     QFile::remove(RecordFile::dataPathFor(path));
@@ -377,10 +321,10 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() == 4 && args.at(1) == u("generate"))
+    if (args.size() == 4 && args.at(1) == u"generate"_s)
         return generate(args.at(2).toInt(), args.at(3));
-    if (args.size() == 3 && args.at(1) == u("run"))
+    if (args.size() == 3 && args.at(1) == u"run"_s)
         return run(args.at(2));
-    say(u("usage: ultrasound-bench generate N FILE.edb | ultrasound-bench run FILE.edb"));
+    say(u"usage: ultrasound-bench generate N FILE.edb | ultrasound-bench run FILE.edb"_s);
     return 2;
 }

@@ -83,12 +83,12 @@ LoginPage::LoginPage(AppContext& context, records::RecordSession& session, QWidg
     m_database->setText(start.databaseText);
     m_firstUseHint->setVisible(start.firstUseHintVisible);
 
-    connect(m_new, &QPushButton::clicked, this, &LoginPage::NewDatabase);
-    connect(m_browse, &QPushButton::clicked, this, &LoginPage::ChooseDatabase);
-    connect(m_login, &QPushButton::clicked, this, &LoginPage::Login);
+    connect(m_new, &QPushButton::clicked, this, &LoginPage::newDatabase);
+    connect(m_browse, &QPushButton::clicked, this, &LoginPage::chooseDatabase);
+    connect(m_login, &QPushButton::clicked, this, &LoginPage::login);
     connect(m_password, &QLineEdit::returnPressed, this, [this] {
         if (m_loggedIn)
-            Unlock(normalisePassword(m_password->text()));
+            unlock(normalisePassword(m_password->text()));
     });
 }
 
@@ -121,7 +121,7 @@ void LoginPage::passwordBoxTouched()
         m_password->clear();
 }
 
-void LoginPage::NewDatabase()
+void LoginPage::newDatabase()
 {
     const QString chosen = dialogs::saveFileName(this, QStringLiteral("新建数据库"), documentsFolder(), login::databaseFilter());
     if (chosen.isEmpty())
@@ -152,7 +152,7 @@ void LoginPage::showChosenPassword(const QString& password)
     m_password->setText(password);
 }
 
-void LoginPage::ChooseDatabase()
+void LoginPage::chooseDatabase()
 {
     const QString chosen = dialogs::openFileName(this, QStringLiteral("打开数据库"), documentsFolder(), login::databaseFilter());
     if (chosen.isEmpty())
@@ -161,12 +161,12 @@ void LoginPage::ChooseDatabase()
     m_database->setText(chosen);
 }
 
-void LoginPage::Login()
+void LoginPage::login()
 {
     const QString entered = normalisePassword(m_password->text());
     const QString path = m_database->text().trimmed();
     if (m_loggedIn) {
-        Unlock(entered);
+        unlock(entered);
         return;
     }
     const bool boxShowsPrompt = m_password->text() == login::noPasswordPrompt();
@@ -190,7 +190,7 @@ void LoginPage::Login()
     };
     hooks.upgradeNotice = [this](bool on) { showUpgradeNotice(on); };
     hooks.processEvents = [] { QCoreApplication::processEvents(); };
-    const auto result = m_session.OpenRecordDatabase(path, hooks);
+    const auto result = m_session.openRecordDatabase(path, hooks);
     setEnabled(true);
 
     using Result = records::RecordSession::OpenResult;
@@ -200,6 +200,9 @@ void LoginPage::Login()
             dialogs::information(this, dialogs::noticeTitle(), login::openFailedMessage());
         else
             dialogs::ask(this, dialogs::noticeTitle(), login::openFailedMessage(), true);
+        return;
+    case Result::InUse:
+        dialogs::information(this, dialogs::noticeTitle(), login::databaseInUseMessage(path));
         return;
     case Result::UpgradeDeclined:
         return;
@@ -219,7 +222,7 @@ void LoginPage::Login()
     Q_EMIT loggedIn();
 }
 
-void LoginPage::Unlock(const QString& entered)
+void LoginPage::unlock(const QString& entered)
 {
     if (login::unlockAccepted(context().settings().read(SettingKey::LoginPassword), entered)) {
         m_password->clear();

@@ -32,10 +32,10 @@ public:
     // Shows a password just chosen in the password box, masked, ready for 登录.
     void showChosenPassword(const QString& password);
 
-    void NewDatabase();
-    void ChooseDatabase();
-    void Login();
-    void Unlock(const QString& entered);
+    void newDatabase();
+    void chooseDatabase();
+    void login();
+    void unlock(const QString& entered);
 
 Q_SIGNALS:
     // The database is open and the password was right.

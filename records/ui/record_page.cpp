@@ -39,5 +39,5 @@ RecordPage::RecordPage(AppContext& context, records::RecordSession& session, QWi
 void RecordPage::itemExpanded(const QModelIndex& index, bool open)
 {
     if (records::RecordDatabase* db = m_session.database())
-        db->SetExpanded(m_session.treeModel().itemIndex(index), open);
+        db->setExpanded(m_session.treeModel().itemIndex(index), open);
 }

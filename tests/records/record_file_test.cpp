@@ -9,17 +9,17 @@
 #include "records/record_engine.h"
 #include "records/record_file.h"
 
+using namespace Qt::StringLiterals;
+
 using namespace records;
 
 namespace {
 
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
-
 const QList<FieldDef>& smallFields()
 {
     static const QList<FieldDef> f = {
-        {u("编号"), FieldType::Integer, 0},  {u("名称"), FieldType::Text, 6},      {u("标志"), FieldType::Logical, 0},
-        {u("说明"), FieldType::Memo, 0},     {u("时间"), FieldType::DateTime, 0}, {u("图"), FieldType::Bytes, 0},
+        {u"编号"_s, FieldType::Integer, 0},  {u"名称"_s, FieldType::Text, 6},      {u"标志"_s, FieldType::Logical, 0},
+        {u"说明"_s, FieldType::Memo, 0},     {u"时间"_s, FieldType::DateTime, 0}, {u"图"_s, FieldType::Bytes, 0},
     };
     return f;
 }
@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        path = dir.filePath(QStringLiteral("库.edb"));
+        path = dir.filePath(u"库.edb"_s);
         ASSERT_TRUE(RecordFile::create(path, smallFields()));
         db = RecordFile::open(path);
         ASSERT_TRUE(db);
@@ -48,16 +48,16 @@ protected:
     {
         for (const Row& r : kRows) {
             ASSERT_TRUE(db->addBlankRecord());
-            db->write(u("编号"), r.number);
-            db->write(u("名称"), u(r.name));
-            db->write(u("说明"), u(r.memo));
+            db->write(u"编号"_s, r.number);
+            db->write(u"名称"_s, QString::fromUtf8(r.name));
+            db->write(u"说明"_s, QString::fromUtf8(r.memo));
         }
     }
 
     QStringList names()
     {
         QStringList out;
-        db->scan({u("名称")}, [&](int, const QVariantList& v) { out << v.at(0).toString(); });
+        db->scan({u"名称"_s}, [&](int, const QVariantList& v) { out << v.at(0).toString(); });
         return out;
     }
 
@@ -79,28 +79,42 @@ TEST_F(RecordFileTest, OperationsOnConditionsAndFields)
         int currentAfter;
     };
     const Case cases[] = {
-        {"find starts at the current record", 2, [](RecordFile& f) { return QVariant(f.find(F(u("编号")) == 20)); }, true, 2},
-        {"find moves forward", 3, [](RecordFile& f) { return QVariant(f.find(F(u("编号")) == 20)); }, true, 5},
-        {"find never looks back", 3, [](RecordFile& f) { return QVariant(f.find(F(u("名称")) == u("甲"))); }, false, 3},
-        {"find in a memo", 1, [](RecordFile& f) { return QVariant(f.find(F(u("说明")).contains(u("z")))); }, true, 2},
+        {"find starts at the current record", 2, [](RecordFile& f) { return QVariant(f.find(F(u"编号"_s) == 20)); }, true, 2},
+        {"find moves forward", 3, [](RecordFile& f) { return QVariant(f.find(F(u"编号"_s) == 20)); }, true, 5},
+        {"find never looks back", 3, [](RecordFile& f) { return QVariant(f.find(F(u"名称"_s) == u"甲"_s)); }, false, 3},
+        {"find in a memo", 1, [](RecordFile& f) { return QVariant(f.find(F(u"说明"_s).contains(u"z"_s))); }, true, 2},
         {"find with and/not", 1,
-         [](RecordFile& f) { return QVariant(f.find(F(u("编号")) == 10 && !(F(u("名称")) == u("甲")))); }, true, 3},
-        {"count with a condition", 4, [](RecordFile& f) { return QVariant(f.count(F(u("编号")) >= 20)); }, 3, 4},
+         [](RecordFile& f) { return QVariant(f.find(F(u"编号"_s) == 10 && !(F(u"名称"_s) == u"甲"_s))); }, true, 3},
+        {"count with a condition", 4, [](RecordFile& f) { return QVariant(f.count(F(u"编号"_s) >= 20)); }, 3, 4},
         {"count with or", 4,
-         [](RecordFile& f) { return QVariant(f.count(F(u("编号")) == 30 || F(u("说明")) == u("x"))); }, 3, 4},
+         [](RecordFile& f) { return QVariant(f.count(F(u"编号"_s) == 30 || F(u"说明"_s) == u"x"_s)); }, 3, 4},
         {"count everything", 1, [](RecordFile& f) { return QVariant(f.count(Condition())); }, 5, 1},
         {"count nothing", 1, [](RecordFile& f) { return QVariant(f.count(!Condition())); }, 0, 1},
-        {"max goes to the first record holding it", 1, [](RecordFile& f) { return f.maxValue(u("编号")); }, 30, 4},
+        {"max goes to the first record holding it", 1, [](RecordFile& f) { return f.maxValue(u"编号"_s); }, 30, 4},
         {"max under a condition", 1,
-         [](RecordFile& f) { return f.maxValue(u("编号"), F(u("名称")) != u("丁")); }, 20, 2},
-        {"min", 5, [](RecordFile& f) { return f.minValue(u("编号")); }, 10, 1},
-        {"min of text", 5, [](RecordFile& f) { return f.minValue(u("名称"), F(u("编号")) == 20); }, u("乙"), 2},
+         [](RecordFile& f) { return f.maxValue(u"编号"_s, F(u"名称"_s) != u"丁"_s); }, 20, 2},
+        {"min", 5, [](RecordFile& f) { return f.minValue(u"编号"_s); }, 10, 1},
+        {"min of text", 5, [](RecordFile& f) { return f.minValue(u"名称"_s, F(u"编号"_s) == 20); }, u"乙"_s, 2},
         {"max with no record is 0, current kept", 3,
-         [](RecordFile& f) { return f.maxValue(u("编号"), F(u("编号")) > 99); }, 0, 3},
+         [](RecordFile& f) { return f.maxValue(u"编号"_s, F(u"编号"_s) > 99); }, 0, 3},
+        // The questions that leave the current record where it is.
+        {"first match from the start", 4, [](RecordFile& f) { return QVariant(f.firstMatch(F(u"编号"_s) == 20)); }, 2, 4},
+        {"first match from a later record", 1,
+         [](RecordFile& f) { return QVariant(f.firstMatch(F(u"编号"_s) == 20, 3)); }, 5, 1},
+        {"first match of nothing", 2, [](RecordFile& f) { return QVariant(f.firstMatch(F(u"编号"_s) == 99)); }, 0, 2},
+        {"first match past the end", 2, [](RecordFile& f) { return QVariant(f.firstMatch(Condition(), 6)); }, 0, 2},
+        {"largest value", 1, [](RecordFile& f) { return f.largestValue(u"编号"_s); }, 30, 1},
+        {"smallest value under a condition", 5,
+         [](RecordFile& f) { return f.smallestValue(u"名称"_s, F(u"编号"_s) == 20); }, u"乙"_s, 5},
+        {"largest value with no record is 0", 3,
+         [](RecordFile& f) { return f.largestValue(u"编号"_s, F(u"编号"_s) > 99); }, 0, 3},
+        {"read another record", 1, [](RecordFile& f) { return f.readAt(4, u"名称"_s); }, u"丁"_s, 1},
+        {"read another record's memo", 1, [](RecordFile& f) { return f.readAt(2, u"说明"_s); }, u"yz"_s, 1},
+        {"read a missing record", 1, [](RecordFile& f) { return f.readAt(6, u"编号"_s); }, 0, 1},
         {"unknown field in a condition finds nothing", 1,
-         [](RecordFile& f) { return QVariant(f.find(F(u("无此字段")) == 1)); }, false, 1},
-        {"field name of an existing field", 1, [](RecordFile& f) { return QVariant(f.fieldName(u("说明"))); }, u("说明"), 1},
-        {"field name of a missing field", 1, [](RecordFile& f) { return QVariant(f.fieldName(u("住址"))); }, QString(), 1},
+         [](RecordFile& f) { return QVariant(f.find(F(u"无此字段"_s) == 1)); }, false, 1},
+        {"field name of an existing field", 1, [](RecordFile& f) { return QVariant(f.fieldName(u"说明"_s)); }, u"说明"_s, 1},
+        {"field name of a missing field", 1, [](RecordFile& f) { return QVariant(f.fieldName(u"住址"_s)); }, QString(), 1},
         {"skip past the end", 5, [](RecordFile& f) { return QVariant(f.skip(1)); }, false, 6},
         {"go to a missing record", 2, [](RecordFile& f) { return QVariant(f.goTo(6)); }, false, 2},
     };
@@ -116,21 +130,21 @@ TEST_F(RecordFileTest, OperationsOnConditionsAndFields)
 TEST_F(RecordFileTest, PurgeMovesLaterRecordsUp)
 {
     fill();
-    ASSERT_TRUE(db->markDeleted(Field(u("编号")) == 10));
+    ASSERT_TRUE(db->markDeleted(Field(u"编号"_s) == 10));
     EXPECT_EQ(db->count(), 5) << "marked records stay until the purge";
     ASSERT_TRUE(db->purge());
-    EXPECT_EQ(names(), (QStringList{u("乙"), u("丁"), u("戊")}));
+    EXPECT_EQ(names(), (QStringList{u"乙"_s, u"丁"_s, u"戊"_s}));
     ASSERT_TRUE(db->goTo(3));
-    EXPECT_EQ(db->read(u("说明")).toString(), u("z")) << "memo values move with their record";
+    EXPECT_EQ(db->read(u"说明"_s).toString(), u"z"_s) << "memo values move with their record";
     ASSERT_TRUE(db->addBlankRecord());
     EXPECT_EQ(db->recordNumber(), 4);
-    EXPECT_EQ(db->read(u("说明")).toString(), QString()) << "a new record never inherits a purged memo";
+    EXPECT_EQ(db->read(u"说明"_s).toString(), QString()) << "a new record never inherits a purged memo";
 
     db.reset();
     db = RecordFile::open(path);
     ASSERT_TRUE(db);
     EXPECT_EQ(db->count(), 4);
-    EXPECT_EQ(db->count(Field(u("编号")) == 10), 0);
+    EXPECT_EQ(db->count(Field(u"编号"_s) == 10), 0);
 }
 
 TEST_F(RecordFileTest, ValuesAreConvertedToTheFieldType)
@@ -143,68 +157,68 @@ TEST_F(RecordFileTest, ValuesAreConvertedToTheFieldType)
         QVariant read;
     };
     const Case cases[] = {
-        {"名称", u("甲乙丙丁"), u("甲乙丙")},  // six GBK bytes
-        {"名称", u("ab甲乙"), u("ab甲乙")},
-        {"名称", u("abc甲乙"), u("abc甲")},  // never half a character
-        {"编号", u("42"), 42},
-        {"编号", u("abc"), 0},
+        {"名称", u"甲乙丙丁"_s, u"甲乙丙"_s},  // six GBK bytes
+        {"名称", u"ab甲乙"_s, u"ab甲乙"_s},
+        {"名称", u"abc甲乙"_s, u"abc甲"_s},  // never half a character
+        {"编号", u"42"_s, 42},
+        {"编号", u"abc"_s, 0},
         {"标志", 1, true},
         {"时间", when, when},
         {"时间", QDateTime(), QDateTime()},
         {"图", bytes, bytes},
-        {"说明", u("多行\r\n文本"), u("多行\r\n文本")},
+        {"说明", u"多行\r\n文本"_s, u"多行\r\n文本"_s},
     };
     ASSERT_TRUE(db->addBlankRecord());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
-        ASSERT_TRUE(db->write(u(c.field), c.written));
-        EXPECT_EQ(db->read(u(c.field)), c.read);
+        ASSERT_TRUE(db->write(QString::fromUtf8(c.field), c.written));
+        EXPECT_EQ(db->read(QString::fromUtf8(c.field)), c.read);
     }
     ASSERT_TRUE(db->addBlankRecord());
-    EXPECT_EQ(db->read(u("编号")), QVariant(0));
-    EXPECT_EQ(db->read(u("名称")), QVariant(QString()));
-    EXPECT_EQ(db->read(u("图")), QVariant(QByteArray()));
-    EXPECT_FALSE(db->write(u("无此字段"), 1));
+    EXPECT_EQ(db->read(u"编号"_s), QVariant(0));
+    EXPECT_EQ(db->read(u"名称"_s), QVariant(QString()));
+    EXPECT_EQ(db->read(u"图"_s), QVariant(QByteArray()));
+    EXPECT_FALSE(db->write(u"无此字段"_s, 1));
 }
 
 TEST_F(RecordFileTest, RenamedFieldKeepsItsValuesAcrossReopening)
 {
     fill();
-    ASSERT_TRUE(db->renameField(u("名称"), u("姓名")));
-    EXPECT_FALSE(db->renameField(u("编号"), u("姓名"))) << "two fields of one name";
+    ASSERT_TRUE(db->renameField(u"名称"_s, u"姓名"_s));
+    EXPECT_FALSE(db->renameField(u"编号"_s, u"姓名"_s)) << "two fields of one name";
     db.reset();
     db = RecordFile::open(path);
     ASSERT_TRUE(db);
-    EXPECT_EQ(db->fieldName(u("名称")), QString());
+    EXPECT_EQ(db->fieldName(u"名称"_s), QString());
     db->goTo(4);
-    EXPECT_EQ(db->read(u("姓名")).toString(), u("丁"));
+    EXPECT_EQ(db->read(u"姓名"_s).toString(), u"丁"_s);
 }
 
 TEST_F(RecordFileTest, AppendFromCopiesFieldsOfTheSameName)
 {
     fill();
-    const QString other = dir.filePath(QStringLiteral("新.edb"));
-    ASSERT_TRUE(RecordFile::create(other, {{u("说明"), FieldType::Memo, 0},
-                                           {u("编号"), FieldType::Text, 10},
-                                           {u("附加"), FieldType::Integer, 0}}));
+    const QString other = dir.filePath(u"新.edb"_s);
+    ASSERT_TRUE(RecordFile::create(other, {{u"说明"_s, FieldType::Memo, 0},
+                                           {u"编号"_s, FieldType::Text, 10},
+                                           {u"附加"_s, FieldType::Integer, 0}}));
     auto target = RecordFile::open(other);
     ASSERT_TRUE(target);
     ASSERT_TRUE(target->addBlankRecord());
     ASSERT_TRUE(target->appendFrom(*db));
     ASSERT_EQ(target->count(), 6);
     ASSERT_TRUE(target->goTo(3));
-    EXPECT_EQ(target->read(u("说明")).toString(), u("yz"));
-    EXPECT_EQ(target->read(u("编号")).toString(), u("20")) << "converted to the target's type";
-    EXPECT_EQ(target->read(u("附加")).toInt(), 0) << "fields the source lacks stay blank";
+    EXPECT_EQ(target->read(u"说明"_s).toString(), u"yz"_s);
+    EXPECT_EQ(target->read(u"编号"_s).toString(), u"20"_s) << "converted to the target's type";
+    EXPECT_EQ(target->read(u"附加"_s).toInt(), 0) << "fields the source lacks stay blank";
 }
 
 TEST_F(RecordFileTest, CopyToReplacesThePairAndKeepsEveryRecord)
 {
     fill();
     db->goTo(2);
-    db->write(u("图"), QByteArray("pic"));
-    const QString copy = dir.filePath(QStringLiteral("副本.edb"));
-    ASSERT_TRUE(RecordFile::create(copy, {{u("旧"), FieldType::Integer, 0}}));
+    db->write(u"图"_s, QByteArray("pic"));
+    const QString copy = dir.filePath(u"副本.edb"_s);
+    ASSERT_TRUE(RecordFile::create(copy, {{u"旧"_s, FieldType::Integer, 0}}));
     ASSERT_TRUE(db->copyTo(copy));
     EXPECT_FALSE(db->copyTo(path)) << "never over itself";
 
@@ -213,8 +227,8 @@ TEST_F(RecordFileTest, CopyToReplacesThePairAndKeepsEveryRecord)
     EXPECT_EQ(c->fields().size(), smallFields().size());
     EXPECT_EQ(c->count(), 5);
     c->goTo(2);
-    EXPECT_EQ(c->read(u("图")).toByteArray(), QByteArray("pic"));
-    EXPECT_EQ(c->read(u("名称")).toString(), u("乙"));
+    EXPECT_EQ(c->read(u"图"_s).toByteArray(), QByteArray("pic"));
+    EXPECT_EQ(c->read(u"名称"_s).toString(), u"乙"_s);
 }
 
 TEST_F(RecordFileTest, RollbackRestoresRecordsAndCurrentRecord)
@@ -270,7 +284,7 @@ TEST(RecordFileOpen, RefusesWhatIsNotARecordDatabaseWithoutTouchingIt)
         f->begin();
         for (int i = 0; i < 200; ++i) {
             f->addBlankRecord();
-            f->write(u("说明"), QString(500, QLatin1Char('m')));
+            f->write(u"说明"_s, QString(500, QLatin1Char('m')));
         }
         f->commit();
     };
@@ -307,7 +321,7 @@ TEST(RecordFileOpen, RefusesWhatIsNotARecordDatabaseWithoutTouchingIt)
          }},
         {"edt of another pair", [&](const QString& edb, const QString& edt) {
              good(edb);
-             const QString other = QFileInfo(edb).absolutePath() + QStringLiteral("/其他.edb");
+             const QString other = QFileInfo(edb).absolutePath() + u"/其他.edb"_s;
              ASSERT_TRUE(RecordFile::create(other, smallFields()));
              QFile::remove(edt);
              QFile::copy(RecordFile::dataPathFor(other), edt);
@@ -318,7 +332,7 @@ TEST(RecordFileOpen, RefusesWhatIsNotARecordDatabaseWithoutTouchingIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir dir;
-        const QString edb = dir.filePath(QStringLiteral("库.edb"));
+        const QString edb = dir.filePath(u"库.edb"_s);
         c.make(edb, RecordFile::dataPathFor(edb));
         const auto before = snapshot(dir.path());
         EXPECT_FALSE(RecordFile::open(edb));
@@ -330,7 +344,7 @@ TEST(RecordFileOpen, RefusesWhatIsNotARecordDatabaseWithoutTouchingIt)
 TEST(RecordFileOpen, ExclusiveOpenShutsOutASecondConnection)
 {
     QTemporaryDir dir;
-    const QString edb = dir.filePath(QStringLiteral("库 一.edb"));
+    const QString edb = dir.filePath(u"库 一.edb"_s);
     ASSERT_TRUE(RecordFile::create(edb, smallFields()));
     auto first = RecordFile::open(edb);
     ASSERT_TRUE(first);
@@ -343,20 +357,20 @@ TEST(RecordFileOpen, ExclusiveOpenShutsOutASecondConnection)
 TEST(RecordEngine, AliasesAndTheCurrentDatabase)
 {
     QTemporaryDir dir;
-    const QString a = dir.filePath(QStringLiteral("甲.edb")), b = dir.filePath(QStringLiteral("乙.edb"));
+    const QString a = dir.filePath(u"甲.edb"_s), b = dir.filePath(u"乙.edb"_s);
     ASSERT_TRUE(RecordFile::create(a, smallFields()));
     ASSERT_TRUE(RecordFile::create(b, smallFields()));
     RecordEngine engine;
-    RecordFile* first = engine.open(a, u("超声库"), RecordFile::Sharing::Exclusive);
+    RecordFile* first = engine.open(a, u"超声库"_s, RecordFile::Sharing::Exclusive);
     RecordFile* second = engine.open(b);
     ASSERT_TRUE(first && second);
     EXPECT_EQ(engine.current(), second);
-    EXPECT_EQ(engine.get(u("乙.edb")), second) << "opened under its file name";
+    EXPECT_EQ(engine.get(u"乙.edb"_s), second) << "opened under its file name";
     EXPECT_TRUE(engine.setCurrent(a)) << "by file as well as by alias";
     EXPECT_EQ(engine.current(), first);
-    EXPECT_FALSE(engine.open(a, u("另一个"), RecordFile::Sharing::Exclusive)) << "already held";
+    EXPECT_FALSE(engine.open(a, u"另一个"_s, RecordFile::Sharing::Exclusive)) << "already held";
     EXPECT_EQ(engine.current(), first);
-    engine.close(u("超声库"));
+    engine.close(u"超声库"_s);
     EXPECT_EQ(engine.current(), nullptr);
     EXPECT_EQ(engine.get(a), nullptr);
     EXPECT_TRUE(RecordFile::open(a)) << "closing released it";

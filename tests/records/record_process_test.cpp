@@ -10,7 +10,10 @@
 
 #include "records/record_database.h"
 #include "records/record_schema.h"
+#include "records/record_session.h"
 #include "tests/records/tree_rules.h"
+
+using namespace Qt::StringLiterals;
 
 using namespace records;
 namespace fn = records::fieldname;
@@ -19,7 +22,7 @@ namespace {
 
 bool startHelper(QProcess& p, const QString& mode, const QString& edb, const QByteArray& expect)
 {
-    p.start(QStringLiteral(RECORD_WRITER_HELPER), {mode, edb});
+    p.start(QString::fromUtf8(RECORD_WRITER_HELPER), {mode, edb});
     if (!p.waitForStarted(10000))
         return false;
     while (p.waitForReadyRead(10000)) {
@@ -32,7 +35,7 @@ bool startHelper(QProcess& p, const QString& mode, const QString& edb, const QBy
 // Super-journals of interrupted two-file transactions, which SQLite leaves.
 QStringList superJournals(const QString& folder)
 {
-    return QDir(folder).entryList({QStringLiteral("*-mj*")}, QDir::Files | QDir::Hidden);
+    return QDir(folder).entryList({u"*-mj*"_s}, QDir::Files | QDir::Hidden);
 }
 
 } // namespace
@@ -40,14 +43,22 @@ QStringList superJournals(const QString& folder)
 TEST(RecordProcesses, SecondProcessIsRefusedWhileTheDatabaseIsOpen)
 {
     QTemporaryDir dir;
-    const QString edb = dir.filePath(QStringLiteral("共用 库.edb"));
-    ASSERT_TRUE(RecordDatabase::CreateRecordDatabase(edb));
+    const QString edb = dir.filePath(u"共用 库.edb"_s);
+    ASSERT_TRUE(RecordDatabase::createRecordDatabase(edb));
 
     // Another process holds it: we are refused, reading included.
     QProcess other;
-    ASSERT_TRUE(startHelper(other, QStringLiteral("hold"), edb, "held"));
-    EXPECT_FALSE(RecordFile::open(edb));
-    EXPECT_FALSE(RecordFile::open(edb, RecordFile::Sharing::Shared));
+    ASSERT_TRUE(startHelper(other, u"hold"_s, edb, "held"));
+    for (const auto sharing : {RecordFile::Sharing::Exclusive, RecordFile::Sharing::Shared}) {
+        RecordFile::OpenError error = RecordFile::OpenError::None;
+        EXPECT_FALSE(RecordFile::open(edb, sharing, &error));
+        EXPECT_EQ(error, RecordFile::OpenError::InUse) << "in use, not a wrong file";
+    }
+    {
+        RecordSession session;
+        EXPECT_EQ(session.openRecordDatabase(edb, {}), RecordSession::OpenResult::InUse);
+        EXPECT_FALSE(session.file());
+    }
     other.closeWriteChannel();
     ASSERT_TRUE(other.waitForFinished(10000));
 
@@ -55,7 +66,7 @@ TEST(RecordProcesses, SecondProcessIsRefusedWhileTheDatabaseIsOpen)
     auto mine = RecordFile::open(edb);
     ASSERT_TRUE(mine);
     QProcess second;
-    second.start(QStringLiteral(RECORD_WRITER_HELPER), {QStringLiteral("hold"), edb});
+    second.start(QString::fromUtf8(RECORD_WRITER_HELPER), {u"hold"_s, edb});
     ASSERT_TRUE(second.waitForFinished(10000));
     EXPECT_EQ(second.exitCode(), 1);
     EXPECT_TRUE(second.readAll().contains("refused"));
@@ -64,12 +75,12 @@ TEST(RecordProcesses, SecondProcessIsRefusedWhileTheDatabaseIsOpen)
 TEST(RecordProcesses, WriterKilledAtAnyMomentLeavesTheTreeIntact)
 {
     QTemporaryDir dir;
-    const QString edb = dir.filePath(QStringLiteral("超声.edb"));
-    ASSERT_TRUE(RecordDatabase::CreateRecordDatabase(edb));
+    const QString edb = dir.filePath(u"超声.edb"_s);
+    ASSERT_TRUE(RecordDatabase::createRecordDatabase(edb));
 
     for (int run = 0; run < 16; ++run) {
-        const QString mode = run % 2 ? QStringLiteral("churn") : QStringLiteral("file");
-        SCOPED_TRACE(QStringLiteral("run %1 (%2)").arg(run).arg(mode).toStdString());
+        const QString mode = run % 2 ? u"churn"_s : u"file"_s;
+        SCOPED_TRACE(u"run %1 (%2)"_s.arg(run).arg(mode).toStdString());
         QProcess writer;
         ASSERT_TRUE(startHelper(writer, mode, edb, "writing"));
         QThread::msleep(20 + QRandomGenerator::global()->bounded(250));
@@ -82,7 +93,7 @@ TEST(RecordProcesses, WriterKilledAtAnyMomentLeavesTheTreeIntact)
         // An examination is there with all its fields or not at all.
         f->scan({fn::icon(), fn::name(), fn::picture()}, [&](int n, const QVariantList& v) {
             if (v.at(0).toInt() < FolderClosedIcon) {
-                EXPECT_EQ(v.at(1).toString(), QStringLiteral("病人")) << "row " << n;
+                EXPECT_EQ(v.at(1).toString(), u"病人"_s) << "row " << n;
                 EXPECT_EQ(v.at(2).toByteArray().size(), 40000) << "row " << n;
             }
         });

@@ -12,12 +12,12 @@
 #include "records/record_session.h"
 #include "tests/records/tree_rules.h"
 
+using namespace Qt::StringLiterals;
+
 using namespace records;
 namespace fn = records::fieldname;
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 // The field list of databases written by the older version: 科别 and 住址,
 // and no 地址标识.
@@ -29,9 +29,9 @@ QList<FieldDef> olderFields()
             continue;
         FieldDef g = f;
         if (f.name == fn::department())
-            g.name = u("科别");
+            g.name = u"科别"_s;
         else if (f.name == fn::address())
-            g.name = u("住址");
+            g.name = u"住址"_s;
         fields.append(g);
     }
     return fields;
@@ -44,14 +44,14 @@ void writeOlderDatabase(const QString& path, const QList<FieldDef>& fields)
     auto f = RecordFile::open(path);
     ASSERT_TRUE(f);
     RecordDatabase tree(*f);
-    tree.AppendItem(-1, u("2019年"), FolderClosedIcon);
-    tree.AppendItem(0, u("5月"), FolderClosedIcon);
+    tree.appendItem(-1, u"2019年"_s, FolderClosedIcon);
+    tree.appendItem(0, u"5月"_s, FolderClosedIcon);
     for (int i = 0; i < 2; ++i) {
-        tree.AppendItem(1, QStringLiteral("%1—病人%1").arg(i + 1), MaleExamIcon);
-        f->write(fn::name(), QStringLiteral("病人%1").arg(i + 1));
-        f->write(u("科别"), u("内科"));
-        f->write(u("住址"), u("东街1号"));
-        f->write(fn::findings(), u("肝脏：形态大小正常。"));
+        tree.appendItem(1, u"%1—病人%1"_s.arg(i + 1), MaleExamIcon);
+        f->write(fn::name(), u"病人%1"_s.arg(i + 1));
+        f->write(u"科别"_s, u"内科"_s);
+        f->write(u"住址"_s, u"东街1号"_s);
+        f->write(fn::findings(), u"肝脏：形态大小正常。"_s);
         f->write(fn::picture(), QByteArray(3000, char(i)));
     }
 }
@@ -77,13 +77,13 @@ struct Answers {
 TEST(RecordSession, OlderDatabaseIsUpgradedWithoutLoss)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("旧 库/超声.edb"));
+    const QString path = dir.filePath(u"旧 库/超声.edb"_s);
     QDir().mkpath(QFileInfo(path).absolutePath());
     writeOlderDatabase(path, olderFields());
 
     RecordSession session;
     Answers answers;
-    ASSERT_EQ(session.OpenRecordDatabase(path, answers.hooks()), RecordSession::OpenResult::Ready);
+    ASSERT_EQ(session.openRecordDatabase(path, answers.hooks()), RecordSession::OpenResult::Ready);
     EXPECT_EQ(answers.asked, 1);
     EXPECT_EQ(answers.notices, (QList<bool>{true, false}));
 
@@ -98,71 +98,71 @@ TEST(RecordSession, OlderDatabaseIsUpgradedWithoutLoss)
     ASSERT_EQ(f.count(), 4);
     EXPECT_EQ(treeRulesBroken(f), QString());
     ASSERT_TRUE(f.goTo(4));
-    EXPECT_EQ(f.read(fn::name()).toString(), u("病人2"));
-    EXPECT_EQ(f.read(fn::department()).toString(), u("内科"));
-    EXPECT_EQ(f.read(fn::address()).toString(), u("东街1号"));
-    EXPECT_EQ(f.read(fn::findings()).toString(), u("肝脏：形态大小正常。"));
+    EXPECT_EQ(f.read(fn::name()).toString(), u"病人2"_s);
+    EXPECT_EQ(f.read(fn::department()).toString(), u"内科"_s);
+    EXPECT_EQ(f.read(fn::address()).toString(), u"东街1号"_s);
+    EXPECT_EQ(f.read(fn::findings()).toString(), u"肝脏：形态大小正常。"_s);
     EXPECT_EQ(f.read(fn::picture()).toByteArray(), QByteArray(3000, char(1)));
     EXPECT_EQ(session.treeModel().itemCount(), 4);
 
     EXPECT_FALSE(RecordFile::open(path, RecordFile::Sharing::Shared)) << "held exclusively after the upgrade";
-    EXPECT_EQ(filesIn(QFileInfo(path).absolutePath()), (QStringList{u("超声.edb"), u("超声.edt")}));
+    EXPECT_EQ(filesIn(QFileInfo(path).absolutePath()), (QStringList{u"超声.edb"_s, u"超声.edt"_s}));
 
     // The next login finds nothing to upgrade.
     answers.asked = 0;
-    ASSERT_EQ(session.OpenRecordDatabase(path, answers.hooks()), RecordSession::OpenResult::Ready);
+    ASSERT_EQ(session.openRecordDatabase(path, answers.hooks()), RecordSession::OpenResult::Ready);
     EXPECT_EQ(answers.asked, 0);
 }
 
 TEST(RecordSession, DepartmentFieldWithAddressTitleIsOnlyRenamed)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("超声.edb"));
+    const QString path = dir.filePath(u"超声.edb"_s);
     QList<FieldDef> fields = recordFields();
-    fields[17].name = u("科别");
+    fields[17].name = u"科别"_s;
     writeOlderDatabase(path, fields);
     const qint64 dataSize = QFileInfo(RecordFile::dataPathFor(path)).size();
 
     RecordSession session;
     Answers answers;
-    ASSERT_EQ(session.OpenRecordDatabase(path, answers.hooks()), RecordSession::OpenResult::Ready);
+    ASSERT_EQ(session.openRecordDatabase(path, answers.hooks()), RecordSession::OpenResult::Ready);
     EXPECT_EQ(answers.notices, (QList<bool>{true, false}));
-    EXPECT_EQ(session.file()->fieldName(u("科别")), QString());
+    EXPECT_EQ(session.file()->fieldName(u"科别"_s), QString());
     session.file()->goLast();
-    EXPECT_EQ(session.file()->read(fn::department()).toString(), u("内科"));
+    EXPECT_EQ(session.file()->read(fn::department()).toString(), u"内科"_s);
     EXPECT_EQ(QFileInfo(RecordFile::dataPathFor(path)).size(), dataSize) << "no rebuild";
 }
 
 TEST(RecordSession, DeclinedUpgradeLeavesTheDatabaseOpenButUntouched)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("超声.edb"));
+    const QString path = dir.filePath(u"超声.edb"_s);
     writeOlderDatabase(path, olderFields());
 
     RecordSession session;
     Answers answers;
     answers.yes = false;
-    ASSERT_EQ(session.OpenRecordDatabase(path, answers.hooks()), RecordSession::OpenResult::UpgradeDeclined);
+    ASSERT_EQ(session.openRecordDatabase(path, answers.hooks()), RecordSession::OpenResult::UpgradeDeclined);
     EXPECT_TRUE(answers.notices.isEmpty());
     ASSERT_TRUE(session.file());
-    EXPECT_EQ(session.file()->fieldName(u("科别")), u("科别"));
+    EXPECT_EQ(session.file()->fieldName(u"科别"_s), u"科别"_s);
     EXPECT_EQ(session.treeModel().itemCount(), 0);
     // Asked again at the next login.
-    ASSERT_EQ(session.OpenRecordDatabase(path, answers.hooks()), RecordSession::OpenResult::UpgradeDeclined);
+    ASSERT_EQ(session.openRecordDatabase(path, answers.hooks()), RecordSession::OpenResult::UpgradeDeclined);
     EXPECT_EQ(answers.asked, 2);
 }
 
 TEST(RecordSession, FailedUpgradeKeepsTheOldDatabase)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("超声.edb"));
+    const QString path = dir.filePath(u"超声.edb"_s);
     writeOlderDatabase(path, olderFields());
     // The upgraded pair cannot be written beside the old one.
     ASSERT_TRUE(QDir().mkpath(RecordSession::stagedPath(path)));
 
     RecordSession session;
     Answers answers;
-    ASSERT_EQ(session.OpenRecordDatabase(path, answers.hooks()), RecordSession::OpenResult::UpgradeFailed);
+    ASSERT_EQ(session.openRecordDatabase(path, answers.hooks()), RecordSession::OpenResult::UpgradeFailed);
     EXPECT_EQ(answers.notices, (QList<bool>{true, false}));
     ASSERT_TRUE(session.file());
     EXPECT_EQ(session.file()->count(), 4);
@@ -184,11 +184,11 @@ TEST(RecordSession, SwapCutShortIsUndoneOrCompletedAtTheNextOpening)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.movesDone);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("超声.edb"));
+        const QString path = dir.filePath(u"超声.edb"_s);
         writeOlderDatabase(path, olderFields());
         {
             auto old = RecordFile::open(path);
-            ASSERT_TRUE(RecordDatabase::CreateRecordDatabase(RecordSession::stagedPath(path)));
+            ASSERT_TRUE(RecordDatabase::createRecordDatabase(RecordSession::stagedPath(path)));
             auto staged = RecordFile::open(RecordSession::stagedPath(path));
             ASSERT_TRUE(staged->appendFrom(*old));
         }
@@ -199,11 +199,11 @@ TEST(RecordSession, SwapCutShortIsUndoneOrCompletedAtTheNextOpening)
         RecordSession session;
         Answers answers;
         answers.yes = false;
-        const auto result = session.OpenRecordDatabase(path, answers.hooks());
+        const auto result = session.openRecordDatabase(path, answers.hooks());
         EXPECT_EQ(result, c.upgradedKept ? RecordSession::OpenResult::Ready : RecordSession::OpenResult::UpgradeDeclined);
         ASSERT_TRUE(session.file());
         EXPECT_EQ(session.file()->count(), 4);
-        EXPECT_EQ(filesIn(dir.path()), (QStringList{u("超声.edb"), u("超声.edt")}));
+        EXPECT_EQ(filesIn(dir.path()), (QStringList{u"超声.edb"_s, u"超声.edt"_s}));
     }
 }
 
@@ -212,9 +212,39 @@ TEST(RecordSession, MissingOrForeignFileFailsToOpen)
     QTemporaryDir dir;
     RecordSession session;
     Answers answers;
-    EXPECT_EQ(session.OpenRecordDatabase(dir.filePath(QStringLiteral("无.edb")), answers.hooks()),
+    EXPECT_EQ(session.openRecordDatabase(dir.filePath(u"无.edb"_s), answers.hooks()),
               RecordSession::OpenResult::Failed);
     EXPECT_FALSE(session.file());
+
+    // A pair of files that are not a record database is "not a database",
+    // never "in use".
+    const QString foreign = dir.filePath(u"别的.edb"_s);
+    for (const QString& p : {foreign, RecordFile::dataPathFor(foreign)}) {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    RecordFile::OpenError error = RecordFile::OpenError::None;
+    EXPECT_FALSE(RecordFile::open(foreign, RecordFile::Sharing::Exclusive, &error));
+    EXPECT_EQ(error, RecordFile::OpenError::NotARecordDatabase);
+    EXPECT_EQ(session.openRecordDatabase(foreign, answers.hooks()), RecordSession::OpenResult::Failed);
+}
+
+TEST(RecordSession, DatabaseHeldByAnotherConnectionIsInUse)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"超声.edb"_s);
+    ASSERT_TRUE(RecordDatabase::createRecordDatabase(path));
+    Answers answers;
+    RecordSession first, second;
+    ASSERT_EQ(first.openRecordDatabase(path, answers.hooks()), RecordSession::OpenResult::Ready);
+    EXPECT_EQ(second.openRecordDatabase(path, answers.hooks()), RecordSession::OpenResult::InUse);
+    EXPECT_FALSE(second.file());
+    EXPECT_EQ(second.fileExamination({}).failure, FilingFailure::DatabaseClosed);
+
+    first.close();
+    EXPECT_EQ(second.openRecordDatabase(path, answers.hooks()), RecordSession::OpenResult::Ready)
+        << "free again once the other copy closed it";
 }
 
 // --- The login page's decisions ---------------------------------------------
@@ -223,14 +253,14 @@ TEST(LoginRules, StartStateAndDatabasePaths)
 {
     const auto none = login::startState(QString(), QString());
     EXPECT_FALSE(none.passwordMasked);
-    EXPECT_EQ(none.passwordText, u("未设密码可直接登录"));
-    EXPECT_EQ(none.databaseText, u("数据库未指定"));
+    EXPECT_EQ(none.passwordText, u"未设密码可直接登录"_s);
+    EXPECT_EQ(none.databaseText, u"数据库未指定"_s);
     EXPECT_TRUE(none.firstUseHintVisible);
 
-    const auto set = login::startState(QStringLiteral("$argon2id$..."), QStringLiteral("/数据/超声库"));
+    const auto set = login::startState(u"$argon2id$..."_s, u"/数据/超声库"_s);
     EXPECT_TRUE(set.passwordMasked);
     EXPECT_EQ(set.passwordText, QString());
-    EXPECT_EQ(set.databaseText, u("/数据/超声库.edb"));
+    EXPECT_EQ(set.databaseText, u"/数据/超声库.edb"_s);
     EXPECT_FALSE(set.firstUseHintVisible);
 
     struct Case {
@@ -245,12 +275,12 @@ TEST(LoginRules, StartStateAndDatabasePaths)
         {"/home/Ann/My DB", Layout::Wide, "/home/Ann/my db.edb"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(login::newDatabasePath(u(c.chosen), c.layout), u(c.path)) << c.chosen;
+        EXPECT_EQ(login::newDatabasePath(QString::fromUtf8(c.chosen), c.layout), QString::fromUtf8(c.path)) << c.chosen;
 }
 
 TEST(LoginRules, PasswordChecks)
 {
-    const QString hash = hashPassword(QStringLiteral("123abc"));
+    const QString hash = hashPassword(u"123abc"_s);
     ASSERT_FALSE(hash.isEmpty());
     struct Case {
         bool passwordSet;
@@ -269,15 +299,15 @@ TEST(LoginRules, PasswordChecks)
     };
     for (const Case& c : cases) {
         const QString h = c.passwordSet ? hash : QString();
-        EXPECT_EQ(login::passwordAccepted(h, u(c.entered), c.boxShowsPrompt), c.login) << c.entered;
-        EXPECT_EQ(login::unlockAccepted(h, u(c.entered)), c.unlock) << c.entered;
+        EXPECT_EQ(login::passwordAccepted(h, QString::fromUtf8(c.entered), c.boxShowsPrompt), c.login) << c.entered;
+        EXPECT_EQ(login::unlockAccepted(h, QString::fromUtf8(c.entered)), c.unlock) << c.entered;
     }
 }
 
 TEST(LoginRules, DataFileNearItsLimit)
 {
     QTemporaryDir dir;
-    const QString edb = dir.filePath(QStringLiteral("大.edb"));
+    const QString edb = dir.filePath(u"大.edb"_s);
     QFile edt(RecordFile::dataPathFor(edb));
     ASSERT_TRUE(edt.open(QIODevice::WriteOnly));
     ASSERT_TRUE(edt.resize(2144000000)); // sparse

@@ -8,12 +8,12 @@
 #include "records/record_database.h"
 #include "records/record_schema.h"
 
+using namespace Qt::StringLiterals;
+
 using namespace records;
 namespace fn = records::fieldname;
 
 namespace {
-
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
 struct Item {
     int parent;
@@ -51,8 +51,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        path = dir.filePath(QStringLiteral("超声.edb"));
-        ASSERT_TRUE(RecordDatabase::CreateRecordDatabase(path));
+        path = dir.filePath(u"超声.edb"_s);
+        ASSERT_TRUE(RecordDatabase::createRecordDatabase(path));
         reopen();
     }
 
@@ -63,7 +63,7 @@ protected:
         file = RecordFile::open(path);
         ASSERT_TRUE(file);
         tree = std::make_unique<RecordDatabase>(*file, &view);
-        tree->LoadTree();
+        tree->loadTree();
     }
 
     // 0 2023年 / 1 1月 / 2 1—甲 / 3 2—乙 / 4 2月 / 5 3—丙 /
@@ -75,8 +75,8 @@ protected:
             {-1, "2024年"}, {6, "3月"}, {7, "5—丁"}, {6, "4月"}, {9, "6—戊"},
         };
         for (const auto& [parent, caption] : items) {
-            const bool exam = QString::fromUtf8(caption).contains(u("—"));
-            ASSERT_GE(tree->AppendItem(parent, u(caption), exam ? MaleExamIcon : FolderClosedIcon), 0);
+            const bool exam = QString::fromUtf8(caption).contains(u"—"_s);
+            ASSERT_GE(tree->appendItem(parent, QString::fromUtf8(caption), exam ? MaleExamIcon : FolderClosedIcon), 0);
         }
     }
 
@@ -91,11 +91,11 @@ protected:
 
 TEST_F(RecordTreeTest, FirstItemOfAnEmptyDatabase)
 {
-    EXPECT_EQ(tree->NextItemNumber(), 1);
-    EXPECT_EQ(tree->AppendItem(-1, u("2024年"), FolderClosedIcon), 0);
+    EXPECT_EQ(tree->nextItemNumber(), 1);
+    EXPECT_EQ(tree->appendItem(-1, u"2024年"_s, FolderClosedIcon), 0);
     EXPECT_EQ(file->read(fn::itemNumber()).toInt(), 1);
     EXPECT_EQ(file->read(fn::selectedIcon()).toInt(), 5);
-    EXPECT_EQ(tree->SubtreeEnd(0), 0) << "a year without months";
+    EXPECT_EQ(tree->subtreeEnd(0), 0) << "a year without months";
     EXPECT_EQ(view.itemCount(), 1);
 }
 
@@ -104,10 +104,10 @@ TEST_F(RecordTreeTest, SubtreeEndAndAncestry)
     build();
     const std::pair<int, int> ends[] = {{0, 5}, {1, 3}, {2, 2}, {4, 5}, {6, 10}, {9, 10}, {10, 10}};
     for (const auto& [a, e] : ends)
-        EXPECT_EQ(tree->SubtreeEnd(a), e) << "item " << a;
+        EXPECT_EQ(tree->subtreeEnd(a), e) << "item " << a;
     // Counting as the record page does: examinations of a month and a year.
-    EXPECT_EQ(tree->SubtreeEnd(1) - 1, 2);
-    EXPECT_EQ(tree->SubtreeEnd(0) - 0 - file->count(Field(fn::parentIndex()) == 0), 3);
+    EXPECT_EQ(tree->subtreeEnd(1) - 1, 2);
+    EXPECT_EQ(tree->subtreeEnd(0) - 0 - file->count(Field(fn::parentIndex()) == 0), 3);
 
     struct Case {
         int a, b;
@@ -115,28 +115,36 @@ TEST_F(RecordTreeTest, SubtreeEndAndAncestry)
     };
     const Case ancestry[] = {{0, 2, true}, {1, 5, false}, {2, 2, false}, {6, 10, true}, {9, 10, true}, {10, 9, false}, {0, 0, false}};
     for (const Case& c : ancestry)
-        EXPECT_EQ(tree->IsProperAncestor(c.a, c.b), c.result) << c.a << " over " << c.b;
+        EXPECT_EQ(tree->isProperAncestor(c.a, c.b), c.result) << c.a << " over " << c.b;
+
+    // The record shown by the viewer stays current while the tree is asked.
+    ASSERT_TRUE(file->goTo(4));
+    tree->subtreeEnd(6);
+    tree->isProperAncestor(0, 10);
+    tree->nextItemNumber();
+    EXPECT_EQ(tree->itemRow(8), 9);
+    EXPECT_EQ(file->recordNumber(), 4);
 }
 
 TEST_F(RecordTreeTest, DeletingTheOnlyExaminationOfTheLastMonth)
 {
     build();
-    ASSERT_TRUE(tree->DeleteSubtree(10));
+    ASSERT_TRUE(tree->deleteSubtree(10));
     const auto rows = rowsOf(*file);
     ASSERT_EQ(rows.size(), 10u);
-    EXPECT_EQ(rows.back(), (Item{6, u("4月")}));
+    EXPECT_EQ(rows.back(), (Item{6, u"4月"_s}));
     EXPECT_EQ(viewOf(view), rows);
-    EXPECT_EQ(tree->NextItemNumber(), 11) << "the largest number is handed out again";
+    EXPECT_EQ(tree->nextItemNumber(), 11) << "the largest number is handed out again";
 }
 
 TEST_F(RecordTreeTest, DeletingAMonthInTheMiddleRenumbersTheLaterRows)
 {
     build();
-    tree->SetExpanded(0, true);
-    ASSERT_TRUE(tree->DeleteSubtree(1));
+    tree->setExpanded(0, true);
+    ASSERT_TRUE(tree->deleteSubtree(1));
     const std::vector<Item> expected = {
-        {-1, u("2023年")}, {0, u("2月")}, {1, u("3—丙")}, {-1, u("2024年")},
-        {3, u("3月")},     {4, u("5—丁")}, {3, u("4月")}, {6, u("6—戊")},
+        {-1, u"2023年"_s}, {0, u"2月"_s}, {1, u"3—丙"_s}, {-1, u"2024年"_s},
+        {3, u"3月"_s},     {4, u"5—丁"_s}, {3, u"4月"_s}, {6, u"6—戊"_s},
     };
     EXPECT_EQ(rowsOf(*file), expected);
     EXPECT_EQ(viewOf(view), expected);
@@ -157,7 +165,7 @@ TEST_F(RecordTreeTest, DeletingAMonthInTheMiddleRenumbersTheLaterRows)
 TEST_F(RecordTreeTest, ExpandedStateAndFolderIcons)
 {
     build();
-    tree->SetExpanded(7, true);
+    tree->setExpanded(7, true);
     ASSERT_TRUE(tree->goToItem(7));
     EXPECT_TRUE(file->read(fn::expanded()).toBool());
     EXPECT_EQ(file->read(fn::icon()).toInt(), 6);
@@ -168,14 +176,14 @@ TEST_F(RecordTreeTest, ExpandedStateAndFolderIcons)
     // Loading shows the stored icons, whatever the item's open state.
     reopen();
     EXPECT_EQ(view.icon(7), 6);
-    tree->SetExpanded(7, false);
+    tree->setExpanded(7, false);
     EXPECT_EQ(view.icon(7), 4);
     ASSERT_TRUE(tree->goToItem(7));
     EXPECT_FALSE(file->read(fn::expanded()).toBool());
     EXPECT_EQ(file->read(fn::icon()).toInt(), 4);
 
     // An examination's icon is never a folder's.
-    tree->SetExpanded(8, true);
+    tree->setExpanded(8, true);
     EXPECT_EQ(view.icon(8), int(MaleExamIcon));
 }
 
@@ -187,8 +195,8 @@ TEST_F(RecordTreeTest, LoadingPutsAnOrphanRowUnderThePreviousRowsParent)
     file->addBlankRecord();
     file->write(fn::itemIndex(), 11);
     file->write(fn::parentIndex(), 3);
-    file->write(fn::caption(), u("7—己"));
-    tree->LoadTree();
+    file->write(fn::caption(), u"7—己"_s);
+    tree->loadTree();
     ASSERT_EQ(view.itemCount(), 12);
     EXPECT_EQ(view.parentOf(11), 9);
 }
@@ -198,18 +206,18 @@ TEST_F(RecordTreeTest, LoadingPutsAnOrphanRowUnderThePreviousRowsParent)
 // must leave the view exactly the remaining rows, with no item left behind.
 TEST_F(RecordTreeTest, DeletingBesideAnOrphanRowKeepsTheViewWhole)
 {
-    ASSERT_EQ(tree->AppendItem(-1, u("2023年"), FolderClosedIcon), 0);
-    ASSERT_EQ(tree->AppendItem(0, u("1月"), FolderClosedIcon), 1);
-    ASSERT_EQ(tree->AppendItem(1, u("1—甲"), MaleExamIcon), 2);
+    ASSERT_EQ(tree->appendItem(-1, u"2023年"_s, FolderClosedIcon), 0);
+    ASSERT_EQ(tree->appendItem(0, u"1月"_s, FolderClosedIcon), 1);
+    ASSERT_EQ(tree->appendItem(1, u"1—甲"_s, MaleExamIcon), 2);
     file->addBlankRecord();
     file->write(fn::itemIndex(), 3);
     file->write(fn::parentIndex(), 5);
-    file->write(fn::caption(), u("2—乙"));
-    tree->LoadTree();
+    file->write(fn::caption(), u"2—乙"_s);
+    tree->loadTree();
     ASSERT_EQ(view.parentOf(3), 1);
-    ASSERT_EQ(tree->SubtreeEnd(2), 3);
+    ASSERT_EQ(tree->subtreeEnd(2), 3);
 
-    ASSERT_TRUE(tree->DeleteSubtree(2));
+    ASSERT_TRUE(tree->deleteSubtree(2));
     EXPECT_EQ(viewOf(view), rowsOf(*file));
     EXPECT_EQ(view.rowCount(view.indexOf(1)), 0);
 }
@@ -256,18 +264,18 @@ TEST_F(RecordTreeTest, RandomAppendsAndDeletesKeepTheTreeRules)
         else if (kind < 8)
             parent = lastMonth;
         if (parent != -2) {
-            const QString caption = QStringLiteral("项%1").arg(++made);
+            const QString caption = u"项%1"_s.arg(++made);
             const int next = numbers.empty() ? 1 : *std::max_element(numbers.begin(), numbers.end()) + 1;
-            ASSERT_EQ(tree->NextItemNumber(), next);
-            ASSERT_EQ(tree->AppendItem(parent, caption, FolderClosedIcon), int(model.size()));
+            ASSERT_EQ(tree->nextItemNumber(), next);
+            ASSERT_EQ(tree->appendItem(parent, caption, FolderClosedIcon), int(model.size()));
             model.push_back({parent, caption});
             numbers.push_back(next);
         } else if (!model.empty()) {
             const int a = int(rng() % model.size());
             const int e = subtreeEnd(a);
-            ASSERT_EQ(tree->SubtreeEnd(a), e);
+            ASSERT_EQ(tree->subtreeEnd(a), e);
             const int n = e - a + 1;
-            ASSERT_TRUE(tree->DeleteSubtree(a));
+            ASSERT_TRUE(tree->deleteSubtree(a));
             model.erase(model.begin() + a, model.begin() + e + 1);
             numbers.erase(numbers.begin() + a, numbers.begin() + e + 1);
             for (size_t i = size_t(a); i < model.size(); ++i) {
@@ -279,7 +287,7 @@ TEST_F(RecordTreeTest, RandomAppendsAndDeletesKeepTheTreeRules)
         ASSERT_EQ(viewOf(view), model) << "after step " << step;
         if (model.size() >= 2) {
             const int a = int(rng() % model.size()), b = int(rng() % model.size());
-            ASSERT_EQ(tree->IsProperAncestor(a, b), isAncestor(a, b)) << a << " over " << b;
+            ASSERT_EQ(tree->isProperAncestor(a, b), isAncestor(a, b)) << a << " over " << b;
         }
     }
     reopen();

@@ -14,35 +14,28 @@
 #include "records/record_database.h"
 #include "records/record_schema.h"
 
+using namespace Qt::StringLiterals;
+
 using namespace records;
 namespace fn = records::fieldname;
 
 namespace {
 
-int lastChild(RecordFile& f, int parent)
+// One examination with all its fields, filed as the workstation files it:
+// mostly into the last month, now and then into another month or year.
+void fileOne(RecordDatabase& db, std::mt19937& rng, QDate& day)
 {
-    return f.count(Field(fn::parentIndex()) == parent) ? f.maxValue(fn::itemIndex(), Field(fn::parentIndex()) == parent).toInt()
-                                                        : -1;
-}
-
-// One examination with all its fields, as filing stores it: one transaction.
-void fileOne(RecordDatabase& db, std::mt19937& rng)
-{
-    RecordFile& f = db.file();
-    f.begin();
-    int year = lastChild(f, -1);
-    if (year < 0 || rng() % 20 == 0)
-        year = db.AppendItem(-1, QStringLiteral("%1年").arg(2000 + int(rng() % 30)), FolderClosedIcon);
-    int month = lastChild(f, year);
-    if (month < 0 || rng() % 8 == 0)
-        month = db.AppendItem(year, QStringLiteral("%1月").arg(1 + int(rng() % 12)), FolderClosedIcon);
-    db.AppendItem(month, QStringLiteral("15—病人"), MaleExamIcon);
-    f.write(fn::sex(), 1);
-    f.write(fn::name(), QStringLiteral("病人"));
-    f.write(fn::findings(), QString(2000, QChar(0x80DD)));
-    f.write(fn::examTime(), QDateTime::currentDateTime());
-    f.write(fn::picture(), QByteArray(40000, 'p'));
-    f.commit();
+    if (!day.isValid() || rng() % 20 == 0)
+        day = QDate(2000 + int(rng() % 30), 1 + int(rng() % 12), 15);
+    else if (rng() % 8 == 0)
+        day = QDate(day.year(), 1 + int(rng() % 12), 15);
+    ExaminationRecord e;
+    e.time = QDateTime(day, QTime::currentTime());
+    e.name = u"病人"_s;
+    e.sex = u"男"_s;
+    e.findings = QString(2000, QChar(0x80DD));
+    e.picture = QByteArray(40000, 'p');
+    db.fileExamination(e);
 }
 
 } // namespace
@@ -58,7 +51,7 @@ int main(int argc, char** argv)
         return 1;
     }
     RecordDatabase db(*file);
-    if (mode == QStringLiteral("hold")) {
+    if (mode == u"hold"_s) {
         std::puts("held");
         std::fflush(stdout);
         while (std::getchar() != EOF) {
@@ -66,12 +59,13 @@ int main(int argc, char** argv)
         return 0;
     }
     std::mt19937 rng(std::random_device{}());
+    QDate day;
     std::puts("writing");
     std::fflush(stdout);
     for (;;) {
-        if (mode == QStringLiteral("churn") && file->count() > 20 && rng() % 2 == 0)
-            db.DeleteSubtree(int(rng() % unsigned(file->count())));
+        if (mode == u"churn"_s && file->count() > 20 && rng() % 2 == 0)
+            db.deleteSubtree(int(rng() % unsigned(file->count())));
         else
-            fileOne(db, rng);
+            fileOne(db, rng, day);
     }
 }

@@ -12,6 +12,7 @@
 
 inline QString treeRulesBroken(records::RecordFile& f)
 {
+    using namespace Qt::StringLiterals;
     namespace fn = records::fieldname;
     QString why;
     std::vector<int> ancestors;
@@ -20,7 +21,7 @@ inline QString treeRulesBroken(records::RecordFile& f)
             return;
         const int index = v.at(0).toInt(), parent = v.at(1).toInt();
         if (index != n - 1) {
-            why = QStringLiteral("row %1 has 项目索引 %2").arg(n).arg(index);
+            why = u"row %1 has 项目索引 %2"_s.arg(n).arg(index);
             return;
         }
         if (parent == -1) {
@@ -29,7 +30,7 @@ inline QString treeRulesBroken(records::RecordFile& f)
             while (!ancestors.empty() && ancestors.back() != parent)
                 ancestors.pop_back();
             if (ancestors.empty()) {
-                why = QStringLiteral("row %1: parent %2 is not an ancestor").arg(n).arg(parent);
+                why = u"row %1: parent %2 is not an ancestor"_s.arg(n).arg(parent);
                 return;
             }
         }

@@ -96,9 +96,9 @@ void writeDatabase(const QString& path, const QList<FieldDef>& fields)
     auto f = RecordFile::open(path);
     RecordDatabase tree(*f);
     tree.ensureIndexes();
-    tree.AppendItem(-1, u("2024年"), FolderClosedIcon);
-    tree.AppendItem(0, u("3月"), FolderClosedIcon);
-    tree.AppendItem(1, u("15—张三"), MaleExamIcon);
+    tree.appendItem(-1, u("2024年"), FolderClosedIcon);
+    tree.appendItem(0, u("3月"), FolderClosedIcon);
+    tree.appendItem(1, u("15—张三"), MaleExamIcon);
 }
 
 } // namespace

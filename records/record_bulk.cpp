@@ -1,0 +1,184 @@
+#include "records/record_file.h"
+
+#include "records/record_sql.h"
+
+using namespace Qt::StringLiterals;
+
+namespace records {
+
+using namespace detail;
+
+// ---------------------------------------------------------------------------
+// Changes by condition
+
+bool RecordFile::increase(const QString& field, int by, const Condition& condition)
+{
+    const int i = fieldIndex(field);
+    Compiled c;
+    if (i < 0 || m_fields.at(i).type != FieldType::Integer || !compile(condition, c))
+        return false;
+    Query q(statement(c.usesData ? u"UPDATE records SET %1 = %1 + ? WHERE id IN (SELECT r.id FROM %2 WHERE %3)"_s
+                                       .arg(columnName(i), fromClause(true), c.sql)
+                                 : u"UPDATE records AS r SET %1 = %1 + ? WHERE %2"_s.arg(columnName(i), c.sql)));
+    if (!q)
+        return false;
+    q.bind(1, QVariant(qlonglong(by)));
+    q.bindAll(c.params, 2);
+    return q.step() == SQLITE_DONE;
+}
+
+bool RecordFile::markDeleted(const Condition& condition)
+{
+    Compiled c;
+    if (!compile(condition, c))
+        return false;
+    Query q(statement(c.usesData ? u"UPDATE records SET del = 1 WHERE id IN (SELECT r.id FROM %1 WHERE %2)"_s
+                                       .arg(fromClause(true), c.sql)
+                                 : u"UPDATE records AS r SET del = 1 WHERE %1"_s.arg(c.sql)));
+    if (!q)
+        return false;
+    q.bindAll(c.params);
+    return q.step() == SQLITE_DONE;
+}
+
+bool RecordFile::purge()
+{
+    if (!begin())
+        return false;
+    bool ok = exec(u"DELETE FROM edt.data WHERE id IN (SELECT id FROM records WHERE del = 1)"_s)
+              && exec(u"DELETE FROM records WHERE del = 1"_s);
+    if (!ok) {
+        rollback();
+        return false;
+    }
+    // Later records move up; the current record goes back to the first.
+    ok = reloadIds();
+    if (!ok) {
+        rollback();
+        return false;
+    }
+    m_pos = 1;
+    return commit();
+}
+
+
+bool RecordFile::appendFrom(const RecordFile& source, const std::function<void()>& afterEachRecord)
+{
+    if (&source == this)
+        return false;
+    // Field pairs by name: (position here, position there).
+    QList<std::pair<int, int>> pairs;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const int j = source.fieldIndex(m_fields.at(i).name);
+        if (j >= 0)
+            pairs.append({i, j});
+    }
+    QString select = u"SELECT r.id"_s;
+    for (const auto& p : pairs)
+        select += u", "_s + source.columnRef(p.second);
+    select += u" FROM "_s + source.fromClause(true) + u" ORDER BY r.id"_s;
+
+    QString fixedCols, fixedMarks, dataCols, dataMarks;
+    QList<int> fixedOrder, dataOrder; // indices into pairs
+    for (int k = 0; k < pairs.size(); ++k) {
+        const bool data = storedInDataFile(m_fields.at(pairs.at(k).first).type);
+        (data ? dataCols : fixedCols) += u", "_s + columnName(pairs.at(k).first);
+        (data ? dataMarks : fixedMarks) += u", ?"_s;
+        (data ? dataOrder : fixedOrder).append(k);
+    }
+    const QString insertFixed = u"INSERT INTO records(del%1) VALUES(0%2)"_s.arg(fixedCols, fixedMarks);
+    const QString insertData = u"INSERT INTO edt.data(id%1) VALUES(?%2)"_s.arg(dataCols, dataMarks);
+
+    Query src(source.statement(select));
+    if (!src || !begin())
+        return false;
+    int rc;
+    bool ok = true;
+    while (ok && (rc = src.step()) == SQLITE_ROW) {
+        QVariantList values;
+        for (int k = 0; k < pairs.size(); ++k) {
+            const QVariant v = columnValue(src.get(), k + 1, source.m_fields.at(pairs.at(k).second).type);
+            values.append(toStorage(m_fields.at(pairs.at(k).first), v));
+        }
+        Query ins(statement(insertFixed));
+        ok = bool(ins);
+        if (ok) {
+            for (int k = 0; k < fixedOrder.size(); ++k)
+                ins.bind(k + 1, values.at(fixedOrder.at(k)));
+            ok = ins.step() == SQLITE_DONE;
+        }
+        if (ok) {
+            const qint64 id = sqlite3_last_insert_rowid(m_db);
+            m_ids.push_back(id);
+            if (!dataOrder.isEmpty()) {
+                Query d(statement(insertData));
+                ok = bool(d);
+                if (ok) {
+                    d.bind(1, QVariant(id));
+                    for (int k = 0; k < dataOrder.size(); ++k)
+                        d.bind(k + 2, values.at(dataOrder.at(k)));
+                    ok = d.step() == SQLITE_DONE;
+                }
+            }
+        }
+        if (ok && afterEachRecord)
+            afterEachRecord();
+    }
+    if (!ok || rc != SQLITE_DONE) {
+        rollback();
+        return false;
+    }
+    return commit();
+}
+
+
+// ---------------------------------------------------------------------------
+// Bulk reading and indexes
+
+bool RecordFile::scan(const QStringList& fields, const RowVisitor& visit) const
+{
+    QList<int> idx;
+    bool usesData = false;
+    QString sql = u"SELECT r.id"_s;
+    for (const QString& name : fields) {
+        const int i = fieldIndex(name);
+        idx.append(i);
+        if (i >= 0) {
+            usesData = usesData || storedInDataFile(m_fields.at(i).type);
+            sql += u", "_s + columnRef(i);
+        } else {
+            sql += u", NULL"_s;
+        }
+    }
+    sql += u" FROM "_s + fromClause(usesData) + u" ORDER BY r.id"_s;
+    Query q(statement(sql));
+    if (!q)
+        return false;
+    int n = 0;
+    int rc;
+    QVariantList values;
+    while ((rc = q.step()) == SQLITE_ROW) {
+        values.clear();
+        for (int k = 0; k < idx.size(); ++k)
+            values.append(idx.at(k) < 0 ? QVariant() : columnValue(q.get(), k + 1, m_fields.at(idx.at(k)).type));
+        visit(++n, values);
+    }
+    return rc == SQLITE_DONE;
+}
+
+bool RecordFile::ensureIndex(const QStringList& fields)
+{
+    QStringList cols;
+    for (const QString& name : fields) {
+        const int i = fieldIndex(name);
+        if (i < 0 || storedInDataFile(m_fields.at(i).type))
+            return false;
+        cols.append(columnName(i));
+    }
+    if (cols.isEmpty())
+        return false;
+    return exec(u"CREATE INDEX IF NOT EXISTS ix_%1 ON records(%2)"_s
+                    .arg(cols.join(QLatin1Char('_')), cols.join(u", "_s)));
+}
+
+} // namespace records

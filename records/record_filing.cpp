@@ -1,0 +1,129 @@
+#include "records/record_database.h"
+
+#include "records/record_schema.h"
+
+using namespace Qt::StringLiterals;
+
+namespace records {
+
+using namespace fieldname;
+
+namespace {
+
+// Names and numbers typed by users are kept without half- and full-width
+// spaces.
+QString withoutSpaces(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c != u' ' && c != QChar(0x3000))
+            out += c;
+    }
+    return out;
+}
+
+int ageUnitCode(const QString& caption)
+{
+    if (caption == u"岁"_s)
+        return 0;
+    if (caption == u"月"_s)
+        return 1;
+    return 2;
+}
+
+// -1: not one of the address captions (the field stays blank).
+int addressTitleCode(const QString& caption)
+{
+    static const QString captions[] = {u"地址"_s, u"住院号"_s, u"门诊号"_s, u"床号"_s, u"部位"_s};
+    for (int i = 0; i < int(std::size(captions)); ++i) {
+        if (caption == captions[i])
+            return i;
+    }
+    return -1;
+}
+
+FilingFailure filingFailure(RecordFile::Failure f)
+{
+    switch (f) {
+    case RecordFile::Failure::DiskFull:
+        return FilingFailure::DiskFull;
+    case RecordFile::Failure::NotWritable:
+        return FilingFailure::NotWritable;
+    case RecordFile::Failure::InUse:
+        return FilingFailure::InUse;
+    case RecordFile::Failure::None:
+    case RecordFile::Failure::Other:
+        break;
+    }
+    return FilingFailure::Other;
+}
+
+} // namespace
+
+int RecordDatabase::lastChild(int parent)
+{
+    const Condition under = Field(parentIndex()) == parent;
+    if (m_file.count(under) == 0)
+        return -1;
+    return m_file.maxValue(itemIndex(), under).toInt();
+}
+
+FilingResult RecordDatabase::fileExamination(const ExaminationRecord& exam)
+{
+    const QDate day = exam.time.date();
+    const QString yearName = QString::number(day.year()) + u"年"_s;
+    const QString monthName = QString::number(day.month()) + u"月"_s;
+    const QString name = withoutSpaces(exam.name);
+    const int sex = exam.sex == u"男"_s ? 1 : 2;
+    const int examIcon = sex == 1 ? int(MaleExamIcon) : int(OtherExamIcon);
+
+    if (!m_file.begin())
+        return {-1, filingFailure(m_file.lastFailure())};
+    // Only the last year and its last month are compared: an examination
+    // dated earlier than the last one filed gets new items at the end.
+    int year = lastChild(-1);
+    int month = -1;
+    if (year >= 0 && m_file.read(caption()).toString() != yearName)
+        year = -1;
+    if (year >= 0) {
+        month = lastChild(year);
+        if (month >= 0 && m_file.read(caption()).toString() != monthName)
+            month = -1;
+    }
+    const bool newYear = year < 0, newMonth = month < 0;
+    if (newYear)
+        year = appendRow(-1, yearName, FolderClosedIcon);
+    if (year >= 0 && newMonth)
+        month = appendRow(year, monthName, FolderClosedIcon);
+    const QString examCaption = QString::number(day.day()) + u"—"_s + name;
+    const int index = month >= 0 ? appendRow(month, examCaption, examIcon) : -1;
+    bool ok = index >= 0 && m_file.write(fieldname::sex(), sex) && m_file.write(fieldname::name(), name)
+              && m_file.write(age(), withoutSpaces(exam.age)) && m_file.write(ageUnit(), ageUnitCode(exam.ageUnit));
+    const int title = addressTitleCode(exam.addressTitle);
+    ok = ok && (title < 0 || m_file.write(addressTitle(), title));
+    ok = ok && m_file.write(address(), withoutSpaces(exam.address)) && m_file.write(findings(), exam.findings)
+         && m_file.write(impression(), exam.impression) && m_file.write(remark(), exam.remark)
+         && m_file.write(examTime(), exam.time)
+         && m_file.write(referringDoctor(), withoutSpaces(exam.referringDoctor))
+         && m_file.write(examiningDoctor(), withoutSpaces(exam.examiningDoctor))
+         && m_file.write(department(), withoutSpaces(exam.department)) && m_file.write(picture(), exam.picture);
+    if (!ok) {
+        const FilingFailure why = filingFailure(m_file.lastFailure());
+        m_file.rollback();
+        return {-1, why};
+    }
+    if (!m_file.commit())
+        return {-1, filingFailure(m_file.lastFailure())};
+    // The tree view learns of the items only once they are stored.
+    if (m_view) {
+        if (newYear)
+            m_view->append({-1, yearName, int(FolderClosedIcon), int(FolderClosedIcon) + 1});
+        if (newMonth)
+            m_view->append({year, monthName, int(FolderClosedIcon), int(FolderClosedIcon) + 1});
+        m_view->append({month, m_file.read(caption()).toString(), examIcon, examIcon + 1});
+    }
+    return {index, FilingFailure::None};
+}
+
+} // namespace records

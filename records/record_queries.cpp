@@ -1,0 +1,111 @@
+#include "records/record_file.h"
+
+#include <algorithm>
+
+#include "records/record_sql.h"
+
+using namespace Qt::StringLiterals;
+
+namespace records {
+
+using namespace detail;
+
+int RecordFile::count(const Condition& condition) const
+{
+    Compiled c;
+    if (!compile(condition, c))
+        return 0;
+    Query q(statement(u"SELECT COUNT(*) FROM %1 WHERE %2"_s.arg(fromClause(c.usesData), c.sql)));
+    if (!q)
+        return 0;
+    q.bindAll(c.params);
+    return q.step() == SQLITE_ROW ? int(q.int64(0)) : 0;
+}
+
+int RecordFile::firstMatch(const Condition& condition, int from) const
+{
+    from = std::max(from, 1);
+    if (from > count())
+        return 0;
+    Compiled c;
+    if (!compile(condition, c))
+        return 0;
+    Query q(statement(u"SELECT r.id FROM %1 WHERE r.id >= ? AND (%2) ORDER BY r.id LIMIT 1"_s
+                          .arg(fromClause(c.usesData), c.sql)));
+    if (!q)
+        return 0;
+    q.bind(1, QVariant(m_ids[size_t(from - 1)]));
+    q.bindAll(c.params, 2);
+    if (q.step() != SQLITE_ROW)
+        return 0;
+    return numberOf(q.int64(0));
+}
+
+QVariant RecordFile::largestValue(const QString& field, const Condition& condition) const
+{
+    return extremeValue(field, condition, true, nullptr);
+}
+
+QVariant RecordFile::smallestValue(const QString& field, const Condition& condition) const
+{
+    return extremeValue(field, condition, false, nullptr);
+}
+
+QVariant RecordFile::extremeValue(const QString& field, const Condition& condition, bool largest, int* holder) const
+{
+    const int i = fieldIndex(field);
+    Compiled c;
+    if (i < 0 || !compile(condition, c))
+        return QVariant(0);
+    const bool usesData = c.usesData || storedInDataFile(m_fields.at(i).type);
+    const QString col = columnRef(i);
+    const QString from = fromClause(usesData);
+    // Two steps, so that an index on the field answers both: the value first,
+    // then (when asked for) the first record holding it.
+    // A blank date-time (NULL) is no value: MIN and MAX pass over it.
+    QVariant value;
+    {
+        const QString where = c.params.isEmpty() && c.sql == u"1"_s ? QString() : u" WHERE "_s + c.sql;
+        Query q(statement(u"SELECT %1(%2) FROM %3%4"_s.arg(largest ? u"MAX"_s : u"MIN"_s, col, from, where)));
+        if (!q)
+            return QVariant(0);
+        q.bindAll(c.params);
+        if (q.step() != SQLITE_ROW || sqlite3_column_type(q.get(), 0) == SQLITE_NULL)
+            return QVariant(0);
+        value = columnValue(q.get(), 0, m_fields.at(i).type);
+    }
+    if (!holder)
+        return value;
+    Query q(statement(u"SELECT r.id FROM %1 WHERE %2 = ? AND (%3) ORDER BY r.id LIMIT 1"_s.arg(from, col, c.sql)));
+    if (!q)
+        return value;
+    FieldDef asBound = m_fields.at(i);
+    asBound.maxLength = 0;
+    q.bind(1, toStorage(asBound, value));
+    q.bindAll(c.params, 2);
+    if (q.step() == SQLITE_ROW)
+        *holder = numberOf(q.int64(0));
+    return value;
+}
+
+QVariant RecordFile::readAt(int number, const QString& field) const
+{
+    const int i = fieldIndex(field);
+    if (i < 0)
+        return QVariant();
+    const FieldType t = m_fields.at(i).type;
+    if (number < 1 || number > count())
+        return blankValue(t);
+    const QString sql = storedInDataFile(t)
+                            ? u"SELECT %1 FROM edt.data WHERE id = ?"_s.arg(columnName(i))
+                            : u"SELECT %1 FROM records WHERE id = ?"_s.arg(columnName(i));
+    Query q(statement(sql));
+    if (!q)
+        return blankValue(t);
+    q.bind(1, QVariant(m_ids[size_t(number - 1)]));
+    if (q.step() != SQLITE_ROW)
+        return blankValue(t);
+    return columnValue(q.get(), 0, t);
+}
+
+} // namespace records
