@@ -7,11 +7,13 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace report {
 
 namespace {
 
-const QString kLineBreak = QStringLiteral("\r\n");
+const QString kLineBreak = u"\r\n"_s;
 
 // Only ticked regions take part: codes marked in the list of a region that
 // was never ticked (the list not confirmed) are ignored.
@@ -26,15 +28,15 @@ public:
     bool ticked(int r) const { return m_s[r].ticked; }
     QString codes(int r) const { return ticked(r) ? m_s[r].codes : QString(); }
     bool abnormal(int r) const { return !codes(r).isEmpty(); }
-    bool holds(int r, const char* disease) const
+    bool holds(int r, const QString& disease) const
     {
-        const QChar code = diseaseCodeByName(r, QString::fromUtf8(disease));
+        const QChar code = diseaseCodeByName(r, disease);
         return !code.isNull() && codes(r).contains(code);
     }
     // The region holds that one disease and nothing else.
-    bool holdsOnly(int r, const char* disease) const
+    bool holdsOnly(int r, const QString& disease) const
     {
-        const QChar code = diseaseCodeByName(r, QString::fromUtf8(disease));
+        const QChar code = diseaseCodeByName(r, disease);
         const QString c = codes(r);
         if (code.isNull() || c.isEmpty())
             return false;
@@ -67,7 +69,7 @@ public:
 
     // The adnexa are not described when the uterus and adnexa could not be
     // made out at all.
-    bool adnexaHidden() const { return holds(region::Uterus, "子宫附件显示不清"); }
+    bool adnexaHidden() const { return holds(region::Uterus, u"子宫附件显示不清"_s); }
 
 private:
     const SelectionState& m_s;
@@ -76,12 +78,12 @@ private:
 
 QString rightSide()
 {
-    return QStringLiteral("右");
+    return u"右"_s;
 }
 
 QString leftSide()
 {
-    return QStringLiteral("左");
+    return u"左"_s;
 }
 
 // ---- findings -------------------------------------------------------------
@@ -129,7 +131,7 @@ public:
 
         const bool maternalPresent = !maternal.isEmpty();
         if (fetalPresent && maternalPresent)
-            return QStringLiteral("胎儿：") + kLineBreak + fetal + kLineBreak + kLineBreak + QStringLiteral("母体：")
+            return u"胎儿："_s + kLineBreak + fetal + kLineBreak + kLineBreak + u"母体："_s
                 + kLineBreak + maternal;
         if (maternalPresent)
             return maternal;
@@ -204,9 +206,9 @@ private:
         bool due = true;
         // A region that could not be shown was not examined with Doppler;
         // the appendix is never counted.
-        if (r == region::Pancreas && text == QStringLiteral("胰腺因胃肠气干扰显示不清。"))
+        if (r == region::Pancreas && text == u"胰腺因胃肠气干扰显示不清。"_s)
             due = false;
-        if (r == region::Bladder && text == QStringLiteral("膀胱无尿显示不清。"))
+        if (r == region::Bladder && text == u"膀胱无尿显示不清。"_s)
             due = false;
         if (r == region::Appendix)
             due = false;
@@ -231,7 +233,7 @@ private:
             else if (!ra && la)
                 text = v.normal(right, NormalCase::BesideAbnormalTwin) + described(left, ls);
             else if (mergeEqual && v.sameCodes(right, left))
-                text = described(right, QStringLiteral("双"));
+                text = described(right, u"双"_s);
             else
                 text = described(right, rs) + described(left, ls);
         } else if (rt) {
@@ -247,7 +249,7 @@ private:
         const int right = region::RightBreast, left = region::LeftBreast;
         const bool rt = v.ticked(right), lt = v.ticked(left);
         const bool ra = v.abnormal(right), la = v.abnormal(left);
-        const QString rightWord = QStringLiteral("右侧"), leftWord = QStringLiteral("左侧");
+        const QString rightWord = u"右侧"_s, leftWord = u"左侧"_s;
         QString text;
         if (rt && lt) {
             if (!ra && !la)
@@ -379,18 +381,18 @@ public:
         pregnancy();
         adnexa();
         if (effusionLine)
-            line(QStringLiteral("子宫直肠窝积液。"));
+            line(u"子宫直肠窝积液。"_s);
         closeNormalSentence();
         if (v.ticked(region::PleuralEffusion))
-            line(QStringLiteral("胸腔积液。"));
+            line(u"胸腔积液。"_s);
         if (v.ticked(region::Ascites))
-            line(QStringLiteral("腹腔积液。"));
+            line(u"腹腔积液。"_s);
         bodySurface();
         legs();
 
         QString result = assemble();
-        if (v.ticked(region::Ovulation) && !v.holds(region::Uterus, "始基子宫"))
-            result += QStringLiteral("侧卵巢见发展/优势/成熟卵泡。");
+        if (v.ticked(region::Ovulation) && !v.holds(region::Uterus, u"始基子宫"_s))
+            result += u"侧卵巢见发展/优势/成熟卵泡。"_s;
         return result;
     }
 
@@ -473,7 +475,7 @@ private:
                 line(v.conclude(left, leftSide()).phrase);
                 normals += normalImpressionName(right, NormalCase::BesideAbnormalTwin);
             } else if (v.sameCodes(right, left)) {
-                line(v.conclude(right, QStringLiteral("双")).phrase);
+                line(v.conclude(right, u"双"_s).phrase);
             } else {
                 line(v.conclude(right, rightSide()).phrase + v.conclude(left, leftSide()).phrase);
             }
@@ -511,7 +513,7 @@ private:
                 line(labelled(leftSide(), v.conclude(left).phrase));
                 normals += normalImpressionName(right, NormalCase::BesideAbnormalTwin);
             } else if (v.sameCodes(right, left)) {
-                line(labelled(QStringLiteral("双"), v.conclude(right).phrase));
+                line(labelled(u"双"_s, v.conclude(right).phrase));
             } else {
                 line(labelled(rightSide(), v.conclude(right).phrase) + labelled(leftSide(), v.conclude(left).phrase));
             }
@@ -550,7 +552,7 @@ private:
                 rightUreterFree = true;
                 leftUreterFree = c.ureterFree;
             } else if (v.sameCodes(right, left)) {
-                const Conclusion c = v.conclude(right, QStringLiteral("双"));
+                const Conclusion c = v.conclude(right, u"双"_s);
                 line(c.phrase);
                 rightUreterFree = leftUreterFree = c.ureterFree;
             } else {
@@ -578,11 +580,11 @@ private:
             }
         }
         if (rightUreterFree && leftUreterFree)
-            normals += QStringLiteral("双输尿管");
+            normals += u"双输尿管"_s;
         else if (rightUreterFree)
-            normals += QStringLiteral("右输尿管");
+            normals += u"右输尿管"_s;
         else if (leftUreterFree)
-            normals += QStringLiteral("左输尿管");
+            normals += u"左输尿管"_s;
     }
 
     void seminalVesicles()
@@ -604,7 +606,7 @@ private:
         const int r = region::Uterus;
         if (!v.ticked(r))
             return;
-        if (v.holdsOnly(r, "子宫直肠窝积液")) {
+        if (v.holdsOnly(r, u"子宫直肠窝积液"_s)) {
             normals += normalImpressionName(r, NormalCase::Alone);
             effusionLine = true;
         } else if (v.abnormal(r)) {
@@ -622,7 +624,7 @@ private:
         for (int r : {int(region::VeryEarlyPregnancy), int(region::EarlyPregnancy)}) {
             if (!v.ticked(r))
                 continue;
-            if (v.abnormal(r) && !v.holdsOnly(r, "子宫直肠窝积液")) {
+            if (v.abnormal(r) && !v.holdsOnly(r, u"子宫直肠窝积液"_s)) {
                 const Conclusion c = v.conclude(r);
                 line(c.phrase);
                 if (!c.effusionLine.isEmpty())
@@ -651,8 +653,8 @@ private:
     QString adnexaLabel(int r) const
     {
         if (v.bothSides(r))
-            return QStringLiteral("双附件");
-        return r == region::RightAdnexa ? QStringLiteral("右附件") : QStringLiteral("左附件");
+            return u"双附件"_s;
+        return r == region::RightAdnexa ? u"右附件"_s : u"左附件"_s;
     }
 
     void adnexa()
@@ -686,7 +688,7 @@ private:
             } else if (v.sameCodes(right, left)) {
                 const Conclusion c = v.conclude(right);
                 if (c.produced)
-                    line(QStringLiteral("双附件") + c.phrase);
+                    line(u"双附件"_s + c.phrase);
                 else
                     rightAdnexaNote = leftAdnexaNote = true;
             } else {
@@ -724,7 +726,7 @@ private:
     {
         sentence = normals;
         if (anyWritten && !normals.isEmpty())
-            sentence += QStringLiteral("未见明显异常声像");
+            sentence += u"未见明显异常声像"_s;
         auto note = [&](bool due, int r) {
             if (!due)
                 return;
@@ -805,7 +807,7 @@ private:
             if (!anyWritten)
                 return pregnancyNormal;
             return findings + nextNumber + pregnancyNormal
-                + (sentence.isEmpty() ? QString() : QStringLiteral("母体") + sentence);
+                + (sentence.isEmpty() ? QString() : u"母体"_s + sentence);
         }
         if (!pregnancyNormal.isEmpty()) {
             if (!anyWritten)

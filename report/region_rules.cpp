@@ -7,6 +7,8 @@
 
 #include <QDebug>
 
+using namespace Qt::StringLiterals;
+
 namespace report {
 
 Picks::Picks(int regionNumber, QString codes)
@@ -15,9 +17,8 @@ Picks::Picks(int regionNumber, QString codes)
 {
 }
 
-bool Picks::has(const char* diseaseNameUtf8) const
+bool Picks::has(const QString& name) const
 {
-    const QString name = QString::fromUtf8(diseaseNameUtf8);
     const QChar code = diseaseCodeByName(m_region, name);
     if (code.isNull()) {
         // A rule asked for a disease its region does not list: a slip in the
@@ -33,7 +34,7 @@ QString asOneSentence(QString text)
     text.replace(u'。', u'，');
     if (text.isEmpty())
         return text;
-    static const QString closingMarks = QStringLiteral("，。；、：,;");
+    static const QString closingMarks = u"，。；、：,;"_s;
     if (closingMarks.contains(text.back()))
         text.chop(1);
     return text + u'。';

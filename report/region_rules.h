@@ -17,7 +17,7 @@ namespace report {
 class Picks {
 public:
     Picks(int regionNumber, QString codes);
-    bool has(const char* diseaseNameUtf8) const;
+    bool has(const QString& diseaseName) const;
     bool any() const { return !m_codes.isEmpty(); }
     int region() const { return m_region; }
     const QString& codes() const { return m_codes; }

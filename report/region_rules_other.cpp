@@ -17,7 +17,7 @@ constexpr QChar kDopplerTag{0x1F};
 
 bool has(const RuleInput& in, const QString& listName)
 {
-    return in.picks.has(listName.toUtf8().constData());
+    return in.picks.has(listName);
 }
 
 QString sideWord(const RuleInput& in, int rightRegion)

@@ -36,8 +36,8 @@ inline Conclusion conclusionOf(const QString& phrase)
 
 // One impression phrase per picked disease, in table order.
 struct PhraseEntry {
-    const char* disease;
-    const char* phrase;
+    QString disease;
+    QString phrase;
 };
 
 template <std::size_t N>
@@ -46,7 +46,7 @@ QStringList collectPhrases(const Picks& picks, const PhraseEntry (&entries)[N])
     QStringList phrases;
     for (const PhraseEntry& e : entries) {
         if (picks.has(e.disease))
-            phrases << QString::fromUtf8(e.phrase);
+            phrases << e.phrase;
     }
     return phrases;
 }
