@@ -1,8 +1,7 @@
 #include "report/region_rules.h"
 
 #include "report/findings_catalog.h"
-#include "report/region_rules_core.h"
-#include "report/region_rules_other.h"
+#include "report/region_rules_by_anatomy.h"
 #include "report/rule_text.h"
 
 #include <QDebug>
@@ -40,6 +39,21 @@ QString asOneSentence(QString text)
     return text + u'。';
 }
 
+QString sideWord(const RuleInput& in, int rightRegion)
+{
+    if (!in.side.isEmpty())
+        return in.side;
+    return in.picks.region() == rightRegion ? u"右"_s : u"左"_s;
+}
+
+Description finish(const RuleText& text, bool oneSentence)
+{
+    Description d;
+    d.ownDoppler = text.hasDoppler();
+    d.text = oneSentence ? asOneSentence(text.text()) : text.text();
+    return d;
+}
+
 QString joinPhrases(const QStringList& phrases, const QString& joiner)
 {
     if (phrases.isEmpty())
@@ -47,19 +61,58 @@ QString joinPhrases(const QStringList& phrases, const QString& joiner)
     return phrases.join(joiner) + u'。';
 }
 
+namespace {
+
+struct RegistryEntry {
+    int region;
+    RegionRules rules;
+};
+
+// Every region with a disease list and its pair of rules, in region order.
+// The catalog sweep test fails for a region with a list but no entry here.
+const RegistryEntry kRuleRegistry[] = {
+    {region::RightEye, {rules::describeEye, rules::concludeEye}},
+    {region::LeftEye, {rules::describeEye, rules::concludeEye}},
+    {region::Carotid, {rules::describeCarotid, rules::concludeCarotid}},
+    {region::Thyroid, {rules::describeThyroid, rules::concludeThyroid}},
+    {region::RightBreast, {rules::describeBreast, rules::concludeBreast}},
+    {region::LeftBreast, {rules::describeBreast, rules::concludeBreast}},
+    {region::Heart, {rules::describeHeart, rules::concludeHeart}},
+    {region::Liver, {rules::describeLiver, rules::concludeLiver}},
+    {region::Gallbladder, {rules::describeGallbladder, rules::concludeGallbladder}},
+    {region::Pancreas, {rules::describePancreas, rules::concludePancreas}},
+    {region::Spleen, {rules::describeSpleen, rules::concludeSpleen}},
+    {region::RightKidney, {rules::describeKidney, rules::concludeKidney}},
+    {region::LeftKidney, {rules::describeKidney, rules::concludeKidney}},
+    {region::Bladder, {rules::describeBladder, rules::concludeBladder}},
+    {region::Prostate, {rules::describeProstate, rules::concludeProstate}},
+    {region::SeminalVesicles, {rules::describeSeminalVesicles, rules::concludeSeminalVesicles}},
+    {region::RightTestis, {rules::describeTestis, rules::concludeTestis}},
+    {region::LeftTestis, {rules::describeTestis, rules::concludeTestis}},
+    {region::Stomach, {rules::describeStomach, rules::concludeStomach}},
+    {region::Bowel, {rules::describeBowel, rules::concludeBowel}},
+    {region::Appendix, {rules::describeAppendix, rules::concludeAppendix}},
+    {region::Uterus, {rules::describeUterus, rules::concludeUterus}},
+    {region::RightAdnexa, {rules::describeAdnexa, rules::concludeAdnexa}},
+    {region::LeftAdnexa, {rules::describeAdnexa, rules::concludeAdnexa}},
+    {region::VeryEarlyPregnancy, {rules::describeVeryEarlyPregnancy, rules::concludeVeryEarlyPregnancy}},
+    {region::EarlyPregnancy, {rules::describeEarlyPregnancy, rules::concludeEarlyPregnancy}},
+    {region::EarlyMidPregnancy, {rules::describeSecondTrimester, rules::concludeSecondTrimester}},
+    {region::MidLatePregnancy, {rules::describeLatePregnancy, rules::concludeLatePregnancy}},
+    {region::RightLeg, {rules::describeLeg, rules::concludeLeg}},
+    {region::LeftLeg, {rules::describeLeg, rules::concludeLeg}},
+    {region::BodySurface, {rules::describeBodySurface, rules::concludeBodySurface}},
+};
+
+} // namespace
+
 RegionRules rulesFor(int regionNumber)
 {
-    switch (regionNumber) {
-    case region::Carotid: return carotidRules();
-    case region::Thyroid: return thyroidRules();
-    case region::Liver: return liverRules();
-    case region::Gallbladder: return gallbladderRules();
-    case region::Pancreas: return pancreasRules();
-    case region::Spleen: return spleenRules();
-    case region::RightKidney:
-    case region::LeftKidney: return kidneyRules();
-    default: return otherRegionRules(regionNumber);
+    for (const RegistryEntry& e : kRuleRegistry) {
+        if (e.region == regionNumber)
+            return e.rules;
     }
+    return {};
 }
 
 Description describeRegion(int regionNumber, const QString& codes, const QString& side, bool colourReport)

@@ -2,14 +2,14 @@
 // left entry of each finding; a finding seen on both sides is written once as
 // bilateral.
 
-#include "report/region_rules_core.h"
+#include "report/region_rules_by_anatomy.h"
 #include "report/rule_text.h"
 
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
 
-namespace report {
+namespace report::rules {
 
 namespace {
 
@@ -37,7 +37,7 @@ QString sidedText(const SidedFinding& f, const QString& both, const QString& rig
     return {};
 }
 
-QString plaqueText(const SidedFinding& f, const QString& artery, bool colour)
+RuleText plaqueText(const SidedFinding& f, const QString& artery, const RuleInput& in)
 {
     if (!f.any())
         return {};
@@ -46,15 +46,16 @@ QString plaqueText(const SidedFinding& f, const QString& artery, bool colour)
         ? who + artery + u"管壁探及多个低/等/强回声斑块，较大者位于右/左侧，大小mmXmm，"_s
         : who + artery + u"管壁探及一低/等/强回声斑块，大小mmXmm，"_s;
     return lesion + u"管腔未见明显狭窄//管腔狭窄率约%//管腔闭塞"_s
-        + doppler(colour,
+        + doppler(in,
                   u"，CDFI斑块处彩色血流充盈缺损，PSVcm/s，EDVcm/s//CDFI闭塞段管腔内未见血流信号。"_s,
                   u"。"_s);
 }
 
+} // namespace
+
 Description describeCarotid(const RuleInput& in)
 {
     const Picks& p = in.picks;
-    const bool colour = in.colourReport;
     const SidedFinding imt = sided(p, u"右颈动脉IMT增厚"_s, u"左颈动脉IMT增厚"_s);
     const SidedFinding rough = sided(p, u"右颈A内膜粗糙"_s, u"左颈A内膜粗糙"_s);
     const SidedFinding common = sided(p, u"右颈总动脉斑块"_s, u"左颈总动脉斑块"_s);
@@ -77,9 +78,9 @@ Description describeCarotid(const RuleInput& in)
     if (wall.isEmpty() && !carotidPlaque)
         wall = u"管壁光滑，内中膜不厚，"_s;
 
-    QString plaques = plaqueText(common, u"颈总动脉"_s, colour)
-        + plaqueText(internal, u"颈内动脉"_s, colour)
-        + plaqueText(external, u"颈外动脉"_s, colour);
+    RuleText plaques = plaqueText(common, u"颈总动脉"_s, in)
+        + plaqueText(internal, u"颈内动脉"_s, in)
+        + plaqueText(external, u"颈外动脉"_s, in);
     if (!carotidPlaque)
         plaques = u"管腔内未见明显异常回声，"_s;
 
@@ -89,21 +90,21 @@ Description describeCarotid(const RuleInput& in)
                                               u"右椎动脉走行正常，左椎动脉走行扭曲，"_s);
     const QString course2 = vertebralCourse.isEmpty() ? u"双侧椎动脉走行正常，"_s : vertebralCourse;
 
-    QString vertebral;
+    RuleText vertebral;
     if (small.any()) {
         const QString who = small.both() ? u"双侧"_s : (small.right ? u"右"_s : u"左"_s);
         vertebral = small.both() ? u"双侧椎动脉管径细小，右侧内径mm，左侧内径mm"_s
                                  : who + u"椎动脉管径细小，内径mm"_s;
-        vertebral += doppler(colour, u"，CDFI"_s + who + u"椎动脉血流信号纤细，血流速度减低。"_s,
+        vertebral += doppler(in, u"，CDFI"_s + who + u"椎动脉血流信号纤细，血流速度减低。"_s,
                              u"。"_s);
     }
-    vertebral += plaqueText(vertebralPlaque, u"椎动脉"_s, colour);
+    vertebral += plaqueText(vertebralPlaque, u"椎动脉"_s, in);
 
-    QString stealText;
+    RuleText stealText;
     if (steal.any()) {
         const QString who = steal.both() ? u"双侧"_s : (steal.right ? u"右"_s : u"左"_s);
         stealText = who + u"锁骨下动脉起始段管腔狭窄//闭塞"_s
-            + doppler(colour,
+            + doppler(in,
                       u"，CDFI"_s + who
                           + u"椎动脉血流方向部分/完全逆转，呈收缩期切迹//双向//反向血流频谱。"_s,
                       u"。"_s);
@@ -113,16 +114,11 @@ Description describeCarotid(const RuleInput& in)
     // their own is stated as well, so the report never lacks a Doppler
     // statement for the neck vessels.
     const bool lesionClause = carotidPlaque || vertebralPlaque.any() || small.any() || steal.any();
-    QString closing;
-    if (colour) {
-        closing = lesionClause ? u"CDFI余段彩色血流充盈良好。"_s
-                               : u"CDFI双侧颈动脉、椎动脉彩色血流充盈良好，频谱形态未见明显异常。"_s;
-    }
-
-    Description d;
-    d.text = asOneSentence(course + wall + plaques + course2 + vertebral + stealText + closing);
-    d.ownDoppler = true;
-    return d;
+    const RuleText closing = doppler(in,
+                                     lesionClause ? u"CDFI余段彩色血流充盈良好。"_s
+                                                  : u"CDFI双侧颈动脉、椎动脉彩色血流充盈良好，频谱形态未见明显异常。"_s,
+                                     QString());
+    return finish(course + wall + plaques + course2 + vertebral + stealText + closing, true);
 }
 
 Conclusion concludeCarotid(const RuleInput& in)
@@ -186,11 +182,4 @@ Conclusion concludeCarotid(const RuleInput& in)
     return c;
 }
 
-} // namespace
-
-RegionRules carotidRules()
-{
-    return {&describeCarotid, &concludeCarotid};
-}
-
-} // namespace report
+} // namespace report::rules

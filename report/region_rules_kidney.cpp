@@ -4,14 +4,14 @@
 // "双" when both kidneys hold the same findings).
 
 #include "report/findings_catalog.h"
-#include "report/region_rules_core.h"
+#include "report/region_rules_by_anatomy.h"
 #include "report/rule_text.h"
 
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
 
-namespace report {
+namespace report::rules {
 
 namespace {
 
@@ -31,10 +31,11 @@ private:
     QString m_listSide;
 };
 
+} // namespace
+
 Description describeKidney(const RuleInput& in)
 {
     const KidneyPicks k(in.picks);
-    const bool colour = in.colourReport;
     const QString& z = in.side;
     const QString comma = u"，"_s;
     const QString stop = u"。"_s;
@@ -45,7 +46,7 @@ Description describeKidney(const RuleInput& in)
         return d;
     }
 
-    QString size, outline, parenchyma, sinus, surroundings;
+    RuleText size, outline, parenchyma, sinus, surroundings;
     if (k.acuteRenalFailure()) {
         size = u"肾增明显大，大小mmXmm，"_s;
         outline = u"轮廓尚规整，"_s;
@@ -59,7 +60,7 @@ Description describeKidney(const RuleInput& in)
     }
 
     if (k.has(u"肾萎缩"_s)) {
-        sinus = u"肾窦未见分离"_s + doppler(colour, u"，CDFI肾内血流信号稀少。"_s, stop);
+        sinus = u"肾窦未见分离"_s + doppler(in, u"，CDFI肾内血流信号稀少。"_s, stop);
         parenchyma = u"皮质回声增强，皮质髓质结构不清晰，"_s;
         outline = u"轮廓尚规整，"_s;
         size = u"肾缩小，长径mm，厚径mm，"_s;
@@ -74,7 +75,7 @@ Description describeKidney(const RuleInput& in)
     }
     if (k.has(u"肾重度积液"_s)) {
         sinus = u"肾窦分离mm呈巨大囊腔，内见残存肾柱形成的不完全分隔"_s
-            + doppler(colour, u"，CDFI见沿分隔走行的血流信号。"_s, stop);
+            + doppler(in, u"，CDFI见沿分隔走行的血流信号。"_s, stop);
         parenchyma = u"肾实质明显变薄/菲薄，"_s;
         outline.clear();
         size = u"肾增大，大小mmXmmXmm，"_s;
@@ -83,16 +84,16 @@ Description describeKidney(const RuleInput& in)
         parenchyma = u"肾髓质轮廓增大，肾锥体呈均匀一致高回声，呈花瓣样放射状排列，肾锥体内可见成簇点状强回声，"_s;
     if (k.has(u"肾囊肿"_s)) {
         parenchyma += u"实质内见一类圆形无回声区凸出肾表面，大小mmXmmXmm，壁薄光滑，后方回声增强"_s
-            + doppler(colour, u"，CDFI其内未见血流信号，"_s, comma);
+            + doppler(in, u"，CDFI其内未见血流信号，"_s, comma);
         outline.clear();
     }
     if (k.has(u"肾盂旁囊肿"_s))
         parenchyma += u"肾窦边缘见一类圆形无回声区，大小mmXmmXmm，内壁光滑，后方回声增强"_s
-            + doppler(colour, u"，CDFI其内未见血流信号，"_s, comma);
+            + doppler(in, u"，CDFI其内未见血流信号，"_s, comma);
     if (k.has(u"肾多囊肾"_s)) {
         parenchyma = u"肾结构紊乱，内见许多大小不等互不连通的囊泡样无回声区，壁薄光滑，后方回声增强，"
                                     "最大的无回声区大小mmXmm"_s
-            + doppler(colour, u"，CDFI无回声区边缘可见血流信号。"_s, comma)
+            + doppler(in, u"，CDFI无回声区边缘可见血流信号。"_s, comma)
             + u"肾窦回声受挤压变形，"_s;
         outline = u"表面凹凸不平，"_s;
         size = u"肾增大，大小mmXmmXmm，"_s;
@@ -101,7 +102,7 @@ Description describeKidney(const RuleInput& in)
         parenchyma += u"肾皮质内见一强回声团伴声影，大小mmXmm，"_s;
     if (k.has(u"肾钙乳症"_s))
         parenchyma += u"实质内见一类圆形无回声区，大小mmXmm，内壁光滑，后方回声增强，内见一mmXmm强回声团伴声影"_s
-            + doppler(colour, u"，CDFI无回声区未见血流信号，"_s, comma);
+            + doppler(in, u"，CDFI无回声区未见血流信号，"_s, comma);
     if (k.has(u"肾实质挫伤"_s)) {
         parenchyma += u"局部肾实质回声不规则增强，内见小片回声减低区，"_s;
         outline = u"包膜连续，局部见包膜下与肾实质之间有一梭形低回声区，大小mmXmm，"_s;
@@ -121,13 +122,13 @@ Description describeKidney(const RuleInput& in)
         sinus += u"肾窦见一强回声团伴声影，大小mmXmm。"_s;
     if (k.has(u"肾错构瘤"_s))
         parenchyma += u"实质内见一类圆形欠均质高回声区，大小mmXmmXmm，边缘光整"_s
-            + doppler(colour, u"，CDFI病灶内未见明显血流信号，"_s, comma);
+            + doppler(in, u"，CDFI病灶内未见明显血流信号，"_s, comma);
     if (k.has(u"肾细胞癌"_s))
         parenchyma += u"实质内见一类圆形欠均质高/低回声区，大小mmXmmXmm，边界欠清"_s
-            + doppler(colour, u"，CDFI其周边及内部见较多血流信号，PW呈高速低阻动脉血流，Vmaxcm/s，"_s, comma);
+            + doppler(in, u"，CDFI其周边及内部见较多血流信号，PW呈高速低阻动脉血流，Vmaxcm/s，"_s, comma);
     if (k.has(u"肾盂癌"_s))
         sinus += u"肾窦内见一不规则形不均质低回声区，大小mmXmmXmm，边界欠清，后方无声衰减"_s
-            + doppler(colour, u"，CDFI其内见较多血流信号。"_s, stop);
+            + doppler(in, u"，CDFI其内见较多血流信号。"_s, stop);
     if (k.has(u"肾结核"_s)) {
         sinus = u"肾窦扩张，内壁增厚粗糙，内见多个形态不规则高回声伴声影。"_s;
         parenchyma = u"实质回声不均，内见一形态不规则无回声区，大小mmXmmXmm，无回声区内可见点状高回声，"_s;
@@ -146,9 +147,13 @@ Description describeKidney(const RuleInput& in)
     else
         ureter = u"输尿管无扩张。"_s;
 
-    d.text = asOneSentence(z + size + outline + parenchyma + sinus + surroundings + z + ureter);
-    d.ownDoppler = k.has(u"肾萎缩"_s) || k.has(u"肾重度积液"_s) || k.has(u"肾囊肿"_s) || k.has(u"肾盂旁囊肿"_s) || k.has(u"肾多囊肾"_s)
-        || k.has(u"肾钙乳症"_s) || k.has(u"肾错构瘤"_s) || k.has(u"肾细胞癌"_s) || k.has(u"肾盂癌"_s);
+    d = finish(z + size + outline + parenchyma + sinus + surroundings + z + ureter, true);
+    // A lesion looked at with Doppler counts even when a later entry's
+    // wording replaced the slot that carried its clause (hydronephrosis or
+    // tuberculosis over an atrophic kidney's sinus, and the like).
+    for (const QString& lesion : {u"肾萎缩"_s, u"肾重度积液"_s, u"肾囊肿"_s, u"肾盂旁囊肿"_s, u"肾多囊肾"_s, u"肾钙乳症"_s,
+                                  u"肾错构瘤"_s, u"肾细胞癌"_s, u"肾盂癌"_s})
+        d.ownDoppler = d.ownDoppler || k.has(lesion);
     return d;
 }
 
@@ -227,11 +232,4 @@ Conclusion concludeKidney(const RuleInput& in)
     return c;
 }
 
-} // namespace
-
-RegionRules kidneyRules()
-{
-    return {&describeKidney, &concludeKidney};
-}
-
-} // namespace report
+} // namespace report::rules

@@ -2,34 +2,34 @@
 // appended to the parenchyma, and an impression that names diffuse disease
 // before focal lesions and ducts.
 
-#include "report/region_rules_core.h"
+#include "report/region_rules_by_anatomy.h"
 #include "report/rule_text.h"
 
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
 
-namespace report {
+namespace report::rules {
 
 namespace {
 
 enum Slot { Size, Capsule, Edge, Parenchyma, Ducts, HepaticVeins, IntrahepaticDucts, PortalVein, ExtrahepaticDuct, SlotCount };
 
+} // namespace
+
 Description describeLiver(const RuleInput& in)
 {
     const Picks& p = in.picks;
     const QString mark = u"。"_s;
-    QString s[SlotCount];
+    RuleText s[SlotCount];
     s[Size] = u"肝脏形态大小正常，左叶前后径mm，右叶最大斜径mm，"_s;
     s[Capsule] = u"被膜光滑连续，"_s;
     s[Parenchyma] = u"实质回声均匀，"_s;
     s[Ducts] = u"肝脏管状结构无扩张，"_s;
-    bool ownDoppler = false;
 
     // A lesion in the parenchyma with its Doppler clause.
     auto addLesion = [&](const QString& lesion, const QString& clause) {
-        s[Parenchyma] += lesion + doppler(in.colourReport, clause, mark);
-        ownDoppler = true;
+        s[Parenchyma] += lesion + doppler(in, clause, mark);
     };
 
     if (p.has(u"肝增大"_s))
@@ -135,9 +135,8 @@ Description describeLiver(const RuleInput& in)
     if (ampullary) {
         s[ExtrahepaticDuct] += u"肝外胆管扩张，内径mm，胆总管末端见一不规则不均质低回声团块，"
                                               "大小mmXmmXmm，边缘模糊"_s
-            + doppler(in.colourReport, u"，CDFI内部见点状血流信号。"_s, mark);
+            + doppler(in, u"，CDFI内部见点状血流信号。"_s, mark);
         s[Ducts].clear();
-        ownDoppler = true;
     }
 
     if (s[PortalVein].isEmpty())
@@ -145,10 +144,10 @@ Description describeLiver(const RuleInput& in)
     if (s[ExtrahepaticDuct].isEmpty())
         s[ExtrahepaticDuct] = u"肝外胆管内径mm。"_s;
 
-    QString text;
-    for (const QString& slot : s)
+    RuleText text;
+    for (const RuleText& slot : s)
         text += slot;
-    return {asOneSentence(text), ownDoppler};
+    return finish(text, true);
 }
 
 Conclusion concludeLiver(const RuleInput& in)
@@ -210,11 +209,4 @@ Conclusion concludeLiver(const RuleInput& in)
     return conclusionOf(joinPhrases(phrases, u"伴"_s));
 }
 
-} // namespace
-
-RegionRules liverRules()
-{
-    return {&describeLiver, &concludeLiver};
-}
-
-} // namespace report
+} // namespace report::rules

@@ -2,22 +2,24 @@
 // diffuse disease sets the texture; nodules and cysts are added to it.
 // Texts beginning with "侧" leave the side to be written in by hand.
 
-#include "report/region_rules_core.h"
+#include "report/region_rules_by_anatomy.h"
 #include "report/rule_text.h"
 
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
 
-namespace report {
+namespace report::rules {
 
 namespace {
+
+} // namespace
 
 Description describeThyroid(const RuleInput& in)
 {
     const Picks& p = in.picks;
     const QString mark = u"。"_s;
-    auto clause = [&](const QString& colourClause) { return doppler(in.colourReport, colourClause, mark); };
+    auto clause = [&](const QString& colourClause) { return doppler(in, colourClause, mark); };
 
     QString size;
     if (p.has(u"单纯性甲状腺肿"_s) || p.has(u"毒性弥漫性甲状腺肿"_s) || p.has(u"慢性淋巴性甲状腺炎"_s))
@@ -28,7 +30,7 @@ Description describeThyroid(const RuleInput& in)
         size = u"甲状腺大小形态正常，"_s;
     const QString measurements = u"右侧叶mmXmmXmm，左侧叶mmXmmXmm，峡部厚mm，"_s;
 
-    QString lesions;
+    RuleText lesions;
     if (p.has(u"单纯性甲状腺肿"_s))
         lesions = u"腺体内回声增粗/散在边界模糊的小结节/可见多发形态不一的薄壁无回声区"_s
             + clause(u"，CDFI腺体内血流呈条状均匀分布。"_s);
@@ -58,10 +60,7 @@ Description describeThyroid(const RuleInput& in)
                                   "内见多粒点状强回声"_s
             + clause(u"，CDFI见病灶内有多而弯曲、混乱的彩色血流。"_s);
 
-    Description d;
-    d.text = asOneSentence(size + measurements + lesions);
-    d.ownDoppler = p.any();
-    return d;
+    return finish(size + measurements + lesions, true);
 }
 
 Conclusion concludeThyroid(const RuleInput& in)
@@ -79,11 +78,4 @@ Conclusion concludeThyroid(const RuleInput& in)
     return conclusionOf(joinPhrases(collectPhrases(in.picks, entries), u"伴"_s));
 }
 
-} // namespace
-
-RegionRules thyroidRules()
-{
-    return {&describeThyroid, &concludeThyroid};
-}
-
-} // namespace report
+} // namespace report::rules

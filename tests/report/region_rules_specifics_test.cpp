@@ -1,10 +1,10 @@
 // Phrase rules of the eyes, breasts, heart, urinary and genital organs,
 // digestive tract, pregnancy, body surface and leg vessels: the side handling,
-// the special entries, the joins and the flags each region is known by.
+// the special entries, the joins and the flags each region is known by; and
+// the rule registry that maps every region to its rules.
 
 #include "report/findings_catalog.h"
 #include "report/region_rules.h"
-#include "report/region_rules_other.h"
 #include "tests/report/test_selection.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ QString codesOf(int regionNumber, const std::vector<QString>& names)
 
 Description describe(int regionNumber, const QString& codes, const QString& side, bool colour)
 {
-    const RegionRules rules = otherRegionRules(regionNumber);
+    const RegionRules rules = rulesFor(regionNumber);
     EXPECT_NE(rules.describe, nullptr) << "region " << regionNumber;
     if (!rules.describe)
         return {};
@@ -45,7 +45,7 @@ Description describe(int regionNumber, const QString& codes, const QString& side
 
 Conclusion conclude(int regionNumber, const QString& codes, const QString& side, bool colour)
 {
-    const RegionRules rules = otherRegionRules(regionNumber);
+    const RegionRules rules = rulesFor(regionNumber);
     EXPECT_NE(rules.conclude, nullptr) << "region " << regionNumber;
     if (!rules.conclude)
         return {};
@@ -326,21 +326,18 @@ INSTANTIATE_TEST_SUITE_P(OtherRegions, ConcludeSpecifics, ::testing::ValuesIn(kC
                              return std::to_string(info.index);
                          });
 
-TEST(OtherRegionRules, CoverEveryRegionWithADiseaseListOutsideTheCoreOnes)
+TEST(RuleRegistry, HoldsARulePairForEveryRegionWithADiseaseListAndNoOther)
 {
-    // The regions whose rules live elsewhere, and those without a list,
-    // get none from here.
     for (int number = 1; number <= region::Count; ++number) {
         const OrganTemplate* organ = organTemplate(number);
         ASSERT_NE(organ, nullptr);
-        const bool core = number == region::Carotid || number == region::Thyroid || number == region::Liver
-            || number == region::Gallbladder || number == region::Pancreas || number == region::Spleen
-            || number == region::RightKidney || number == region::LeftKidney;
-        const bool expected = !core && !organ->diseases.isEmpty();
-        const RegionRules rules = otherRegionRules(number);
+        const bool expected = !organ->diseases.isEmpty();
+        const RegionRules rules = rulesFor(number);
         EXPECT_EQ(rules.describe != nullptr, expected) << s(organ->name);
         EXPECT_EQ(rules.conclude != nullptr, expected) << s(organ->name);
     }
+    EXPECT_EQ(rulesFor(0).describe, nullptr);
+    EXPECT_EQ(rulesFor(region::Count + 1).describe, nullptr);
 }
 
 } // namespace
