@@ -86,6 +86,81 @@ QString leftSide()
     return u"左"_s;
 }
 
+// How a paired region's side is written and how its two sides are put
+// together; one rule per pair, used by both the findings and the impression.
+enum class SideWord {
+    InRule, // the rule writes "右", "左" or "双" itself
+    Prefix, // the side word goes in front of the rule's text ("右侧…", impression "右…")
+};
+
+struct PairRule {
+    int right;
+    int left;
+    SideWord side;
+    bool mergeEqualFindings; // findings: equal lists on both sides described once with "双"
+    bool paragraphs;         // each side its own paragraph; a normal side in full, also in the impression
+};
+
+const PairRule kEyes{region::RightEye, region::LeftEye, SideWord::InRule, false, false};
+const PairRule kBreasts{region::RightBreast, region::LeftBreast, SideWord::Prefix, false, false};
+const PairRule kKidneys{region::RightKidney, region::LeftKidney, SideWord::InRule, false, false};
+const PairRule kTestes{region::RightTestis, region::LeftTestis, SideWord::InRule, true, false};
+const PairRule kLegs{region::RightLeg, region::LeftLeg, SideWord::InRule, false, true};
+
+// Which sides of a pair are ticked and which of them hold findings.
+enum class PairCase { None, RightOnly, LeftOnly, BothNormal, RightAbnormal, LeftAbnormal, BothAbnormal };
+
+PairCase pairCaseOf(const View& v, int right, int left)
+{
+    const bool rt = v.ticked(right), lt = v.ticked(left);
+    const bool ra = v.abnormal(right), la = v.abnormal(left);
+    if (rt && lt) {
+        if (ra && la)
+            return PairCase::BothAbnormal;
+        if (ra)
+            return PairCase::RightAbnormal;
+        if (la)
+            return PairCase::LeftAbnormal;
+        return PairCase::BothNormal;
+    }
+    if (rt)
+        return PairCase::RightOnly;
+    if (lt)
+        return PairCase::LeftOnly;
+    return PairCase::None;
+}
+
+// When a region's note stands in the impression's normal sentence.
+enum class NoteRule {
+    WhenNotShown, // the "not shown" entry gave no phrase
+    WhenNormal,   // ticked without diseases: it could not be assessed (appendix, bowel)
+};
+
+NoteRule noteRuleOf(int r)
+{
+    return r == region::Appendix || r == region::Bowel ? NoteRule::WhenNormal : NoteRule::WhenNotShown;
+}
+
+// Whether a region's written text makes the general Doppler sentence due.
+enum class DopplerCount {
+    Counts,         // examined with Doppler
+    UnlessNotShown, // counts unless the region could not be shown
+    Never,          // never examined with Doppler, or written after the sentence
+};
+
+DopplerCount dopplerCountOf(int r)
+{
+    switch (r) {
+    case region::Pancreas:
+    case region::Bladder: return DopplerCount::UnlessNotShown;
+    case region::Appendix:
+    case region::BodySurface:
+    case region::PleuralEffusion:
+    case region::Ascites: return DopplerCount::Never;
+    default: return DopplerCount::Counts;
+    }
+}
+
 // ---- findings -------------------------------------------------------------
 
 class FindingsComposer {
@@ -101,17 +176,17 @@ public:
         heartAndCarotid();
         eyes();
         regular(region::Thyroid);
-        breasts();
+        write(pairText(kBreasts));
         regular(region::Stomach);
         regular(region::Liver);
         regular(region::Gallbladder);
         regular(region::Pancreas);
         regular(region::Spleen);
-        pair(region::RightKidney, region::LeftKidney, true, false);
+        write(pairText(kKidneys));
         regular(region::Bladder);
         regular(region::Prostate);
         regular(region::SeminalVesicles);
-        pair(region::RightTestis, region::LeftTestis, true, true);
+        write(pairText(kTestes));
         regular(region::Appendix);
         regular(region::Bowel);
         regular(region::Uterus);
@@ -194,7 +269,7 @@ private:
     {
         if (!v.ticked(region::RightEye) && !v.ticked(region::LeftEye))
             return;
-        pair(region::RightEye, region::LeftEye, true, false);
+        write(pairText(kEyes));
         dopplerDone = true;
     }
 
@@ -202,71 +277,55 @@ private:
     {
         if (!v.ticked(r))
             return;
-        const QString text = v.abnormal(r) ? described(r) : v.normal(r);
-        bool due = true;
-        // A region that could not be shown was not examined with Doppler;
-        // the appendix is never counted.
-        if (r == region::Pancreas && text == u"胰腺因胃肠气干扰显示不清。"_s)
-            due = false;
-        if (r == region::Bladder && text == u"膀胱无尿显示不清。"_s)
-            due = false;
-        if (r == region::Appendix)
-            due = false;
-        if (r == region::BodySurface || r == region::PleuralEffusion || r == region::Ascites)
-            due = false; // written after the general Doppler sentence
-        write(text, due);
+        QString text;
+        bool shown = true;
+        if (v.abnormal(r)) {
+            const Description d = v.describe(r);
+            if (d.ownDoppler)
+                dopplerDone = true;
+            text = d.text;
+            shown = d.shown;
+        } else {
+            text = v.normal(r);
+        }
+        const DopplerCount count = dopplerCountOf(r);
+        write(text, count == DopplerCount::Counts || (count == DopplerCount::UnlessNotShown && shown));
     }
 
-    // Eyes, kidneys and testes: the rule writes the side word itself.
-    void pair(int right, int left, bool takesSide, bool mergeEqual)
+    // One side's findings with its side word.
+    QString sideText(const PairRule& rule, int r, const QString& side)
     {
-        const bool rt = v.ticked(right), lt = v.ticked(left);
-        const bool ra = v.abnormal(right), la = v.abnormal(left);
-        const QString rs = takesSide ? rightSide() : QString();
-        const QString ls = takesSide ? leftSide() : QString();
-        QString text;
-        if (rt && lt) {
-            if (!ra && !la)
-                text = v.normal(right, NormalCase::BothNormal);
-            else if (ra && !la)
-                text = described(right, rs) + v.normal(left, NormalCase::BesideAbnormalTwin);
-            else if (!ra && la)
-                text = v.normal(right, NormalCase::BesideAbnormalTwin) + described(left, ls);
-            else if (mergeEqual && v.sameCodes(right, left))
-                text = described(right, u"双"_s);
-            else
-                text = described(right, rs) + described(left, ls);
-        } else if (rt) {
-            text = ra ? described(right, rs) : v.normal(right);
-        } else if (lt) {
-            text = la ? described(left, ls) : v.normal(left);
-        }
-        write(text);
+        if (rule.side == SideWord::Prefix)
+            return side + u"侧"_s + described(r);
+        return described(r, side);
     }
 
-    void breasts()
+    // The text of a pair of regions by its rule.
+    QString pairText(const PairRule& rule)
     {
-        const int right = region::RightBreast, left = region::LeftBreast;
-        const bool rt = v.ticked(right), lt = v.ticked(left);
+        const int right = rule.right, left = rule.left;
         const bool ra = v.abnormal(right), la = v.abnormal(left);
-        const QString rightWord = u"右侧"_s, leftWord = u"左侧"_s;
-        QString text;
-        if (rt && lt) {
-            if (!ra && !la)
-                text = v.normal(right, NormalCase::BothNormal);
-            else if (ra && !la)
-                text = rightWord + described(right) + v.normal(left, NormalCase::BesideAbnormalTwin);
-            else if (!ra && la) // the right breast's text ends with "左侧"
-                text = v.normal(right, NormalCase::BesideAbnormalTwin) + described(left);
-            else
-                text = rightWord + described(right) + leftWord + described(left);
-        } else if (rt) {
-            text = ra ? rightWord + described(right) : v.normal(right);
-        } else if (lt) {
-            text = la ? leftWord + described(left) : v.normal(left);
+        const QString lineBreak = rule.paragraphs ? kLineBreak : QString();
+        const NormalCase beside = rule.paragraphs ? NormalCase::Alone : NormalCase::BesideAbnormalTwin;
+        switch (pairCaseOf(v, right, left)) {
+        case PairCase::None: return {};
+        case PairCase::RightOnly: return ra ? sideText(rule, right, rightSide()) : v.normal(right);
+        case PairCase::LeftOnly: return la ? sideText(rule, left, leftSide()) : v.normal(left);
+        case PairCase::BothNormal: return v.normal(right, NormalCase::BothNormal);
+        case PairCase::RightAbnormal: return sideText(rule, right, rightSide()) + lineBreak + v.normal(left, beside);
+        case PairCase::LeftAbnormal:
+            // A prefixed side follows the right side's normal text, which
+            // ends with the left side's word.
+            return v.normal(right, beside) + lineBreak
+                + (rule.side == SideWord::Prefix ? described(left) : described(left, leftSide()));
+        case PairCase::BothAbnormal:
+            if (rule.mergeEqualFindings && v.sameCodes(right, left))
+                return described(right, u"双"_s);
+            return sideText(rule, right, rightSide()) + lineBreak + sideText(rule, left, leftSide());
         }
-        write(text);
+        return {};
     }
+
 
     // An adnexa text with its side word, or without one when the rule
     // describes both ovaries.
@@ -318,21 +377,7 @@ private:
 
     void legs()
     {
-        const int right = region::RightLeg, left = region::LeftLeg;
-        const bool rt = v.ticked(right), lt = v.ticked(left);
-        const bool ra = v.abnormal(right), la = v.abnormal(left);
-        QString text;
-        if (rt && lt) {
-            if (!ra && !la)
-                text = v.normal(right, NormalCase::BothNormal);
-            else
-                text = (ra ? v.describe(right, rightSide()).text : v.normal(right)) + kLineBreak
-                    + (la ? v.describe(left, leftSide()).text : v.normal(left));
-        } else if (rt) {
-            text = ra ? v.describe(right, rightSide()).text : v.normal(right);
-        } else if (lt) {
-            text = la ? v.describe(left, leftSide()).text : v.normal(left);
-        }
+        const QString text = pairText(kLegs);
         if (text.isEmpty())
             return;
         if (!maternal.isEmpty())
@@ -362,9 +407,9 @@ public:
         anyWritten = computeAnyWritten();
 
         heartAndCarotid();
-        pairLikeEyes(region::RightEye, region::LeftEye);
+        pairConclusion(kEyes);
         regular(region::Thyroid);
-        breasts();
+        pairConclusion(kBreasts);
         regular(region::Stomach);
         regular(region::Liver);
         withNote(region::Gallbladder, gallbladderNote);
@@ -374,7 +419,7 @@ public:
         withNote(region::Bladder, bladderNote);
         withNote(region::Prostate, prostateNote);
         seminalVesicles();
-        pairLikeEyes(region::RightTestis, region::LeftTestis);
+        pairConclusion(kTestes);
         withNote(region::Appendix, appendixNote);
         withNote(region::Bowel, bowelNote);
         uterus();
@@ -440,145 +485,124 @@ private:
             normals += normalImpressionName(r, NormalCase::Alone);
     }
 
-    // Regions whose "not shown" entry gives a note instead of a line; the
-    // appendix and the bowel give their note when ticked without diseases.
+    // Regions whose note stands in the normal sentence: by its rule, when
+    // the region's "not shown" entry gave no phrase, or when it was ticked
+    // without diseases.
     void withNote(int r, bool& noteDue)
     {
         if (!v.ticked(r))
             return;
+        const NoteRule rule = noteRuleOf(r);
         if (v.abnormal(r)) {
             const Conclusion c = v.conclude(r);
             if (c.produced)
                 line(c.phrase);
-            else if (r != region::Appendix && r != region::Bowel)
+            else if (rule == NoteRule::WhenNotShown)
                 noteDue = true;
-        } else if (r == region::Appendix || r == region::Bowel) {
+        } else if (rule == NoteRule::WhenNormal) {
             noteDue = true;
         } else {
             normals += normalImpressionName(r, NormalCase::Alone);
         }
     }
 
-    // Eyes and testes: the rule writes the side word; equal findings on both
-    // sides are concluded once as bilateral.
-    void pairLikeEyes(int right, int left)
+    // One side's impression phrase with its side word ("右", "左", "双").
+    Conclusion sideConclusion(const PairRule& rule, int r, const QString& side) const
     {
-        const bool rt = v.ticked(right), lt = v.ticked(left);
-        const bool ra = v.abnormal(right), la = v.abnormal(left);
-        if (rt && lt) {
-            if (!ra && !la) {
-                normals += normalImpressionName(right, NormalCase::BothNormal);
-            } else if (ra && !la) {
-                line(v.conclude(right, rightSide()).phrase);
-                normals += normalImpressionName(left, NormalCase::BesideAbnormalTwin);
-            } else if (!ra && la) {
-                line(v.conclude(left, leftSide()).phrase);
-                normals += normalImpressionName(right, NormalCase::BesideAbnormalTwin);
-            } else if (v.sameCodes(right, left)) {
-                line(v.conclude(right, u"双"_s).phrase);
-            } else {
-                line(v.conclude(right, rightSide()).phrase + v.conclude(left, leftSide()).phrase);
-            }
-        } else if (rt) {
-            if (ra)
-                line(v.conclude(right, rightSide()).phrase);
-            else
-                normals += normalImpressionName(right, NormalCase::Alone);
-        } else if (lt) {
-            if (la)
-                line(v.conclude(left, leftSide()).phrase);
-            else
-                normals += normalImpressionName(left, NormalCase::Alone);
-        }
+        if (rule.side == SideWord::InRule)
+            return v.conclude(r, side);
+        Conclusion c = v.conclude(r);
+        if (!c.phrase.isEmpty())
+            c.phrase = side + c.phrase;
+        return c;
     }
 
-    // A phrase with a word in front, nothing when there is no phrase.
-    static QString labelled(const QString& label, const QString& phrase)
+    // A normal side of a pair: named in the normal sentence, or, for a pair
+    // written in paragraphs, stated in a sentence of its own.
+    void normalSide(const PairRule& rule, int r, NormalCase variant)
     {
-        return phrase.isEmpty() ? QString() : label + phrase;
+        if (rule.paragraphs)
+            sentence += normalImpressionSentence(r, variant == NormalCase::BesideAbnormalTwin ? NormalCase::Alone : variant);
+        else
+            normals += normalImpressionName(r, variant);
     }
 
-    void breasts()
+    // The impression of a pair of regions by its rule; equal findings on both
+    // sides are concluded once as bilateral, except for a pair written in
+    // paragraphs. Gives the conclusion of each side that has findings
+    // ("双" ones count for both) and whether a side is normal beside an
+    // abnormal twin, for the kidneys' ureters.
+    struct PairOutcome {
+        const Conclusion* right = nullptr;
+        const Conclusion* left = nullptr;
+        bool rightBesideAbnormal = false;
+        bool leftBesideAbnormal = false;
+    };
+    PairOutcome pairConclusion(const PairRule& rule)
     {
-        const int right = region::RightBreast, left = region::LeftBreast;
-        const bool rt = v.ticked(right), lt = v.ticked(left);
-        const bool ra = v.abnormal(right), la = v.abnormal(left);
-        if (rt && lt) {
-            if (!ra && !la) {
-                normals += normalImpressionName(right, NormalCase::BothNormal);
-            } else if (ra && !la) {
-                line(labelled(rightSide(), v.conclude(right).phrase));
-                normals += normalImpressionName(left, NormalCase::BesideAbnormalTwin);
-            } else if (!ra && la) {
-                line(labelled(leftSide(), v.conclude(left).phrase));
-                normals += normalImpressionName(right, NormalCase::BesideAbnormalTwin);
-            } else if (v.sameCodes(right, left)) {
-                line(labelled(u"双"_s, v.conclude(right).phrase));
+        const int right = rule.right, left = rule.left;
+        PairOutcome out;
+        switch (pairCaseOf(v, right, left)) {
+        case PairCase::None: break;
+        case PairCase::RightOnly:
+            if (v.abnormal(right)) {
+                rightC = sideConclusion(rule, right, rightSide());
+                line(rightC.phrase);
+                out.right = &rightC;
             } else {
-                line(labelled(rightSide(), v.conclude(right).phrase) + labelled(leftSide(), v.conclude(left).phrase));
+                normalSide(rule, right, NormalCase::Alone);
             }
-        } else if (rt) {
-            if (ra)
-                line(labelled(rightSide(), v.conclude(right).phrase));
-            else
-                normals += normalImpressionName(right, NormalCase::Alone);
-        } else if (lt) {
-            if (la)
-                line(labelled(leftSide(), v.conclude(left).phrase));
-            else
-                normals += normalImpressionName(left, NormalCase::Alone);
+            break;
+        case PairCase::LeftOnly:
+            if (v.abnormal(left)) {
+                leftC = sideConclusion(rule, left, leftSide());
+                line(leftC.phrase);
+                out.left = &leftC;
+            } else {
+                normalSide(rule, left, NormalCase::Alone);
+            }
+            break;
+        case PairCase::BothNormal: normalSide(rule, right, NormalCase::BothNormal); break;
+        case PairCase::RightAbnormal:
+            rightC = sideConclusion(rule, right, rightSide());
+            line(rightC.phrase);
+            normalSide(rule, left, NormalCase::BesideAbnormalTwin);
+            out.right = &rightC;
+            out.leftBesideAbnormal = true;
+            break;
+        case PairCase::LeftAbnormal:
+            leftC = sideConclusion(rule, left, leftSide());
+            line(leftC.phrase);
+            normalSide(rule, right, NormalCase::BesideAbnormalTwin);
+            out.left = &leftC;
+            out.rightBesideAbnormal = true;
+            break;
+        case PairCase::BothAbnormal:
+            if (!rule.paragraphs && v.sameCodes(right, left)) {
+                rightC = sideConclusion(rule, right, u"双"_s);
+                line(rightC.phrase);
+                out.right = out.left = &rightC;
+            } else {
+                rightC = sideConclusion(rule, right, rightSide());
+                leftC = sideConclusion(rule, left, leftSide());
+                line(rightC.phrase + leftC.phrase);
+                out.right = &rightC;
+                out.left = &leftC;
+            }
+            break;
         }
+        return out;
     }
+
+
 
     void kidneys()
     {
-        const int right = region::RightKidney, left = region::LeftKidney;
-        const bool rt = v.ticked(right), lt = v.ticked(left);
-        const bool ra = v.abnormal(right), la = v.abnormal(left);
-        bool rightUreterFree = false, leftUreterFree = false;
-        if (rt && lt) {
-            if (!ra && !la) {
-                normals += normalImpressionName(right, NormalCase::BothNormal);
-            } else if (ra && !la) {
-                const Conclusion c = v.conclude(right, rightSide());
-                line(c.phrase);
-                normals += normalImpressionName(left, NormalCase::BesideAbnormalTwin);
-                rightUreterFree = c.ureterFree;
-                leftUreterFree = true;
-            } else if (!ra && la) {
-                const Conclusion c = v.conclude(left, leftSide());
-                line(c.phrase);
-                normals += normalImpressionName(right, NormalCase::BesideAbnormalTwin);
-                rightUreterFree = true;
-                leftUreterFree = c.ureterFree;
-            } else if (v.sameCodes(right, left)) {
-                const Conclusion c = v.conclude(right, u"双"_s);
-                line(c.phrase);
-                rightUreterFree = leftUreterFree = c.ureterFree;
-            } else {
-                const Conclusion cr = v.conclude(right, rightSide());
-                const Conclusion cl = v.conclude(left, leftSide());
-                line(cr.phrase + cl.phrase);
-                rightUreterFree = cr.ureterFree;
-                leftUreterFree = cl.ureterFree;
-            }
-        } else if (rt) {
-            if (ra) {
-                const Conclusion c = v.conclude(right, rightSide());
-                line(c.phrase);
-                rightUreterFree = c.ureterFree;
-            } else {
-                normals += normalImpressionName(right, NormalCase::Alone);
-            }
-        } else if (lt) {
-            if (la) {
-                const Conclusion c = v.conclude(left, leftSide());
-                line(c.phrase);
-                leftUreterFree = c.ureterFree;
-            } else {
-                normals += normalImpressionName(left, NormalCase::Alone);
-            }
-        }
+        const PairOutcome o = pairConclusion(kKidneys);
+        // A ureter is named free beside a normal kidney that stands next to
+        // an abnormal one, or when its own kidney's rule says so.
+        const bool rightUreterFree = o.rightBesideAbnormal || (o.right && o.right->ureterFree);
+        const bool leftUreterFree = o.leftBesideAbnormal || (o.left && o.left->ureterFree);
         if (rightUreterFree && leftUreterFree)
             normals += u"双输尿管"_s;
         else if (rightUreterFree)
@@ -765,35 +789,7 @@ private:
         }
     }
 
-    void legs()
-    {
-        const int right = region::RightLeg, left = region::LeftLeg;
-        const bool rt = v.ticked(right), lt = v.ticked(left);
-        const bool ra = v.abnormal(right), la = v.abnormal(left);
-        if (rt && lt) {
-            if (!ra && !la) {
-                sentence += normalImpressionSentence(right, NormalCase::BothNormal);
-            } else if (ra && !la) {
-                sentence += normalImpressionSentence(left, NormalCase::Alone);
-                line(v.conclude(right, rightSide()).phrase);
-            } else if (!ra && la) {
-                sentence += normalImpressionSentence(right, NormalCase::Alone);
-                line(v.conclude(left, leftSide()).phrase);
-            } else {
-                line(v.conclude(right, rightSide()).phrase + v.conclude(left, leftSide()).phrase);
-            }
-        } else if (rt) {
-            if (ra)
-                line(v.conclude(right, rightSide()).phrase);
-            else
-                sentence += normalImpressionSentence(right, NormalCase::Alone);
-        } else if (lt) {
-            if (la)
-                line(v.conclude(left, leftSide()).phrase);
-            else
-                sentence += normalImpressionSentence(left, NormalCase::Alone);
-        }
-    }
+    void legs() { pairConclusion(kLegs); }
 
     QString assemble() const
     {
@@ -822,6 +818,7 @@ private:
     }
 
     const View& v;
+    Conclusion rightC, leftC; // the sides of the pair last concluded
     bool anyWritten = false;
     QStringList lines;
     QString normals;
