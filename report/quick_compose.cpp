@@ -132,34 +132,59 @@ PairCase pairCaseOf(const View& v, int right, int left)
 
 // When a region's note stands in the impression's normal sentence.
 enum class NoteRule {
+    None,         // no note: the region always has a phrase or a normal name
     WhenNotShown, // the "not shown" entry gave no phrase
     WhenNormal,   // ticked without diseases: it could not be assessed (appendix, bowel)
 };
-
-NoteRule noteRuleOf(int r)
-{
-    return r == region::Appendix || r == region::Bowel ? NoteRule::WhenNormal : NoteRule::WhenNotShown;
-}
 
 // Whether a region's written text makes the general Doppler sentence due.
 enum class DopplerCount {
     Counts,         // examined with Doppler
     UnlessNotShown, // counts unless the region could not be shown
-    Never,          // never examined with Doppler, or written after the sentence
+    Never,          // never examined with Doppler
 };
 
-DopplerCount dopplerCountOf(int r)
-{
-    switch (r) {
-    case region::Pancreas:
-    case region::Bladder: return DopplerCount::UnlessNotShown;
-    case region::Appendix:
-    case region::BodySurface:
-    case region::PleuralEffusion:
-    case region::Ascites: return DopplerCount::Never;
-    default: return DopplerCount::Counts;
-    }
-}
+// The parts of both report texts in their order. A part is a region with
+// its rules, a pair of regions with its pair rule, or a group the composers
+// write in their own way (heart, carotid, seminal vesicles, uterus,
+// pregnancy, adnexa, the closing of the findings or of the normal sentence,
+// effusions, body surface, legs).
+enum class Part { Region, Pair, Heart, Carotid, SeminalVesicles, Uterus, Pregnancy, Adnexa, Close, Effusions, BodySurface };
+
+struct Step {
+    Part part;
+    int region = 0;                 // Part::Region
+    const PairRule* pair = nullptr; // Part::Pair
+    DopplerCount doppler = DopplerCount::Counts;
+    NoteRule note = NoteRule::None;
+};
+
+const Step kOrder[] = {
+    {Part::Heart},
+    {Part::Carotid},
+    {Part::Pair, 0, &kEyes},
+    {Part::Region, region::Thyroid},
+    {Part::Pair, 0, &kBreasts},
+    {Part::Region, region::Stomach},
+    {Part::Region, region::Liver},
+    {Part::Region, region::Gallbladder, nullptr, DopplerCount::Counts, NoteRule::WhenNotShown},
+    {Part::Region, region::Pancreas, nullptr, DopplerCount::UnlessNotShown, NoteRule::WhenNotShown},
+    {Part::Region, region::Spleen, nullptr, DopplerCount::Counts, NoteRule::WhenNotShown},
+    {Part::Pair, 0, &kKidneys},
+    {Part::Region, region::Bladder, nullptr, DopplerCount::UnlessNotShown, NoteRule::WhenNotShown},
+    {Part::Region, region::Prostate, nullptr, DopplerCount::Counts, NoteRule::WhenNotShown},
+    {Part::SeminalVesicles, region::SeminalVesicles},
+    {Part::Pair, 0, &kTestes},
+    {Part::Region, region::Appendix, nullptr, DopplerCount::Never, NoteRule::WhenNormal},
+    {Part::Region, region::Bowel, nullptr, DopplerCount::Counts, NoteRule::WhenNormal},
+    {Part::Uterus, region::Uterus},
+    {Part::Pregnancy},
+    {Part::Adnexa},
+    {Part::Close},
+    {Part::Effusions},
+    {Part::BodySurface, region::BodySurface, nullptr, DopplerCount::Never},
+    {Part::Pair, 0, &kLegs},
+};
 
 // ---- findings -------------------------------------------------------------
 
@@ -173,36 +198,8 @@ public:
     QString compose()
     {
         fetalPart();
-        heartAndCarotid();
-        eyes();
-        regular(region::Thyroid);
-        write(pairText(kBreasts));
-        regular(region::Stomach);
-        regular(region::Liver);
-        regular(region::Gallbladder);
-        regular(region::Pancreas);
-        regular(region::Spleen);
-        write(pairText(kKidneys));
-        regular(region::Bladder);
-        regular(region::Prostate);
-        regular(region::SeminalVesicles);
-        write(pairText(kTestes));
-        regular(region::Appendix);
-        regular(region::Bowel);
-        regular(region::Uterus);
-        if (v.ticked(region::VeryEarlyPregnancy))
-            regular(region::VeryEarlyPregnancy);
-        else
-            regular(region::EarlyPregnancy);
-        adnexaAndOvulation();
-        if (dopplerDue && !dopplerDone && v.colour())
-            maternal += generalDopplerSentence();
-        if (v.ticked(region::PleuralEffusion))
-            maternal += v.normal(region::PleuralEffusion);
-        if (v.ticked(region::Ascites))
-            maternal += v.normal(region::Ascites);
-        regular(region::BodySurface);
-        legs();
+        for (const Step& step : kOrder)
+            write(step);
 
         const bool maternalPresent = !maternal.isEmpty();
         if (fetalPresent && maternalPresent)
@@ -216,6 +213,44 @@ public:
     }
 
 private:
+    void write(const Step& step)
+    {
+        switch (step.part) {
+        case Part::Region:
+        case Part::SeminalVesicles:
+        case Part::Uterus:
+        case Part::BodySurface: regular(step.region, step.doppler); break;
+        case Part::Pair:
+            if (step.pair == &kLegs)
+                legs();
+            else if (step.pair == &kEyes)
+                eyes();
+            else
+                write(pairText(*step.pair));
+            break;
+        case Part::Heart: heart(); break;
+        case Part::Carotid: carotid(); break;
+        case Part::Pregnancy:
+            if (v.ticked(region::VeryEarlyPregnancy))
+                regular(region::VeryEarlyPregnancy, DopplerCount::Counts);
+            else
+                regular(region::EarlyPregnancy, DopplerCount::Counts);
+            break;
+        case Part::Adnexa: adnexaAndOvulation(); break;
+        case Part::Close:
+            if (dopplerDue && !dopplerDone && v.colour())
+                maternal += generalDopplerSentence();
+            break;
+        case Part::Effusions:
+            // Written after the general Doppler sentence.
+            if (v.ticked(region::PleuralEffusion))
+                maternal += v.normal(region::PleuralEffusion);
+            if (v.ticked(region::Ascites))
+                maternal += v.normal(region::Ascites);
+            break;
+        }
+    }
+
     // Text of the region's rule, noting whether it carries its own Doppler
     // statement.
     QString described(int r, const QString& side = {})
@@ -252,13 +287,17 @@ private:
         }
     }
 
-    void heartAndCarotid()
+    void heart()
     {
         if (v.ticked(region::Heart)) {
             maternal += v.abnormal(region::Heart) ? v.describe(region::Heart).text + kLineBreak + kLineBreak
                                                   : v.normal(region::Heart);
             dopplerDone = true;
         }
+    }
+
+    void carotid()
+    {
         if (v.ticked(region::Carotid)) {
             maternal += v.abnormal(region::Carotid) ? v.describe(region::Carotid).text : v.normal(region::Carotid);
             dopplerDone = true;
@@ -273,7 +312,7 @@ private:
         dopplerDone = true;
     }
 
-    void regular(int r)
+    void regular(int r, DopplerCount count)
     {
         if (!v.ticked(r))
             return;
@@ -288,7 +327,6 @@ private:
         } else {
             text = v.normal(r);
         }
-        const DopplerCount count = dopplerCountOf(r);
         write(text, count == DopplerCount::Counts || (count == DopplerCount::UnlessNotShown && shown));
     }
 
@@ -406,34 +444,8 @@ public:
     {
         anyWritten = computeAnyWritten();
 
-        heartAndCarotid();
-        pairConclusion(kEyes);
-        regular(region::Thyroid);
-        pairConclusion(kBreasts);
-        regular(region::Stomach);
-        regular(region::Liver);
-        withNote(region::Gallbladder, gallbladderNote);
-        withNote(region::Pancreas, pancreasNote);
-        withNote(region::Spleen, spleenNote);
-        kidneys();
-        withNote(region::Bladder, bladderNote);
-        withNote(region::Prostate, prostateNote);
-        seminalVesicles();
-        pairConclusion(kTestes);
-        withNote(region::Appendix, appendixNote);
-        withNote(region::Bowel, bowelNote);
-        uterus();
-        pregnancy();
-        adnexa();
-        if (effusionLine)
-            line(u"子宫直肠窝积液。"_s);
-        closeNormalSentence();
-        if (v.ticked(region::PleuralEffusion))
-            line(u"胸腔积液。"_s);
-        if (v.ticked(region::Ascites))
-            line(u"腹腔积液。"_s);
-        bodySurface();
-        legs();
+        for (const Step& step : kOrder)
+            conclude(step);
 
         QString result = assemble();
         if (v.ticked(region::Ovulation) && !v.holds(region::Uterus, u"始基子宫"_s))
@@ -442,6 +454,42 @@ public:
     }
 
 private:
+    void conclude(const Step& step)
+    {
+        switch (step.part) {
+        case Part::Region:
+            if (step.note == NoteRule::None)
+                regular(step.region);
+            else
+                withNote(step.region, step.note);
+            break;
+        case Part::Pair:
+            if (step.pair == &kKidneys)
+                kidneys();
+            else
+                pairConclusion(*step.pair);
+            break;
+        case Part::Heart: regular(region::Heart); break;
+        case Part::Carotid: carotid(); break;
+        case Part::SeminalVesicles: seminalVesicles(); break;
+        case Part::Uterus: uterus(); break;
+        case Part::Pregnancy: pregnancy(); break;
+        case Part::Adnexa: adnexa(); break;
+        case Part::Close:
+            if (effusionLine)
+                line(u"子宫直肠窝积液。"_s);
+            closeNormalSentence();
+            break;
+        case Part::Effusions:
+            if (v.ticked(region::PleuralEffusion))
+                line(u"胸腔积液。"_s);
+            if (v.ticked(region::Ascites))
+                line(u"腹腔积液。"_s);
+            break;
+        case Part::BodySurface: bodySurface(); break;
+        }
+    }
+
     bool computeAnyWritten() const
     {
         for (int r = 1; r <= region::Count; ++r) {
@@ -461,9 +509,8 @@ private:
             lines << content;
     }
 
-    void heartAndCarotid()
+    void carotid()
     {
-        regular(region::Heart);
         if (v.ticked(region::Carotid)) {
             if (v.abnormal(region::Carotid)) {
                 const Conclusion c = v.conclude(region::Carotid);
@@ -488,19 +535,18 @@ private:
     // Regions whose note stands in the normal sentence: by its rule, when
     // the region's "not shown" entry gave no phrase, or when it was ticked
     // without diseases.
-    void withNote(int r, bool& noteDue)
+    void withNote(int r, NoteRule rule)
     {
         if (!v.ticked(r))
             return;
-        const NoteRule rule = noteRuleOf(r);
         if (v.abnormal(r)) {
             const Conclusion c = v.conclude(r);
             if (c.produced)
                 line(c.phrase);
             else if (rule == NoteRule::WhenNotShown)
-                noteDue = true;
+                notesDue << r;
         } else if (rule == NoteRule::WhenNormal) {
-            noteDue = true;
+            notesDue << r;
         } else {
             normals += normalImpressionName(r, NormalCase::Alone);
         }
@@ -751,21 +797,13 @@ private:
         sentence = normals;
         if (anyWritten && !normals.isEmpty())
             sentence += u"未见明显异常声像"_s;
-        auto note = [&](bool due, int r) {
-            if (!due)
-                return;
+        // The notes in the order of the report's parts.
+        for (int r : notesDue) {
             const bool follows = !sentence.isEmpty();
             if (follows)
                 sentence += u'，';
             sentence += notShownNote(r, follows);
-        };
-        note(gallbladderNote, region::Gallbladder);
-        note(pancreasNote, region::Pancreas);
-        note(spleenNote, region::Spleen);
-        note(bladderNote, region::Bladder);
-        note(prostateNote, region::Prostate);
-        note(appendixNote, region::Appendix);
-        note(bowelNote, region::Bowel);
+        }
         if (rightAdnexaNote || leftAdnexaNote) {
             if (!sentence.isEmpty())
                 sentence += u'，';
@@ -789,7 +827,6 @@ private:
         }
     }
 
-    void legs() { pairConclusion(kLegs); }
 
     QString assemble() const
     {
@@ -826,8 +863,8 @@ private:
     QString pregnancyNormal;
     bool earlyPregnancy = false;
     bool effusionLine = false;
-    bool gallbladderNote = false, pancreasNote = false, spleenNote = false, bladderNote = false, prostateNote = false;
-    bool appendixNote = false, bowelNote = false, rightAdnexaNote = false, leftAdnexaNote = false;
+    QList<int> notesDue; // regions whose note stands in the normal sentence
+    bool rightAdnexaNote = false, leftAdnexaNote = false;
 };
 
 } // namespace
