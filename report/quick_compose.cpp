@@ -380,22 +380,25 @@ private:
         if (v.adnexaHidden())
             return;
         const int right = region::RightAdnexa, left = region::LeftAdnexa;
-        const bool rt = v.ticked(right), lt = v.ticked(left);
-        const bool ra = v.abnormal(right), la = v.abnormal(left);
         QString text;
-        if (rt && lt) {
-            if (!ra && !la) {
-                text = v.normal(right, NormalCase::BothNormal);
-            } else if (ra && !la) {
-                text = adnexaText(right, rightSide());
-                if (!v.bothSides(right))
-                    text += v.normal(left, NormalCase::BesideAbnormalTwin);
-            } else if (!ra && la) {
-                // The right side's normal text ends with "左", which leads
-                // into the left side's description.
-                text = v.bothSides(left) ? adnexaText(left, {})
-                                         : v.normal(right, NormalCase::BesideAbnormalTwin) + adnexaText(left, {});
-            } else if (v.sameCodes(right, left) && v.bothSides(right)) {
+        switch (pairCaseOf(v, right, left)) {
+        case PairCase::None: break;
+        case PairCase::RightOnly: text = v.abnormal(right) ? adnexaText(right, rightSide()) : v.normal(right); break;
+        case PairCase::LeftOnly: text = v.abnormal(left) ? adnexaText(left, leftSide()) : v.normal(left); break;
+        case PairCase::BothNormal: text = v.normal(right, NormalCase::BothNormal); break;
+        case PairCase::RightAbnormal:
+            text = adnexaText(right, rightSide());
+            if (!v.bothSides(right))
+                text += v.normal(left, NormalCase::BesideAbnormalTwin);
+            break;
+        case PairCase::LeftAbnormal:
+            // The right side's normal text ends with "左", which leads
+            // into the left side's description.
+            text = v.bothSides(left) ? adnexaText(left, {})
+                                     : v.normal(right, NormalCase::BesideAbnormalTwin) + adnexaText(left, {});
+            break;
+        case PairCase::BothAbnormal:
+            if (v.sameCodes(right, left) && v.bothSides(right)) {
                 // Both lists hold the same bilateral finding: one description.
                 text = adnexaText(right, {});
             } else {
@@ -403,10 +406,7 @@ private:
                 // ovaries stands without a side word.
                 text = adnexaText(right, rightSide()) + adnexaText(left, leftSide());
             }
-        } else if (rt) {
-            text = ra ? adnexaText(right, rightSide()) : v.normal(right);
-        } else if (lt) {
-            text = la ? adnexaText(left, leftSide()) : v.normal(left);
+            break;
         }
         write(text);
         if (v.ticked(region::Ovulation))
@@ -732,8 +732,6 @@ private:
         if (v.adnexaHidden())
             return;
         const int right = region::RightAdnexa, left = region::LeftAdnexa;
-        const bool rt = v.ticked(right), lt = v.ticked(left);
-        const bool ra = v.abnormal(right), la = v.abnormal(left);
 
         // One abnormal side: its finding as a line, or its note when it was
         // not shown.
@@ -746,16 +744,31 @@ private:
             return c.produced && v.bothSides(r);
         };
 
-        if (rt && lt) {
-            if (!ra && !la) {
-                normals += normalImpressionName(right, NormalCase::BothNormal);
-            } else if (ra && !la) {
-                if (!oneSide(right, rightAdnexaNote))
-                    normals += normalImpressionName(left, NormalCase::BesideAbnormalTwin);
-            } else if (!ra && la) {
-                if (!oneSide(left, leftAdnexaNote))
-                    normals += normalImpressionName(right, NormalCase::BesideAbnormalTwin);
-            } else if (v.sameCodes(right, left)) {
+        switch (pairCaseOf(v, right, left)) {
+        case PairCase::None: break;
+        case PairCase::RightOnly:
+            if (v.abnormal(right))
+                oneSide(right, rightAdnexaNote);
+            else
+                normals += normalImpressionName(right, NormalCase::Alone);
+            break;
+        case PairCase::LeftOnly:
+            if (v.abnormal(left))
+                oneSide(left, leftAdnexaNote);
+            else
+                normals += normalImpressionName(left, NormalCase::Alone);
+            break;
+        case PairCase::BothNormal: normals += normalImpressionName(right, NormalCase::BothNormal); break;
+        case PairCase::RightAbnormal:
+            if (!oneSide(right, rightAdnexaNote))
+                normals += normalImpressionName(left, NormalCase::BesideAbnormalTwin);
+            break;
+        case PairCase::LeftAbnormal:
+            if (!oneSide(left, leftAdnexaNote))
+                normals += normalImpressionName(right, NormalCase::BesideAbnormalTwin);
+            break;
+        case PairCase::BothAbnormal:
+            if (v.sameCodes(right, left)) {
                 const Conclusion c = v.conclude(right);
                 if (c.produced)
                     line(u"双附件"_s + c.phrase);
@@ -779,16 +792,7 @@ private:
                     leftAdnexaNote = true;
                 line(content);
             }
-        } else if (rt) {
-            if (ra)
-                oneSide(right, rightAdnexaNote);
-            else
-                normals += normalImpressionName(right, NormalCase::Alone);
-        } else if (lt) {
-            if (la)
-                oneSide(left, leftAdnexaNote);
-            else
-                normals += normalImpressionName(left, NormalCase::Alone);
+            break;
         }
     }
 

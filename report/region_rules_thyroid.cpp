@@ -40,8 +40,8 @@ Description describeThyroid(const RuleInput& in)
             + clause(u"，CDFI结节内血流信号明显少于其周边。"_s);
     if (p.has(u"毒性弥漫性甲状腺肿"_s))
         lesions = u"腺体回声尚均匀/弥漫性减低"_s
-            + clause(u"，CDFI腺体内血流极其丰富，呈搏动性闪烁的火海征，甲状腺上下动脉增宽呈高速低阻动脉频谱，"_s
-                     u"Vmax>70cm/s。"_s);
+            + clause(u"，CDFI腺体内血流极其丰富，呈搏动性闪烁的火海征，甲状腺上下动脉增宽呈高速低阻动脉频谱，"
+                     "Vmax>70cm/s。"_s);
     if (p.has(u"亚急性甲状腺炎"_s))
         lesions = u"侧甲状腺回声不均匀，见数个形态不规则低回声区，边界模糊，无包膜"_s
             + clause(u"，CDFI低回声区血流信号稀疏，周边血流信号略增多。"_s);

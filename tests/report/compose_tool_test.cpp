@@ -21,7 +21,7 @@ struct ToolRun {
 ToolRun runTool(const QStringList& args)
 {
     QProcess p;
-    p.start(QStringLiteral(COMPOSE_TOOL_PATH), args);
+    p.start(QString::fromUtf8(COMPOSE_TOOL_PATH), args);
     ToolRun r;
     if (!p.waitForFinished(30000))
         return r;

@@ -32,11 +32,11 @@ struct Example {
 const Example kExamples[] = {
     // Whole selections.
     {u"肝脏 胆囊 胰腺 脾脏"_s, Text::Findings, true, Match::Exact,
-     u"肝脏形态大小正常，被膜光滑连续，实质回声均匀，肝脏管状结构无扩张。"_s
-     u"胆囊形态大小正常，壁薄光滑，胆汁透声性好，囊腔内未见异常回声。"_s
-     u"胰腺形态大小正常，轮廓规整，实质回声均匀，主胰管无扩张，胰周动静脉走行正常。"_s
-     u"脾脏形态大小正常，实质回声均匀，脾门处脾静脉内径未见增宽。"_s
-     u"CDFI：上述脏器未探及异常血流信号。"_s},
+     u"肝脏形态大小正常，被膜光滑连续，实质回声均匀，肝脏管状结构无扩张。"
+     "胆囊形态大小正常，壁薄光滑，胆汁透声性好，囊腔内未见异常回声。"
+     "胰腺形态大小正常，轮廓规整，实质回声均匀，主胰管无扩张，胰周动静脉走行正常。"
+     "脾脏形态大小正常，实质回声均匀，脾门处脾静脉内径未见增宽。"
+     "CDFI：上述脏器未探及异常血流信号。"_s},
     {u"肝脏 胆囊 胰腺 脾脏"_s, Text::Impression, true, Match::Exact, u"肝胆胰脾未见明显异常声像。"_s},
     {u"肝脏 胆囊 胰腺 脾脏 右肾 左肾"_s, Text::Impression, true, Match::Exact, u"肝胆胰脾双肾双输尿管未见明显异常声像。"_s},
     {u"肝脏=脂肪肝 胆囊"_s, Text::Impression, true, Match::Exact, u"1、脂肪肝。\r\n2、胆未见明显异常声像。"_s},
@@ -51,8 +51,8 @@ const Example kExamples[] = {
 
     // The liver and the carotid arteries.
     {u"肝脏=脂肪肝"_s, Text::Describe, true, Match::Exact,
-     u"肝脏形态大小正常，左叶前后径mm，右叶最大斜径mm，被膜光滑连续，实质回声细密增强，深部肝组织回声衰减，"_s
-     u"肝脏管状结构无扩张/不欠清晰，门静脉主干内径mm，肝外胆管内径mm。"_s},
+     u"肝脏形态大小正常，左叶前后径mm，右叶最大斜径mm，被膜光滑连续，实质回声细密增强，深部肝组织回声衰减，"
+     "肝脏管状结构无扩张/不欠清晰，门静脉主干内径mm，肝外胆管内径mm。"_s},
     {u"肝脏=脂肪肝"_s, Text::Conclude, true, Match::Exact, u"脂肪肝。"_s},
     {u"肝脏=脂肪肝,肝囊肿,肝内胆管结石"_s, Text::Conclude, true, Match::Exact, u"脂肪肝伴肝囊肿伴肝内胆管结石。"_s},
     {u"颈动脉=右颈动脉IMT增厚,左颈动脉IMT增厚,右颈总动脉斑块"_s, Text::Conclude, true, Match::Exact,
@@ -63,10 +63,10 @@ const Example kExamples[] = {
 
     // The thyroid, gallbladder, pancreas, spleen and kidneys.
     {u"甲状腺=b,f"_s, Text::Describe, true, Match::Exact,
-     u"甲状腺两侧叶呈非对称性增大，表面不平，右侧叶mmXmmXmm，左侧叶mmXmmXmm，峡部厚mm，侧甲状腺回声不均匀，"_s
-     u"内见多个形态不规则大小不等不均质低/中高回声结节，边界模糊，无包膜，一些结节内见薄壁无回声区，"_s
-     u"CDFI结节内血流信号明显少于其周边，侧叶内探及一类圆形无回声区，大小mmXmmXmm，边界清晰，内见数个条状分隔，"_s
-     u"CDFI无回声区内部未见血流信号。"_s},
+     u"甲状腺两侧叶呈非对称性增大，表面不平，右侧叶mmXmmXmm，左侧叶mmXmmXmm，峡部厚mm，侧甲状腺回声不均匀，"
+     "内见多个形态不规则大小不等不均质低/中高回声结节，边界模糊，无包膜，一些结节内见薄壁无回声区，"
+     "CDFI结节内血流信号明显少于其周边，侧叶内探及一类圆形无回声区，大小mmXmmXmm，边界清晰，内见数个条状分隔，"
+     "CDFI无回声区内部未见血流信号。"_s},
     {u"甲状腺=b,f"_s, Text::Conclude, true, Match::Exact, u"结节性甲状腺肿伴甲状腺囊肿。"_s},
     {u"胆囊=f"_s, Text::Describe, true, Match::Exact,
      u"胆囊形态大小正常，壁薄光滑，胆汁透声性好，胆囊内见一等高回声团不伴声影，大小mmXmm，随体位移动。"_s},
@@ -77,8 +77,8 @@ const Example kExamples[] = {
      u"胰腺弥漫性增大，胰头mm，胰体mm，胰尾mm，边缘光滑清晰，实质回声均匀减低，主胰管无扩张，胰周未见异常回声。"_s},
     {u"脾脏=c"_s, Text::Describe, true, Match::EndsWith, u"脾门处脾静脉内径未见增宽。"_s},
     {u"右肾=g,d"_s, Text::Describe, true, Match::Exact,
-     u"右肾大小正常，轮廓光滑规整，皮质髓质结构清晰，肾窦分离mm呈带状/鹿角状/菱角状无回声区，"_s
-     u"肾窦见一强回声团伴声影，大小mmXmm，右输尿管无扩张。"_s,
+     u"右肾大小正常，轮廓光滑规整，皮质髓质结构清晰，肾窦分离mm呈带状/鹿角状/菱角状无回声区，"
+     "肾窦见一强回声团伴声影，大小mmXmm，右输尿管无扩张。"_s,
      u"右"_s},
     {u"左肾=x,g,o"_s, Text::Describe, true, Match::Exact, u"左肾未探及。"_s, u"左"_s},
     {u"左肾=x,g,o"_s, Text::Conclude, true, Match::Exact, u"左肾未探及。"_s, u"左"_s},
