@@ -4,6 +4,7 @@
 
 #include "report/findings_catalog.h"
 #include "report/region_rules.h"
+#include "report/rule_text.h"
 
 #include "tests/report/test_selection.h"
 
@@ -13,7 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace report {
 namespace {
-
 
 // The codes of diseases given by name.
 QString codesOf(int region, std::initializer_list<QString> diseases)
@@ -202,6 +202,42 @@ TEST(PhraseRules, KidneyDescriptionSlots)
         EXPECT_EQ(describeRegion(region::RightKidney, codesOf(region::RightKidney, c.diseases), u"右"_s, c.colour).text,
                   c.text)
             << *c.diseases.begin();
+}
+
+// Where a Doppler clause was written travels with the text pieces: joining
+// keeps it, overwriting or clearing a piece drops it, and an empty B-mode
+// mark still counts as a written clause.
+TEST(RuleText, MarksWhereADopplerClauseWasWritten)
+{
+    const Picks none(region::Liver, QString());
+    const RuleInput colour{none, {}, true};
+    const RuleInput bMode{none, {}, false};
+
+    RuleText slot = u"团块"_s + doppler(colour, u"，CDFI内见血流信号，"_s, u"，"_s);
+    EXPECT_TRUE(finish(u"肝脏"_s + slot, false).ownDoppler);
+    EXPECT_EQ(finish(u"肝脏"_s + slot, false).text, u"肝脏团块，CDFI内见血流信号，"_s);
+
+    slot = u"实质回声均匀，"_s; // a later entry rewrites the slot
+    EXPECT_FALSE(finish(slot, false).ownDoppler);
+
+    RuleText cleared = doppler(colour, u"，CDFI…"_s, u"，"_s);
+    cleared.clear();
+    EXPECT_TRUE(cleared.isEmpty());
+    EXPECT_FALSE(finish(cleared, false).ownDoppler);
+
+    const RuleText emptyMark = doppler(bMode, u"，CDFI…"_s, QString());
+    EXPECT_FALSE(emptyMark.isEmpty());
+    EXPECT_TRUE(finish(emptyMark, false).ownDoppler);
+    EXPECT_FALSE(emptyMark == QString());
+}
+
+// A "not shown" sentence replaces the findings and says so.
+TEST(RuleText, NotShownSentenceIsMarked)
+{
+    const Description d = describeRegion(region::Pancreas, codesOf(region::Pancreas, {u"胰腺显示不清"_s}), {}, true);
+    EXPECT_EQ(d.text, u"胰腺因胃肠气干扰显示不清。"_s);
+    EXPECT_FALSE(d.shown);
+    EXPECT_TRUE(describeRegion(region::Pancreas, codesOf(region::Pancreas, {u"胰腺结石"_s}), {}, true).shown);
 }
 
 } // namespace
