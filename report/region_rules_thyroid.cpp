@@ -11,9 +11,6 @@ using namespace Qt::StringLiterals;
 
 namespace report::rules {
 
-namespace {
-
-} // namespace
 
 Description describeThyroid(const RuleInput& in)
 {
