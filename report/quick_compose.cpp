@@ -433,6 +433,42 @@ private:
 
 // ---- impression -----------------------------------------------------------
 
+// The names of the normal regions in the impression's normal sentence, in
+// the order they are added. Each added name is one name ("双肾双输尿管"
+// stays whole); two consecutive names are set apart with "、" unless both are
+// single-organ characters of the upper abdomen, which run together as a
+// sonographer writes them ("肝胆胰脾", "胃肝胆胰脾").
+class NormalNames {
+public:
+    NormalNames& operator+=(const QString& name)
+    {
+        if (!name.isEmpty())
+            m_names << name;
+        return *this;
+    }
+    bool isEmpty() const { return m_names.isEmpty(); }
+
+    QString joined() const
+    {
+        QString out;
+        for (qsizetype i = 0; i < m_names.size(); ++i) {
+            if (i > 0 && !(runsOn(m_names[i - 1]) && runsOn(m_names[i])))
+                out += u'、';
+            out += m_names[i];
+        }
+        return out;
+    }
+
+private:
+    static bool runsOn(const QString& name)
+    {
+        static const QStringList singles{u"胃"_s, u"肝"_s, u"胆"_s, u"胰"_s, u"脾"_s};
+        return singles.contains(name);
+    }
+
+    QStringList m_names;
+};
+
 class ImpressionComposer {
 public:
     explicit ImpressionComposer(const View& v)
@@ -476,8 +512,7 @@ private:
         case Part::Pregnancy: pregnancy(); break;
         case Part::Adnexa: adnexa(); break;
         case Part::Close:
-            if (effusionLine)
-                line(u"子宫直肠窝积液。"_s);
+            line(effusionLine);
             closeNormalSentence();
             break;
         case Part::Effusions:
@@ -678,12 +713,12 @@ private:
             return;
         if (v.holdsOnly(r, u"子宫直肠窝积液"_s)) {
             normals += normalImpressionName(r, NormalCase::Alone);
-            effusionLine = true;
+            effusionLine = u"子宫直肠窝积液。"_s;
         } else if (v.abnormal(r)) {
             const Conclusion c = v.conclude(r);
             line(c.phrase);
             if (!c.effusionLine.isEmpty())
-                effusionLine = true;
+                effusionLine = c.effusionLine;
         } else {
             normals += normalImpressionName(r, NormalCase::Alone);
         }
@@ -698,12 +733,12 @@ private:
                 const Conclusion c = v.conclude(r);
                 line(c.phrase);
                 if (!c.effusionLine.isEmpty())
-                    effusionLine = true;
+                    effusionLine = c.effusionLine;
             } else {
                 pregnancyNormal = normalImpressionSentence(r, NormalCase::Alone);
                 earlyPregnancy = true;
                 if (v.abnormal(r))
-                    effusionLine = true;
+                    effusionLine = u"子宫直肠窝积液。"_s;
             }
             return;
         }
@@ -798,7 +833,7 @@ private:
 
     void closeNormalSentence()
     {
-        sentence = normals;
+        sentence = normals.joined();
         if (anyWritten && !normals.isEmpty())
             sentence += u"未见明显异常声像"_s;
         // The notes in the order of the report's parts.
@@ -862,11 +897,11 @@ private:
     Conclusion rightC, leftC; // the sides of the pair last concluded
     bool anyWritten = false;
     QStringList lines;
-    QString normals;
+    NormalNames normals;
     QString sentence;
     QString pregnancyNormal;
     bool earlyPregnancy = false;
-    bool effusionLine = false;
+    QString effusionLine; // the fluid's own line: pouch fluid, or pelvic fluid after a hysterectomy
     QList<int> notesDue; // regions whose note stands in the normal sentence
     bool rightAdnexaNote = false, leftAdnexaNote = false;
 };

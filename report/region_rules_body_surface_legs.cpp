@@ -46,7 +46,7 @@ const SentenceEntry kSurface[] = {
      u"，CDFI淋巴结内血流信号丰富，呈周边型/混合型分布。", u"淋巴结肿大（淋巴结转移癌可能）"},
     {u"膝关节病变",
      u"侧膝关节滑膜增厚，厚mm，关节腔内见无回声区，深mm，关节软骨面毛糙，厚度不均，关节边缘见骨赘形成",
-     u"，CDFI增厚滑膜内见点条状血流信号。", u"侧膝关节滑膜增厚伴关节腔积液（膝关节病变）"},
+     u"，CDFI增厚滑膜内见点条状血流信号。", u"侧膝关节滑膜增厚伴关节腔积液（退行性骨关节病可能）"},
     {u"髌上囊积液",
      u"侧髌上囊内见无回声区，范围mmXmm，透声好/欠佳，囊壁光滑",
      u"，CDFI其内未见血流信号。", u"侧髌上囊积液"},
@@ -100,7 +100,7 @@ const SentenceEntry kSurface[] = {
      u"，CDFI其内见少许血流信号。", u"侧男性乳腺增生"},
     {u"女童乳腺发育",
      u"侧乳晕后方见盘状低回声腺体组织，范围mmXmm，厚mm，边界清晰，内见细小导管样结构",
-     u"，CDFI其内见少许血流信号。", u"侧乳腺发育（女童乳腺发育）"},
+     u"，CDFI其内见少许血流信号。", u"侧乳房早发育可能"},
     {u"腹股沟斜疝",
      u"侧腹股沟区见一包块，大小mmXmm，内容物为肠管/网膜，经腹股沟管内环突出，位于腹壁下动脉外侧，增加腹压时包块增大，平卧可回纳",
      u"，CDFI疝内容物内可见血流信号。", u"侧腹股沟斜疝"},
@@ -130,7 +130,9 @@ Conclusion concludeBodySurface(const RuleInput& in)
     for (const SentenceEntry& e : kSurface)
         if (has(in, str(e.name)))
             p << str(e.impression);
-    return conclusionOf(joinPhrases(p, u"，"_s));
+    const bool malignant = anyPicked(in, {u"霍奇金氏病"_s, u"非霍奇金淋巴瘤"_s, u"淋巴结转移癌"_s});
+    return conclusionOf(withAdvice(joinPhrases(p, u"，"_s),
+                                   malignant ? u"建议超声引导下穿刺活检进一步检查"_s : QString()));
 }
 
 // ---------------------------------------------------------------- legs
@@ -149,7 +151,7 @@ const SentenceEntry kLegArteries[] = {
      u"动脉节段性狭窄/闭塞（闭塞性脉管炎可能）"},
     {u"急性动脉栓塞",
      u"股/腘动脉管腔内见低/中等回声充填，长约mm，栓塞近端管腔内见栓子头端漂动",
-     u"，CDFI栓塞段管腔内无血流信号，远端动脉血流信号微弱或消失。", u"急性动脉栓塞"},
+     u"，CDFI栓塞段管腔内无血流信号，远端动脉血流信号微弱或消失。", u"股/腘动脉闭塞（栓塞可能）"},
     {u"真性动脉瘤",
      u"股/腘动脉局限性梭形/囊状扩张，最大内径mm，长约mm，为近端正常管径的1.5倍以上，瘤壁完整，附壁见低回声血栓，厚mm",
      u"，CDFI瘤腔内见涡流信号。", u"股/腘动脉真性动脉瘤"},
@@ -194,22 +196,23 @@ RuleText legParagraph(const RuleInput& in, const QString& side, const SentenceEn
             body += str(e.finding) + doppler(in, str(e.colour), u"。"_s);
     if (body.isEmpty())
         body = normal;
-    return u"    "_s + side + u"侧"_s + body;
+    // "右下肢动脉", but "右侧股总…"
+    const bool limb = body.text().startsWith(u"下肢"_s);
+    return u"    "_s + side + (limb ? QString() : u"侧"_s) + body;
 }
 } // namespace
 
 Description describeLeg(const RuleInput& in)
 {
-    // Leg vessels are examined with colour Doppler whatever the report type,
-    // as their normal text is: without flow and reflux a thrombosis or a
-    // valve incompetence cannot be described at all.
-    const RuleInput withDoppler{in.picks, in.side, true};
+    // The normal statements of the leg vessels are fixed texts and keep their
+    // flow clauses under either report type; a disease text under "B超报告"
+    // says only what grey scale and compression show.
     const QString side = sideWord(in, 30);
     const RuleText arteries = legParagraph(
-        withDoppler, side, kLegArteries,
+        in, side, kLegArteries,
         u"股总、股深、股浅、腘、胫前、胫后、足背动脉走行正常，血管管壁不厚，管腔内径正常，内膜连续性完整光滑，血管腔内透声好，CDFI管腔内血流信号充盈完整，PW频谱形态、流速、阻力指数等在正常范围。"_s);
     const RuleText veins = legParagraph(
-        withDoppler, side, kLegVeins,
+        in, side, kLegVeins,
         u"股总、股深、股浅、腘、胫前、胫后、大隐、小隐静脉走行正常，内膜显示清晰，深静脉瓣膜显示清晰，开启自然，血管腔内无异常回声，探头加压后管腔能被完全压瘪，血流信号充盈良好。CDFI示血流回流通畅，瓦氏试验、远端肢体挤压试验未见异常反流。"_s);
     Description d = finish(arteries + u"\r\n"_s + veins, false);
     d.ownDoppler = true;
@@ -219,10 +222,14 @@ Description describeLeg(const RuleInput& in)
 Conclusion concludeLeg(const RuleInput& in)
 {
     const QString prefix = sideWord(in, 30) + u"下肢"_s;
+    // A named artery takes "侧": "右侧股动脉假性动脉瘤".
+    const QString arteryPrefix = sideWord(in, 30) + u"侧"_s;
     QStringList p;
     for (const SentenceEntry& e : kLegArteries)
-        if (has(in, str(e.name)))
-            p << prefix + str(e.impression);
+        if (has(in, str(e.name))) {
+            const QString phrase = str(e.impression);
+            p << (phrase.startsWith(u'股') ? arteryPrefix : prefix) + phrase;
+        }
     for (const SentenceEntry& e : kLegVeins)
         if (has(in, str(e.name)))
             p << prefix + str(e.impression);

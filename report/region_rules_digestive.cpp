@@ -19,7 +19,7 @@ Description describeStomach(const RuleInput& in)
     QString retention = u"胃内未见潴留食物，"_s;
     QString layers = u"胃壁层次均匀清晰连续，"_s;
     QString thickness = u"胃壁厚度正常，"_s;
-    RuleText mucosa = u"粘膜皱襞无明显增粗，"_s;
+    RuleText mucosa = u"黏膜皱襞无明显增粗，"_s;
     RuleText lesions;
     RuleText veins;
     QString position = u"胃小弯高于脐，"_s;
@@ -34,20 +34,22 @@ Description describeStomach(const RuleInput& in)
     }
     if (has(in, u"急性糜烂性胃炎"_s)) {
         thickness = u"胃壁弥漫性增厚，厚mm，"_s;
-        mucosa = u"粘膜层增厚，回声减低，表面见多个细小点状强回声附着"_s
+        mucosa = u"黏膜层增厚，回声减低，表面见多个细小点状强回声附着"_s
             + doppler(in, u"，CDFI胃壁内血流信号稍增多，"_s, u"，"_s);
     }
     if (has(in, u"慢性浅表性胃炎"_s))
-        mucosa = u"粘膜层稍增厚，回声略增强，粘膜皱襞稍粗"_s
+        mucosa = u"黏膜层稍增厚，回声略增强，黏膜皱襞稍粗"_s
             + doppler(in, u"，CDFI胃壁内未见明显异常血流信号，"_s, u"，"_s);
     if (has(in, u"慢性萎缩性胃炎"_s)) {
         thickness = u"胃壁变薄，厚mm，"_s;
-        mucosa = u"粘膜皱襞变细变平，粘膜层回声增强"_s
+        mucosa = u"黏膜皱襞变细变平，黏膜层回声增强"_s
             + doppler(in, u"，CDFI胃壁内未见明显异常血流信号，"_s, u"，"_s);
     }
-    if (has(in, u"慢性肥厚性胃炎"_s)) {
+    // Atrophic and hypertrophic gastritis exclude each other; the atrophic
+    // one, the later stage of chronic gastritis, stands.
+    if (has(in, u"慢性肥厚性胃炎"_s) && !has(in, u"慢性萎缩性胃炎"_s)) {
         thickness = u"胃壁增厚，厚mm，"_s;
-        mucosa = u"粘膜皱襞粗大，排列尚规整，呈脑回样"_s
+        mucosa = u"黏膜皱襞粗大，排列尚规整，呈脑回样"_s
             + doppler(in, u"，CDFI胃壁内血流信号稍增多，"_s, u"，"_s);
     }
     const bool bulbitis = has(in, u"十二指肠球炎"_s);
@@ -55,12 +57,12 @@ Description describeStomach(const RuleInput& in)
         bulb = u"十二指肠球部壁增厚，厚mm，回声减低，球腔变形，激惹明显"_s
             + doppler(in, u"，CDFI球壁内血流信号稍增多，"_s, u"，"_s);
     if (has(in, u"十二指肠溃疡"_s)) {
-        const RuleText ulcer = u"十二指肠球部变形，前/后壁局限性增厚，厚mm，粘膜面见一凹陷，大小mmXmm，底部见强回声斑附着"_s
+        const RuleText ulcer = u"十二指肠球部变形，前/后壁局限性增厚，厚mm，黏膜面见一凹陷，大小mmXmm，底部见强回声斑附着"_s
             + doppler(in, u"，CDFI溃疡周边见少许血流信号，"_s, u"，"_s);
         bulb = bulbitis ? bulb + ulcer : ulcer;
     }
     if (has(in, u"胃溃疡"_s))
-        lesions += u"胃壁局限性增厚，厚mm，粘膜面见一凹陷，大小mmXmm，凹陷底部见强回声附着，周边胃壁呈对称性隆起"_s
+        lesions += u"胃壁局限性增厚，厚mm，黏膜面见一凹陷，大小mmXmm，凹陷底部见强回声附着，周边胃壁呈对称性隆起"_s
             + doppler(in, u"，CDFI增厚胃壁内见少许血流信号，"_s, u"，"_s);
     if (has(in, u"胃息肉"_s))
         lesions += u"胃腔内见一等回声团块自胃壁向腔内突起，大小mmXmm，基底窄/带蒂，表面光滑，胃壁层次连续"_s
@@ -75,7 +77,7 @@ Description describeStomach(const RuleInput& in)
     }
     if (bodyCancer) {
         peristalsis = u"病变处胃蠕动消失，"_s;
-        lesions += u"胃体部胃壁不规则增厚，厚mm，范围mmXmm，呈低回声，层次结构破坏，粘膜面不光整，呈假肾征"_s
+        lesions += u"胃体部胃壁不规则增厚，厚mm，范围mmXmm，呈低回声，层次结构破坏，黏膜面不光整，呈假肾征"_s
             + doppler(in, cancerFlow, u"，"_s);
     }
     if (pylorusCancer) {
@@ -84,13 +86,19 @@ Description describeStomach(const RuleInput& in)
         lesions += u"幽门管壁不规则增厚，厚mm，呈低回声，层次结构破坏，管腔狭窄"_s
             + doppler(in, cancerFlow, u"，"_s);
     }
+    // A focal lesion of the wall: the wall is layered and of normal
+    // thickness only outside it.
+    if (has(in, u"胃溃疡"_s) || has(in, u"胃间质瘤"_s)) {
+        layers = u"病变以外胃壁层次清晰，"_s;
+        thickness.clear();
+    }
     if (cardiaCancer || bodyCancer || pylorusCancer) {
         // The tumour's own wall statement replaces the normal ones.
         layers = u"病变以外胃壁层次清晰，"_s;
         thickness.clear();
     }
     if (has(in, u"胃间质瘤"_s))
-        lesions += u"胃壁固有肌层见一类圆形低回声团块，大小mmXmmXmm，边界清晰，内部回声欠均匀，向腔内/腔外突出，粘膜层完整"_s
+        lesions += u"胃壁固有肌层见一类圆形低回声团块，大小mmXmmXmm，边界清晰，内部回声欠均匀，向腔内/腔外突出，黏膜层完整"_s
             + doppler(in, u"，CDFI团块内见少许/较丰富血流信号，"_s, u"，"_s);
     if (has(in, u"胃底静脉曲张"_s))
         veins = u"胃底部壁内见多个迂曲管状/蜂窝状无回声区，内径mm"_s
@@ -123,18 +131,21 @@ Conclusion concludeStomach(const RuleInput& in)
     if (has(in, u"急性糜烂性胃炎"_s))
         p << u"胃壁增厚（急性糜烂性胃炎可能）"_s;
     if (has(in, u"慢性浅表性胃炎"_s))
-        p << u"胃粘膜增厚（慢性浅表性胃炎可能）"_s;
+        p << u"胃黏膜增厚（慢性浅表性胃炎可能）"_s;
     if (has(in, u"慢性萎缩性胃炎"_s))
         p << u"胃壁变薄（慢性萎缩性胃炎可能）"_s;
-    if (has(in, u"慢性肥厚性胃炎"_s))
-        p << u"胃粘膜皱襞粗大（慢性肥厚性胃炎可能）"_s;
+    if (has(in, u"慢性肥厚性胃炎"_s) && !has(in, u"慢性萎缩性胃炎"_s))
+        p << u"胃黏膜皱襞粗大（慢性肥厚性胃炎可能）"_s;
     if (has(in, u"十二指肠球炎"_s))
         p << u"十二指肠球部壁增厚（十二指肠球炎可能）"_s;
+    // Without colour Doppler tortuous tubes in the fundus are only suspected
+    // to be veins.
     if (has(in, u"胃底静脉曲张"_s))
-        p << u"胃底静脉曲张"_s;
+        p << (in.colourReport ? u"胃底静脉曲张"_s : u"胃底静脉曲张可能"_s);
     if (has(in, u"胃下垂"_s))
         p << u"胃下垂"_s;
-    return conclusionOf(joinPhrases(p, u"伴"_s));
+    const bool suspectedTumour = anyPicked(in, {u"贲门癌"_s, u"胃体癌"_s, u"幽门管癌"_s, u"胃间质瘤"_s});
+    return conclusionOf(withAdvice(joinPhrases(p, u"伴"_s), suspectedTumour ? u"建议胃镜进一步检查"_s : QString()));
 }
 
 // ---------------------------------------------------------------- bowel
@@ -149,9 +160,9 @@ Description describeBowel(const RuleInput& in)
     RuleText mesentery;
 
     if (has(in, u"空肠梗阻"_s))
-        loops += u"左上腹空肠肠管扩张，内径mm，肠腔内积液积气，粘膜皱襞呈琴键征，"_s;
+        loops += u"左上腹空肠肠管扩张，内径mm，肠腔内积液积气，黏膜皱襞呈琴键征，"_s;
     if (has(in, u"回肠梗阻"_s))
-        loops += u"中下腹回肠肠管扩张，内径mm，肠腔内积液积气，粘膜皱襞稀少，"_s;
+        loops += u"中下腹回肠肠管扩张，内径mm，肠腔内积液积气，黏膜皱襞稀少，"_s;
     if (!loops.isEmpty())
         peristalsis = u"肠蠕动增强，可见肠内容物往返流动，"_s;
     if (has(in, u"结肠梗阻"_s)) {
@@ -185,14 +196,15 @@ Conclusion concludeBowel(const RuleInput& in)
     if (has(in, u"大肠癌"_s))
         p << u"结肠壁不规则增厚（大肠Ca可能）"_s;
     if (has(in, u"空肠梗阻"_s))
-        p << u"空肠梗阻"_s;
+        p << u"肠梗阻声像（空肠梗阻可能）"_s;
     if (has(in, u"回肠梗阻"_s))
-        p << u"回肠梗阻"_s;
+        p << u"肠梗阻声像（回肠梗阻可能）"_s;
     if (has(in, u"结肠梗阻"_s))
-        p << u"结肠梗阻"_s;
+        p << u"肠梗阻声像（结肠梗阻可能）"_s;
     if (has(in, u"系膜淋巴结肿大"_s))
         p << u"肠系膜淋巴结肿大"_s;
-    return conclusionOf(joinPhrases(p, u"伴"_s));
+    return conclusionOf(
+        withAdvice(joinPhrases(p, u"伴"_s), has(in, u"大肠癌"_s) ? u"建议肠镜进一步检查"_s : QString()));
 }
 
 // ---------------------------------------------------------------- appendix
@@ -256,21 +268,18 @@ Conclusion concludeAppendix(const RuleInput& in)
     case Appendicitis::None:
         return {};
     case Appendicitis::Simple:
-        phrase = u"单纯性阑尾炎"_s;
-        break;
     case Appendicitis::Suppurative:
-        phrase = u"化脓性阑尾炎"_s;
-        break;
     case Appendicitis::Gangrenous:
-        phrase = u"坏疽性阑尾炎"_s;
+        // The grade of the inflammation is the pathologist's word.
+        phrase = has(in, u"阑尾粪石"_s) ? u"阑尾肿大伴阑尾粪石（急性阑尾炎可能）"_s
+                                        : u"阑尾肿大（急性阑尾炎可能）"_s;
         break;
     case Appendicitis::Abscess:
-        phrase = u"阑尾周围脓肿"_s;
+        phrase = has(in, u"阑尾粪石"_s) ? u"右下腹混合回声包块伴阑尾粪石（阑尾周围脓肿可能）"_s
+                                        : u"右下腹混合回声包块（阑尾周围脓肿可能）"_s;
         break;
     }
-    if (has(in, u"阑尾粪石"_s))
-        phrase += u"伴阑尾粪石"_s;
-    return conclusionOf(phrase + u"。"_s);
+    return conclusionOf(phrase + u"，请结合临床。"_s);
 }
 
 } // namespace report::rules

@@ -15,12 +15,15 @@ Description describeEye(const RuleInput& in)
     // Slots: biometry, globe, wall, lens, vitreous, retina and choroid,
     // intraocular mass, orbit, colour Doppler closing.
     QString lens;
-    if (has(in, u"白内障"_s))
+    const bool cataract = has(in, u"白内障"_s);
+    if (cataract)
         lens = u"晶状体回声增强，内见点状/团块状强回声，"_s;
     // A lens lying in the vitreous cannot also be half in place: the complete
-    // dislocation wins when both were picked.
+    // dislocation wins when both were picked. A dislocated lens is no longer
+    // in its place, so its cataract is described where it lies.
     if (has(in, u"晶状体完全脱位"_s))
-        lens += u"正常位置未见晶状体回声，玻璃体腔内见一椭圆形强回声环，随体位改变而移动，"_s;
+        lens = u"正常位置未见晶状体回声，玻璃体腔内见一椭圆形强回声环，随体位改变而移动"_s
+            + (cataract ? u"，其内见点状/团块状强回声，"_s : u"，"_s);
     else if (has(in, u"晶状体半脱位"_s))
         lens += u"晶状体位置偏移，部分偏离瞳孔区，随眼球转动可见晶状体颤动，"_s;
     if (lens.isEmpty())
@@ -34,7 +37,7 @@ Description describeEye(const RuleInput& in)
         vitreous += u"玻璃体内见条带状中强回声，与眼球壁相连/不相连，后运动不明显"_s
             + doppler(in, u"，CDFI其上未见血流信号，"_s, u"，"_s);
     if (has(in, u"玻璃体完全后脱离"_s))
-        vitreous += u"玻璃体内见一连续条带状弱回声，与视盘及眼球壁均不相连，运动及后运动明显"_s
+        vitreous += u"玻璃体内见一连续条带状弱回声，与视盘及后极部球壁不相连，运动及后运动明显"_s
             + doppler(in, u"，CDFI其上未见血流信号，"_s, u"，"_s);
     else if (has(in, u"玻璃体部分后脱离"_s))
         vitreous += u"玻璃体内见一条带状弱回声，与视盘相连，周边与眼球壁相连，运动及后运动明显"_s
@@ -48,13 +51,13 @@ Description describeEye(const RuleInput& in)
     RuleText retina;
     if (has(in, u"完全性视网膜脱离"_s))
         retina += u"玻璃体内见条带状强回声呈V形，尖端与视盘相连，两端与周边球壁相连，后运动不明显"_s
-            + doppler(in, u"，CDFI光带上见与视网膜中央动静脉相延续的血流信号，"_s, u"，"_s);
+            + doppler(in, u"，CDFI带状回声上见与视网膜中央动静脉相延续的血流信号，"_s, u"，"_s);
     else if (has(in, u"部分性视网膜脱离"_s))
         retina += u"玻璃体内见一条带状强回声，一端与视盘相连，另一端与周边球壁相连，凹面向前，后运动不明显"_s
-            + doppler(in, u"，CDFI光带上见与视网膜中央动静脉相延续的血流信号，"_s, u"，"_s);
+            + doppler(in, u"，CDFI带状回声上见与视网膜中央动静脉相延续的血流信号，"_s, u"，"_s);
     if (has(in, u"脉络膜脱离"_s))
         retina += u"眼球周边部见数个弧形/半球形条带状强回声凸向玻璃体，与视盘不相连，其下为无回声区"_s
-            + doppler(in, u"，CDFI光带上见较丰富血流信号，呈低速动脉频谱，"_s, u"，"_s);
+            + doppler(in, u"，CDFI带状回声上见较丰富血流信号，呈低速动脉频谱，"_s, u"，"_s);
 
     RuleText mass;
     if (has(in, u"视网膜母细胞瘤"_s))
@@ -64,8 +67,12 @@ Description describeEye(const RuleInput& in)
         mass += u"球壁见一蘑菇状/半球形实性团块突向玻璃体，大小mmXmmXmm，边界清晰，前部回声强，向后渐减低呈挖空征，可见脉络膜凹陷"_s
             + doppler(in, u"，CDFI团块内见丰富血流信号，呈高速低阻动脉频谱，"_s, u"，"_s);
 
+    // A mass or a detachment of the choroid raises the wall: it is smooth
+    // only elsewhere.
+    const bool wallLesion = !mass.isEmpty() || has(in, u"脉络膜脱离"_s);
+    const QString wall = wallLesion ? u"病变以外眼球壁光滑，层次清晰，"_s : u"眼球壁光滑，层次清晰，"_s;
     const RuleText text = sideWord(in, 1) + u"眼轴长mm，晶状体厚mm，"_s
-        + u"眼球大小形态正常，"_s + u"眼球壁光滑，层次清晰，"_s + lens + vitreous + retina + mass
+        + u"眼球大小形态正常，"_s + wall + lens + vitreous + retina + mass
         + u"球后组织及视神经显示清晰，"_s
         + (in.colourReport ? u"CDFI眼球壁无血流信号，视网膜中央动静脉可见。"_s : QString());
     Description d = finish(text, true);
@@ -104,7 +111,9 @@ Conclusion concludeEye(const RuleInput& in)
         p << u"白内障"_s;
     if (p.isEmpty())
         return {};
-    return conclusionOf(sideWord(in, 1) + u"眼"_s + joinPhrases(p, u"伴"_s));
+    const bool tumour = anyPicked(in, {u"视网膜母细胞瘤"_s, u"脉络膜黑色素瘤"_s});
+    return conclusionOf(withAdvice(sideWord(in, 1) + u"眼"_s + joinPhrases(p, u"伴"_s),
+                                   tumour ? u"建议眼眶增强MRI进一步检查"_s : QString()));
 }
 
 // ---------------------------------------------------------------- breasts
@@ -180,12 +189,13 @@ Description describeBreast(const RuleInput& in)
     if (hasSided(in, u"乳腺癌"_s)) {
         cooper = u"Cooper氏韧带局部连续性中断，"_s;
         lesions += u"腺体内见一形态不规则低回声团块，大小mmXmmXmm，纵横比>1，边缘呈毛刺状/蟹足样，无包膜，内见簇状微小钙化，后方回声衰减"_s
-            + doppler(in, u"，CDFI团块内见较丰富穿支血流信号，PW呈高阻动脉频谱，RI，"_s, u"，"_s);
+            + doppler(in, u"，CDFI团块内见较丰富穿支血流信号，PW呈高阻动脉频谱，RI=，"_s, u"，"_s);
     }
     if (hasSided(in, u"乳腺淋巴瘤"_s))
         lesions += u"腺体内见一类圆形/分叶状极低回声团块，大小mmXmmXmm，边界清晰，内部回声均匀，后方回声增强"_s
             + doppler(in, u"，CDFI团块内见丰富血流信号，"_s, u"，"_s);
-    if (lesions.isEmpty())
+    // The sclerosing type is itself a focal lesion of the gland.
+    if (lesions.isEmpty() && !has(in, u"硬化腺病型增生"_s))
         lesions = u"未见明确囊、实性占位。"_s;
 
     return finish(shape + layers + cooper + gland + ducts + lesions, true);
@@ -221,7 +231,19 @@ Conclusion concludeBreast(const RuleInput& in)
         p << u"乳腺炎"_s;
     if (hasSided(in, u"浆细胞乳腺炎"_s))
         p << u"乳晕区低回声病灶（浆细胞性乳腺炎可能）"_s;
-    return conclusionOf(joinPhrases(p, u"伴"_s));
+    // A focal lesion is graded once for the breast, at the end of the chain;
+    // a suspected malignancy asks for a biopsy.
+    const bool lesion = has(in, u"硬化腺病型增生"_s)
+        || hasSided(in, u"乳腺癌"_s) || hasSided(in, u"乳腺淋巴瘤"_s) || hasSided(in, u"乳腺纤维腺瘤"_s)
+        || hasSided(in, u"乳腺实性结节"_s) || hasSided(in, u"乳腺囊性增生"_s) || hasSided(in, u"乳腺囊肿"_s)
+        || hasSided(in, u"乳腺积乳囊肿"_s) || hasSided(in, u"乳腺脓肿"_s) || hasSided(in, u"浆细胞乳腺炎"_s);
+    const bool suspicious = hasSided(in, u"乳腺癌"_s) || hasSided(in, u"乳腺淋巴瘤"_s);
+    QString advice;
+    if (lesion)
+        advice = u"BI-RADS  类"_s;
+    if (suspicious)
+        advice += u"，建议超声引导下穿刺活检进一步检查"_s;
+    return conclusionOf(withAdvice(joinPhrases(p, u"伴"_s), advice));
 }
 
 // ---------------------------------------------------------------- heart
@@ -233,12 +255,12 @@ Description describeHeart(const RuleInput& in)
         return d;
     const QString br = u"\r\n    "_s;
     d.text = u"心脏超声检查："_s + br
-        + u"二维侧量值：左心室舒张末期内径mm，左心室收缩末期内径mm，右心室舒张末期内径mm，右心室流出道内径mm，室间隔舒张期厚mm，室间隔收缩期厚mm，左室后壁舒张期厚mm，左室后壁收缩期厚mm，主动脉根部内径mm，左室射血分数%，左室短轴缩短率%，左心房内径mm，右心房内径mm。"_s;
+        + u"二维测量值：左心室舒张末期内径mm，左心室收缩末期内径mm，右心室舒张末期内径mm，右心室流出道内径mm，室间隔舒张期厚mm，室间隔收缩期厚mm，左室后壁舒张期厚mm，左室后壁收缩期厚mm，主动脉根部内径mm，左室射血分数%，左室短轴缩短率%，左心房内径mm，右心房内径mm。"_s;
     if (in.colourReport)
         d.text += br
-            + u"频谱多谱勒：二尖瓣E峰最大流速cm/s，二尖瓣A峰最大流速cm/s，三尖瓣最大流速cm/s，主动脉根部最大流速cm/s，主肺动脉最大流速cm/s。"_s
+            + u"频谱多普勒：二尖瓣E峰最大流速cm/s，二尖瓣A峰最大流速cm/s，三尖瓣最大流速cm/s，主动脉根部最大流速cm/s，主肺动脉最大流速cm/s。"_s
             + br
-            + u"彩色多谱勒：二尖瓣返流，三尖瓣返流，主动脉瓣返流，肺动脉瓣返流，心房水平分流，心室水平分流，大动脉水平分流。"_s;
+            + u"彩色多普勒：二尖瓣返流，三尖瓣返流，主动脉瓣返流，肺动脉瓣返流，心房水平分流，心室水平分流，大动脉水平分流。"_s;
     d.text += br
         + u"二维声像图：左房不大，左室不大，室间隔无增厚，左室后壁无增厚，室间隔与左室后壁运动协调，二尖瓣回声纤细柔软，开放幅度正常，关闭活动未见异常；右房不大，右室不大，三尖瓣回声纤细柔软，开放幅度正常，关闭活动未见异常；房间隔回声无中断，室间隔回声无中断；主动脉位置正常，形态正常，主动脉瓣开放活动正常，关闭活动未见异常；肺动脉位置正常，形态正常，肺动脉瓣开放活动正常，关闭活动未见异常；左肺动脉根部与降主动脉之间未见异常通道；心包腔未见积液。"_s;
     d.ownDoppler = true;

@@ -97,7 +97,7 @@ Description describeUterus(const RuleInput& in)
     if (has(in, u"子宫内膜癌"_s)) {
         cavityLine = u"宫腔线不清，"_s;
         endometrium = u"内膜明显增厚，厚mm，回声不均匀，与肌层分界不清"_s
-            + doppler(in, u"，CDFI内膜内见丰富血流信号，PW呈低阻动脉频谱，RI，"_s, u"，"_s);
+            + doppler(in, u"，CDFI内膜内见丰富血流信号，PW呈低阻动脉频谱，RI=，"_s, u"，"_s);
     }
     if (has(in, u"完全性葡萄胎"_s)) {
         size = u"体积增大，大小mmXmmXmm，"_s;
@@ -114,7 +114,7 @@ Description describeUterus(const RuleInput& in)
     if (has(in, u"绒毛膜癌"_s)) {
         myoEcho = unevenMyometrium;
         myoLesions += u"肌层内见一不规则不均质混合回声团块，大小mmXmmXmm，边界不清，内见不规则无回声区"_s
-            + doppler(in, u"，CDFI病灶内血流信号极其丰富，呈五彩镶嵌，PW呈高速低阻动脉频谱，RI，"_s, u"，"_s);
+            + doppler(in, u"，CDFI病灶内血流信号极其丰富，呈五彩镶嵌，PW呈高速低阻动脉频谱，RI=，"_s, u"，"_s);
     }
     if (has(in, u"宫颈癌"_s))
         cervix = u"宫颈增大，形态失常，宫颈部见一不规则低回声团块，大小mmXmmXmm，边界不清"_s
@@ -145,8 +145,11 @@ Description describeUterus(const RuleInput& in)
         replaceBody(u"子宫全切术后，盆腔内未见子宫回声，阴道残端未见明显异常回声，"_s);
         cervix.clear();
     }
+    // Without a uterus there is no recto-uterine pouch: the fluid lies in
+    // the pelvis above the vaginal stump.
     if (has(in, u"子宫直肠窝积液"_s))
-        pouch = u"子宫直肠窝见无回声区，深mm。"_s;
+        pouch = has(in, u"子宫全切术后"_s) ? u"盆腔内阴道残端上方见无回声区，深mm。"_s
+                                           : u"子宫直肠窝见无回声区，深mm。"_s;
 
     return finish(position + size + outline + walls + myoEcho + myoLesions + cavityLine + endometrium
                       + cavity + cervix + pouch,
@@ -159,12 +162,13 @@ Conclusion concludeUterus(const RuleInput& in)
         return conclusionOf(u"膀胱不充盈，子宫附件图象模糊难辨。"_s);
 
     QStringList p;
+    // Which malformation it is needs a three-dimensional view.
     if (has(in, u"双子宫"_s))
-        p << u"双子宫"_s;
+        p << u"子宫畸形（双子宫可能）"_s;
     if (has(in, u"双角子宫"_s))
-        p << u"双角子宫"_s;
+        p << u"子宫畸形（双角子宫可能）"_s;
     if (has(in, u"纵隔子宫"_s))
-        p << u"纵隔子宫"_s;
+        p << u"子宫畸形（纵隔子宫可能）"_s;
     if (has(in, u"子宫多发肌瘤"_s))
         p << u"子宫多发肌瘤"_s;
     if (has(in, u"浆膜下肌瘤"_s))
@@ -172,7 +176,7 @@ Conclusion concludeUterus(const RuleInput& in)
     if (has(in, u"肌壁间肌瘤"_s))
         p << u"子宫肌壁间肌瘤"_s;
     if (has(in, u"粘膜下肌瘤"_s))
-        p << u"子宫粘膜下肌瘤"_s;
+        p << u"子宫黏膜下肌瘤"_s;
     if (has(in, u"子宫腺肌症"_s))
         p << u"子宫增大（子宫腺肌症可能）"_s;
     // A carcinoma's phrase already names the thick endometrium.
@@ -187,7 +191,7 @@ Conclusion concludeUterus(const RuleInput& in)
     if (has(in, u"侵袭性葡萄胎"_s))
         p << u"子宫肌层内蜂窝状回声（侵袭性葡萄胎可能）"_s;
     if (has(in, u"绒毛膜癌"_s))
-        p << u"子宫肌层内混合回声团块（绒毛膜Ca可能）"_s;
+        p << u"子宫肌层内混合回声团块（绒癌可能）"_s;
     if (has(in, u"节育环嵌顿"_s))
         p << u"宫内节育环嵌顿"_s;
     else if (has(in, u"节育环下移"_s))
@@ -200,20 +204,39 @@ Conclusion concludeUterus(const RuleInput& in)
         p = QStringList{u"幼稚子宫"_s};
     if (has(in, u"始基子宫"_s))
         p = QStringList{u"始基子宫"_s};
-    if (has(in, u"宫颈残端"_s))
+    const bool stump = has(in, u"宫颈残端"_s);
+    if (stump)
         p = QStringList{u"子宫次全切除术后"_s};
     // Cervical findings stay beside a cervical stump, not after a total
     // hysterectomy.
     if (has(in, u"宫颈癌"_s))
         p << u"宫颈实性占位（宫颈Ca可能）"_s;
-    if (has(in, u"宫颈囊肿"_s))
-        p << u"宫颈囊肿"_s;
-    if (has(in, u"子宫全切术后"_s))
-        p = QStringList{u"子宫全切术后"_s};
+    QString joined = joinPhrases(p, u"伴"_s);
+    if (has(in, u"宫颈囊肿"_s)) {
+        if (stump && !has(in, u"宫颈癌"_s))
+            joined = u"子宫次全切除术后，宫颈残端纳氏囊肿。"_s;
+        else
+            joined = joinPhrases(p << u"宫颈囊肿"_s, u"伴"_s);
+    }
+    const bool totalHysterectomy = has(in, u"子宫全切术后"_s);
+    if (totalHysterectomy)
+        joined = u"子宫全切术后。"_s;
 
-    Conclusion c = conclusionOf(joinPhrases(p, u"伴"_s));
+    // The next examination, said once at the end of the chain.
+    QStringList advice;
+    if (!totalHysterectomy) {
+        if (!stump && anyPicked(in, {u"双子宫"_s, u"双角子宫"_s, u"纵隔子宫"_s}))
+            advice << u"建议三维超声检查"_s;
+        if (!stump && has(in, u"子宫内膜癌"_s))
+            advice << u"建议诊断性刮宫病理检查"_s;
+        if (has(in, u"宫颈癌"_s))
+            advice << u"建议宫颈活检进一步检查"_s;
+        if (!stump && anyPicked(in, {u"完全性葡萄胎"_s, u"侵袭性葡萄胎"_s, u"绒毛膜癌"_s}))
+            advice << u"建议结合血HCG进一步检查"_s;
+    }
+    Conclusion c = conclusionOf(withAdvice(joined, advice.join(u"，"_s)));
     if (has(in, u"子宫直肠窝积液"_s))
-        c.effusionLine = kEffusionLine;
+        c.effusionLine = totalHysterectomy ? u"盆腔积液。"_s : kEffusionLine;
     return c;
 }
 
@@ -240,10 +263,10 @@ const AdnexalEntry kOneSided[] = {
      u"，CDFI包块周边见环状血流信号，PW呈低阻滋养层血流频谱。", u"混合回声包块（宫外孕未破裂可能）"},
     {u"浆液性囊腺癌",
      u"附件区见一囊实性包块，大小mmXmmXmm，形态不规则，壁厚不均，内见较多乳头状及不规则实性回声",
-     u"，CDFI实性部分内见丰富血流信号，PW呈低阻动脉频谱，RI。", u"囊实性占位（浆液性囊腺Ca可能）"},
+     u"，CDFI实性部分内见丰富血流信号，PW呈低阻动脉频谱，RI=。", u"囊实性占位（浆液性囊腺Ca可能）"},
     {u"粘液性囊腺癌",
      u"附件区见一多房囊实性包块，大小mmXmmXmm，形态不规则，分隔厚薄不均，内见不规则实性回声",
-     u"，CDFI分隔及实性部分内见丰富血流信号，PW呈低阻动脉频谱，RI。", u"多房囊实性占位（粘液性囊腺Ca可能）"},
+     u"，CDFI分隔及实性部分内见丰富血流信号，PW呈低阻动脉频谱，RI=。", u"多房囊实性占位（粘液性囊腺Ca可能）"},
     {u"实质性肿瘤",
      u"附件区见一实性低回声包块，大小mmXmmXmm，边界清/欠清，内部回声不均",
      u"，CDFI包块内可见血流信号。", u"实性占位（卵巢实质性肿瘤可能）"},
@@ -342,7 +365,14 @@ Conclusion concludeAdnexa(const RuleInput& in)
     for (const AdnexalEntry& e : kOneSided)
         if (hasEntry(in, e))
             p << (both ? ownSide : QString()) + str(e.impression);
-    Conclusion c = conclusionOf(joinPhrases(p, u"伴"_s));
+    // A suspected malignancy asks for contrast imaging; a functional cyst
+    // for a look after the next period.
+    QString advice;
+    if (anyPicked(in, {u"浆液性囊腺癌"_s, u"粘液性囊腺癌"_s, u"实质性肿瘤"_s}))
+        advice = u"建议增强CT/MRI进一步检查"_s;
+    else if (anyPicked(in, {u"卵泡囊肿"_s, u"黄体囊肿"_s}))
+        advice = u"建议月经后复查"_s;
+    Conclusion c = conclusionOf(withAdvice(joinPhrases(p, u"伴"_s), advice));
     c.bothSides = both;
     return c;
 }

@@ -30,10 +30,16 @@ struct EarlySlots {
 void describeEarlyCommon(const RuleInput& in, EarlySlots& s)
 {
     const QString fibroidRim = u"，CDFI团块周边见环状/半环状血流信号，"_s;
-    if (has(in, u"双子宫"_s))
+    if (has(in, u"双子宫"_s)) {
         s.uterus = u"盆腔内见两个子宫体回声，妊娠侧子宫增大，大小mmXmmXmm，非妊娠侧子宫大小mmXmmXmm，内膜增厚，"_s;
-    if (has(in, u"双角子宫"_s))
-        s.uterus = u"子宫增大，大小mmXmmXmm，宫底部凹陷呈双角状，孕囊位于侧宫角内，"_s;
+        s.sac.replace(u"宫内见一"_s, u"妊娠侧宫腔内见一"_s);
+    }
+    if (has(in, u"双角子宫"_s)) {
+        // The sac's statement says in which horn it lies.
+        s.uterus = u"子宫增大，大小mmXmmXmm，宫底部凹陷呈双角状，"_s;
+        s.sac.replace(u"宫内见一孕囊，"_s, u"宫内见一孕囊，位于侧宫角，"_s);
+        s.sac.replace(u"囊状暗区，"_s, u"囊状暗区，位于侧宫角，"_s);
+    }
     if (has(in, u"纵隔子宫"_s))
         s.uterus = u"子宫增大，大小mmXmmXmm，宫腔内见带状低回声分隔，孕囊位于侧宫腔内，"_s;
     if (has(in, u"浆膜下肌瘤"_s))
@@ -60,12 +66,12 @@ Conclusion concludeEarly(const RuleInput& in, const QString& pregnancy)
 {
     QStringList p{pregnancy};
     if (has(in, u"双子宫"_s))
-        p << u"双子宫"_s;
+        p << u"子宫畸形（双子宫可能）"_s;
     if (has(in, u"双角子宫"_s))
-        p << u"双角子宫"_s;
+        p << u"子宫畸形（双角子宫可能）"_s;
     if (has(in, u"纵隔子宫"_s))
-        p << u"纵隔子宫"_s;
-    if (has(in, u"孕囊旁积液"_s))
+        p << u"子宫畸形（纵隔子宫可能）"_s;
+    if (has(in, u"孕囊旁积液"_s) && !(in.picks.region() == 27 && has(in, u"不全流产"_s)))
         p << u"孕囊旁积液"_s;
     if (has(in, u"浆膜下肌瘤"_s))
         p << u"子宫浆膜下肌瘤"_s;
@@ -98,7 +104,7 @@ Description describeVeryEarlyPregnancy(const RuleInput& in)
 
 Conclusion concludeVeryEarlyPregnancy(const RuleInput& in)
 {
-    return concludeEarly(in, has(in, u"双孕囊"_s) ? u"宫内早早孕（双孕囊）"_s : u"宫内早早孕"_s);
+    return concludeEarly(in, has(in, u"双孕囊"_s) ? u"宫内早早孕，双孕囊（双胎妊娠可能，建议复查）"_s : u"宫内早早孕"_s);
 }
 
 // ---------------------------------------------------------------- 早孕
@@ -112,13 +118,26 @@ Description describeEarlyPregnancy(const RuleInput& in)
         s.sac = u"宫内见两个孕囊，大小分别为mmXmmXmm和mmXmmXmm，"_s;
         s.embryo = u"两孕囊内均可见胚胎及卵黄囊，顶臀长分别为mm和mm（相当于孕周天），均可见胎心搏动，"_s;
     }
-    if (has(in, u"单孕囊双胎"_s))
+    // One sac with two embryos and two sacs exclude each other; the
+    // monochorionic twins, which need the closer follow-up, stand.
+    const bool twoSacs = has(in, u"双孕囊双胎"_s) && !has(in, u"单孕囊双胎"_s);
+    if (has(in, u"单孕囊双胎"_s)) {
+        s.sac = u"宫内见一孕囊，大小mmXmmXmm，"_s;
         s.embryo = u"孕囊内可见两个胚胎，顶臀长分别为mm和mm（相当于孕周天），均可见胎心搏动，"_s;
+    }
     describeEarlyCommon(in, s);
     // A failing pregnancy: the later stage of the miscarriage stands.
     if (has(in, u"胚胎停止发育"_s)) {
-        s.sac = u"宫内见一孕囊，大小mmXmmXmm，形态欠规则，"_s;
-        s.embryo = u"孕囊内可见胚胎，顶臀长mm，未见胎心搏动，"_s;
+        if (twoSacs) {
+            s.sac = u"宫内见两个孕囊，大小分别为mmXmmXmm和mmXmmXmm，形态欠规则，"_s;
+            s.embryo = u"两孕囊内均可见胚胎，顶臀长分别为mm和mm，其中一个/两个胚胎未见胎心搏动，"_s;
+        } else if (has(in, u"单孕囊双胎"_s)) {
+            s.sac = u"宫内见一孕囊，大小mmXmmXmm，形态欠规则，"_s;
+            s.embryo = u"孕囊内可见两个胚胎，顶臀长分别为mm和mm，其中一个/两个胚胎未见胎心搏动，"_s;
+        } else {
+            s.sac = u"宫内见一孕囊，大小mmXmmXmm，形态欠规则，"_s;
+            s.embryo = u"孕囊内可见胚胎，顶臀长mm，未见胎心搏动，"_s;
+        }
     }
     if (has(in, u"过期流产"_s)) {
         s.sac = u"宫内见一变形孕囊，大小mmXmmXmm，囊壁回声减低，"_s;
@@ -134,6 +153,7 @@ Description describeEarlyPregnancy(const RuleInput& in)
         s.sac = u"宫腔内未见完整孕囊，见不规则混合回声团块，大小mmXmm"_s
             + doppler(in, u"，CDFI团块与肌层交界处可见血流信号，"_s, u"，"_s);
         s.embryo.clear();
+        s.perisac.clear(); // no sac left to lie beside
     }
     return finish(s.joined(), true);
 }
@@ -147,6 +167,10 @@ Conclusion concludeEarlyPregnancy(const RuleInput& in)
         pregnancy = u"宫内早孕（难免流产可能）"_s;
     else if (has(in, u"过期流产"_s))
         pregnancy = u"宫内早孕（过期流产可能）"_s;
+    else if (has(in, u"胚胎停止发育"_s) && has(in, u"单孕囊双胎"_s))
+        pregnancy = u"宫内早孕（单孕囊双胎），胚胎停止发育可能"_s;
+    else if (has(in, u"胚胎停止发育"_s) && has(in, u"双孕囊双胎"_s))
+        pregnancy = u"宫内早孕（双孕囊双胎），胚胎停止发育可能"_s;
     else if (has(in, u"胚胎停止发育"_s))
         pregnancy = u"宫内早孕（胚胎停止发育可能）"_s;
     else if (has(in, u"单孕囊双胎"_s))
@@ -165,16 +189,19 @@ Description describeSecondTrimester(const RuleInput& in)
     QString skull = u"颅骨光环完整，双顶径mm，头围mm，"_s;
     RuleText cord;
     QString spine = u"脊柱排列规整，顶臀长mm，"_s;
-    RuleText heart = u"可见胎心博动及胎动，心率次/分，律齐，"_s;
+    RuleText heart = u"可见胎心搏动及胎动，心率次/分，律齐，"_s;
     QString abdomen;
     RuleText placenta = u"胎盘0级附着于壁，厚mm，"_s;
     RuleText cordDoppler = doppler(in, u"，脐动脉血流S/D=。"_s, u"。"_s);
+    // A dead fetus has no flow: its other findings keep their grey-scale signs.
+    const bool dead = has(in, u"胎死宫内"_s);
+    const RuleInput fetal{in.picks, in.side, in.colourReport && !dead};
 
     if (has(in, u"脐带绕颈"_s))
-        cord += u"颈部见U形/W形脐带压迹"_s + doppler(in, u"，CDFI颈部见环绕的脐带血流信号，"_s, u"，"_s);
+        cord += u"颈部见U形/W形脐带压迹"_s + doppler(fetal, u"，CDFI颈部见环绕的脐带血流信号，"_s, u"，"_s);
     if (has(in, u"单脐动脉"_s))
         cord += u"脐带横切面仅见1根脐动脉及1根脐静脉，呈吕字形"_s
-            + doppler(in, u"，CDFI胎儿膀胱仅一侧见脐动脉血流信号，"_s, u"，"_s);
+            + doppler(fetal, u"，CDFI胎儿膀胱仅一侧见脐动脉血流信号，"_s, u"，"_s);
     if (has(in, u"胎盘前置状态"_s))
         placenta = u"胎盘附着于子宫壁，下缘达/覆盖宫颈内口，厚mm，"_s;
     if (has(in, u"胎盘早剥"_s))
@@ -186,15 +213,18 @@ Description describeSecondTrimester(const RuleInput& in)
         skull = u"颅骨光环连续性中断，缺损处宽mm，见脑组织向外膨出，膨出物大小mmXmm，双顶径mm，头围mm，"_s;
     if (has(in, u"无脑儿"_s))
         skull = u"未见正常颅骨光环，胎头呈蛙面状，双眼眶向前突出，"_s;
+    const QString singleVentricle = u"四腔心切面仅见一个心室腔，室间隔回声缺失"_s;
     if (has(in, u"单腔心"_s))
-        heart = u"可见胎心博动及胎动，心率次/分，四腔心切面仅见一个心室腔，室间隔回声缺失"_s
+        heart = u"可见胎心搏动及胎动，心率次/分，"_s + singleVentricle
             + doppler(in, u"，CDFI见心房血流汇入单一心室，"_s, u"，"_s);
     if (has(in, u"脊柱裂"_s))
         spine = u"脊柱某段强回声排列紊乱，后方骨化中心呈V/U形分开，局部皮肤连续性中断，顶臀长mm，"_s;
     if (has(in, u"腹裂"_s))
         abdomen = u"腹壁连续性中断，脐带插入口旁见肠管等腹腔脏器漂浮于羊水中，表面无包膜覆盖，"_s;
-    if (has(in, u"胎死宫内"_s)) {
-        heart = u"未见胎心搏动及胎动"_s + doppler(in, u"，CDFI胎心内未见血流信号，"_s, u"，"_s);
+    if (dead) {
+        heart = u"未见胎心搏动及胎动"_s
+            + (has(in, u"单腔心"_s) ? u"，"_s + singleVentricle : QString())
+            + doppler(in, u"，CDFI胎心内未见血流信号，"_s, u"，"_s);
         cordDoppler = u"。"_s; // no umbilical flow to measure
     }
 
@@ -249,20 +279,23 @@ Description describeLatePregnancy(const RuleInput& in)
     QString fluid = u"羊水深径mm，羊水指数mm，"_s;
     RuleText vessels = u"脐带可见2根脐动脉及1根脐静脉"_s;
     RuleText cordDoppler = doppler(in, u"，脐动脉血流S/D=。"_s, u"。"_s);
+    // A dead fetus has no flow: its other findings keep their grey-scale signs.
+    const bool dead = has(in, u"胎死宫内"_s);
+    const RuleInput fetal{in.picks, in.side, in.colourReport && !dead};
 
     if (has(in, u"脐带绕颈"_s))
-        cord = u"颈部见U形/W形脐带压迹"_s + doppler(in, u"，CDFI颈部见环绕的脐带血流信号，"_s, u"，"_s);
+        cord = u"颈部见U形/W形脐带压迹"_s + doppler(fetal, u"，CDFI颈部见环绕的脐带血流信号，"_s, u"，"_s);
     if (has(in, u"单脐动脉"_s))
         vessels = u"脐带仅见1根脐动脉及1根脐静脉"_s
-            + doppler(in, u"，CDFI胎儿膀胱仅一侧见脐动脉血流信号"_s, QString());
+            + doppler(fetal, u"，CDFI胎儿膀胱仅一侧见脐动脉血流信号"_s, QString());
     const bool rightPelvis = has(in, u"右肾窦分离"_s);
     const bool leftPelvis = has(in, u"左肾窦分离"_s);
     if (rightPelvis && leftPelvis)
-        abdomen += u"双肾肾窦分离，右侧前后径mm，左侧前后径mm，"_s;
+        abdomen += u"双肾肾盂分离，右侧前后径mm，左侧前后径mm，"_s;
     else if (rightPelvis)
-        abdomen += u"右肾肾窦分离，前后径mm，"_s;
+        abdomen += u"右肾盂分离，前后径mm，"_s;
     else if (leftPelvis)
-        abdomen += u"左肾肾窦分离，前后径mm，"_s;
+        abdomen += u"左肾盂分离，前后径mm，"_s;
     // Placenta praevia by degree; the most extensive one picked stands.
     if (has(in, u"低置胎盘"_s))
         placenta = u"胎盘附着于子宫下段，下缘距宫颈内口mm，厚mm，成熟度级，"_s;
@@ -293,7 +326,7 @@ Description describeLatePregnancy(const RuleInput& in)
         skull = u"未见正常颅骨光环，胎头呈蛙面状，双眼眶向前突出，"_s;
         brain.clear();
     }
-    if (has(in, u"单腔心"_s))
+    if (has(in, u"单腔心"_s) && !dead)
         heart = u"四腔心切面仅见一个心室腔，室间隔回声缺失，心率次/分"_s
             + doppler(in, u"，CDFI见心房血流汇入单一心室，"_s, u"，"_s);
     if (has(in, u"脊柱裂"_s))
@@ -310,8 +343,10 @@ Description describeLatePregnancy(const RuleInput& in)
         femur = u"四肢长骨明显短小弯曲，股骨长mm，呈电话听筒状，"_s;
         lungs = u"胸廓狭小，双侧胎肺呈均匀中等回声，"_s;
     }
-    if (has(in, u"胎死宫内"_s)) {
-        heart = u"未见胎心搏动及胎动"_s + doppler(in, u"，CDFI胎心内未见血流信号，"_s, u"，"_s);
+    if (dead) {
+        heart = u"未见胎心搏动及胎动"_s
+            + (has(in, u"单腔心"_s) ? u"，四腔心切面仅见一个心室腔，室间隔回声缺失"_s : QString())
+            + doppler(in, u"，CDFI胎心内未见血流信号，"_s, u"，"_s);
         cordDoppler = u"。"_s; // no umbilical flow to measure
     }
 
@@ -348,11 +383,11 @@ Conclusion concludeLatePregnancy(const RuleInput& in)
     const bool rightPelvis = has(in, u"右肾窦分离"_s);
     const bool leftPelvis = has(in, u"左肾窦分离"_s);
     if (rightPelvis && leftPelvis)
-        p << u"胎儿双肾肾窦分离"_s;
+        p << u"胎儿双肾盂分离"_s;
     else if (rightPelvis)
-        p << u"胎儿右肾肾窦分离"_s;
+        p << u"胎儿右肾盂分离"_s;
     else if (leftPelvis)
-        p << u"胎儿左肾肾窦分离"_s;
+        p << u"胎儿左肾盂分离"_s;
     if (has(in, u"致死性软骨发育不全"_s))
         p << u"胎儿长骨短小（致死性软骨发育不全可能）"_s;
     if (has(in, u"脐带绕颈"_s))
@@ -360,7 +395,7 @@ Conclusion concludeLatePregnancy(const RuleInput& in)
     if (has(in, u"单脐动脉"_s))
         p << u"单脐动脉"_s;
     if (has(in, u"中央性前置胎盘"_s))
-        p << u"中央性前置胎盘"_s;
+        p << u"完全性前置胎盘"_s;
     else if (has(in, u"部分性前置胎盘"_s))
         p << u"部分性前置胎盘"_s;
     else if (has(in, u"边缘性前置胎盘"_s))

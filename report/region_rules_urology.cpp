@@ -34,7 +34,7 @@ Description describeBladder(const RuleInput& in)
             + doppler(in, u"，CDFI其内未见血流信号，"_s, u"，"_s);
     if (has(in, u"膀胱憩室"_s))
         lumen += u"膀胱壁外侧见一无回声区，大小mmXmm，经憩室口与膀胱相通，憩室口宽mm"_s
-            + doppler(in, u"，CDFI憩室口处见往返血流信号，"_s, u"，"_s);
+            + doppler(in, u"，CDFI憩室口处见尿液往返的彩色信号，"_s, u"，"_s);
     if (has(in, u"膀胱血凝块"_s))
         lumen += u"腔内见一不规则团块状中等/低回声，大小mmXmm，可随体位改变而移动，后方无声影"_s
             + doppler(in, u"，CDFI其内未见血流信号，"_s, u"，"_s);
@@ -43,9 +43,12 @@ Description describeBladder(const RuleInput& in)
         lumen += u"膀胱三角区/颈部见一乳头状/结节状中等回声隆起，大小mmXmm，表面光滑，基底宽，壁层次清晰"_s
             + doppler(in, u"，CDFI其内未见明显血流信号，"_s, u"，"_s);
     }
-    if (has(in, u"膀胱癌"_s))
+    if (has(in, u"膀胱癌"_s)) {
+        // The mass interrupts the wall: it is no longer "smooth and continuous".
+        wall = u"壁局部增厚，连续性欠佳，"_s;
         lumen += u"膀胱壁见一菜花状/乳头状中等回声团块突向腔内，大小mmXmmXmm，基底宽，不随体位移动，局部壁层次不清"_s
             + doppler(in, u"，CDFI团块内见较丰富血流信号，可探及动脉频谱，"_s, u"，"_s);
+    }
     if (lumen.isEmpty())
         lumen = u"腔内未见异常回声。"_s;
 
@@ -67,7 +70,7 @@ Conclusion concludeBladder(const RuleInput& in)
     if (has(in, u"膀胱结石"_s))
         p << u"膀胱结石"_s;
     if (has(in, u"输尿管末端囊肿"_s))
-        p << u"输尿管末端囊肿"_s;
+        p << u"侧输尿管囊肿"_s;
     if (has(in, u"膀胱憩室"_s))
         p << u"膀胱憩室"_s;
     if (has(in, u"膀胱小梁形成"_s))
@@ -76,7 +79,8 @@ Conclusion concludeBladder(const RuleInput& in)
         p << u"膀胱颈部增厚（膀胱颈肥厚可能）"_s;
     if (has(in, u"膀胱高度充盈"_s))
         p << u"膀胱高度充盈（尿潴留可能）"_s;
-    return conclusionOf(joinPhrases(p, u"伴"_s));
+    return conclusionOf(
+        withAdvice(joinPhrases(p, u"伴"_s), has(in, u"膀胱癌"_s) ? u"建议膀胱镜进一步检查"_s : QString()));
 }
 
 // ---------------------------------------------------------------- prostate
@@ -196,7 +200,7 @@ RuleText svPart(const RuleInput& in, const QString& side)
         return side + u"侧精囊未探及。"_s;
     QString size = u"大小正常，"_s;
     QString wall = u"囊壁光滑完整，"_s;
-    RuleText content = u"内部透声好，"_s;
+    RuleText content = u"内部回声均匀，"_s;
     RuleText lesions;
     if (svHas(in, SvFinding::Chronic, side)) {
         size = u"大小正常/稍小，"_s;
@@ -289,16 +293,20 @@ Description describeTestis(const RuleInput& in)
     RuleText epididymis = u"附睾头大小形态正常，内未见明显占位性回声，"_s;
     QString tunica;
     RuleText cord;
+    // "No abnormal echo inside" only follows a parenchyma described as even.
+    bool uniform = true;
 
     if (has(in, u"睾丸炎"_s)) {
         size = u"侧睾丸肿大，大小mmXmmXmm，"_s;
         parenchyma = u"实质回声减低不均匀"_s
             + doppler(in, u"，CDFI睾丸内血流信号明显增多，"_s, u"，"_s);
+        uniform = false;
     }
     if (has(in, u"睾丸扭转"_s)) {
         size = u"侧睾丸肿大，大小mmXmmXmm，位置上移，呈横位，"_s;
         parenchyma = u"实质回声减低不均匀"_s
-            + doppler(in, u"，CDFI睾丸内血流信号明显减少或消失，"_s, u"，"_s);
+            + doppler(in, u"，CDFI睾丸内血流信号减少/消失，"_s, u"，"_s);
+        uniform = false;
         cord = u"精索末端扭曲增粗，呈螺旋状/线团状，"_s;
     }
     if (has(in, u"附睾丸炎"_s))
@@ -310,18 +318,20 @@ Description describeTestis(const RuleInput& in)
         cord += u"精索静脉迂曲扩张呈蜂窝状/管状无回声，最大内径mm"_s
             + doppler(in, u"，CDFI其内见静脉血流信号，瓦氏试验可见反流，反流持续时间s，"_s, u"，"_s);
 
-    return finish(sideWord(in, 17) + size + u"包膜完整，"_s + parenchyma + u"内未见明显异常回声，"_s
-                      + epididymis + tunica + cord,
+    return finish(sideWord(in, 17) + size + u"包膜完整，"_s + parenchyma
+                      + (uniform ? u"内未见明显异常回声，"_s : QString()) + epididymis + tunica + cord,
                   true);
 }
 
 Conclusion concludeTestis(const RuleInput& in)
 {
     QStringList p;
+    // Under B-mode only grey scale is seen: flow is left to colour Doppler.
     if (has(in, u"睾丸扭转"_s))
-        p << u"睾丸肿大、血流减少（睾丸扭转可能）"_s;
+        p << (in.colourReport ? u"睾丸肿大、血流减少（睾丸扭转可能）"_s
+                              : u"睾丸肿大、回声减低不均（睾丸扭转可能）"_s);
     if (has(in, u"睾丸炎"_s))
-        p << u"睾丸炎"_s;
+        p << u"睾丸肿大（睾丸炎可能）"_s;
     if (has(in, u"附睾丸炎"_s))
         p << u"附睾炎"_s;
     if (has(in, u"睾丸鞘膜积液"_s))
@@ -330,7 +340,14 @@ Conclusion concludeTestis(const RuleInput& in)
         p << u"精索静脉曲张"_s;
     if (p.isEmpty())
         return {};
-    return conclusionOf(sideWord(in, 17) + u"侧"_s + joinPhrases(p, u"伴"_s));
+    QString phrase = sideWord(in, 17) + u"侧"_s + joinPhrases(p, u"伴"_s);
+    // Under B-mode a suspected torsion is confirmed by colour Doppler; the
+    // recommendation closes the phrase chain.
+    if (has(in, u"睾丸扭转"_s) && !in.colourReport) {
+        phrase.chop(1);
+        phrase += u"，建议彩色多普勒超声检查。"_s;
+    }
+    return conclusionOf(phrase);
 }
 
 } // namespace report::rules

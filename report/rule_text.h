@@ -84,6 +84,16 @@ inline RuleText doppler(const RuleInput& in, const QString& colour, const QStrin
     return RuleText::dopplerClause(in.colourReport ? colour : bModeMark);
 }
 
+// Closes a region's joined phrase chain ("…。") with the next examination
+// a suspected malignancy calls for, said once at the end of the chain.
+inline QString withAdvice(QString joined, const QString& advice)
+{
+    if (joined.isEmpty() || advice.isEmpty())
+        return joined;
+    joined.chop(1);
+    return joined + QChar(u'，') + advice + QChar(u'。');
+}
+
 // Makes a region's joined fragments read as one sentence: every "。" becomes
 // "，" and the closing punctuation becomes "。". A text that ends in a
 // blank's unit (for example "内径mm") keeps it and gets the "。" after it, so

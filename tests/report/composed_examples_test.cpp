@@ -38,7 +38,7 @@ const Example kExamples[] = {
      "脾脏形态大小正常，实质回声均匀，脾门处脾静脉内径未见增宽。"
      "CDFI：上述脏器未探及异常血流信号。"_s},
     {u"肝脏 胆囊 胰腺 脾脏"_s, Text::Impression, true, Match::Exact, u"肝胆胰脾未见明显异常声像。"_s},
-    {u"肝脏 胆囊 胰腺 脾脏 右肾 左肾"_s, Text::Impression, true, Match::Exact, u"肝胆胰脾双肾双输尿管未见明显异常声像。"_s},
+    {u"肝脏 胆囊 胰腺 脾脏 右肾 左肾"_s, Text::Impression, true, Match::Exact, u"肝胆胰脾、双肾双输尿管未见明显异常声像。"_s},
     {u"肝脏=脂肪肝 胆囊"_s, Text::Impression, true, Match::Exact, u"1、脂肪肝。\r\n2、胆未见明显异常声像。"_s},
     {u"早孕"_s, Text::Impression, true, Match::Exact, u"宫内早孕。"_s},
     {u"中晚孕 肝脏"_s, Text::Findings, true, Match::StartsWith, u"胎儿：\r\n宫内可见1个胎儿，"_s},
@@ -46,7 +46,7 @@ const Example kExamples[] = {
      u"显示不清。\r\n\r\n母体：\r\n肝脏形态大小正常，被膜光滑连续，实质回声均匀，肝脏管状结构无扩张。"_s},
     {u"中晚孕 肝脏"_s, Text::Impression, true, Match::Exact, u"单活胎头位中晚孕。母体肝未见明显异常声像。"_s},
     {u"胆囊=餐后胆囊不清 肝脏"_s, Text::Impression, true, Match::Exact, u"肝未见明显异常声像，餐后胆囊显示不清。"_s},
-    {u"右肾=右肾结石 左肾"_s, Text::Impression, true, Match::Exact, u"1、右肾结石。\r\n2、左肾双输尿管未见明显异常声像。"_s},
+    {u"右肾=右肾结石 左肾"_s, Text::Impression, true, Match::Exact, u"1、右肾结石。\r\n2、左肾、双输尿管未见明显异常声像。"_s},
     {u"测排卵"_s, Text::Impression, true, Match::Exact, u"侧卵巢见发展/优势/成熟卵泡。"_s},
 
     // The liver and the carotid arteries.

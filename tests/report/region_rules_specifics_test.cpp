@@ -150,7 +150,7 @@ const DescribeCase kDescribeCases[] = {
     // Uterus: after a hysterectomy nothing of the uterus, its cervix or its
     // lesions' Doppler is left; a cervical stump keeps its cervix.
     {"total hysterectomy", region::Uterus, {u"子宫全切术后"_s, u"宫颈囊肿"_s, u"浆膜下肌瘤"_s, u"子宫直肠窝积液"_s}, {},
-     kColour, {}, u"子宫全切术后"_s, u"子宫直肠窝见无回声区，深mm。"_s, {}, u"CDFI"_s, 0, true},
+     kColour, {}, u"子宫全切术后"_s, u"盆腔内阴道残端上方见无回声区，深mm。"_s, {}, u"CDFI"_s, 0, true},
     {"cervical stump", region::Uterus, {u"宫颈残端"_s, u"宫颈囊肿"_s}, {}, kColour, {}, u"子宫次全切除术后"_s,
      {}, u"宫颈部见"_s, {}, 1, true},
     // Adnexa: the caller writes the side word, except for a text about both
@@ -174,13 +174,16 @@ const DescribeCase kDescribeCases[] = {
      kColour, {}, u"子宫增大，"_s, u"子宫直肠窝见无回声区，深mm。"_s, {}, {}, 1, true},
     {"stomach", region::Stomach, {u"胃下垂"_s, u"胃息肉"_s}, {}, kColour, {}, u"胃饮水600ml扫查，"_s, {},
      u"胃小弯角切迹"_s, u"未见明显肿块和溃疡灶"_s, 1, true},
-    // Legs: two indented paragraphs, with their Doppler findings under
-    // either report type, like the normal leg text.
+    // Legs: two indented paragraphs; the normal paragraphs keep their flow
+    // clauses under either report type, a disease text under B-mode shows
+    // grey scale and compression only.
     {"leg B-mode", region::RightLeg, {u"深静脉血栓形成"_s}, u"右"_s, kBMode, {},
      u"    右侧股总、股深、股浅、腘、胫前、胫后、足背动脉走行正常"_s, {},
-     u"\r\n    右侧股总/股浅/腘/小腿肌间静脉增宽"_s, {}, 1},
+     u"\r\n    右侧股总/股浅/腘/小腿肌间静脉增宽"_s, u"血栓段管腔内血流信号"_s, 1},
+    {"limb artery without 侧", region::RightLeg, {u"动脉硬化闭塞症"_s}, u"右"_s, kBMode, {},
+     u"    右下肢动脉管壁增厚毛糙"_s, {}, {}, u"CDFI狭窄处"_s, 1},
     {"leg colour keeps the normal venous paragraph", region::LeftLeg, {u"动脉硬化闭塞症"_s}, u"左"_s, kColour, {},
-     u"    左侧"_s, u"瓦氏试验、远端肢体挤压试验未见异常反流。"_s,
+     u"    左下肢动脉"_s, u"瓦氏试验、远端肢体挤压试验未见异常反流。"_s,
      u"\r\n    左侧股总、股深、股浅、腘、胫前、胫后、大隐、小隐静脉走行正常"_s, {}, 1},
 };
 
@@ -189,25 +192,28 @@ INSTANTIATE_TEST_SUITE_P(OtherRegions, DescribeSpecifics, ::testing::ValuesIn(kD
                              return std::to_string(info.index);
                          });
 
-TEST(LegRule, DoesNotDependOnTheReportType)
+TEST(LegRule, DiseaseTextsFollowTheReportTypeNormalTextsDoNot)
 {
-    const QString codes = codesOf(region::LeftLeg, {u"深静脉血栓形成"_s, u"动脉硬化闭塞症"_s});
+    const QString codes = codesOf(region::LeftLeg, {u"深静脉血栓形成"_s});
     const Description colour = describe(region::LeftLeg, codes, u"左"_s, kColour);
     const Description bMode = describe(region::LeftLeg, codes, u"左"_s, kBMode);
-    EXPECT_EQ(s(bMode.text), s(colour.text));
-    EXPECT_TRUE(bMode.text.contains(u"CDFI血栓段管腔内血流信号充盈缺损/消失"_s));
+    EXPECT_TRUE(colour.text.contains(u"CDFI血栓段管腔内血流信号充盈缺损/消失"_s));
+    EXPECT_FALSE(bMode.text.contains(u"血栓段管腔内血流信号"_s)) << s(bMode.text);
+    EXPECT_TRUE(bMode.text.contains(u"探头加压后管腔不能被压瘪"_s));
+    // The normal arterial paragraph is a fixed text with its flow clause.
+    EXPECT_TRUE(bMode.text.contains(u"CDFI管腔内血流信号充盈完整"_s)) << s(bMode.text);
 }
 
 TEST(HeartRule, GivesTheMeasurementTemplateForEitherReportType)
 {
     const QString codes = codesOf(region::Heart, {u"心脏疾病通用模板"_s});
     const QString twoD
-        = u"心脏超声检查：\r\n    二维侧量值：左心室舒张末期内径mm，左心室收缩末期内径mm，右心室舒张末期内径mm，"
+        = u"心脏超声检查：\r\n    二维测量值：左心室舒张末期内径mm，左心室收缩末期内径mm，右心室舒张末期内径mm，"
           "右心室流出道内径mm，室间隔舒张期厚mm，室间隔收缩期厚mm，左室后壁舒张期厚mm，左室后壁收缩期厚mm，"
           "主动脉根部内径mm，左室射血分数%，左室短轴缩短率%，左心房内径mm，右心房内径mm。"_s;
     const QString doppler
-        = u"\r\n    频谱多谱勒：二尖瓣E峰最大流速cm/s，二尖瓣A峰最大流速cm/s，三尖瓣最大流速cm/s，"
-          "主动脉根部最大流速cm/s，主肺动脉最大流速cm/s。\r\n    彩色多谱勒：二尖瓣返流，三尖瓣返流，"
+        = u"\r\n    频谱多普勒：二尖瓣E峰最大流速cm/s，二尖瓣A峰最大流速cm/s，三尖瓣最大流速cm/s，"
+          "主动脉根部最大流速cm/s，主肺动脉最大流速cm/s。\r\n    彩色多普勒：二尖瓣返流，三尖瓣返流，"
           "主动脉瓣返流，肺动脉瓣返流，心房水平分流，心室水平分流，大动脉水平分流。"_s;
     const QString image
         = u"\r\n    二维声像图：左房不大，左室不大，室间隔无增厚，左室后壁无增厚，室间隔与左室后壁运动协调，"
@@ -262,10 +268,10 @@ const ConcludeCase kConcludeCases[] = {
     {"both eyes with equal codes", region::RightEye, {u"部分性视网膜脱离"_s}, u"双"_s, u"双眼部分性视网膜脱离。"_s},
     // Breasts: one phrase of the hyperplasia group, the most specific one.
     {"sclerosing before fibrous before lobular", region::RightBreast,
-     {u"乳腺小叶增生"_s, u"纤维腺病型增生"_s, u"硬化腺病型增生"_s}, {}, u"乳腺增生（硬化性腺病可能）。"_s},
+     {u"乳腺小叶增生"_s, u"纤维腺病型增生"_s, u"硬化腺病型增生"_s}, {}, u"乳腺增生（硬化性腺病可能），BI-RADS  类。"_s},
     {"fibrous before lobular", region::LeftBreast, {u"乳腺小叶增生"_s, u"纤维腺病型增生"_s}, {},
      u"乳腺增生（纤维腺病可能）。"_s},
-    {"group phrase first", region::LeftBreast, {u"左乳腺囊肿"_s, u"乳腺小叶增生"_s}, {}, u"乳腺小叶增生伴乳腺囊肿。"_s},
+    {"group phrase first", region::LeftBreast, {u"左乳腺囊肿"_s, u"乳腺小叶增生"_s}, {}, u"乳腺小叶增生伴乳腺囊肿，BI-RADS  类。"_s},
     // "Not shown" entries leave the phrase to the impression's note.
     {"bladder not shown", region::Bladder, {u"膀胱显示不清"_s, u"膀胱结石"_s}, {}, {}, false},
     {"prostate not shown", region::Prostate, {u"前列腺显示不清"_s}, {}, {}, false},
@@ -278,13 +284,14 @@ const ConcludeCase kConcludeCases[] = {
     {"absent vesicle has no other finding", region::SeminalVesicles, {u"右精囊未探及"_s, u"右精囊结石"_s}, {},
      u"右侧精囊未探及。"_s, true, {}, false, u"左侧精囊"_s},
     // Testes: the side in front, "伴"-joined.
-    {"testis", region::RightTestis, {u"睾丸炎"_s, u"睾丸鞘膜积液"_s}, u"右"_s, u"右侧睾丸炎伴睾丸鞘膜积液。"_s},
+    {"testis", region::RightTestis, {u"睾丸炎"_s, u"睾丸鞘膜积液"_s}, u"右"_s, u"右侧睾丸肿大（睾丸炎可能）伴睾丸鞘膜积液。"_s},
     {"testes equal codes", region::LeftTestis, {u"精索静脉曲张"_s}, u"双"_s, u"双侧精索静脉曲张。"_s},
-    // Appendix: one phrase by priority, with the fecalith variant.
-    {"simple before suppurative", region::Appendix, {u"化脓性阑尾炎"_s, u"单纯性阑尾炎"_s}, {}, u"单纯性阑尾炎。"_s},
-    {"with fecalith", region::Appendix, {u"坏疽性阑尾炎"_s, u"阑尾粪石"_s}, {}, u"坏疽性阑尾炎伴阑尾粪石。"_s},
-    {"fecalith alone", region::Appendix, {u"阑尾粪石"_s}, {}, u"单纯性阑尾炎伴阑尾粪石。"_s},
-    {"periappendiceal abscess", region::Appendix, {u"阑尾周围脓肿"_s}, {}, u"阑尾周围脓肿。"_s},
+    // Appendix: what ultrasound shows, never a pathological grade.
+    {"no grade", region::Appendix, {u"化脓性阑尾炎"_s, u"单纯性阑尾炎"_s}, {}, u"阑尾肿大（急性阑尾炎可能），请结合临床。"_s},
+    {"with fecalith", region::Appendix, {u"坏疽性阑尾炎"_s, u"阑尾粪石"_s}, {},
+     u"阑尾肿大伴阑尾粪石（急性阑尾炎可能），请结合临床。"_s},
+    {"periappendiceal abscess", region::Appendix, {u"阑尾周围脓肿"_s}, {},
+     u"右下腹混合回声包块（阑尾周围脓肿可能），请结合临床。"_s},
     // Uterus: pouch fluid is a line of its own; four entries replace what
     // was collected before them; "not shown" replaces everything.
     {"pouch fluid is not joined", region::Uterus, {u"浆膜下肌瘤"_s, u"子宫直肠窝积液"_s}, {}, u"子宫浆膜下肌瘤。"_s, true,
@@ -295,11 +302,15 @@ const ConcludeCase kConcludeCases[] = {
     {"total hysterectomy replaces", region::Uterus, {u"子宫全切术后"_s, u"宫颈囊肿"_s, u"浆膜下肌瘤"_s}, {},
      u"子宫全切术后。"_s},
     {"cervical stump keeps its cervix", region::Uterus, {u"宫颈残端"_s, u"宫颈囊肿"_s, u"浆膜下肌瘤"_s}, {},
-     u"子宫次全切除术后伴宫颈囊肿。"_s},
+     u"子宫次全切除术后，宫颈残端纳氏囊肿。"_s},
+    {"pelvic fluid after a hysterectomy", region::Uterus, {u"子宫全切术后"_s, u"子宫直肠窝积液"_s}, {},
+     u"子宫全切术后。"_s, true, u"盆腔积液。"_s},
+    {"malformation asks for a 3D view", region::Uterus, {u"纵隔子宫"_s}, {},
+     u"子宫畸形（纵隔子宫可能），建议三维超声检查。"_s},
     // Early pregnancy: the pregnancy phrase is one of the joined phrases.
     {"very early pregnancy", region::VeryEarlyPregnancy, {u"肌壁间肌瘤"_s, u"子宫直肠窝积液"_s}, {},
      u"宫内早早孕伴子宫肌壁间肌瘤。"_s, true, u"子宫直肠窝积液。"_s},
-    {"two sacs", region::VeryEarlyPregnancy, {u"双孕囊"_s}, {}, u"宫内早早孕（双孕囊）。"_s},
+    {"two sacs", region::VeryEarlyPregnancy, {u"双孕囊"_s}, {}, u"宫内早早孕，双孕囊（双胎妊娠可能，建议复查）。"_s},
     {"early pregnancy with pouch fluid only", region::EarlyPregnancy, {u"子宫直肠窝积液"_s}, {}, u"宫内早孕。"_s, true,
      u"子宫直肠窝积液。"_s},
     {"miscarriage variant", region::EarlyPregnancy, {u"难免流产"_s, u"单孕囊双胎"_s}, {}, u"宫内早孕（难免流产可能）。"_s},
@@ -309,12 +320,12 @@ const ConcludeCase kConcludeCases[] = {
      u"单胎中孕（相当于孕周天），胎死宫内，脐带绕颈。"_s},
     {"late fetal death is not a live fetus", region::MidLatePregnancy, {u"胎死宫内"_s}, {}, u"单胎中晚孕，胎死宫内。"_s},
     {"most extensive praevia", region::MidLatePregnancy, {u"低置胎盘"_s, u"中央性前置胎盘"_s, u"脐带绕颈"_s}, {},
-     u"单活胎头位中晚孕，脐带绕颈，中央性前置胎盘。"_s},
+     u"单活胎头位中晚孕，脐带绕颈，完全性前置胎盘。"_s},
     // Adnexa: the caller writes the side; both-ovary findings say BothSides.
-    {"adnexa one side", region::RightAdnexa, {u"卵泡囊肿"_s}, {}, u"囊性占位（卵泡囊肿可能）。"_s},
+    {"adnexa one side", region::RightAdnexa, {u"卵泡囊肿"_s}, {}, u"囊性占位（卵泡囊肿可能），建议月经后复查。"_s},
     {"polycystic ovaries", region::RightAdnexa, {u"多囊卵巢"_s}, {}, u"多囊样改变（多囊卵巢可能）。"_s, true, {}, true},
     {"both ovaries with a one-sided cyst", region::LeftAdnexa, {u"卵泡囊肿"_s, u"黄素囊肿"_s}, {},
-     u"多房囊性占位（黄素囊肿可能）伴左附件囊性占位（卵泡囊肿可能）。"_s, true, {}, true},
+     u"多房囊性占位（黄素囊肿可能）伴左附件囊性占位（卵泡囊肿可能），建议月经后复查。"_s, true, {}, true},
     // Body surface and legs: "，"-joined; legs with side and "下肢" each.
     {"body surface", region::BodySurface, {u"股疝"_s, u"腘窝囊肿"_s}, {}, u"侧腘窝囊肿，侧股疝。"_s},
     {"leg", region::RightLeg, {u"深静脉血栓形成"_s, u"动脉硬化闭塞症"_s}, u"右"_s,
