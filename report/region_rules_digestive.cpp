@@ -6,6 +6,17 @@ namespace report::rules {
 
 namespace {
 using namespace Qt::StringLiterals;
+
+// The gastritis that stands when several are picked: the forms exclude each
+// other, the atrophic one (the late stage of chronic gastritis) first, then
+// the hypertrophic, the superficial and the acute erosive one.
+QString gastritisOf(const RuleInput& in)
+{
+    for (const QString& name : {u"慢性萎缩性胃炎"_s, u"慢性肥厚性胃炎"_s, u"慢性浅表性胃炎"_s, u"急性糜烂性胃炎"_s})
+        if (has(in, name))
+            return name;
+    return {};
+}
 } // namespace
 
 // ---------------------------------------------------------------- stomach
@@ -32,22 +43,23 @@ Description describeStomach(const RuleInput& in)
         position = u"胃小弯角切迹低于两髂嵴连线mm，"_s;
         peristalsis = u"胃蠕动减弱，"_s;
     }
-    if (has(in, u"急性糜烂性胃炎"_s)) {
+    // One gastritis describes the wall and mucosa; the impression names the
+    // same one.
+    const QString gastritis = gastritisOf(in);
+    if (gastritis == u"急性糜烂性胃炎"_s) {
         thickness = u"胃壁弥漫性增厚，厚mm，"_s;
         mucosa = u"黏膜层增厚，回声减低，表面见多个细小点状强回声附着"_s
             + doppler(in, u"，CDFI胃壁内血流信号稍增多，"_s, u"，"_s);
     }
-    if (has(in, u"慢性浅表性胃炎"_s))
+    if (gastritis == u"慢性浅表性胃炎"_s)
         mucosa = u"黏膜层稍增厚，回声略增强，黏膜皱襞稍粗"_s
             + doppler(in, u"，CDFI胃壁内未见明显异常血流信号，"_s, u"，"_s);
-    if (has(in, u"慢性萎缩性胃炎"_s)) {
+    if (gastritis == u"慢性萎缩性胃炎"_s) {
         thickness = u"胃壁变薄，厚mm，"_s;
         mucosa = u"黏膜皱襞变细变平，黏膜层回声增强"_s
             + doppler(in, u"，CDFI胃壁内未见明显异常血流信号，"_s, u"，"_s);
     }
-    // Atrophic and hypertrophic gastritis exclude each other; the atrophic
-    // one, the later stage of chronic gastritis, stands.
-    if (has(in, u"慢性肥厚性胃炎"_s) && !has(in, u"慢性萎缩性胃炎"_s)) {
+    if (gastritis == u"慢性肥厚性胃炎"_s) {
         thickness = u"胃壁增厚，厚mm，"_s;
         mucosa = u"黏膜皱襞粗大，排列尚规整，呈脑回样"_s
             + doppler(in, u"，CDFI胃壁内血流信号稍增多，"_s, u"，"_s);
@@ -128,13 +140,14 @@ Conclusion concludeStomach(const RuleInput& in)
         p << u"胃壁局限性增厚（胃溃疡可能）"_s;
     if (has(in, u"十二指肠溃疡"_s))
         p << u"十二指肠球部壁增厚（十二指肠溃疡可能）"_s;
-    if (has(in, u"急性糜烂性胃炎"_s))
+    const QString gastritis = gastritisOf(in);
+    if (gastritis == u"急性糜烂性胃炎"_s)
         p << u"胃壁增厚（急性糜烂性胃炎可能）"_s;
-    if (has(in, u"慢性浅表性胃炎"_s))
+    if (gastritis == u"慢性浅表性胃炎"_s)
         p << u"胃黏膜增厚（慢性浅表性胃炎可能）"_s;
-    if (has(in, u"慢性萎缩性胃炎"_s))
+    if (gastritis == u"慢性萎缩性胃炎"_s)
         p << u"胃壁变薄（慢性萎缩性胃炎可能）"_s;
-    if (has(in, u"慢性肥厚性胃炎"_s) && !has(in, u"慢性萎缩性胃炎"_s))
+    if (gastritis == u"慢性肥厚性胃炎"_s)
         p << u"胃黏膜皱襞粗大（慢性肥厚性胃炎可能）"_s;
     if (has(in, u"十二指肠球炎"_s))
         p << u"十二指肠球部壁增厚（十二指肠球炎可能）"_s;

@@ -165,7 +165,9 @@ Conclusion concludeUterus(const RuleInput& in)
     // Which malformation it is needs a three-dimensional view.
     if (has(in, u"双子宫"_s))
         p << u"子宫畸形（双子宫可能）"_s;
-    if (has(in, u"双角子宫"_s))
+    // A septum seen in the cavity is the more specific of the two fundal
+    // malformations; the findings describe it.
+    if (has(in, u"双角子宫"_s) && !has(in, u"纵隔子宫"_s))
         p << u"子宫畸形（双角子宫可能）"_s;
     if (has(in, u"纵隔子宫"_s))
         p << u"子宫畸形（纵隔子宫可能）"_s;
@@ -180,9 +182,11 @@ Conclusion concludeUterus(const RuleInput& in)
     if (has(in, u"子宫腺肌症"_s))
         p << u"子宫增大（子宫腺肌症可能）"_s;
     // A carcinoma's phrase already names the thick endometrium.
-    if (has(in, u"子宫内膜癌"_s))
+    // A cavity filled by a mole shows no endometrium to name.
+    const bool mole = has(in, u"完全性葡萄胎"_s);
+    if (has(in, u"子宫内膜癌"_s) && !mole)
         p << u"子宫内膜增厚（子宫内膜Ca可能）"_s;
-    else if (has(in, u"子宫内膜增厚"_s))
+    else if (has(in, u"子宫内膜增厚"_s) && !mole)
         p << u"子宫内膜增厚"_s;
     if (has(in, u"子宫内膜息肉"_s))
         p << u"宫腔内中高回声团块（子宫内膜息肉可能）"_s;
@@ -224,16 +228,16 @@ Conclusion concludeUterus(const RuleInput& in)
 
     // The next examination, said once at the end of the chain.
     QStringList advice;
-    if (!totalHysterectomy) {
-        if (!stump && anyPicked(in, {u"双子宫"_s, u"双角子宫"_s, u"纵隔子宫"_s}))
-            advice << u"建议三维超声检查"_s;
-        if (!stump && has(in, u"子宫内膜癌"_s))
-            advice << u"建议诊断性刮宫病理检查"_s;
-        if (has(in, u"宫颈癌"_s))
-            advice << u"建议宫颈活检进一步检查"_s;
-        if (!stump && anyPicked(in, {u"完全性葡萄胎"_s, u"侵袭性葡萄胎"_s, u"绒毛膜癌"_s}))
-            advice << u"建议结合血HCG进一步检查"_s;
-    }
+    // Only for what the chain still names.
+    const auto names = [&](const QString& piece) { return !totalHysterectomy && joined.contains(piece); };
+    if (names(u"子宫畸形"_s))
+        advice << u"建议三维超声检查"_s;
+    if (names(u"子宫内膜Ca"_s))
+        advice << u"建议诊断性刮宫病理检查"_s;
+    if (names(u"宫颈Ca"_s))
+        advice << u"建议宫颈活检进一步检查"_s;
+    if (names(u"葡萄胎"_s) || names(u"绒癌"_s))
+        advice << u"建议结合血HCG进一步检查"_s;
     Conclusion c = conclusionOf(withAdvice(joined, advice.join(u"，"_s)));
     if (has(in, u"子宫直肠窝积液"_s))
         c.effusionLine = totalHysterectomy ? u"盆腔积液。"_s : kEffusionLine;

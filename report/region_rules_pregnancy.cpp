@@ -154,6 +154,7 @@ Description describeEarlyPregnancy(const RuleInput& in)
             + doppler(in, u"，CDFI团块与肌层交界处可见血流信号，"_s, u"，"_s);
         s.embryo.clear();
         s.perisac.clear(); // no sac left to lie beside
+        s.device.replace(u"孕囊旁/宫腔下段"_s, u"宫腔下段"_s);
     }
     return finish(s.joined(), true);
 }
@@ -239,7 +240,8 @@ Conclusion concludeSecondTrimester(const RuleInput& in)
                                          : u"单活胎头位中孕（相当于孕周天）"_s};
     if (has(in, u"无脑儿"_s))
         p << u"无脑儿"_s;
-    if (has(in, u"脑膨出"_s))
+    // Without a skull vault there is no encephalocele to name.
+    if (has(in, u"脑膨出"_s) && !has(in, u"无脑儿"_s))
         p << u"胎儿脑膨出"_s;
     if (has(in, u"脊柱裂"_s))
         p << u"胎儿脊柱裂"_s;
@@ -362,11 +364,13 @@ Conclusion concludeLatePregnancy(const RuleInput& in)
     QStringList p{has(in, u"胎死宫内"_s) ? u"单胎中晚孕，胎死宫内"_s : u"单活胎头位中晚孕"_s};
     if (has(in, u"无脑儿"_s))
         p << u"无脑儿"_s;
-    if (has(in, u"脑膨出"_s))
+    // Without a skull vault and brain there is nothing of the brain to name.
+    const bool anencephaly = has(in, u"无脑儿"_s);
+    if (has(in, u"脑膨出"_s) && !anencephaly)
         p << u"胎儿脑膨出"_s;
-    if (has(in, u"脑积液"_s))
+    if (has(in, u"脑积液"_s) && !anencephaly)
         p << u"胎儿侧脑室扩张（脑积水可能）"_s;
-    if (has(in, u"Dandy－Walker综合征"_s))
+    if (has(in, u"Dandy－Walker综合征"_s) && !anencephaly)
         p << u"胎儿后颅窝池增宽（Dandy－Walker综合征可能）"_s;
     if (has(in, u"唇裂"_s))
         p << u"胎儿唇裂"_s;

@@ -38,14 +38,18 @@ Description describeBladder(const RuleInput& in)
     if (has(in, u"膀胱血凝块"_s))
         lumen += u"腔内见一不规则团块状中等/低回声，大小mmXmm，可随体位改变而移动，后方无声影"_s
             + doppler(in, u"，CDFI其内未见血流信号，"_s, u"，"_s);
+    // A trabeculated wall stays described beside a raised lesion of it.
+    const bool trabeculae = has(in, u"膀胱小梁形成"_s);
     if (has(in, u"腺性膀胱炎"_s)) {
-        wall = u"壁局限性/弥漫性增厚，厚mm，"_s;
+        if (!trabeculae)
+            wall = u"壁局限性/弥漫性增厚，厚mm，"_s;
         lumen += u"膀胱三角区/颈部见一乳头状/结节状中等回声隆起，大小mmXmm，表面光滑，基底宽，壁层次清晰"_s
             + doppler(in, u"，CDFI其内未见明显血流信号，"_s, u"，"_s);
     }
     if (has(in, u"膀胱癌"_s)) {
         // The mass interrupts the wall: it is no longer "smooth and continuous".
-        wall = u"壁局部增厚，连续性欠佳，"_s;
+        if (!trabeculae)
+            wall = u"壁局部增厚，连续性欠佳，"_s;
         lumen += u"膀胱壁见一菜花状/乳头状中等回声团块突向腔内，大小mmXmmXmm，基底宽，不随体位移动，局部壁层次不清"_s
             + doppler(in, u"，CDFI团块内见较丰富血流信号，可探及动脉频谱，"_s, u"，"_s);
     }
@@ -217,7 +221,9 @@ RuleText svPart(const RuleInput& in, const QString& side)
     }
     if (svHas(in, SvFinding::Hypoplasia, side)) {
         size = u"体积明显缩小，大小mmXmm，"_s;
-        content = u"内部结构显示不清，"_s;
+        // An inflamed small vesicle keeps its inflamed content.
+        if (!svHas(in, SvFinding::Acute, side) && !svHas(in, SvFinding::Chronic, side))
+            content = u"内部结构显示不清，"_s;
     }
     if (svHas(in, SvFinding::Stone, side))
         lesions += u"内见一强回声团伴声影，大小mmXmm，"_s;
@@ -264,8 +270,12 @@ Conclusion concludeSeminalVesicles(const RuleInput& in)
     QStringList p;
     for (const Entry& e : entries) {
         const bool absentEntry = e.finding == SvFinding::Absent;
-        const bool r = svHas(in, e.finding, right) && (absentEntry || !rightAbsent);
-        const bool l = svHas(in, e.finding, left) && (absentEntry || !leftAbsent);
+        // An acute flare on a chronic inflammation is named as the acute one.
+        const bool flare = e.finding == SvFinding::Chronic;
+        const bool r = svHas(in, e.finding, right) && (absentEntry || !rightAbsent)
+            && !(flare && svHas(in, SvFinding::Acute, right));
+        const bool l = svHas(in, e.finding, left) && (absentEntry || !leftAbsent)
+            && !(flare && svHas(in, SvFinding::Acute, left));
         const QString phrase = QString::fromUtf16(e.phrase);
         if (r && l)
             p << u"双侧"_s + phrase;
