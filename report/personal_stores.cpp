@@ -1,5 +1,6 @@
 #include "report/personal_stores.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "app/settings_file.h"
@@ -399,6 +400,17 @@ StoreOutcome PersonalNoteStore::remove(const QString& name)
         return unchanged();
     lines.take(at, at + 1);
     return commit(lines, done());
+}
+
+} // namespace report
+
+namespace report {
+
+PersonalTemplates::PersonalTemplates(const QString& accessoryFolder, QObject* parent)
+    : QObject(parent)
+    , m_templates(QDir(accessoryFolder).filePath(u"个人模板.txt"_s))
+    , m_notes(QDir(accessoryFolder).filePath(u"个人备注.txt"_s))
+{
 }
 
 } // namespace report

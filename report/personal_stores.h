@@ -145,3 +145,30 @@ Q_SIGNALS:
 };
 
 } // namespace report
+
+namespace report {
+
+// The two stores of the accessory folder, owned by the workstation shell for
+// the run and handed to both views (the window "个人模板" and the wide
+// layout's template pages), so a change in one view reloads the other.
+class PersonalTemplates : public QObject {
+    Q_OBJECT
+public:
+    explicit PersonalTemplates(const QString& accessoryFolder, QObject* parent = nullptr);
+
+    PersonalTemplateStore& templates() { return m_templates; }
+    PersonalNoteStore& notes() { return m_notes; }
+
+    // After a record is filed or a report exported: the window's template
+    // tree closes every expanded organ.
+    void collapseTemplateTree() { Q_EMIT templateTreeCollapseRequested(); }
+
+Q_SIGNALS:
+    void templateTreeCollapseRequested();
+
+private:
+    PersonalTemplateStore m_templates;
+    PersonalNoteStore m_notes;
+};
+
+} // namespace report

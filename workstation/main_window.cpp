@@ -20,6 +20,7 @@
 #include "records/record_session.h"
 #include "records/ui/login_page.h"
 #include "records/ui/record_page.h"
+#include "report/personal_stores.h"
 #include "report/ui/diagnosis_page.h"
 
 namespace {
@@ -45,6 +46,7 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     , m_recordSession(std::make_unique<records::RecordSession>())
     , m_staffLists(new StaffLists(context.settings(), this))
     , m_reportOptions(new ReportOptions(context.settings(), this))
+    , m_personalTemplates(new report::PersonalTemplates(context.folders().accessoryFolder, this))
     , m_captureRegion(CaptureRegion::loadCorrected(context.settings()))
     , m_captureMode(loadCaptureMode(context.settings()))
     , m_logoOffsets(LogoOffsets::load(context.settings()))
@@ -88,6 +90,9 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
         m_pages->addTab(m_pageList.at(i), QString::fromUtf8(captions[i]));
     m_pages->setCurrentIndex(LoginIndex);
     enableWorkingPages(false);
+
+    // Personal templates: the window "个人模板" and the wide template pages.
+    static_cast<DiagnosisPage*>(m_pageList.at(DiagnosisIndex))->attachPersonalTemplates(*m_personalTemplates);
 
     connect(m_pages, &QTabWidget::currentChanged, this, &MainWindow::pageChanged);
     connect(m_loginPage, &LoginPage::loggedIn, this, [this] {
