@@ -179,10 +179,15 @@ void PersonalEntryPage::build(const QString& prefix, TemplateFieldFont& font, Hi
     connect(m_applyButton, &QPushButton::clicked, this, &PersonalEntryPage::applyOrSave);
     connect(m_restoreButton, &QPushButton::clicked, this, &PersonalEntryPage::restore);
     connect(m_tree, &QTreeWidget::itemSelectionChanged, this, &PersonalEntryPage::selectionChanged);
-    connect(m_tree, &QTreeWidget::itemExpanded, this,
-            [](QTreeWidgetItem* item) { PersonalTree::setPicture(item, PersonalTree::OpenOrgan); });
-    connect(m_tree, &QTreeWidget::itemCollapsed, this,
-            [](QTreeWidgetItem* item) { PersonalTree::setPicture(item, PersonalTree::ClosedOrgan); });
+    // Only organs open and close; an entry keeps its sheet.
+    connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+        if (m_kind == Kind::Templates && !item->parent())
+            PersonalTree::setPicture(item, PersonalTree::OpenOrgan);
+    });
+    connect(m_tree, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
+        if (m_kind == Kind::Templates && !item->parent())
+            PersonalTree::setPicture(item, PersonalTree::ClosedOrgan);
+    });
     connect(m_tree, &QTreeWidget::itemChanged, this, &PersonalEntryPage::renameEdited);
     connect(m_tree, &PersonalTree::menuRequested, this, &PersonalEntryPage::popUpTreeMenu);
     connect(m_tree, &PersonalTree::focusLost, this, [this] { m_pending.reset(); });

@@ -119,6 +119,8 @@ TEST_P(PersonalTemplatesTest, ATemplateSavedInTheWindowIsCalledIntoTheReport)
     EXPECT_TRUE(organ->isExpanded());
     EXPECT_EQ(PersonalTree::picture(organ), int(PersonalTree::OpenOrgan));
     EXPECT_EQ(field("个人模板器官编辑框"), u"脾脏"_s);
+    windowTree()->expandAll();
+    EXPECT_EQ(PersonalTree::picture(item(windowTree(), u"脾脏"_s, u"脾大"_s)), int(PersonalTree::Entry));
 
     // Outside edit mode the button calls the texts into the report.
     editBox->setChecked(false);
