@@ -4,6 +4,8 @@
 #include "app/settings_keys.h"
 #include "app/settings_values.h"
 
+using namespace Qt::StringLiterals;
+
 StaffLists::StaffLists(SettingsFile& settings, QObject* parent)
     : QObject(parent)
     , m_settings(settings)
@@ -24,7 +26,7 @@ const QStringList& StaffLists::departments() const
 
 QStringList StaffLists::exportDepartmentItems() const
 {
-    return QStringList{QStringLiteral("所有科")} + departments();
+    return QStringList{u"所有科"_s} + departments();
 }
 
 QStringList StaffLists::departmentDoctors(const QString& department) const
