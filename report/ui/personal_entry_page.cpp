@@ -460,9 +460,11 @@ void PersonalEntryPage::renameEdited(QTreeWidgetItem* item)
 {
     if (m_loading || item != m_renaming)
         return;
-    m_renaming = nullptr;
     const Entry old = entryOf(item);
     const QString typed = item->text(0);
+    if (typed == (old.name.isEmpty() ? old.organ : old.name))
+        return; // a picture or a flag changed, not the label
+    m_renaming = nullptr;
     // The tree is rebuilt after the rename: not while its editor still
     // holds the item.
     QTimer::singleShot(0, this, [this, old, typed] { finishRename(old, typed); });
@@ -482,6 +484,10 @@ void PersonalEntryPage::finishRename(Entry old, const QString& typed)
         o = m_stores.templates().renameDisease(old.organ, old.name, newName);
     else
         o = m_stores.notes().rename(old.name, newName);
+    if (o.kind == StoreOutcome::Unchanged) {
+        reload(); // blanks typed around the name leave the label again
+        return;
+    }
     if (!handle(o)) {
         reload(); // the label shows the stored name again
         return;
@@ -519,11 +525,11 @@ void PersonalEntryPage::moveToSelected(MoveSide side)
     const Entry picked = *m_pending;
     const Entry target = entryOf(item);
     m_pending.reset(); // taken whatever comes of the move
-    if (m_kind == Kind::Templates)
-        handle(m_stores.templates().move({picked.organ, picked.name}, {target.organ, target.name}, side));
-    else
-        handle(m_stores.notes().move(picked.name, target.name, side));
-    select(picked.name.isEmpty() || m_kind == Kind::Notes ? picked : Entry{target.organ, picked.name});
+    const StoreOutcome o = m_kind == Kind::Templates
+        ? m_stores.templates().move({picked.organ, picked.name}, {target.organ, target.name}, side)
+        : m_stores.notes().move(picked.name, target.name, side);
+    if (handle(o))
+        select(picked.name.isEmpty() || m_kind == Kind::Notes ? picked : Entry{target.organ, picked.name});
 }
 
 void PersonalEntryPage::deleteSelected()
