@@ -221,6 +221,31 @@ TEST_P(PersonalTemplatesTest, FieldsEmptyOnADoubleClickAndShareTheFontSizeChosen
     EXPECT_EQ(in<QWidget>(window(), u"窗个人模板器官编辑框"_s)->font().pointSize(), 12);
 }
 
+TEST_P(PersonalTemplatesTest, RestoreReadsTheEntryAgainAndTheOtherViewTakesOverSavedTexts)
+{
+    QTreeWidget* tree = windowTree();
+    tree->setCurrentItem(item(tree, u"胆囊"_s, u"胆囊结石"_s));
+    EXPECT_EQ(field("个人模板结论编辑框"), u"胆囊结石。"_s);
+    type("个人模板结论编辑框", u"改了没存"_s);
+    in<QPushButton>(window(), u"窗个人模板还原按钮"_s)->click();
+    EXPECT_EQ(field("个人模板结论编辑框"), u"胆囊结石。"_s);
+
+    QPlainTextEdit* wideConclusion = b.diagnosis->findChild<QPlainTextEdit*>(u"大个人模板结论编辑框"_s);
+    if (GetParam() == Layout::Wide) {
+        auto* wideTree = b.diagnosis->findChild<PersonalTree*>(u"大个人模板树型框"_s);
+        ASSERT_TRUE(wideTree && wideConclusion);
+        wideTree->setCurrentItem(item(wideTree, u"胆囊"_s, u"胆囊结石"_s));
+        EXPECT_EQ(wideConclusion->toPlainText(), u"胆囊结石。"_s);
+    }
+    in<QCheckBox>(window(), u"窗个人模板修改选择框"_s)->setChecked(true);
+    type("个人模板结论编辑框", u"胆囊多发结石。"_s);
+    in<QPushButton>(window(), u"窗个人模板调用按钮"_s)->click();
+    if (GetParam() == Layout::Wide) {
+        EXPECT_EQ(wideConclusion->toPlainText(), u"胆囊多发结石。"_s);
+    }
+    EXPECT_TRUE(templateFile().contains(u"胆囊结石=胆囊内见一高回声团伴声影，大小mmXmm，随体位移动。★◎◆胆囊多发结石。\r\n"_s));
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, PersonalTemplatesTest, ::testing::Values(Layout::Compact, Layout::Wide));
 
 } // namespace
