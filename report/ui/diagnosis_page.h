@@ -7,6 +7,7 @@
 // attaches to the form's filing button.
 
 #include "app/ui/page.h"
+#include "output/report_values.h"
 
 class ExamForm;
 class OrganSelection;
@@ -30,6 +31,11 @@ public:
 
     // Takes the keyboard focus off a button so it loses its focus frame.
     void parkFocus();
+
+    // The examination being entered, as printed and exported (particulars,
+    // texts, date, doctors and the diagnosis picture); the title and the
+    // logo are added by the print button.
+    output::ReportValues reportValues() const;
 
 private:
     void buildQuickButtons(QWidget* quickGroup);
