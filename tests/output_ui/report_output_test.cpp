@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QCoreApplication>
 #include <QComboBox>
 #include <QDir>
@@ -94,6 +96,19 @@ TEST(ReportOutputControls, PaperFromTheMenuIsStoredAndShownOnTheSettingsPage)
     EXPECT_EQ(c.bench.hints->text(),
               u"当前用A4纸打印报告，若需16开纸打印请右击<打印报告>按钮或到设置标签页进行设置。"_s);
 
+    // The print button tells the paper in use when the pointer moves over it.
+    const auto hoverHint = [&] {
+        c.bench.hints->setHint(QString());
+        QPushButton* button = c.controls->button();
+        QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), button->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(button, &move);
+        return c.bench.hints->text();
+    };
+    EXPECT_EQ(hoverHint(), u"当前按A4纸规格打印，右击<打印报告>按钮可以设置打印纸张大小。"_s);
+
+    c.controls->sixteenmoAction()->trigger();
+    EXPECT_EQ(hoverHint(), u"当前按16开纸规格打印，右击<打印报告>按钮可以设置打印纸张大小。"_s);
     c.controls->sixteenmoAction()->trigger();
     EXPECT_EQ(c.bench.setting(SettingKey::Paper), QString());
     EXPECT_FALSE(c.bench.options->paperIsA4());
