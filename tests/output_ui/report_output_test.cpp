@@ -160,6 +160,28 @@ TEST(ReportOutputControls, ExportsNumberThePatientsReportsInTheDateFolder)
     EXPECT_TRUE(dialogs::shown().isEmpty());
 }
 
+// The picture rising out of the button is a window of its own; it must go
+// away by itself and leave the export sound in the working files.
+TEST(ReportOutputControls, ExportAnimationFadesAwayByItself)
+{
+    Controls c(output::ReportSource::DiagnosisPage);
+    c.controls->setExportFeedback(true);
+    const auto risingWindows = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += w->isVisible() && w->width() == 74;
+        return n;
+    };
+    ASSERT_FALSE(c.controls->exportPicture().isEmpty());
+    EXPECT_EQ(risingWindows(), 1);
+    QElapsedTimer timer;
+    timer.start();
+    while (risingWindows() > 0 && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(risingWindows(), 0);
+    EXPECT_TRUE(TestFolders::readFile(c.bench.folders.accessory(u"导出.wav"_s)).startsWith("RIFF"));
+}
+
 TEST(ReportOutputControls, RecordPageExportLeavesTheSelectionAndNeedsARecord)
 {
     Controls shown(output::ReportSource::RecordPage);
