@@ -167,3 +167,24 @@ void DiagnosisPage::openPersonalTemplateWindow()
         m_personalWindow = new PersonalTemplateWindow(context(), *m_personalStores, *m_form, this);
     m_personalWindow->open();
 }
+
+output::ReportValues DiagnosisPage::reportValues() const
+{
+    const ExamFields f = m_form->fields();
+    output::ReportValues v;
+    v.name = f.name;
+    v.sex = f.sex;
+    v.age = f.age.trimmed().isEmpty() ? QString() : f.age + f.ageUnit;
+    v.addressTitle = f.addressTitle;
+    v.address = f.address;
+    v.department = f.department;
+    v.findings = f.findings;
+    v.impression = f.impression;
+    v.remark = f.remark;
+    v.date = f.examDate;
+    v.referringDoctor = f.referringDoctor;
+    v.examiningDoctor = f.examiningDoctor;
+    // The diagnosis picture comes from the composition canvas once it is on
+    // this page; until then the band stays empty.
+    return v;
+}

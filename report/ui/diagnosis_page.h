@@ -7,6 +7,7 @@
 // attaches to the form's filing button.
 
 #include "app/ui/page.h"
+#include "output/report_values.h"
 
 class ExamForm;
 class OrganSelection;
@@ -41,6 +42,10 @@ public:
     void attachPersonalTemplates(report::PersonalTemplates& stores);
     PersonalTemplateWindow* personalTemplateWindow() const { return m_personalWindow; }
     void openPersonalTemplateWindow();
+    // The examination being entered, as printed and exported (particulars,
+    // texts, date, doctors and the diagnosis picture); the title and the
+    // logo are added by the print button.
+    output::ReportValues reportValues() const;
 
 private:
     void buildQuickButtons(QWidget* quickGroup);

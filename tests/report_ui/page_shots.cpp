@@ -21,6 +21,8 @@
 #include "report/ui/personal_entry_page.h"
 #include "report/ui/personal_fields.h"
 #include "report/ui/personal_template_window.h"
+#include "output/ui/logo_window.h"
+#include "output/ui/report_output_controls.h"
 #include "workstation/main_window.h"
 
 using namespace Qt::StringLiterals;
@@ -32,6 +34,7 @@ void shoot(Layout layout, const QString& out, const QString& home)
     WorkingFolders folders;
     folders.accessoryFolder = home;
     folders.dataFolder = home;
+    folders.desktopFolder = home;
     SettingsFile(folders.settingsPath()).write(SettingKey::AddressTitle, u"1"_s);
     AppContext context(folders, layout);
     MainWindow window(context);
@@ -87,6 +90,15 @@ void shoot(Layout layout, const QString& out, const QString& home)
     window.pages()->setCurrentIndex(MainWindow::SettingsIndex);
     QTest::qWait(50);
     window.grab().save(QDir(out).filePath(prefix + u"-settings.png"_s));
+
+    // The medical logo window and the report picture of the form above.
+    window.logoWindow()->openWindow();
+    QTest::qWait(50);
+    window.logoWindow()->grab().save(QDir(out).filePath(prefix + u"-logo.png"_s));
+    window.logoWindow()->hide();
+    window.diagnosisPrinting()->setExportFeedback(false);
+    const QString exported = window.diagnosisPrinting()->exportPicture();
+    QFile::copy(exported, QDir(out).filePath(prefix + u"-export.jpg"_s));
 }
 
 } // namespace
