@@ -232,6 +232,12 @@ TEST_P(LoginPageTest, RefusalsLeaveTheUserLoggedOut)
     const QString big = folders.root.filePath(u"大.edb"_s);
     writeDatabase(big, recordFields());
     QFile(RecordFile::dataPathFor(big)).resize(2144000001);
+    // Another workstation holds this one open: the user must not be sent to
+    // 新建, which would replace it.
+    const QString held = folders.root.filePath(u"在用.edb"_s);
+    writeDatabase(held, recordFields());
+    const auto holder = RecordFile::open(held);
+    ASSERT_TRUE(holder);
 
     const QString openFailed = u"提示|数据库不正确！\r\n请点击新建按钮新建一个数据库，或点击浏览按钮指定本软件以前创建的数据库。"_s;
     // The wide layout asks its open failure as a Yes/No question; whatever
@@ -249,6 +255,8 @@ TEST_P(LoginPageTest, RefusalsLeaveTheUserLoggedOut)
         {"no database", "pw", QString(), {u"提示|请点击新建按钮新建一数据库，或点击浏览按钮指定本软件以前创建的数据库。"_s}, Never},
         {"not a database", "pw", garbage, {openFailed}, InWideLayout},
         {"missing database", "pw", folders.root.filePath(u"无.edb"_s), {openFailed}, InWideLayout},
+        {"database held by another workstation", "pw", held,
+         {u"提示|数据库“%1”正被另一个程序使用，请先关闭那个程序再登录。"_s.arg(held)}, Never},
         {"data file near its limit, answered No", "pw", big,
          {u"提示|当前数据库数据量接近上限，请点击新建按钮另建一个数据库。\r\n是否仍登录当前数据库？"_s}, Always},
     };
