@@ -375,6 +375,29 @@ private:
         return v.bothSides(r) ? d.text : side + d.text;
     }
 
+    // A one-sided adnexa text beside a description of both ovaries: its
+    // opening ovary size is already given there.
+    static QString withoutOvarySize(const QString& text, const QString& side)
+    {
+        const QString opening = side + u"侧卵巢大小mmXmm，"_s;
+        if (!text.startsWith(opening))
+            return text;
+        return side + u"侧"_s + text.mid(opening.size());
+    }
+
+    // A description of both ovaries narrowed to the one that was shown.
+    static QString oneOvaryOnly(QString text, bool hiddenIsRight)
+    {
+        const QString shown = hiddenIsRight ? u"左"_s : u"右"_s;
+        const QString hidden = hiddenIsRight ? u"右"_s : u"左"_s;
+        text.replace(u"双侧卵巢增大，右侧卵巢大小mmXmm，左侧卵巢大小mmXmm，"_s, shown + u"侧卵巢增大，大小mmXmm，"_s);
+        text.replace(u"右侧大小mmXmm，左侧大小mmXmm，"_s, u"大小mmXmm，"_s);
+        text.replace(u"每侧≥12个"_s, u"≥12个"_s);
+        text.replace(u"双侧卵巢"_s, shown + u"侧卵巢"_s);
+        text.replace(hidden + u"侧卵巢"_s, shown + u"侧卵巢"_s);
+        return text;
+    }
+
     void adnexaAndOvulation()
     {
         if (v.adnexaHidden())
@@ -401,9 +424,20 @@ private:
             if (v.sameCodes(right, left) && v.bothSides(right)) {
                 // Both lists hold the same bilateral finding: one description.
                 text = adnexaText(right, {});
+            } else if (v.bothSides(right) != v.bothSides(left)) {
+                // One side's finding describes both ovaries, sizes included:
+                // the other ovary is not measured a second time, and an
+                // ovary that was not shown is not described at all.
+                const int both = v.bothSides(right) ? right : left;
+                const int other = both == right ? left : right;
+                const QString otherSide = other == right ? rightSide() : leftSide();
+                const Description od = v.describe(other);
+                if (!od.shown)
+                    text = oneOvaryOnly(adnexaText(both, {}), other == right) + otherSide + od.text;
+                else
+                    text = adnexaText(both, {}) + withoutOvarySize(adnexaText(other, otherSide), otherSide);
             } else {
-                // Each side keeps its own findings; a description of both
-                // ovaries stands without a side word.
+                // Each side keeps its own findings.
                 text = adnexaText(right, rightSide()) + adnexaText(left, leftSide());
             }
             break;

@@ -195,7 +195,10 @@ TEST_F(AdnexaAssembly, BilateralFindingOnTheLeftKeepsTheRightFinding)
     const QString left = concludeRegion(region::LeftAdnexa, u"c"_s, {}, true).phrase;
     EXPECT_EQ(quickConclusion(s, true), u"1、右附件"_s + right + u"双附件"_s + left + u"\r\n"_s);
     const QString findings = quickDescription(s, true);
-    EXPECT_TRUE(findings.contains(describeRegion(region::RightAdnexa, u"e"_s, {}, true).text));
+    // The right ovary is measured once, in the description of both.
+    const QString rightFinding = describeRegion(region::RightAdnexa, u"e"_s, {}, true).text;
+    EXPECT_TRUE(findings.contains(u"右侧"_s + rightFinding.mid(QString(u"侧卵巢大小mmXmm，"_s).size())));
+    EXPECT_EQ(findings.count(u"右侧卵巢大小"_s), 1) << findings;
     EXPECT_TRUE(findings.contains(describeRegion(region::LeftAdnexa, u"c"_s, {}, true).text));
 }
 

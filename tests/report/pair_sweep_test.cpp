@@ -295,6 +295,10 @@ TEST(SignedTexts, ReadAsCorrected)
         {"eye standard wording", u"右眼=玻璃体完全后脱离,部分性视网膜脱离"_s, true, u"与视盘及后极部球壁不相连"_s,
          u"光带"_s, {}, {}},
         {"knee", u"体表检查=膝关节病变,女童乳腺发育"_s, true, {}, {}, u"（退行性骨关节病可能）"_s, u"女童"_s},
+        {"an ovary not shown is not described", u"右附件=多囊卵巢 左附件=显示不清"_s, true, u"右侧卵巢增大，大小mmXmm"_s,
+         u"左侧卵巢大小"_s, {}, {}},
+        {"each ovary measured once", u"右附件=卵泡囊肿 左附件=多囊卵巢"_s, true, u"。右侧卵巢内见一类圆形无回声区"_s,
+         u"右侧卵巢大小mmXmm，卵巢内"_s, {}, {}},
         {"heart template spelling", u"心脏=心脏疾病通用模板"_s, true, u"二维测量值"_s, u"多谱勒"_s, {}, {}},
     };
     for (const auto& c : cases) {
