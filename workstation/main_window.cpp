@@ -21,6 +21,7 @@
 #include "records/ui/login_page.h"
 #include "records/ui/record_page.h"
 #include "report/ui/diagnosis_page.h"
+#include "workstation/examination_filing.h"
 
 namespace {
 
@@ -97,6 +98,10 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     connect(m_loginPage, &LoginPage::unlocked, this, &MainWindow::openWorkingPages);
     connect(m_loginPage, &LoginPage::locked, this, [this] { enableWorkingPages(false); });
     connect(m_loginPage, &LoginPage::databaseCreatedWithoutPassword, this, &MainWindow::offerPassword);
+
+    // 记录备案 on the diagnosis page files into the record page's database.
+    m_filing = new ExaminationFiling(*static_cast<DiagnosisPage*>(m_pageList.at(DiagnosisIndex)),
+                                     *static_cast<RecordPage*>(m_pageList.at(RecordIndex)), *m_staffLists, this);
 
     // F4 grabs a frame from anywhere in the workstation. Its notifications
     // go through a hidden label, as the capture code expects.

@@ -17,6 +17,7 @@
 #include "output/report_logo.h"
 
 class AppContext;
+class ExaminationFiling;
 class HintLine;
 class QLabel;
 class QTabWidget;
@@ -44,6 +45,7 @@ public:
     records::RecordSession& recordSession() const { return *m_recordSession; }
     StaffLists& staffLists() const { return *m_staffLists; }
     ReportOptions& reportOptions() const { return *m_reportOptions; }
+    ExaminationFiling& filing() const { return *m_filing; }
     // The capture and output settings, read (and corrected) as the shell starts.
     const CaptureRegion& captureRegion() const { return m_captureRegion; }
     CaptureMode captureMode() const { return m_captureMode; }
@@ -86,6 +88,7 @@ private:
     QLabel* m_hintLabel = nullptr;
     HintLine* m_hintLine = nullptr;
     LoginPage* m_loginPage = nullptr;
+    ExaminationFiling* m_filing = nullptr;
     QList<Page*> m_pageList;
     bool m_loggedIn = false; // a database was opened in this run
     int m_hintLabelDoubleClicks = 0;
