@@ -168,7 +168,8 @@ bool RecordFile::scan(const QStringList& fields, const RowVisitor& visit) const
     return rc == SQLITE_DONE;
 }
 
-bool RecordFile::scanBackward(const QStringList& fields, int from, int limit, const RowVisitor& visit) const
+bool RecordFile::scanBackward(const QStringList& fields, int from, int limit, const RowVisitor& visit,
+                              bool storedDateTimes) const
 {
     from = std::min(from, count());
     if (from < 1 || limit <= 0)
@@ -197,8 +198,12 @@ bool RecordFile::scanBackward(const QStringList& fields, int from, int limit, co
     QVariantList values;
     while ((rc = q.step()) == SQLITE_ROW) {
         values.clear();
-        for (int k = 0; k < idx.size(); ++k)
-            values.append(idx.at(k) < 0 ? QVariant() : columnValue(q.get(), k + 1, m_fields.at(idx.at(k)).type));
+        for (int k = 0; k < idx.size(); ++k) {
+            FieldType t = idx.at(k) < 0 ? FieldType::Integer : m_fields.at(idx.at(k)).type;
+            if (storedDateTimes && t == FieldType::DateTime)
+                t = FieldType::Memo; // read as plain text
+            values.append(idx.at(k) < 0 ? QVariant() : columnValue(q.get(), k + 1, t));
+        }
         visit(n--, values);
     }
     return rc == SQLITE_DONE;

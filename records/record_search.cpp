@@ -130,13 +130,11 @@ bool recordMatches(const SearchCriteria& c, const SearchedRow& row)
     return keywordTest(c, row);
 }
 
-QString searchDateText(const QDateTime& time)
+namespace {
+
+QString dateText(const QDate& d, const QTime& t)
 {
-    if (!time.isValid())
-        return {};
-    const QDate d = time.date();
     QString text = u"%1年%2月%3日"_s.arg(d.year()).arg(d.month()).arg(d.day());
-    const QTime t = time.time();
     if (t.second() != 0)
         text += u"%1时%2分%3秒"_s.arg(t.hour()).arg(t.minute()).arg(t.second());
     else if (t.minute() != 0)
@@ -144,6 +142,24 @@ QString searchDateText(const QDateTime& time)
     else if (t.hour() != 0)
         text += u"%1时"_s.arg(t.hour());
     return text;
+}
+
+} // namespace
+
+QString searchDateText(const QDateTime& time)
+{
+    if (!time.isValid())
+        return {};
+    return dateText(time.date(), time.time());
+}
+
+QString storedDateText(const QString& stored)
+{
+    // "yyyy-MM-ddTHH:mm:ss.zzz"
+    if (stored.size() < 19)
+        return {};
+    const auto part = [&](int from, int length) { return QStringView(stored).mid(from, length).toInt(); };
+    return dateText(QDate(part(0, 4), part(5, 2), part(8, 2)), QTime(part(11, 2), part(14, 2), part(17, 2)));
 }
 
 QString itemPath(const RecordFile& file, int item)
@@ -174,7 +190,8 @@ QStringList fieldsFor(const SearchCriteria& c)
     const bool whole = c.scope == KeywordScope::WholeRecord && !(c.keyword.isEmpty() && c.exclusion.isEmpty());
     const bool words = !(c.keyword.isEmpty() && c.exclusion.isEmpty());
     QStringList f{caption(), name(), sex(), ageUnit(), age(), addressTitle(), address(), department(),
-                  findings(), impression(), remark(), referringDoctor(), examiningDoctor(), examTime()};
+                  findings(), impression(), remark(), referringDoctor(), examiningDoctor(), examTime(),
+                  parentIndex()};
     if (!whole) {
         const QString none;
         f[3] = f[4] = f[5] = f[6] = f[7] = f[10] = f[13] = none;
@@ -200,36 +217,51 @@ bool RecordSearch::step(int batch, QList<SearchHit>& hits)
 {
     if (finished())
         return false;
-    std::vector<std::pair<int, SearchedRow>> found;
+    struct Found {
+        int number, parent;
+        SearchedRow row;
+    };
+    std::vector<Found> found;
     SearchedRow row;
-    const bool ok = m_file.scanBackward(m_fields, m_next, batch, [&](int number, const QVariantList& v) {
+    const auto visit = [&](int number, const QVariantList& v) {
         m_next = number - 1;
         row.sex = v.at(2).toInt();
         row.texts.clear();
-        for (int i = 0; i < v.size(); ++i) {
+        for (int i = 0; i < 14; ++i) {
             const QVariant& value = v.at(i);
             if (i == 13)
-                row.texts.append(searchDateText(value.toDateTime()));
+                row.texts.append(storedDateText(value.toString()));
             else if (value.isNull() && m_fields.at(i).isEmpty())
                 row.texts.append(QString());
             else
                 row.texts.append(value.toString());
         }
         if (recordMatches(m_criteria, row))
-            found.emplace_back(number, row);
-    });
+            found.push_back({number, v.at(14).toInt(), row});
+    };
+    const bool ok = m_file.scanBackward(m_fields, m_next, batch, visit, true);
     if (!ok) {
         m_next = 0;
         return false;
     }
-    for (const auto& [number, r] : found) {
+    for (const Found& f : found) {
+        const SearchedRow& r = f.row;
         SearchHit h;
-        h.item = number - 1;
+        h.item = f.number - 1;
         const bool exam = r.sex == 1 || r.sex == 2;
         h.name = r.texts.value(exam ? NameText : CaptionText);
         h.sexText = r.sex == 1 ? u"男"_s : r.sex == 2 ? u"女"_s : QString();
         h.icon = r.sex == 1 ? 0 : r.sex == 2 ? 2 : 4;
-        h.path = itemPath(m_file, h.item);
+        // Hits share their year and month: each parent's path is looked up
+        // once per search.
+        if (f.parent < 0) {
+            h.path = r.texts.value(CaptionText);
+        } else {
+            auto known = m_parentPaths.constFind(f.parent);
+            if (known == m_parentPaths.cend())
+                known = m_parentPaths.insert(f.parent, itemPath(m_file, f.parent));
+            h.path = *known + u"\\"_s + r.texts.value(CaptionText);
+        }
         h.count = ++m_hits;
         hits.append(h);
     }

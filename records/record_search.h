@@ -5,6 +5,7 @@
 // search between two steps. The picture is never read.
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -67,6 +68,8 @@ bool recordMatches(const SearchCriteria& c, const SearchedRow& row);
 // "2024年3月5日", followed by the time of day down to its last non-zero part
 // ("9时30分"); empty for no date.
 QString searchDateText(const QDateTime& time);
+// The same from the stored text of a date-time ("yyyy-MM-ddTHH:mm:ss.zzz").
+QString storedDateText(const QString& stored);
 
 struct SearchHit {
     int item = 0;    // 项目索引 (the record number minus one)
@@ -96,6 +99,7 @@ private:
     QStringList m_fields;
     int m_next;
     int m_hits = 0;
+    QHash<int, QString> m_parentPaths;
 };
 
 } // namespace records
