@@ -135,9 +135,11 @@ void RecordViewer::showRecord(const records::RecordFile& file, int number)
     setAddressCaption(file.readAt(number, addressTitle()).toInt());
     m_address->setText(text(address()));
     m_department->setText(text(department()));
-    m_findings->setPlainText(text(findings()));
-    m_impression->setPlainText(text(impression()));
-    m_remark->setPlainText(text(remark()));
+    // Report texts are stored with CR LF line breaks.
+    const auto report = [&](const QString& field) { return text(field).replace(u"\r\n"_s, u"\n"_s); };
+    m_findings->setPlainText(report(findings()));
+    m_impression->setPlainText(report(impression()));
+    m_remark->setPlainText(report(remark()));
     m_date->setDateTime(file.readAt(number, examTime()).toDateTime());
     m_referring->setText(text(referringDoctor()));
     m_examining->setText(text(examiningDoctor()));
@@ -165,9 +167,10 @@ output::ReportValues RecordViewer::reportValues() const
     v.addressTitle = m_addressLabel->text();
     v.address = m_address->text();
     v.department = m_department->text();
-    v.findings = m_findings->toPlainText();
-    v.impression = m_impression->toPlainText();
-    v.remark = m_remark->toPlainText();
+    const auto report = [](const QPlainTextEdit* e) { return e->toPlainText().replace(u"\n"_s, u"\r\n"_s); };
+    v.findings = report(m_findings);
+    v.impression = report(m_impression);
+    v.remark = report(m_remark);
     v.date = m_date->date();
     v.referringDoctor = m_referring->text();
     v.examiningDoctor = m_examining->text();
