@@ -303,6 +303,33 @@ void searchFigures(const QString& path)
             .arg(median(ours), 9, 'f', 2)
             .arg(median(bare), 8, 'f', 2));
 
+    // A composed picture of a 1920 x 1080 frame (about 3,855 x 1,503):
+    // encoding it for filing, and decoding it for the viewer.
+    {
+        QImage big(3855, 1503, QImage::Format_RGB32);
+        auto* rng = QRandomGenerator::global();
+        for (int y = 0; y < big.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(big.scanLine(y));
+            for (int x = 0; x < big.width(); ++x) {
+                const int v = int(60 + rng->bounded(40) + 40 * std::sin((x + y) / 37.0));
+                line[x] = qRgb(v, v, v);
+            }
+        }
+        QByteArray bytes;
+        std::vector<double> encode, scaled, whole;
+        for (int r = 0; r < runs; ++r) {
+            encode.push_back(timeMs([&] { bytes = filingPictureBytes(big); }));
+            scaled.push_back(timeMs([&] { decodeShownPicture(bytes, QSize(472, 184)); }));
+            whole.push_back(timeMs([&] { QImage().loadFromData(bytes); }));
+        }
+        say(u"%1 %2 ms   (%3 KB)"_s.arg(u"encode a 3855 x 1503 picture"_s, -32)
+                .arg(median(encode), 9, 'f', 2)
+                .arg(bytes.size() / 1024));
+        say(u"%1 %2 ms   (decoding it whole instead: %3 ms)"_s.arg(u"decode it at the viewer's size"_s, -32)
+                .arg(median(scaled), 9, 'f', 2)
+                .arg(median(whole), 8, 'f', 2));
+    }
+
     // Counting the last year.
     ours.clear();
     const int lastYear = file->largestValue(fn::itemIndex(), Field(fn::parentIndex()) == -1).toInt();
