@@ -31,6 +31,10 @@ public:
     // The button's click.
     void file();
 
+Q_SIGNALS:
+    // An examination was stored (the personal template trees close).
+    void filed();
+
 private:
     DiagnosisPage& m_diagnosis;
     RecordPage& m_records;

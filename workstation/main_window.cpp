@@ -20,6 +20,7 @@
 #include "records/record_session.h"
 #include "records/ui/login_page.h"
 #include "records/ui/record_page.h"
+#include "report/personal_stores.h"
 #include "report/ui/diagnosis_page.h"
 #include "workstation/examination_filing.h"
 
@@ -46,6 +47,7 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     , m_recordSession(std::make_unique<records::RecordSession>())
     , m_staffLists(new StaffLists(context.settings(), this))
     , m_reportOptions(new ReportOptions(context.settings(), this))
+    , m_personalTemplates(new report::PersonalTemplates(context.folders().accessoryFolder, this))
     , m_captureRegion(CaptureRegion::loadCorrected(context.settings()))
     , m_captureMode(loadCaptureMode(context.settings()))
     , m_logoOffsets(LogoOffsets::load(context.settings()))
@@ -90,6 +92,9 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     m_pages->setCurrentIndex(LoginIndex);
     enableWorkingPages(false);
 
+    // Personal templates: the window "个人模板" and the wide template pages.
+    static_cast<DiagnosisPage*>(m_pageList.at(DiagnosisIndex))->attachPersonalTemplates(*m_personalTemplates);
+
     connect(m_pages, &QTabWidget::currentChanged, this, &MainWindow::pageChanged);
     connect(m_loginPage, &LoginPage::loggedIn, this, [this] {
         m_loggedIn = true;
@@ -102,6 +107,7 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     // 记录备案 on the diagnosis page files into the record page's database.
     m_filing = new ExaminationFiling(*static_cast<DiagnosisPage*>(m_pageList.at(DiagnosisIndex)),
                                      *static_cast<RecordPage*>(m_pageList.at(RecordIndex)), *m_staffLists, this);
+    connect(m_filing, &ExaminationFiling::filed, m_personalTemplates, &report::PersonalTemplates::collapseTemplateTree);
 
     // F4 grabs a frame from anywhere in the workstation. Its notifications
     // go through a hidden label, as the capture code expects.

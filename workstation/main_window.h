@@ -29,6 +29,9 @@ class StaffLists;
 namespace records {
 class RecordSession;
 }
+namespace report {
+class PersonalTemplates;
+}
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -46,6 +49,9 @@ public:
     StaffLists& staffLists() const { return *m_staffLists; }
     ReportOptions& reportOptions() const { return *m_reportOptions; }
     ExaminationFiling& filing() const { return *m_filing; }
+    // The personal template and note stores; filing and export call its
+    // collapseTemplateTree().
+    report::PersonalTemplates& personalTemplates() const { return *m_personalTemplates; }
     // The capture and output settings, read (and corrected) as the shell starts.
     const CaptureRegion& captureRegion() const { return m_captureRegion; }
     CaptureMode captureMode() const { return m_captureMode; }
@@ -80,6 +86,7 @@ private:
     std::unique_ptr<records::RecordSession> m_recordSession;
     StaffLists* m_staffLists = nullptr;
     ReportOptions* m_reportOptions = nullptr;
+    report::PersonalTemplates* m_personalTemplates = nullptr;
     CaptureRegion m_captureRegion;
     CaptureMode m_captureMode = CaptureMode::Card;
     LogoOffsets m_logoOffsets;

@@ -10,11 +10,15 @@
 
 class ExamForm;
 class OrganSelection;
+class PersonalTemplateWindow;
 class QGroupBox;
 class QPushButton;
 class QTabWidget;
 class ReportOptions;
 class StaffLists;
+namespace report {
+class PersonalTemplates;
+}
 
 class DiagnosisPage : public Page {
     Q_OBJECT
@@ -31,6 +35,13 @@ public:
     // Takes the keyboard focus off a button so it loses its focus frame.
     void parkFocus();
 
+    // Personal templates: the template button opens the window "个人模板";
+    // the wide layout also shows the template and note pages beside
+    // "快捷模板". The stores are the shell's.
+    void attachPersonalTemplates(report::PersonalTemplates& stores);
+    PersonalTemplateWindow* personalTemplateWindow() const { return m_personalWindow; }
+    void openPersonalTemplateWindow();
+
 private:
     void buildQuickButtons(QWidget* quickGroup);
     void quickDescription();
@@ -44,4 +55,6 @@ private:
     QWidget* m_focusPark = nullptr;
     ExamForm* m_form = nullptr;
     OrganSelection* m_selection = nullptr;
+    report::PersonalTemplates* m_personalStores = nullptr;
+    PersonalTemplateWindow* m_personalWindow = nullptr;
 };
