@@ -15,6 +15,7 @@
 #include "capture/capture_region.h"
 
 class AppContext;
+class ExaminationFiling;
 class HintLine;
 class QLabel;
 class QTabWidget;
@@ -51,6 +52,7 @@ public:
     records::RecordSession& recordSession() const { return *m_recordSession; }
     StaffLists& staffLists() const { return *m_staffLists; }
     ReportOptions& reportOptions() const { return *m_reportOptions; }
+    ExaminationFiling& filing() const { return *m_filing; }
     // The personal template and note stores; filing and export call its
     // collapseTemplateTree().
     report::PersonalTemplates& personalTemplates() const { return *m_personalTemplates; }
@@ -100,6 +102,7 @@ private:
     QLabel* m_hintLabel = nullptr;
     HintLine* m_hintLine = nullptr;
     LoginPage* m_loginPage = nullptr;
+    ExaminationFiling* m_filing = nullptr;
     QList<Page*> m_pageList;
     bool m_loggedIn = false; // a database was opened in this run
     int m_hintLabelDoubleClicks = 0;
