@@ -159,7 +159,8 @@ Conclusion concludeProstate(const RuleInput& in)
         p << u"前列腺钙化灶"_s;
     if (has(in, u"尿道前列腺部结石"_s))
         p << u"尿道前列腺部结石"_s;
-    return conclusionOf(joinPhrases(p, u"伴"_s));
+    return conclusionOf(withAdvice(joinPhrases(p, u"伴"_s),
+                                   has(in, u"前列腺癌"_s) ? u"建议结合PSA及前列腺穿刺活检进一步检查"_s : QString()));
 }
 
 // ---------------------------------------------------------------- seminal vesicles
@@ -284,7 +285,9 @@ Conclusion concludeSeminalVesicles(const RuleInput& in)
         else if (l)
             p << u"左侧"_s + phrase;
     }
-    Conclusion c = conclusionOf(joinPhrases(p, u"，"_s));
+    const bool tumour = (svHas(in, SvFinding::Tumour, right) && !rightAbsent)
+        || (svHas(in, SvFinding::Tumour, left) && !leftAbsent);
+    Conclusion c = conclusionOf(withAdvice(joinPhrases(p, u"，"_s), tumour ? u"建议MRI进一步检查"_s : QString()));
     if (!svAnyOnSide(in, right))
         c.healthySideName = u"右侧精囊"_s;
     else if (!svAnyOnSide(in, left))
