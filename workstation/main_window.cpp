@@ -79,7 +79,7 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     m_loginPage = new LoginPage(context, *m_recordSession, m_pages);
     m_pageList = {m_loginPage,
                   new DiagnosisPage(context, *m_staffLists, *m_reportOptions, m_pages),
-                  new RecordPage(context, *m_recordSession, m_pages),
+                  new RecordPage(context, *m_recordSession, *m_staffLists, m_pages),
                   new SettingsPage(context, *m_staffLists, *m_reportOptions, m_pages),
                   new KnowledgePage(context, m_pages),
                   new HelpPage(context, m_pages)};

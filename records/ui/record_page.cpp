@@ -1,6 +1,7 @@
 #include "records/ui/record_page.h"
 
 #include <QFrame>
+#include <QLineEdit>
 #include <QTreeView>
 
 #include "app/ui/app_context.h"
@@ -13,7 +14,7 @@ const Placement kTreeFrame{{6, 6, 236, 636}, {8, 8, 300, 768}};
 
 } // namespace
 
-RecordPage::RecordPage(AppContext& context, records::RecordSession& session, QWidget* parent)
+RecordPage::RecordPage(AppContext& context, records::RecordSession& session, StaffLists& staff, QWidget* parent)
     : Page(context, parent)
     , m_session(session)
 {
@@ -34,6 +35,22 @@ RecordPage::RecordPage(AppContext& context, records::RecordSession& session, QWi
 
     connect(m_tree, &QTreeView::expanded, this, [this](const QModelIndex& i) { itemExpanded(i, true); });
     connect(m_tree, &QTreeView::collapsed, this, [this](const QModelIndex& i) { itemExpanded(i, false); });
+
+    // The export strip under the record viewer.
+    m_exportStrip = new ExportStrip(context, session, staff, [this] { return viewedPatient(); }, this);
+}
+
+ViewedPatient RecordPage::viewedPatient() const
+{
+    // The record viewer's name and sex boxes, by their names.
+    const Layout l = context().layout();
+    auto text = [&](const char* stem) {
+        const QWidget* box = findChild<QWidget*>(controlName(l, stem));
+        if (const auto* edit = qobject_cast<const QLineEdit*>(box))
+            return edit->text();
+        return box ? box->property("currentText").toString() : QString();
+    };
+    return {text("记录姓名编辑框"), text("记录性别编辑框")};
 }
 
 void RecordPage::itemExpanded(const QModelIndex& index, bool open)

@@ -4,9 +4,11 @@
 // spreadsheet export.
 
 #include "app/ui/page.h"
+#include "records/ui/export_strip.h"
 
 class QFrame;
 class QTreeView;
+class StaffLists;
 
 namespace records {
 class RecordSession;
@@ -15,9 +17,13 @@ class RecordSession;
 class RecordPage : public Page {
     Q_OBJECT
 public:
-    RecordPage(AppContext& context, records::RecordSession& session, QWidget* parent);
+    RecordPage(AppContext& context, records::RecordSession& session, StaffLists& staff, QWidget* parent);
 
     QTreeView* treeView() const { return m_tree; }
+
+    // The patient the record viewer shows: its name and sex boxes.
+    ViewedPatient viewedPatient() const;
+    ExportStrip* exportStrip() const { return m_exportStrip; }
 
 private:
     void itemExpanded(const QModelIndex& index, bool open);
@@ -25,4 +31,5 @@ private:
     records::RecordSession& m_session;
     QFrame* m_treeFrame = nullptr;
     QTreeView* m_tree = nullptr;
+    ExportStrip* m_exportStrip = nullptr;
 };
