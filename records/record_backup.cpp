@@ -139,9 +139,11 @@ BackupResult backupDatabase(const RecordFile& file, const QString& databasePath,
 
     const QString target = QDir(folder).filePath(backupFileName(databasePath, now));
     const QString partial = unfinishedPath(target);
+    const RecordFile::BackupOutcome outcome = file.backupTo(partial, progress);
+    // Counted after the copy: backupTo has made sure nothing changed since
+    // the copy that it kept began.
     const int examinations = examinationCount(file);
     const int records = file.count();
-    const RecordFile::BackupOutcome outcome = file.backupTo(partial, progress);
     if (outcome == RecordFile::BackupOutcome::Stopped)
         return failure(BackupResult::Stopped, u"备份已取消，没有留下备份文件。"_s);
     if (outcome != RecordFile::BackupOutcome::Done)

@@ -60,9 +60,7 @@ StepResult copySchema(sqlite3* source, const char* schema, const QString& target
     StepResult result = StepResult::Done;
     for (;;) {
         const int rc = sqlite3_backup_step(b, kPagesPerStep);
-        if (rc == SQLITE_DONE)
-            break;
-        if (rc != SQLITE_OK && rc != SQLITE_BUSY && rc != SQLITE_LOCKED) {
+        if (rc != SQLITE_DONE && rc != SQLITE_OK && rc != SQLITE_BUSY && rc != SQLITE_LOCKED) {
             result = StepResult::Failed;
             break;
         }
@@ -71,6 +69,8 @@ StepResult copySchema(sqlite3* source, const char* schema, const QString& target
             result = StepResult::Stopped;
             break;
         }
+        if (rc == SQLITE_DONE)
+            break;
     }
     if (sqlite3_backup_finish(b) != SQLITE_OK && result == StepResult::Done)
         result = StepResult::Failed;
