@@ -18,6 +18,7 @@
 #include "help/ui/help_page.h"
 #include "help/ui/knowledge_page.h"
 #include "records/record_session.h"
+#include "records/ui/backup_group.h"
 #include "records/ui/login_page.h"
 #include "records/ui/record_page.h"
 #include "report/ui/diagnosis_page.h"
@@ -97,6 +98,11 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     connect(m_loginPage, &LoginPage::unlocked, this, &MainWindow::openWorkingPages);
     connect(m_loginPage, &LoginPage::locked, this, [this] { enableWorkingPages(false); });
     connect(m_loginPage, &LoginPage::databaseCreatedWithoutPassword, this, &MainWindow::offerPassword);
+
+    // The record database backup on the settings page; the day's backup
+    // follows a login.
+    auto* backup = new BackupGroup(context, *m_recordSession, m_pageList.at(SettingsIndex));
+    connect(m_loginPage, &LoginPage::loggedIn, backup, &BackupGroup::backUpAtLogin);
 
     // F4 grabs a frame from anywhere in the workstation. Its notifications
     // go through a hidden label, as the capture code expects.

@@ -85,6 +85,15 @@ QString saveFileName(QWidget* parent, const QString& caption, const QString& fol
     return QFileDialog::getSaveFileName(parent, caption, startingFolder(folder), filter, selectedFilter);
 }
 
+QString folderName(QWidget* parent, const QString& caption, const QString& folder)
+{
+    if (test().on) {
+        record(caption, folder);
+        return test().fileNames.isEmpty() ? QString() : test().fileNames.dequeue();
+    }
+    return QFileDialog::getExistingDirectory(parent, caption, startingFolder(folder));
+}
+
 QString startingFolder(const QString& folder)
 {
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();

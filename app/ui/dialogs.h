@@ -31,6 +31,9 @@ QString openFileName(QWidget* parent, const QString& caption, const QString& fol
 QString saveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
                      QString* selectedFilter = nullptr);
 
+// A folder; empty when cancelled. In test mode it takes the queued file names.
+QString folderName(QWidget* parent, const QString& caption, const QString& folder);
+
 // Where a file dialog asked to start in `folder` starts: the folder itself
 // when it exists, the home folder otherwise. (Given a missing folder, the
 // dialog itself would open its parent and type the folder's name in as the
