@@ -239,7 +239,7 @@ void benchExportAndBackup(const QString& path)
         bool ok = false;
         const double ms = timeMs([&] { ok = writeSpreadsheet(out.filePath(u"all."_s + suffix), format, sheet).written(); });
         say(u"%1 %2 ms   (%3 rows; reading every examination took %4 ms)%5"_s
-                .arg(u"export 65,535 rows to ."_s + suffix, -32)
+                .arg(u"export up to 65,535 rows to ."_s + suffix, -32)
                 .arg(ms, 9, 'f', 2)
                 .arg(records.size())
                 .arg(readMs, 0, 'f', 0)
