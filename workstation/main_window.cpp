@@ -11,17 +11,24 @@
 #include "admin/staff_lists.h"
 #include "admin/ui/password_offer_window.h"
 #include "admin/ui/settings_page.h"
+#include "admin/ui/settings_places.h"
 #include "app/app_resources.h"
 #include "app/ui/app_context.h"
 #include "app/ui/hint_line.h"
 #include "app/ui/layout.h"
 #include "help/ui/help_page.h"
 #include "help/ui/knowledge_page.h"
+#include "output/logo_choice.h"
+#include "output/ui/logo_window.h"
+#include "output/ui/report_output_controls.h"
 #include "records/record_session.h"
 #include "records/ui/backup_group.h"
 #include "records/ui/login_page.h"
 #include "records/ui/record_page.h"
+#include "report/personal_stores.h"
 #include "report/ui/diagnosis_page.h"
+#include "report/ui/diagnosis_places.h"
+#include "report/ui/organ_selection.h"
 
 namespace {
 
@@ -46,10 +53,10 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     , m_recordSession(std::make_unique<records::RecordSession>())
     , m_staffLists(new StaffLists(context.settings(), this))
     , m_reportOptions(new ReportOptions(context.settings(), this))
+    , m_personalTemplates(new report::PersonalTemplates(context.folders().accessoryFolder, this))
     , m_captureRegion(CaptureRegion::loadCorrected(context.settings()))
     , m_captureMode(loadCaptureMode(context.settings()))
-    , m_logoOffsets(LogoOffsets::load(context.settings()))
-    , m_reportLogo(loadReportLogo(context.settings(), context.folders().accessoryFolder))
+    , m_logoChoice(new output::LogoChoice(context.settings(), context.folders().accessoryFolder, this))
 {
     const Layout layout = context.layout();
     setObjectName(layout == Layout::Compact ? QStringLiteral("小主窗口") : QStringLiteral("大主窗口"));
@@ -90,6 +97,10 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     m_pages->setCurrentIndex(LoginIndex);
     enableWorkingPages(false);
 
+    // Personal templates: the window "个人模板" and the wide template pages.
+    static_cast<DiagnosisPage*>(m_pageList.at(DiagnosisIndex))->attachPersonalTemplates(*m_personalTemplates);
+    attachReportOutput();
+
     connect(m_pages, &QTabWidget::currentChanged, this, &MainWindow::pageChanged);
     connect(m_loginPage, &LoginPage::loggedIn, this, [this] {
         m_loggedIn = true;
@@ -117,6 +128,7 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
 MainWindow::~MainWindow()
 {
     m_context.setHints(nullptr);
+    delete m_logoWindow;
     // The pages go first: they use the services until the end, and the
     // record database closes with them.
     disconnect(m_pages, nullptr, this, nullptr);
@@ -133,6 +145,30 @@ void MainWindow::placeOnWorkArea(const QRect& workArea)
     const int designedWidth = clientSize(m_context.layout()).width() + 6;
     const int left = std::max(workArea.x(), std::min(50, workArea.x() + workArea.width() - designedWidth));
     move(left, centredTop(bottom, designedOuterHeight(m_context.layout())));
+}
+
+void MainWindow::attachReportOutput()
+{
+    // Printing, export and the medical logo on the diagnosis and record
+    // pages; the settings page carries the logo check box too.
+    const Layout layout = m_context.layout();
+    auto* diagnosis = qobject_cast<DiagnosisPage*>(m_pageList.at(DiagnosisIndex));
+    auto* records = qobject_cast<RecordPage*>(m_pageList.at(RecordIndex));
+    auto* settings = m_pageList.at(SettingsIndex);
+
+    m_diagnosisPrinting = new output::ReportOutputControls(
+        m_context, *m_reportOptions, *m_logoChoice, output::ReportSource::DiagnosisPage,
+        [diagnosis] { return diagnosis->reportValues(); }, diagnosis, diagnosis_places::kPrintButton);
+    m_diagnosisPrinting->setBeforeExport([diagnosis] { diagnosis->selection().clearSelection(); });
+    m_recordPrinting = new output::ReportOutputControls(
+        m_context, *m_reportOptions, *m_logoChoice, output::ReportSource::RecordPage,
+        [records] { return records->reportValues(); }, records, record_places::kPrintButton);
+
+    m_logoWindow = new output::LogoWindow(m_context, *m_logoChoice, this);
+    auto* diagnosisLogo = new output::LogoCheckBox(m_context, *m_logoChoice, *m_logoWindow, diagnosis);
+    placeControl(diagnosisLogo, layout, "显示标志选择框", diagnosis_places::kLogoCheckBox);
+    auto* settingsLogo = new output::LogoCheckBox(m_context, *m_logoChoice, *m_logoWindow, settings);
+    placeControl(settingsLogo, layout, "设置显示标志选择框", settings_places::kLogoCheckBox);
 }
 
 void MainWindow::enableWorkingPages(bool on)

@@ -13,8 +13,6 @@
 
 #include "app/layout_kind.h"
 #include "capture/capture_region.h"
-#include "output/logo_offsets.h"
-#include "output/report_logo.h"
 
 class AppContext;
 class HintLine;
@@ -27,6 +25,15 @@ class StaffLists;
 
 namespace records {
 class RecordSession;
+}
+namespace report {
+class PersonalTemplates;
+}
+
+namespace output {
+class LogoChoice;
+class LogoWindow;
+class ReportOutputControls;
 }
 
 class MainWindow : public QMainWindow {
@@ -44,11 +51,17 @@ public:
     records::RecordSession& recordSession() const { return *m_recordSession; }
     StaffLists& staffLists() const { return *m_staffLists; }
     ReportOptions& reportOptions() const { return *m_reportOptions; }
+    // The personal template and note stores; filing and export call its
+    // collapseTemplateTree().
+    report::PersonalTemplates& personalTemplates() const { return *m_personalTemplates; }
     // The capture and output settings, read (and corrected) as the shell starts.
     const CaptureRegion& captureRegion() const { return m_captureRegion; }
     CaptureMode captureMode() const { return m_captureMode; }
-    const LogoOffsets& logoOffsets() const { return m_logoOffsets; }
-    const QImage& reportLogo() const { return m_reportLogo; }
+    output::LogoChoice& logoChoice() const { return *m_logoChoice; }
+    // The "打印报告" buttons of the diagnosis and record pages, the logo window.
+    output::ReportOutputControls* diagnosisPrinting() const { return m_diagnosisPrinting; }
+    output::ReportOutputControls* recordPrinting() const { return m_recordPrinting; }
+    output::LogoWindow* logoWindow() const { return m_logoWindow; }
 
     // Client size of the layout, and the window's designed outer height.
     static QSize clientSize(Layout layout);
@@ -72,16 +85,17 @@ private:
     void openWorkingPages();
     void offerPassword();
     void toggleCompactOnly();
+    void attachReportOutput();
 
     AppContext& m_context;
     // Declared before the pages they serve, so they outlive them.
     std::unique_ptr<records::RecordSession> m_recordSession;
     StaffLists* m_staffLists = nullptr;
     ReportOptions* m_reportOptions = nullptr;
+    report::PersonalTemplates* m_personalTemplates = nullptr;
     CaptureRegion m_captureRegion;
     CaptureMode m_captureMode = CaptureMode::Card;
-    LogoOffsets m_logoOffsets;
-    QImage m_reportLogo;
+    output::LogoChoice* m_logoChoice = nullptr;
     QTabWidget* m_pages = nullptr;
     QLabel* m_hintLabel = nullptr;
     HintLine* m_hintLine = nullptr;
@@ -90,4 +104,7 @@ private:
     bool m_loggedIn = false; // a database was opened in this run
     int m_hintLabelDoubleClicks = 0;
     bool m_wasActivated = false;
+    output::ReportOutputControls* m_diagnosisPrinting = nullptr;
+    output::ReportOutputControls* m_recordPrinting = nullptr;
+    output::LogoWindow* m_logoWindow = nullptr;
 };

@@ -24,13 +24,14 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The strip's place on the page and its controls' places within it.
-const Placement kStrip{{250, 614, 730, 28}, {318, 748, 936, 32}};
-const Placement kButton{{0, 2, 84, 24}, {0, 2, 104, 28}};
-const Placement kToggle{{86, 2, 18, 24}, {106, 2, 22, 28}};
-const Placement kDepartment{{110, 2, 130, 24}, {136, 2, 170, 28}};
-const Placement kFrom{{248, 2, 120, 24}, {316, 2, 150, 28}};
-const Placement kUntil{{370, 2, 20, 24}, {470, 2, 24, 28}};
-const Placement kTo{{392, 2, 120, 24}, {496, 2, 150, 28}};
+// Beside the print button under the record viewer.
+const Placement kStrip{{250, 614, 392, 28}, {316, 748, 508, 32}};
+const Placement kButton{{0, 2, 72, 24}, {0, 2, 96, 28}};
+const Placement kToggle{{73, 2, 16, 24}, {98, 2, 20, 28}};
+const Placement kDepartment{{91, 2, 86, 24}, {122, 2, 120, 28}};
+const Placement kFrom{{180, 2, 96, 24}, {246, 2, 120, 28}};
+const Placement kUntil{{277, 2, 14, 24}, {368, 2, 20, 28}};
+const Placement kTo{{292, 2, 96, 24}, {390, 2, 116, 28}};
 
 QString allDepartments() { return u"所有科"_s; }
 QString xlsType() { return u"EXCEL(*.xls)"_s; }

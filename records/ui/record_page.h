@@ -3,8 +3,10 @@
 // row, in the same order), beside the record viewer, the search and the
 // spreadsheet export.
 
+#include "app/ui/layout.h"
 #include "app/ui/page.h"
 #include "records/ui/export_strip.h"
+#include "output/report_values.h"
 
 class QFrame;
 class QTreeView;
@@ -13,6 +15,11 @@ class StaffLists;
 namespace records {
 class RecordSession;
 }
+
+namespace record_places {
+// The print button "打印报告" under the record viewer.
+inline const Placement kPrintButton{{649, 619, 84, 24}, {830, 750, 96, 28}};
+} // namespace record_places
 
 class RecordPage : public Page {
     Q_OBJECT
@@ -24,6 +31,10 @@ public:
     // The patient the record viewer shows: its name and sex boxes.
     ViewedPatient viewedPatient() const;
     ExportStrip* exportStrip() const { return m_exportStrip; }
+
+    // The record shown in the viewer, as printed and exported. No record
+    // shown: values without a date.
+    output::ReportValues reportValues() const;
 
 private:
     void itemExpanded(const QModelIndex& index, bool open);
