@@ -61,6 +61,9 @@ const SettingKeyInfo& settingKeyInfo(SettingKey key)
     case SettingKey::LogoShiftY: { static const SettingKeyInfo info{"BZTP", "tbzy", "0"}; return info; }
     case SettingKey::LogoExtraWidth: { static const SettingKeyInfo info{"BZTP", "tbzk", "0"}; return info; }
     case SettingKey::LogoExtraHeight: { static const SettingKeyInfo info{"BZTP", "tbzg", "0"}; return info; }
+    case SettingKey::BackupFolder: { static const SettingKeyInfo info{"sjk", "bfwjj", ""}; return info; }
+    case SettingKey::BackupAtLogin: { static const SettingKeyInfo info{"sjk", "dlzdbf", ""}; return info; }
+    case SettingKey::BackupsKept: { static const SettingKeyInfo info{"sjk", "bfbl", "7"}; return info; }
     }
     // Only a number cast into the enumeration gets here: reading or writing
     // some other key in its place would damage the settings file.

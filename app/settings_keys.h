@@ -27,6 +27,9 @@ enum class SettingKey {
     LogoShiftY,             // BZTP/tbzy
     LogoExtraWidth,         // BZTP/tbzk
     LogoExtraHeight,        // BZTP/tbzg
+    BackupFolder,           // sjk/bfwjj: where backups of the record database go
+    BackupAtLogin,          // sjk/dlzdbf: one backup a day at login (flag)
+    BackupsKept,            // sjk/bfbl: how many backups the daily backup keeps
 };
 
 struct SettingKeyInfo {

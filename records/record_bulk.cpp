@@ -139,8 +139,16 @@ bool RecordFile::appendFrom(const RecordFile& source, const std::function<void()
 
 bool RecordFile::scan(const QStringList& fields, const RowVisitor& visit) const
 {
+    return scan(fields, Condition(), visit);
+}
+
+bool RecordFile::scan(const QStringList& fields, const Condition& condition, const RowVisitor& visit) const
+{
+    Compiled c;
+    if (!compile(condition, c))
+        return false;
     QList<int> idx;
-    bool usesData = false;
+    bool usesData = c.usesData;
     QString sql = u"SELECT r.id"_s;
     for (const QString& name : fields) {
         const int i = fieldIndex(name);
@@ -152,10 +160,12 @@ bool RecordFile::scan(const QStringList& fields, const RowVisitor& visit) const
             sql += u", NULL"_s;
         }
     }
-    sql += u" FROM "_s + fromClause(usesData) + u" ORDER BY r.id"_s;
+    sql += u" FROM "_s + fromClause(usesData) + u" WHERE "_s + c.sql + u" ORDER BY r.id"_s;
     Query q(statement(sql));
     if (!q)
         return false;
+    q.bindAll(c.params);
+    const bool every = !condition.node();
     int n = 0;
     int rc;
     QVariantList values;
@@ -163,7 +173,7 @@ bool RecordFile::scan(const QStringList& fields, const RowVisitor& visit) const
         values.clear();
         for (int k = 0; k < idx.size(); ++k)
             values.append(idx.at(k) < 0 ? QVariant() : columnValue(q.get(), k + 1, m_fields.at(idx.at(k)).type));
-        visit(++n, values);
+        visit(every ? ++n : numberOf(q.int64(0)), values);
     }
     return rc == SQLITE_DONE;
 }

@@ -50,6 +50,7 @@ public:
     enum class Sharing {
         Exclusive, // no other connection or process may read or write the pair
         Shared,
+        ReadOnly,  // reads only, takes no lock beyond reading; for checking copies
     };
 
     // Writes an empty database pair with the given fields, replacing any pair
@@ -162,6 +163,19 @@ public:
     // conversion per value.
     bool scanBackward(const QStringList& fields, int from, int limit, const RowVisitor& visit,
                       bool storedDateTimes = false) const;
+    // Only the records satisfying the condition, still in file order.
+    bool scan(const QStringList& fields, const Condition& condition, const RowVisitor& visit) const;
+
+    // Writes a copy of both files of the pair, as they are at one moment, to
+    // edbPath and its .edt through SQLite's online backup, page by page (not
+    // a copy of files in use). progress(pagesDone, pagesTotal) is asked
+    // between steps; returning false stops. A change made through this
+    // connection while the copy runs starts it again, so the two copies
+    // always belong together. Existing files at the target are replaced; on
+    // failure or stop the target files are removed.
+    enum class BackupOutcome { Done, Stopped, Failed };
+    using BackupProgress = std::function<bool(qint64 pagesDone, qint64 pagesTotal)>;
+    BackupOutcome backupTo(const QString& edbPath, const BackupProgress& progress = {}) const;
 
     // An index over fields, so that finds on them need no full scan.
     bool ensureIndex(const QStringList& fields);

@@ -20,19 +20,19 @@ using namespace detail;
 namespace {
 
 // A read-write URI for the data file, so that attaching never creates it.
-QString dataFileUri(const QString& path)
+QString dataFileUri(const QString& path, bool readOnly = false)
 {
     const QString abs = QFileInfo(path).absoluteFilePath();
-    return u"file:"_s + QString::fromLatin1(QUrl::toPercentEncoding(abs, "/")) + u"?mode=rw"_s;
+    return u"file:"_s + QString::fromLatin1(QUrl::toPercentEncoding(abs, "/")) + (readOnly ? u"?mode=ro"_s : u"?mode=rw"_s);
 }
 
-bool attachData(sqlite3* db, const QString& edtPath, const QString& schema)
+bool attachData(sqlite3* db, const QString& edtPath, const QString& schema, bool readOnly = false)
 {
     sqlite3_stmt* s = nullptr;
     const QByteArray sql = u"ATTACH DATABASE ? AS %1"_s.arg(schema).toUtf8();
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) != SQLITE_OK)
         return false;
-    bindValue(s, 1, dataFileUri(edtPath));
+    bindValue(s, 1, dataFileUri(edtPath, readOnly));
     const bool ok = sqlite3_step(s) == SQLITE_DONE;
     sqlite3_finalize(s);
     return ok;
@@ -175,18 +175,22 @@ std::unique_ptr<RecordFile> RecordFile::open(const QString& edbPath, Sharing sha
         return nullptr;
     };
     if (sqlite3_open_v2(QFile::encodeName(QFileInfo(edbPath).absoluteFilePath()).constData(), &db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr)
+                        (sharing == Sharing::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI,
+                        nullptr)
         != SQLITE_OK)
         return refuse();
     sqlite3_busy_timeout(db, 0);
     const bool exclusive = sharing == Sharing::Exclusive;
+    const bool readOnly = sharing == Sharing::ReadOnly;
     if (exclusive && !rawExec(db, u"PRAGMA locking_mode=EXCLUSIVE"_s))
         return refuse();
-    if (!attachData(db, edtPath, u"edt"_s))
+    if (!attachData(db, edtPath, u"edt"_s, readOnly))
         return refuse();
-    if (!rawExec(db, u"PRAGMA main.journal_mode=DELETE; PRAGMA edt.journal_mode=DELETE; "
-                      "PRAGMA main.synchronous=FULL; PRAGMA edt.synchronous=FULL; "
-                      "PRAGMA main.cache_size=-16000; PRAGMA temp_store=MEMORY"_s))
+    if (!readOnly
+        && !rawExec(db, u"PRAGMA main.journal_mode=DELETE; PRAGMA edt.journal_mode=DELETE; "
+                         "PRAGMA main.synchronous=FULL; PRAGMA edt.synchronous=FULL"_s))
+        return refuse();
+    if (!rawExec(db, u"PRAGMA main.cache_size=-16000; PRAGMA temp_store=MEMORY"_s))
         return refuse();
 
     // Take the lock at once: with the exclusive locking mode another process

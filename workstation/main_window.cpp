@@ -22,6 +22,7 @@
 #include "output/ui/logo_window.h"
 #include "output/ui/report_output_controls.h"
 #include "records/record_session.h"
+#include "records/ui/backup_group.h"
 #include "records/ui/login_page.h"
 #include "records/ui/record_page.h"
 #include "records/ui/record_places.h"
@@ -88,7 +89,7 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     m_loginPage = new LoginPage(context, *m_recordSession, m_pages);
     m_pageList = {m_loginPage,
                   new DiagnosisPage(context, *m_staffLists, *m_reportOptions, m_pages),
-                  new RecordPage(context, *m_recordSession, m_pages),
+                  new RecordPage(context, *m_recordSession, *m_staffLists, m_pages),
                   new SettingsPage(context, *m_staffLists, *m_reportOptions, m_pages),
                   new KnowledgePage(context, m_pages),
                   new HelpPage(context, m_pages)};
@@ -115,6 +116,10 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     m_filing = new ExaminationFiling(*static_cast<DiagnosisPage*>(m_pageList.at(DiagnosisIndex)),
                                      *static_cast<RecordPage*>(m_pageList.at(RecordIndex)), *m_staffLists, this);
     connect(m_filing, &ExaminationFiling::filed, m_personalTemplates, &report::PersonalTemplates::collapseTemplateTree);
+    // The record database backup on the settings page; the day's backup
+    // follows a login.
+    auto* backup = new BackupGroup(context, *m_recordSession, m_pageList.at(SettingsIndex));
+    connect(m_loginPage, &LoginPage::loggedIn, backup, &BackupGroup::backUpAtLogin);
 
     // F4 grabs a frame from anywhere in the workstation. Its notifications
     // go through a hidden label, as the capture code expects.

@@ -12,6 +12,8 @@ inline const Placement kExaminingDoctorGroup{{8, 6, 480, 64}, {12, 8, 600, 72}};
 inline const Placement kDepartmentGroup{{8, 78, 480, 88}, {12, 92, 600, 96}};
 inline const Placement kDepartmentDoctorGroup{{8, 174, 480, 120}, {12, 200, 600, 132}};
 inline const Placement kPasswordGroup{{8, 302, 480, 176}, {12, 344, 600, 196}};
+// Below the password: the record database backup (built by records/ui).
+inline const Placement kBackupGroup{{8, 486, 480, 150}, {12, 548, 600, 176}};
 
 // Right column: the report and display options.
 inline const Placement kReportTypeGroup{{500, 6, 476, 64}, {636, 8, 612, 72}};

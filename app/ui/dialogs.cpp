@@ -75,13 +75,23 @@ QString openFileName(QWidget* parent, const QString& caption, const QString& fol
     return QFileDialog::getOpenFileName(parent, caption, startingFolder(folder), filter);
 }
 
-QString saveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)
+QString saveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
+                     QString* selectedFilter)
 {
     if (test().on) {
         record(caption, folder);
         return test().fileNames.isEmpty() ? QString() : test().fileNames.dequeue();
     }
-    return QFileDialog::getSaveFileName(parent, caption, startingFolder(folder), filter);
+    return QFileDialog::getSaveFileName(parent, caption, startingFolder(folder), filter, selectedFilter);
+}
+
+QString folderName(QWidget* parent, const QString& caption, const QString& folder)
+{
+    if (test().on) {
+        record(caption, folder);
+        return test().fileNames.isEmpty() ? QString() : test().fileNames.dequeue();
+    }
+    return QFileDialog::getExistingDirectory(parent, caption, startingFolder(folder));
 }
 
 QString startingFolder(const QString& folder)

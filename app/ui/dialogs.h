@@ -27,7 +27,12 @@ bool ask(QWidget* parent, const QString& title, const QString& text, bool defaul
 // Empty when cancelled. The dialog starts in `folder`, or in the home folder
 // when `folder` does not exist.
 QString openFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter);
-QString saveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter);
+// selectedFilter, when given, receives the type the user chose.
+QString saveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
+                     QString* selectedFilter = nullptr);
+
+// A folder; empty when cancelled. In test mode it takes the queued file names.
+QString folderName(QWidget* parent, const QString& caption, const QString& folder);
 
 // Where a file dialog asked to start in `folder` starts: the folder itself
 // when it exists, the home folder otherwise. (Given a missing folder, the

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -24,6 +25,8 @@
 #include <sqlite3.h>
 
 #include "records/filing_picture.h"
+#include "records/export/record_export.h"
+#include "records/record_backup.h"
 #include "records/record_database.h"
 #include "records/record_search.h"
 #include "records/record_schema.h"
@@ -342,6 +345,68 @@ void searchFigures(const QString& path)
     say(u"%1 %2 ms   (%3 examinations)"_s.arg(u"count the last year"_s, -32).arg(median(ours), 9, 'f', 2).arg(counted));
 }
 
+// The spreadsheet export of the last year's examinations and of 65,535
+// examinations in both formats, and a backup of the pair beside a plain copy
+// of the same files.
+void benchExportAndBackup(const QString& path)
+{
+    auto file = RecordFile::open(path);
+    QTemporaryDir out(QFileInfo(path).absolutePath() + u"/bench-out-XXXXXX"_s);
+    const QDateTime last = file->largestValue(fn::examTime(), Field(fn::icon()) < int(FolderClosedIcon)).toDateTime();
+    ExportFilter year;
+    year.from = QDate(last.date().year(), 1, 1);
+    year.to = QDate(last.date().year(), 12, 31);
+    for (const QString& suffix : {u"xls"_s, u"xlsx"_s}) {
+        std::vector<double> ms;
+        qsizetype rows = 0;
+        for (int r = 0; r < 3; ++r) {
+            ms.push_back(timeMs([&] {
+                const ExportOutcome o = exportExaminations(*file, year, out.filePath(u"year."_s + suffix));
+                rows = o.written() ? o.rows : -1;
+            }));
+        }
+        say(u"%1 %2 ms   (%3 rows, reading included)"_s.arg(u"export one year to ."_s + suffix, -32)
+                .arg(median(ms), 9, 'f', 2)
+                .arg(rows));
+    }
+
+    // 65,535 examinations: as many as an .xls holds.
+    QList<ExportRecord> records;
+    ExportFilter every;
+    every.from = QDate(1000, 1, 1);
+    every.to = QDate(9998, 12, 31);
+    const double readMs = timeMs([&] { readExportRecords(*file, every, records); });
+    if (records.size() > 65535)
+        records.resize(65535);
+    const QList<QStringList> sheet = exportSheetRows(records);
+    for (const auto& [suffix, format] : {std::pair{u"xls"_s, SpreadsheetFormat::Xls}, std::pair{u"xlsx"_s, SpreadsheetFormat::Xlsx}}) {
+        bool ok = false;
+        const double ms = timeMs([&] { ok = writeSpreadsheet(out.filePath(u"all."_s + suffix), format, sheet).written(); });
+        say(u"%1 %2 ms   (%3 rows; reading every examination took %4 ms)%5"_s
+                .arg(u"export up to 65,535 rows to ."_s + suffix, -32)
+                .arg(ms, 9, 'f', 2)
+                .arg(records.size())
+                .arg(readMs, 0, 'f', 0)
+                .arg(ok ? QString() : u" FAILED"_s));
+    }
+
+    // Backup of the pair beside cp of the same files.
+    const QString backups = out.filePath(u"backups"_s);
+    QDir().mkpath(backups);
+    BackupResult backup;
+    const double backupMs = timeMs([&] { backup = backupDatabase(*file, path, backups, QDateTime::currentDateTime()); });
+    file.reset();
+    const double cpMs = timeMs([&] {
+        QProcess::execute(u"cp"_s, {path, RecordFile::dataPathFor(path), out.path()});
+        QProcess::execute(u"sync"_s, {});
+    });
+    say(u"%1 %2 ms   (cp of the same files and sync: %3 ms; %4 MB)%5"_s.arg(u"backup (checked)"_s, -32)
+            .arg(backupMs, 9, 'f', 2)
+            .arg(cpMs, 0, 'f', 2)
+            .arg(backup.bytes / 1e6, 0, 'f', 0)
+            .arg(backup.ok() ? QString() : u" FAILED: "_s + backup.message));
+}
+
 int run(const QString& original)
 {
     if (!RecordFile::open(original)) {
@@ -455,6 +520,7 @@ int run(const QString& original)
     say(u"(last year item %1, subtree end %2)"_s.arg(lastYear).arg(end));
 
     searchFigures(path);
+    benchExportAndBackup(path);
 
     QFile::remove(path);
     QFile::remove(RecordFile::dataPathFor(path));

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "records/date_text.h"
+
 namespace records {
 
 // The fields of one stored item that the export reads.
@@ -36,14 +38,6 @@ struct ExportFilter {
     QString personName;        // the viewer's name box
     QString personSex;         // the viewer's sex box ("男", "女", anything else)
 };
-
-// year × 10000 + month × 100 + day; 0 for no date.
-int dayNumber(const QDate& date);
-int dayNumber(const QDateTime& time);
-
-// Year, month and day, then the time of day down to its last non-zero part
-// ("2024年3月5日", "2024年3月5日9时30分"); empty for no date.
-QString dateText(const QDateTime& time);
 
 // The sex code of the viewer's sex box: "男" 1, "女" 2, anything else 0.
 int sexCode(const QString& sexText);

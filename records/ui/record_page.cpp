@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTreeView>
 
@@ -22,7 +23,7 @@ enum MenuAction { CountDayAction, CountMonthAction, CountYearAction, DeleteItemA
 
 } // namespace
 
-RecordPage::RecordPage(AppContext& context, records::RecordSession& session, QWidget* parent)
+RecordPage::RecordPage(AppContext& context, records::RecordSession& session, StaffLists& staff, QWidget* parent)
     : Page(context, parent)
     , m_session(session)
 {
@@ -71,6 +72,22 @@ RecordPage::RecordPage(AppContext& context, records::RecordSession& session, QWi
     m_search = new RecordSearchPanel(context, session, this);
     m_search->setGeometry(P::kSearchGroup.in(l));
     connect(m_search, &RecordSearchPanel::hitChosen, this, &RecordPage::hitChosen);
+
+    // The export strip under the record viewer.
+    m_exportStrip = new ExportStrip(context, session, staff, [this] { return viewedPatient(); }, this);
+}
+
+ViewedPatient RecordPage::viewedPatient() const
+{
+    // The record viewer's name and sex boxes, by their names.
+    const Layout l = context().layout();
+    auto text = [&](const char* stem) {
+        const QWidget* box = findChild<QWidget*>(controlName(l, stem));
+        if (const auto* edit = qobject_cast<const QLineEdit*>(box))
+            return edit->text();
+        return box ? box->property("currentText").toString() : QString();
+    };
+    return {text("记录姓名编辑框"), text("记录性别编辑框")};
 }
 
 void RecordPage::itemExpanded(const QModelIndex& index, bool open)

@@ -5,6 +5,7 @@
 
 #include "app/ui/layout.h"
 #include "app/ui/page.h"
+#include "records/ui/export_strip.h"
 #include "output/report_values.h"
 #include "records/record_database.h"
 
@@ -13,6 +14,7 @@ class QMenu;
 class QTreeView;
 class RecordSearchPanel;
 class RecordViewer;
+class StaffLists;
 
 namespace records {
 class RecordSession;
@@ -21,7 +23,7 @@ class RecordSession;
 class RecordPage : public Page {
     Q_OBJECT
 public:
-    RecordPage(AppContext& context, records::RecordSession& session, QWidget* parent);
+    RecordPage(AppContext& context, records::RecordSession& session, StaffLists& staff, QWidget* parent);
 
     QTreeView* treeView() const { return m_tree; }
     RecordViewer* viewer() const { return m_viewer; }
@@ -38,6 +40,10 @@ public:
     void showLastRecord();
     // The record number the viewer shows (0: none yet).
     int shownRecord() const;
+
+    // The patient the record viewer shows: its name and sex boxes.
+    ViewedPatient viewedPatient() const;
+    ExportStrip* exportStrip() const { return m_exportStrip; }
 
     // The record shown in the viewer with its picture, as printed and
     // exported. No record shown: values without a date.
@@ -70,4 +76,5 @@ private:
     RecordSearchPanel* m_search = nullptr;
     QMenu* m_menu = nullptr;
     QList<QAction*> m_menuActions; // day, month, year counts; item, month, year deletions
+    ExportStrip* m_exportStrip = nullptr;
 };

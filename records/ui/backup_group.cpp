@@ -1,0 +1,225 @@
+#include "records/ui/backup_group.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "admin/ui/settings_places.h"
+#include "app/clock.h"
+#include "app/ui/app_context.h"
+#include "app/ui/dialogs.h"
+#include "app/ui/layout.h"
+#include "records/login_rules.h"
+#include "records/record_backup.h"
+#include "records/record_session.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Places inside the group.
+const Placement kFolderLabel{{10, 24, 80, 24}, {12, 26, 96, 28}};
+const Placement kFolder{{90, 24, 300, 24}, {110, 26, 380, 28}};
+const Placement kChoose{{396, 24, 74, 24}, {496, 26, 92, 28}};
+const Placement kNow{{10, 58, 110, 26}, {12, 64, 130, 30}};
+const Placement kAtLogin{{136, 58, 140, 26}, {160, 64, 170, 30}};
+const Placement kKeptLabel{{280, 58, 40, 26}, {336, 64, 48, 30}};
+const Placement kKept{{320, 58, 60, 26}, {384, 64, 70, 30}};
+const Placement kKeptUnit{{384, 58, 30, 26}, {458, 64, 30, 30}};
+const Placement kRestore{{10, 96, 110, 26}, {12, 106, 130, 30}};
+const Placement kNote{{136, 92, 334, 52}, {160, 100, 428, 66}};
+
+QString flagOn() { return u"1"_s; }
+
+} // namespace
+
+BackupGroup::BackupGroup(AppContext& context, records::RecordSession& session, QWidget* page)
+    : QGroupBox(u"数据库备份"_s, page)
+    , m_context(context)
+    , m_session(session)
+{
+    const Layout l = context.layout();
+    placeControl(this, l, "数据库备份分组框", settings_places::kBackupGroup);
+
+    auto* folderLabel = new QLabel(u"备份文件夹"_s, this);
+    placeControl(folderLabel, l, "备份文件夹标签", kFolderLabel);
+    m_folder = new QLineEdit(this);
+    placeControl(m_folder, l, "备份文件夹编辑框", kFolder);
+    m_folder->setReadOnly(true);
+    m_folder->setText(QDir::toNativeSeparators(context.settings().read(SettingKey::BackupFolder)));
+    m_choose = new QPushButton(u"选择..."_s, this);
+    placeControl(m_choose, l, "备份文件夹按钮", kChoose);
+
+    m_now = new QPushButton(u"立即备份"_s, this);
+    placeControl(m_now, l, "立即备份按钮", kNow);
+    m_atLogin = new QCheckBox(u"登录时自动备份"_s, this);
+    placeControl(m_atLogin, l, "登录时自动备份复选框", kAtLogin);
+    m_atLogin->setChecked(!context.settings().read(SettingKey::BackupAtLogin).isEmpty());
+    auto* keptLabel = new QLabel(u"保留"_s, this);
+    placeControl(keptLabel, l, "备份保留标签", kKeptLabel);
+    m_kept = new QSpinBox(this);
+    placeControl(m_kept, l, "备份保留数框", kKept);
+    m_kept->setRange(1, 365);
+    m_kept->setValue(qBound(1, context.settings().readInt(SettingKey::BackupsKept), 365));
+    auto* keptUnit = new QLabel(u"份"_s, this);
+    placeControl(keptUnit, l, "备份保留单位标签", kKeptUnit);
+
+    m_restore = new QPushButton(u"恢复备份"_s, this);
+    placeControl(m_restore, l, "恢复备份按钮", kRestore);
+    auto* note = new QLabel(u"备份写到另一个文件夹（最好在另一块磁盘上）。恢复时复制到新的位置并打开，不会覆盖正在使用的数据库。"_s, this);
+    placeControl(note, l, "数据库备份说明标签", kNote);
+    note->setWordWrap(true);
+
+    connect(m_choose, &QPushButton::clicked, this, &BackupGroup::chooseFolder);
+    connect(m_now, &QPushButton::clicked, this, &BackupGroup::backUpNow);
+    connect(m_restore, &QPushButton::clicked, this, &BackupGroup::restore);
+    connect(m_atLogin, &QCheckBox::toggled, this,
+            [this](bool on) { m_context.settings().write(SettingKey::BackupAtLogin, on ? flagOn() : QString()); });
+    connect(m_kept, &QSpinBox::valueChanged, this,
+            [this](int n) { m_context.settings().write(SettingKey::BackupsKept, QString::number(n)); });
+}
+
+QString BackupGroup::folder() const
+{
+    return m_context.settings().read(SettingKey::BackupFolder);
+}
+
+void BackupGroup::chooseFolder()
+{
+    const QString chosen = dialogs::folderName(this, u"选择备份文件夹"_s, folder());
+    if (chosen.isEmpty())
+        return;
+    const QString databasePath = m_session.openDatabasePath();
+    if (!databasePath.isEmpty()) {
+        const QString refusal = records::backupFolderRefusal(chosen, databasePath);
+        if (!refusal.isEmpty()) {
+            dialogs::information(this, dialogs::noticeTitle(), refusal);
+            return;
+        }
+    }
+    m_context.settings().write(SettingKey::BackupFolder, chosen);
+    m_folder->setText(QDir::toNativeSeparators(chosen));
+}
+
+records::BackupResult BackupGroup::runBackup(bool quiet)
+{
+    m_running = true;
+    setEnabled(false);
+    QProgressDialog progress(u"正在备份数据库……"_s, u"取消"_s, 0, 1000, this);
+    progress.setWindowTitle(dialogs::noticeTitle());
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(quiet ? 1500 : 400);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    const records::BackupResult result = records::backupDatabase(
+        *m_session.file(), m_session.openDatabasePath(), folder(), Clock::current().now(),
+        [&](qint64 done, qint64 total) {
+            progress.setValue(total > 0 ? int(done * 1000 / total) : 0);
+            QCoreApplication::processEvents();
+            return !progress.wasCanceled();
+        });
+    progress.close();
+    setEnabled(true);
+    m_running = false;
+    return result;
+}
+
+void BackupGroup::backUpNow()
+{
+    if (m_running)
+        return;
+    if (!m_session.file()) {
+        dialogs::information(this, dialogs::noticeTitle(), u"还没有打开数据库，不能备份。"_s);
+        return;
+    }
+    if (folder().isEmpty()) {
+        chooseFolder();
+        if (folder().isEmpty())
+            return;
+    }
+    const records::BackupResult r = runBackup(false);
+    switch (r.status) {
+    case records::BackupResult::Done: dialogs::information(this, dialogs::doneTitle(), r.message); break;
+    case records::BackupResult::Stopped: m_context.setHint(r.message); break;
+    case records::BackupResult::Refused: dialogs::information(this, dialogs::noticeTitle(), r.message); break;
+    case records::BackupResult::Failed: dialogs::error(this, dialogs::errorTitle(), r.message); break;
+    }
+}
+
+void BackupGroup::backUpAtLogin()
+{
+    if (m_running || !m_atLogin->isChecked() || !m_session.file())
+        return;
+    const QString databasePath = m_session.openDatabasePath();
+    if (folder().isEmpty() || records::hasBackupOfDay(folder(), databasePath, Clock::current().now().date()))
+        return;
+    const records::BackupResult r = runBackup(true);
+    if (r.ok()) {
+        // The oldest go only once today's backup is there and checked.
+        records::removeOldBackups(folder(), databasePath, m_kept->value(), databasePath);
+        m_context.setHint(u"已自动备份数据库（%1条检查记录）。"_s.arg(r.examinations));
+        return;
+    }
+    if (r.status != records::BackupResult::Stopped)
+        dialogs::error(this, dialogs::errorTitle(), u"登录时的自动备份没有完成。\n%1"_s.arg(r.message));
+}
+
+void BackupGroup::restore()
+{
+    if (m_running)
+        return;
+    const QString backup = dialogs::openFileName(this, u"选择要恢复的备份"_s, folder(), login::databaseFilter());
+    if (backup.isEmpty())
+        return;
+    const QString target = dialogs::saveFileName(this, u"恢复到"_s, QFileInfo(m_session.openDatabasePath()).absolutePath(),
+                                                 login::databaseFilter());
+    if (target.isEmpty())
+        return;
+    const QString targetPath = target.endsWith(u".edb"_s, Qt::CaseInsensitive) ? target : target + u".edb"_s;
+
+    m_running = true;
+    setEnabled(false);
+    QProgressDialog progress(u"正在恢复备份……"_s, u"取消"_s, 0, 1000, this);
+    progress.setWindowTitle(dialogs::noticeTitle());
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(400);
+    const records::BackupResult r =
+        records::restoreBackup(backup, targetPath, m_session.openDatabasePath(), [&](qint64 done, qint64 total) {
+            progress.setValue(total > 0 ? int(done * 1000 / total) : 0);
+            QCoreApplication::processEvents();
+            return !progress.wasCanceled();
+        });
+    progress.close();
+    setEnabled(true);
+    m_running = false;
+
+    if (!r.ok()) {
+        if (r.status == records::BackupResult::Failed)
+            dialogs::error(this, dialogs::errorTitle(), r.message);
+        else
+            dialogs::information(this, dialogs::noticeTitle(), r.message);
+        return;
+    }
+    // The restored copy becomes the working database; the backup itself is
+    // never opened as one.
+    const QString previous = m_session.openDatabasePath();
+    records::RecordSession::Hooks hooks;
+    hooks.askUpgrade = [this] { return dialogs::ask(this, login::upgradeQuestionTitle(), login::upgradeQuestion()); };
+    hooks.processEvents = [] { QCoreApplication::processEvents(); };
+    if (m_session.openRecordDatabase(r.path, hooks) != records::RecordSession::OpenResult::Ready) {
+        if (!previous.isEmpty())
+            m_session.openRecordDatabase(previous, hooks);
+        dialogs::error(this, dialogs::errorTitle(),
+                       u"%1\n但打开它失败了，仍在使用原来的数据库。"_s.arg(r.message));
+        return;
+    }
+    m_context.settings().write(SettingKey::DatabasePath, r.path);
+    dialogs::information(this, dialogs::doneTitle(), r.message + u"\n现在使用的就是恢复的数据库。"_s);
+    Q_EMIT databaseReplaced(r.path);
+}

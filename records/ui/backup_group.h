@@ -1,0 +1,54 @@
+#pragma once
+// The group 数据库备份 of the page 设置: the backup folder, "立即备份",
+// "登录时自动备份" keeping the last few backups, and "恢复备份".
+//
+// A backup runs with a progress dialog that keeps the window's other
+// controls at rest, so filing, deleting and upgrading wait until it is done.
+
+#include <QGroupBox>
+
+class AppContext;
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace records {
+class RecordSession;
+struct BackupResult;
+}
+
+class BackupGroup : public QGroupBox {
+    Q_OBJECT
+public:
+    BackupGroup(AppContext& context, records::RecordSession& session, QWidget* page);
+
+    // "选择..." beside the folder box.
+    void chooseFolder();
+    // "立即备份".
+    void backUpNow();
+    // After each login: the day's backup when the option is on and none was
+    // made today, then the oldest beyond the kept number go.
+    void backUpAtLogin();
+    // "恢复备份": choose a backup, choose where the copy goes, copy it and
+    // open the copy as the working database.
+    void restore();
+
+Q_SIGNALS:
+    // The working database is now the restored copy at path.
+    void databaseReplaced(const QString& path);
+
+private:
+    records::BackupResult runBackup(bool quiet);
+    QString folder() const;
+
+    AppContext& m_context;
+    records::RecordSession& m_session;
+    QLineEdit* m_folder = nullptr;
+    QPushButton* m_choose = nullptr;
+    QPushButton* m_now = nullptr;
+    QCheckBox* m_atLogin = nullptr;
+    QSpinBox* m_kept = nullptr;
+    QPushButton* m_restore = nullptr;
+    bool m_running = false;
+};

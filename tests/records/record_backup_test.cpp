@@ -1,0 +1,147 @@
+// Backups of the record database: a copy of the database the workstation
+// holds open, checked and restored; a filing during the copy; an
+// interrupted copy leaving nothing; the folders refused; and the removal of
+// old backups, which never touches the database in use.
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "records/record_backup.h"
+#include "records/record_database.h"
+
+using namespace Qt::StringLiterals;
+using namespace records;
+
+namespace {
+
+ExaminationRecord exam(int day, const QString& name = u"王芳"_s)
+{
+    ExaminationRecord e;
+    e.time = QDateTime(QDate(2024, 3, day), QTime(9, 0));
+    e.name = name;
+    e.sex = u"女"_s;
+    e.impression = u"脂肪肝（轻度）"_s;
+    e.picture = QByteArray(30000, char(day));
+    return e;
+}
+
+class BackupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QDir(dir.path()).mkpath(u"数据"_s));
+        ASSERT_TRUE(QDir(dir.path()).mkpath(u"备份"_s));
+        path = dir.filePath(u"数据/超声.edb"_s);
+        folder = dir.filePath(u"备份"_s);
+        ASSERT_TRUE(RecordDatabase::createRecordDatabase(path));
+        // Held as the workstation holds it.
+        file = RecordFile::open(path, RecordFile::Sharing::Exclusive);
+        ASSERT_TRUE(file);
+        db = std::make_unique<RecordDatabase>(*file);
+        for (int day : {1, 2, 3})
+            ASSERT_TRUE(db->fileExamination(exam(day)).ok());
+    }
+
+    QTemporaryDir dir;
+    QString path, folder;
+    std::unique_ptr<RecordFile> file;
+    std::unique_ptr<RecordDatabase> db;
+    const QDateTime now{QDate(2024, 3, 10), QTime(8, 30, 5)};
+};
+
+TEST_F(BackupTest, BackupOfTheOpenDatabaseIsCheckedAndRestoredElsewhere)
+{
+    const BackupResult backup = backupDatabase(*file, path, folder, now);
+    ASSERT_TRUE(backup.ok()) << backup.message.toStdString();
+    EXPECT_EQ(backup.path, QDir(folder).filePath(u"超声_备份_20240310_083005.edb"_s));
+    EXPECT_EQ(backup.examinations, 3);
+    EXPECT_TRUE(backup.message.contains(QDir::toNativeSeparators(backup.path)));
+    EXPECT_TRUE(QFileInfo::exists(RecordFile::dataPathFor(backup.path)));
+    // Nothing but the pair is left in the folder.
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
+
+    // The open database goes on working after the backup.
+    ASSERT_TRUE(db->fileExamination(exam(4)).ok());
+
+    const QString restored = dir.filePath(u"数据/恢复.edb"_s);
+    const BackupResult r = restoreBackup(backup.path, restored, path);
+    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    const auto copy = RecordFile::open(restored, RecordFile::Sharing::Exclusive);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(examinationCount(*copy), 3);
+    EXPECT_EQ(copy->readAt(copy->count(), u"图象"_s).toByteArray(), QByteArray(30000, char(3)));
+
+    // Never over the database in use, nor over the backup itself.
+    for (const QString& target : {path, backup.path}) {
+        const BackupResult refused = restoreBackup(backup.path, target, path);
+        EXPECT_EQ(refused.status, BackupResult::Refused) << target.toStdString();
+    }
+    EXPECT_EQ(examinationCount(*file), 4);
+}
+
+TEST_F(BackupTest, AFilingDuringTheCopyIsInTheBackup)
+{
+    bool filed = false;
+    const BackupResult backup = backupDatabase(*file, path, folder, now, [&](qint64, qint64) {
+        if (!filed)
+            filed = db->fileExamination(exam(5)).ok();
+        return true;
+    });
+    ASSERT_TRUE(filed);
+    ASSERT_TRUE(backup.ok()) << backup.message.toStdString();
+    EXPECT_EQ(backup.examinations, 4);
+    const auto copy = RecordFile::open(backup.path, RecordFile::Sharing::ReadOnly);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(examinationCount(*copy), 4);
+}
+
+TEST_F(BackupTest, RefusedOrStoppedBackupsLeaveNothing)
+{
+    const struct {
+        const char* what;
+        QString folder;
+        bool stop;
+        BackupResult::Status status;
+    } cases[] = {
+        {"the database's own folder", dir.filePath(u"数据"_s), false, BackupResult::Refused},
+        {"the same folder by another path", dir.filePath(u"备份/../数据"_s), false, BackupResult::Refused},
+        {"no folder chosen", QString(), false, BackupResult::Refused},
+        {"a folder that is not there", dir.filePath(u"无"_s), false, BackupResult::Refused},
+        {"stopped during the copy", folder, true, BackupResult::Stopped},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const BackupResult r = backupDatabase(*file, path, c.folder, now, [&](qint64, qint64) { return !c.stop; });
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_FALSE(r.message.isEmpty());
+        EXPECT_EQ(QDir(dir.filePath(u"数据"_s)).entryList({u"*.edb"_s, u"*.edt"_s}, QDir::Files).size(), 2);
+        EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+    }
+}
+
+TEST_F(BackupTest, OldBackupsGoButNeverTheDatabaseInUse)
+{
+    for (int day : {1, 2, 3, 4, 5})
+        ASSERT_TRUE(backupDatabase(*file, path, folder, QDateTime(QDate(2024, 3, day), QTime(8, 0))).ok());
+    EXPECT_TRUE(hasBackupOfDay(folder, path, QDate(2024, 3, 5)));
+    EXPECT_FALSE(hasBackupOfDay(folder, path, QDate(2024, 3, 6)));
+
+    // Someone opened the oldest backup as the working database.
+    const QStringList before = backupsIn(folder, path);
+    ASSERT_EQ(before.size(), 5);
+    const QString inUse = before.first();
+    const auto held = RecordFile::open(inUse, RecordFile::Sharing::Exclusive);
+    ASSERT_TRUE(held);
+
+    const QStringList removed = removeOldBackups(folder, path, 2, inUse);
+    EXPECT_EQ(removed, before.mid(1, 2));
+    EXPECT_EQ(backupsIn(folder, path), (QStringList{inUse} + before.mid(3)));
+    for (const QString& gone : removed)
+        EXPECT_FALSE(QFileInfo::exists(RecordFile::dataPathFor(gone)));
+    EXPECT_TRUE(QFileInfo::exists(RecordFile::dataPathFor(inUse)));
+    EXPECT_EQ(examinationCount(*held), 3);
+}
+
+} // namespace

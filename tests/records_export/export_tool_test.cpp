@@ -1,0 +1,201 @@
+// ultrasound-export end to end on a small record database: which
+// examinations a filter takes and in what order, read back by xlrd; what is
+// refused, with no file left; and a backup from the command line.
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "records/record_backup.h"
+#include "records/record_database.h"
+
+using namespace Qt::StringLiterals;
+using namespace records;
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    QString err;
+};
+
+ToolRun runTool(const QStringList& args)
+{
+    QProcess tool;
+    tool.start(QString::fromUtf8(EXPORT_TOOL), args);
+    ToolRun r;
+    if (!tool.waitForFinished(120000))
+        return r;
+    r.exitCode = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+    r.err = QString::fromUtf8(tool.readAllStandardError());
+    return r;
+}
+
+// The first sheet's rows as xlrd reads them.
+QList<QStringList> readRows(const QString& path)
+{
+    QProcess python;
+    python.start(u"/usr/bin/python3"_s, {QString::fromUtf8(READ_SHEET_SCRIPT), path});
+    python.waitForFinished(120000);
+    QList<QStringList> rows;
+    const QJsonObject json = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    for (const QJsonValue& row : json[u"rows"_s].toArray()) {
+        QStringList cells;
+        for (const QJsonValue& cell : row.toArray())
+            cells.append(cell.toString());
+        rows.append(cells);
+    }
+    return rows;
+}
+
+ExaminationRecord exam(const QDateTime& time, const QString& name, const QString& sex, const QString& department)
+{
+    ExaminationRecord e;
+    e.time = time;
+    e.name = name;
+    e.sex = sex;
+    e.age = u"3"_s;
+    e.ageUnit = u"月"_s;
+    e.addressTitle = u"门诊号"_s;
+    e.address = u"MZ-001"_s;
+    e.impression = u"脂肪肝（轻度）"_s;
+    e.department = department;
+    e.referringDoctor = u"张医生"_s;
+    e.examiningDoctor = u"李医生"_s;
+    e.picture = QByteArray(2000, 'p');
+    return e;
+}
+
+class ExportToolTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        database = dir.filePath(u"超声.edb"_s);
+        ASSERT_TRUE(RecordDatabase::createRecordDatabase(database));
+        auto file = RecordFile::open(database);
+        ASSERT_TRUE(file);
+        RecordDatabase db(*file);
+        // Filed out of date order: the export keeps the filing order.
+        const QList<ExaminationRecord> exams{
+            exam(QDateTime(QDate(2024, 3, 10), QTime(23, 59)), u"王芳"_s, u"女"_s, u"内科"_s),
+            exam(QDateTime(QDate(2024, 3, 1), QTime(0, 0)), u"王芳"_s, u"女"_s, u"外科"_s),
+            exam(QDateTime(QDate(2024, 3, 11), QTime(0, 0)), u"王芳"_s, u"女"_s, u"内科"_s),
+            exam(QDateTime(QDate(2024, 3, 5), QTime(9, 30)), u"王芳芳"_s, u"女"_s, u"内科"_s),
+            exam(QDateTime(QDate(2024, 3, 5), QTime(10, 0)), u"王芳"_s, u"男"_s, u"内科"_s),
+            exam(QDateTime(QDate(2024, 2, 29), QTime(10, 0)), u"李四"_s, u"男"_s, u"内科"_s),
+        };
+        for (const ExaminationRecord& e : exams)
+            ASSERT_TRUE(db.fileExamination(e).ok());
+    }
+
+    QTemporaryDir dir;
+    QString database;
+};
+
+TEST_F(ExportToolTest, FiltersTakeTheRightExaminationsInFilingOrder)
+{
+    const struct {
+        const char* what;
+        QStringList options;
+        QStringList names; // column 姓名 of the data rows, in order
+        QStringList days;  // column 日期
+    } cases[] = {
+        {"day range given backwards, the last day at any hour",
+         {u"--from"_s, u"2024-03-10"_s, u"--to"_s, u"2024-03-01"_s},
+         {u"王芳"_s, u"王芳"_s, u"王芳芳"_s, u"王芳"_s},
+         {u"2024年3月10日23时59分"_s, u"2024年3月1日"_s, u"2024年3月5日9时30分"_s, u"2024年3月5日10时"_s}},
+        {"one department, compared exactly",
+         {u"--from"_s, u"2024-03-01"_s, u"--to"_s, u"2024-03-31"_s, u"--department"_s, u"外科"_s},
+         {u"王芳"_s},
+         {u"2024年3月1日"_s}},
+        {"all departments",
+         {u"--from"_s, u"2024-02-29"_s, u"--to"_s, u"2024-02-29"_s, u"--department"_s, u"所有科"_s},
+         {u"李四"_s},
+         {u"2024年2月29日10时"_s}},
+        {"one patient: the exact name and the sex",
+         {u"--patient"_s, u"王芳"_s, u"--sex"_s, u"女"_s},
+         {u"王芳"_s, u"王芳"_s, u"王芳"_s},
+         {u"2024年3月10日23时59分"_s, u"2024年3月1日"_s, u"2024年3月11日"_s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& suffix : {u"xls"_s, u"xlsx"_s}) {
+            const QString out = dir.filePath(u"导出.%1"_s.arg(suffix));
+            QFile::remove(out);
+            const ToolRun run = runTool(QStringList{database, out} + c.options);
+            ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+            const QList<QStringList> rows = readRows(out);
+            ASSERT_EQ(rows.size(), c.names.size() + 1) << suffix.toStdString();
+            EXPECT_EQ(rows[0].value(0), u"日期"_s);
+            for (qsizetype i = 0; i < c.names.size(); ++i) {
+                EXPECT_EQ(rows[i + 1].value(0), c.days[i]);
+                EXPECT_EQ(rows[i + 1].value(1), c.names[i]);
+            }
+            // 门诊号 column only, the age with its unit.
+            EXPECT_EQ(rows[1].mid(3, 6), (QStringList{u"3月"_s, {}, {}, u"MZ-001"_s, {}, {}}));
+        }
+    }
+}
+
+TEST_F(ExportToolTest, RefusalsWriteNothingAndSayWhy)
+{
+    const QString out = dir.filePath(u"导出.xls"_s);
+    const struct {
+        const char* what;
+        QStringList args;
+        int exitCode;
+        QString said;
+    } cases[] = {
+        {"nothing passes", {database, out, u"--from"_s, u"2023-01-01"_s, u"--to"_s, u"2023-12-31"_s}, 1,
+         u"数据库中没有找到符合条件的记录，不能导出。"_s},
+        {"a patient without the sex", {database, out, u"--patient"_s, u"王芳"_s}, 2, u"--sex"_s},
+        {"a date that is no date", {database, out, u"--from"_s, u"2024-02-30"_s}, 2, u"--from"_s},
+        {"no such database", {dir.filePath(u"无.edb"_s), out}, 1, u"找不到数据库"_s},
+        {"an unknown kind of file", {database, dir.filePath(u"导出.csv"_s)}, 2, u".xlsx"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ToolRun run = runTool(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_TRUE(run.err.contains(c.said)) << run.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(out));
+    }
+}
+
+TEST_F(ExportToolTest, ADatabaseHeldOpenIsReportedInUse)
+{
+    const auto held = RecordFile::open(database);
+    ASSERT_TRUE(held);
+    const QString out = dir.filePath(u"导出.xls"_s);
+    for (const QStringList& args : {QStringList{database, out}, QStringList{database, u"--backup"_s, dir.path()}}) {
+        const ToolRun run = runTool(args);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(u"正被另一个程序使用"_s)) << run.err.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(out));
+}
+
+TEST_F(ExportToolTest, BackupFromTheCommandLine)
+{
+    const QString folder = dir.filePath(u"备份"_s);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const ToolRun run = runTool({database, u"--backup"_s, folder});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList backups = backupsIn(folder, database);
+    ASSERT_EQ(backups.size(), 1);
+    const auto copy = RecordFile::open(backups[0], RecordFile::Sharing::ReadOnly);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(examinationCount(*copy), 6);
+
+    // The database's own folder is refused.
+    const ToolRun own = runTool({database, u"--backup"_s, dir.path()});
+    EXPECT_EQ(own.exitCode, 1);
+    EXPECT_TRUE(own.err.contains(u"数据库本身所在的文件夹"_s)) << own.err.toStdString();
+}
+
+} // namespace
