@@ -13,10 +13,17 @@
 
 #include "app/layout_kind.h"
 #include "capture/capture_region.h"
+#include "capture/frame_source.h"
+#include "capture/platform/global_hot_key.h"
 #include "output/logo_offsets.h"
 #include "output/report_logo.h"
 
 class AppContext;
+class CapturedImageList;
+class ComposeCanvas;
+class FrameGrabber;
+class GrabKey;
+struct CaptureServices;
 class HintLine;
 class QLabel;
 class QTabWidget;
@@ -32,7 +39,12 @@ class RecordSession;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(AppContext& context, QWidget* parent = nullptr);
+    // videoSource: where live video comes from; none gives the source the
+    // command line names (the test pattern or the platform's video inputs).
+    // hotKey: the system-wide grab key; none gives the platform's own.
+    explicit MainWindow(AppContext& context, QWidget* parent = nullptr,
+                        std::unique_ptr<FrameSource> videoSource = nullptr,
+                        std::unique_ptr<GlobalHotKey> hotKey = nullptr);
     ~MainWindow() override;
 
     enum PageIndex { LoginIndex = 0, DiagnosisIndex, RecordIndex, SettingsIndex, KnowledgeIndex, HelpIndex };
@@ -45,8 +57,12 @@ public:
     StaffLists& staffLists() const { return *m_staffLists; }
     ReportOptions& reportOptions() const { return *m_reportOptions; }
     // The capture and output settings, read (and corrected) as the shell starts.
-    const CaptureRegion& captureRegion() const { return m_captureRegion; }
-    CaptureMode captureMode() const { return m_captureMode; }
+    CaptureRegion captureRegion() const;
+    CaptureMode captureMode() const;
+    // The capture services: the video source, the grab, the picture list and
+    // the composed diagnosis picture.
+    CaptureServices& capture() const { return *m_capture; }
+    GrabKey* grabKey() const { return m_grabKey; }
     const LogoOffsets& logoOffsets() const { return m_logoOffsets; }
     const QImage& reportLogo() const { return m_reportLogo; }
 
@@ -60,6 +76,8 @@ public:
 Q_SIGNALS:
     // F4 pressed: grab a frame.
     void captureHotKeyPressed();
+    // A grab by F4 was taken (or found no video).
+    void hotKeyGrabDone();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -72,14 +90,19 @@ private:
     void openWorkingPages();
     void offerPassword();
     void toggleCompactOnly();
+    void grabByHotKey();
 
     AppContext& m_context;
     // Declared before the pages they serve, so they outlive them.
     std::unique_ptr<records::RecordSession> m_recordSession;
     StaffLists* m_staffLists = nullptr;
     ReportOptions* m_reportOptions = nullptr;
-    CaptureRegion m_captureRegion;
-    CaptureMode m_captureMode = CaptureMode::Card;
+    std::unique_ptr<FrameSource> m_frameSource;
+    CapturedImageList* m_pictures = nullptr;
+    std::unique_ptr<ComposeCanvas> m_compose;
+    FrameGrabber* m_grabber = nullptr;
+    std::unique_ptr<CaptureServices> m_capture;
+    GrabKey* m_grabKey = nullptr;
     LogoOffsets m_logoOffsets;
     QImage m_reportLogo;
     QTabWidget* m_pages = nullptr;

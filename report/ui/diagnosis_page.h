@@ -8,6 +8,7 @@
 
 #include "app/ui/page.h"
 
+class CapturePanel;
 class ExamForm;
 class OrganSelection;
 class QGroupBox;
@@ -15,11 +16,13 @@ class QPushButton;
 class QTabWidget;
 class ReportOptions;
 class StaffLists;
+struct CaptureServices;
 
 class DiagnosisPage : public Page {
     Q_OBJECT
 public:
-    DiagnosisPage(AppContext& context, StaffLists& staff, ReportOptions& options, QWidget* parent);
+    DiagnosisPage(AppContext& context, StaffLists& staff, ReportOptions& options, CaptureServices& capture,
+                  QWidget* parent);
 
     ExamForm& form() const { return *m_form; }
     OrganSelection& selection() const { return *m_selection; }
@@ -27,6 +30,10 @@ public:
     // of the personal templates and notes.
     QTabWidget* templateTabs() const { return m_templateTabs; }
     QGroupBox* formGroup() const { return m_formGroup; }
+    // The video group, the picture list and the diagnosis canvas.
+    CapturePanel& capture() const { return *m_capture; }
+
+    void windowFirstActivated() override;
 
     // Takes the keyboard focus off a button so it loses its focus frame.
     void parkFocus();
@@ -44,4 +51,5 @@ private:
     QWidget* m_focusPark = nullptr;
     ExamForm* m_form = nullptr;
     OrganSelection* m_selection = nullptr;
+    CapturePanel* m_capture = nullptr;
 };
