@@ -15,7 +15,9 @@
 #include "admin/ui/password_offer_window.h"
 #include "admin/ui/settings_page.h"
 #include "app/app_resources.h"
+#include "app/clock.h"
 #include "app/ui/app_context.h"
+#include "app/ui/dialogs.h"
 #include "app/ui/hint_line.h"
 #include "app/ui/layout.h"
 #include "capture/captured_image_list.h"
@@ -31,6 +33,8 @@
 #include "records/ui/login_page.h"
 #include "records/ui/record_page.h"
 #include "report/ui/diagnosis_page.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -125,6 +129,17 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent, std::unique_ptr<Fra
     connect(this, &MainWindow::captureHotKeyPressed, this, &MainWindow::grabByHotKey);
     if (!m_grabKey->isSystemWide())
         m_hintLine->setHint(m_grabKey->fallbackHint());
+
+    // In the morning, a word about picture and export folders grown large;
+    // asked once the window is up, so the message stands in front of it.
+    QTimer::singleShot(0, this, [this] {
+        const QString desktop = m_context.folders().desktopFolder;
+        const QString warning = warnFolderSizes(folderSize(desktopPictureFolder(desktop)),
+                                                folderSize(QDir(desktop).filePath(u"导出报告"_s)),
+                                                Clock::current().now().time());
+        if (!warning.isEmpty())
+            dialogs::information(this, dialogs::noticeTitle(), warning);
+    });
 }
 
 CaptureRegion MainWindow::captureRegion() const

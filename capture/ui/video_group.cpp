@@ -32,10 +32,9 @@ const Placement kFailureTitle{{1, 16, 458, 40}, {10, 15, 514, 40}};
 const Placement kFailureReasons{{1, 48, 458, 310}, {10, 55, 514, 301}};
 const QRect kWideBackdrop{10, 14, 514, 344};
 const QRect kCompactButtonFloor{10, 361, 448, 37};
-// The capture-mode buttons: on the compact group's caption line, right of
-// the caption; in the wide group's button column below the grab button.
-const Placement kCardRadio{{190, 0, 132, 16}, {500, 214, 112, 22}};
-const Placement kVideoBoxRadio{{324, 0, 132, 16}, {500, 240, 112, 22}};
+// The capture-mode buttons: on the group's caption line, right of the caption.
+const Placement kCardRadio{{190, 0, 132, 15}, {220, 0, 132, 15}};
+const Placement kVideoBoxRadio{{324, 0, 132, 15}, {360, 0, 132, 15}};
 
 
 } // namespace
@@ -147,7 +146,13 @@ void VideoGroup::showState()
     for (QWidget* w : std::initializer_list<QWidget*>{m_deviceButton, m_formatButton, m_grabButton, m_regionButton})
         w->setVisible(running);
     if (state == State::Stopped)
-        return; // the last picture and the start button stay
+        return; // the last picture and the start button stay (and an open region editor)
+    if (failed && m_regionEditor->isOpen()) {
+        // No picture to mark a region on: the editor closes with the video.
+        m_regionEditor->setOpen(false);
+        m_regionButton->setText(u"采集区域"_s);
+        m_context.setHint(QString());
+    }
     m_preview->setVisible(!failed);
     if (m_backdrop)
         m_backdrop->setVisible(!failed);

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/clock.h"
 #include "app/settings_keys.h"
 #include "app/ui/app_context.h"
 #include "app/ui/dialogs.h"
@@ -342,6 +343,40 @@ TEST(GrabKey, NewExaminationRightClickClearsTheFormThenGrabs)
     // 新建 with the left button empties the diagnosis picture.
     page->form().newButton()->click();
     EXPECT_TRUE(window.capture().compose.image().isNull());
+}
+
+} // namespace
+
+namespace {
+
+TEST(FolderSizeWarning, ShownAtStartOnlyBeforeTen)
+{
+    struct Case {
+        QTime now;
+        bool warned;
+    } cases[] = {{QTime(9, 59), true}, {QTime(10, 0), false}};
+    for (const Case& c : cases) {
+        TestFolders folders;
+        // A sparse file of 150 MiB in the picture folder.
+        const QString folder = desktopPictureFolder(folders.desktop());
+        QDir().mkpath(folder);
+        QFile big(QDir(folder).filePath(u"2024-3-7 9-5-30.bmp"_s));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(qint64(150) * 1048576));
+        big.close();
+        FixedClock clock(QDateTime(QDate(2024, 3, 7), c.now));
+        Clock::setCurrent(&clock);
+        dialogs::clearShown();
+        {
+            AppContext context(folders.workingFolders(), Layout::Compact);
+            MainWindow window(context, nullptr, std::make_unique<TestPatternSource>(), std::make_unique<FakeHotKey>());
+            QTest::qWait(50);
+        }
+        Clock::setCurrent(nullptr);
+        const bool warned = !dialogs::shown().isEmpty()
+            && dialogs::shown().constFirst().text.startsWith(u"电脑桌面“超声检查图片”文件夹中图片过多"_s);
+        EXPECT_EQ(warned, c.warned) << c.now.toString().toStdString();
+    }
 }
 
 } // namespace
