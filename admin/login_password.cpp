@@ -3,12 +3,14 @@
 #include "app/password.h"
 #include "app/settings_file.h"
 
+using namespace Qt::StringLiterals;
+
 namespace login_password {
 
-QString wrongOldMessage() { return QStringLiteral("原密码不正确，请重新输入。"); }
-QString mismatchMessage() { return QStringLiteral("新密码与确认码不一致，请重新填写。"); }
-QString changedMessage() { return QStringLiteral("修改密码成功"); }
-QString failedMessage() { return QStringLiteral("密码未能保存，原密码不变，请重试。"); }
+QString wrongOldMessage() { return u"原密码不正确，请重新输入。"_s; }
+QString mismatchMessage() { return u"新密码与确认码不一致，请重新填写。"_s; }
+QString changedMessage() { return u"修改密码成功"_s; }
+QString failedMessage() { return u"密码未能保存，原密码不变，请重试。"_s; }
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include "app/settings_file.h"
 #include "app/settings_keys.h"
 
+using namespace Qt::StringLiterals;
+
 const QList<int>& reportFontSizes()
 {
     static const QList<int> kSizes = [] {
@@ -29,8 +31,8 @@ int usableReportFontSize(int size)
 QString paperReminder(bool paperIsA4)
 {
     return paperIsA4
-        ? QStringLiteral("当前用A4纸打印报告，若需16开纸打印请右击<打印报告>按钮或到设置标签页进行设置。")
-        : QStringLiteral("当前用16开纸打印报告，若需A4纸打印请右击<打印报告>按钮或到设置标签页进行设置。");
+        ? u"当前用A4纸打印报告，若需16开纸打印请右击<打印报告>按钮或到设置标签页进行设置。"_s
+        : u"当前用16开纸打印报告，若需A4纸打印请右击<打印报告>按钮或到设置标签页进行设置。"_s;
 }
 
 ReportOptions::ReportOptions(SettingsFile& settings, QObject* parent)
@@ -55,7 +57,7 @@ bool ReportOptions::templateButtonShown() const
 void ReportOptions::setColourReport(bool colour)
 {
     m_colourReport = colour;
-    m_settings.write(SettingKey::ReportType, colour ? QString() : QStringLiteral("1"));
+    m_settings.write(SettingKey::ReportType, colour ? QString() : u"1"_s);
     Q_EMIT changed();
 }
 
@@ -65,13 +67,13 @@ QString ReportOptions::setReportTitle(const QString& typed)
     m_settings.write(SettingKey::ReportTitle, title);
     m_reportTitle = title.isEmpty() ? plainReportTitle() : title;
     Q_EMIT changed();
-    return title.isEmpty() ? QStringLiteral("报告单标题：超声影像报告单 ") : QStringLiteral("报告单标题设置成功");
+    return title.isEmpty() ? u"报告单标题：超声影像报告单 "_s : u"报告单标题设置成功"_s;
 }
 
 void ReportOptions::setPaperIsA4(bool a4)
 {
     m_paperIsA4 = a4;
-    m_settings.write(SettingKey::Paper, a4 ? QStringLiteral("1") : QString());
+    m_settings.write(SettingKey::Paper, a4 ? u"1"_s : QString());
     Q_EMIT changed();
 }
 
@@ -86,7 +88,7 @@ void ReportOptions::setReportFontSize(int size, bool store)
 void ReportOptions::setReviewEnabled(bool on)
 {
     m_reviewEnabled = on;
-    m_settings.write(SettingKey::ReviewEnabled, on ? QStringLiteral("真") : QString());
+    m_settings.write(SettingKey::ReviewEnabled, on ? u"真"_s : QString());
     Q_EMIT changed();
 }
 

@@ -24,7 +24,7 @@ int usableReportFontSize(int size);
 QString paperReminder(bool paperIsA4);
 
 // Title used for the rest of the run when the title box is emptied.
-inline QString plainReportTitle() { return QStringLiteral("超声影像报告单"); }
+inline QString plainReportTitle() { using namespace Qt::StringLiterals; return u"超声影像报告单"_s; }
 
 class ReportOptions : public QObject {
     Q_OBJECT
@@ -62,5 +62,5 @@ private:
     QString m_templateButtonMode;
 };
 
-inline QString templateButtonShownMode() { return QStringLiteral("显示"); }
-inline QString templateButtonDefaultMode() { return QStringLiteral("默认"); }
+inline QString templateButtonShownMode() { using namespace Qt::StringLiterals; return u"显示"_s; }
+inline QString templateButtonDefaultMode() { using namespace Qt::StringLiterals; return u"默认"_s; }

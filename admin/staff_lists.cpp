@@ -4,6 +4,8 @@
 #include "app/settings_keys.h"
 #include "app/settings_values.h"
 
+using namespace Qt::StringLiterals;
+
 QString withoutSpaces(const QString& text)
 {
     QString out;
@@ -17,10 +19,10 @@ QString withoutSpaces(const QString& text)
 
 QString unstorableNameMessage(const QString& name)
 {
-    static const QString kBreaking = QStringLiteral("§=[];\r\n");
+    static const QString kBreaking = u"§=[];\r\n"_s;
     for (const QChar c : name) {
         if (kBreaking.contains(c))
-            return QStringLiteral("名称中不能含有“§”、“=”、“[”、“]”、“;”或换行符，请修改后再操作。");
+            return u"名称中不能含有“§”、“=”、“[”、“]”、“;”或换行符，请修改后再操作。"_s;
     }
     return {};
 }
@@ -45,7 +47,7 @@ const QStringList& StaffLists::departments() const
 
 QStringList StaffLists::exportDepartmentItems() const
 {
-    return QStringList{QStringLiteral("所有科")} + departments();
+    return QStringList{u"所有科"_s} + departments();
 }
 
 QStringList StaffLists::departmentDoctors(const QString& department) const

@@ -1,5 +1,7 @@
 #include "app/app_resources.h"
 
+using namespace Qt::StringLiterals;
+
 void initAppResources()
 {
     // The pictures live in a static library: register them before first use.
@@ -13,5 +15,5 @@ void initAppResources()
 QImage builtInLogo()
 {
     initAppResources();
-    return QImage(QStringLiteral(":/app/logo.jpg"));
+    return QImage(u":/app/logo.jpg"_s);
 }

@@ -5,6 +5,8 @@
 
 #include "app/gbk_text.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QByteArray linesToStore(std::initializer_list<const char*> lines)
@@ -12,7 +14,7 @@ QByteArray linesToStore(std::initializer_list<const char*> lines)
     QString text;
     for (const char* l : lines) {
         text += QString::fromUtf8(l);
-        text += QStringLiteral("\r\n");
+        text += u"\r\n"_s;
     }
     return gbk::encode(text);
 }

@@ -5,6 +5,8 @@
 
 #include "app/gbk_text.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Leading characters with codes up to 32 do not count: a name made only of
@@ -112,7 +114,7 @@ bool SettingsFile::writeLines(const QStringList& lines)
     QString text;
     for (const QString& l : lines) {
         text += l;
-        text += QStringLiteral("\r\n");
+        text += u"\r\n"_s;
     }
     QSaveFile f(m_path);
     if (!f.open(QIODevice::WriteOnly))

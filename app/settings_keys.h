@@ -41,11 +41,11 @@ const SettingKeyInfo& settingKeyInfo(SettingKey key);
 
 // Referring departments: one key per department, its value the department's
 // referring doctors, each followed by the list separator.
-inline QString departmentSection() { return QStringLiteral("sjks"); }
+inline QString departmentSection() { using namespace Qt::StringLiterals; return u"sjks"_s; }
 
 // Lists in the settings file are names each followed by this separator.
-inline QString listSeparator() { return QStringLiteral("§"); }
+inline QString listSeparator() { using namespace Qt::StringLiterals; return u"§"_s; }
 
 // Well-known values.
-inline QString compactOnlyValue() { return QStringLiteral("只显示小界面"); }
-inline QString defaultReportTitle() { return QStringLiteral("XX医院超声影像报告单"); }
+inline QString compactOnlyValue() { using namespace Qt::StringLiterals; return u"只显示小界面"_s; }
+inline QString defaultReportTitle() { using namespace Qt::StringLiterals; return u"XX医院超声影像报告单"_s; }

@@ -6,7 +6,10 @@
 
 #include "app/default_stores.h"
 #include "app/platform/platform.h"
+#include "app/settings_file.h"
 #include "app/settings_keys.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -25,7 +28,7 @@ void writeIfMissing(const QString& path, const QByteArray& content)
 
 QString WorkingFolders::settingsPath() const
 {
-    return accessoryFile(QStringLiteral("set.dll"));
+    return accessoryFile(u"set.dll"_s);
 }
 
 QString WorkingFolders::accessoryFile(const QString& name) const
@@ -63,17 +66,17 @@ void prepareWorkingFiles(const WorkingFolders& folders)
             const QString to = folders.accessoryFile(QString::fromUtf8(name));
             // Remove the old file only once the copy is in place, so a failed
             // copy loses nothing.
-            QFile::remove(to + QStringLiteral(".moving"));
-            if (QFile::copy(from, to + QStringLiteral(".moving"))) {
+            QFile::remove(to + u".moving"_s);
+            if (QFile::copy(from, to + u".moving"_s)) {
                 QFile::remove(to);
-                if (QFile::rename(to + QStringLiteral(".moving"), to))
+                if (QFile::rename(to + u".moving"_s, to))
                     QFile::remove(from);
             }
         }
     }
 
-    writeIfMissing(folders.accessoryFile(QStringLiteral("个人模板.txt")), defaultTemplateStore());
-    writeIfMissing(folders.accessoryFile(QStringLiteral("个人备注.txt")), defaultNoteStore());
+    writeIfMissing(folders.accessoryFile(u"个人模板.txt"_s), defaultTemplateStore());
+    writeIfMissing(folders.accessoryFile(u"个人备注.txt"_s), defaultNoteStore());
 
     for (const char* name : {"临时图片.bmp", "临时图片.jpg", "排序库.edb", "排序库.edt", "临时库.edb", "临时库.edt"})
         QFile::remove(data.filePath(QString::fromUtf8(name)));
@@ -103,10 +106,9 @@ int centredTop(int workAreaBottom, int windowHeight)
 
 QString instanceMarkerName()
 {
-    return QStringLiteral("chcsgzz.txt");
+    return u"chcsgzz.txt"_s;
 }
 
-#include "app/settings_file.h"
 
 StartupOutcome runStartup(Platform& platform, const QString& executablePath, const QString& tempFolder,
                           const QString& userDataFolder, int screenHeight)

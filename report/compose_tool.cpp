@@ -17,6 +17,8 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using namespace report;
@@ -30,48 +32,48 @@ void print(FILE* stream, const QString& text)
 int usage()
 {
     print(stderr,
-          QStringLiteral("usage: ultrasound-compose [--b-mode] SELECTION...\n"
+          u"usage: ultrasound-compose [--b-mode] SELECTION...\n"
                          "       ultrasound-compose --catalog [--b-mode]\n"
                          "SELECTION is a region name (ticked, normal) or REGION=D1,D2,... with diseases\n"
-                         "given by list name or by code.\n"));
+                         "given by list name or by code.\n"_s);
     return 2;
 }
 
 // Line breaks shown as they would print, indented under their heading.
 QString indented(QString text)
 {
-    while (text.endsWith(QStringLiteral("\r\n")))
+    while (text.endsWith(u"\r\n"_s))
         text.chop(2);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n      "));
+    text.replace(u"\r\n"_s, u"\n      "_s);
     return text;
 }
 
 int listCatalog(bool colour)
 {
     QString out;
-    out += QStringLiteral("报告类型：%1\n").arg(colour ? QStringLiteral("彩超报告") : QStringLiteral("B超报告"));
+    out += u"报告类型：%1\n"_s.arg(colour ? u"彩超报告"_s : u"B超报告"_s);
     for (const OrganTemplate& organ : organTemplates()) {
-        out += QStringLiteral("\n== %1 %2 ==\n").arg(organ.number).arg(organ.name);
+        out += u"\n== %1 %2 ==\n"_s.arg(organ.number).arg(organ.name);
         const QString normal = normalDescription(organ.number, NormalCase::Alone, colour);
         if (!normal.isEmpty())
-            out += QStringLiteral("  正常：%1\n").arg(indented(normal));
+            out += u"  正常：%1\n"_s.arg(indented(normal));
         if (organ.twin != 0) {
-            out += QStringLiteral("  双侧正常：%1\n").arg(indented(normalDescription(organ.number, NormalCase::BothNormal, colour)));
-            out += QStringLiteral("  对侧异常时：%1\n")
+            out += u"  双侧正常：%1\n"_s.arg(indented(normalDescription(organ.number, NormalCase::BothNormal, colour)));
+            out += u"  对侧异常时：%1\n"_s
                        .arg(indented(normalDescription(organ.number, NormalCase::BesideAbnormalTwin, colour)));
         }
         const RegionRules rules = rulesFor(organ.number);
         if (!organ.diseases.isEmpty() && (!rules.describe || !rules.conclude))
-            out += QStringLiteral("  (no phrase rules yet)\n");
+            out += u"  (no phrase rules yet)\n"_s;
         for (const DiseaseOption& d : organ.diseases) {
             const QString codes(d.code);
             const Description desc = describeRegion(organ.number, codes, ruleSideWordOf(organ.number), colour);
             const Conclusion concl = concludeRegion(organ.number, codes, ruleSideWordOf(organ.number), colour);
-            out += QStringLiteral("  %1 %2\n").arg(d.code).arg(d.name);
-            out += QStringLiteral("    所见：%1\n").arg(indented(desc.text));
-            out += QStringLiteral("    提示：%1%2\n")
-                       .arg(concl.produced ? concl.phrase : QStringLiteral("（无提示行）"),
-                            concl.produced ? QString() : QStringLiteral(" 备注：") + notShownNote(organ.number));
+            out += u"  %1 %2\n"_s.arg(d.code).arg(d.name);
+            out += u"    所见：%1\n"_s.arg(indented(desc.text));
+            out += u"    提示：%1%2\n"_s
+                       .arg(concl.produced ? concl.phrase : u"（无提示行）"_s,
+                            concl.produced ? QString() : u" 备注："_s + notShownNote(organ.number));
         }
     }
     print(stdout, out);
@@ -84,27 +86,27 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
-    const bool colour = !args.removeAll(QStringLiteral("--b-mode"));
-    const bool catalog = args.removeAll(QStringLiteral("--catalog")) > 0;
+    const bool colour = !args.removeAll(u"--b-mode"_s);
+    const bool catalog = args.removeAll(u"--catalog"_s) > 0;
 
     if (catalog)
         return args.isEmpty() ? listCatalog(colour) : usage();
     for (const QString& a : args) {
-        if (a.startsWith(QStringLiteral("--")))
+        if (a.startsWith(u"--"_s))
             return usage();
     }
 
     SelectionState selection;
     QString error;
     if (!readSelection(args, selection, &error)) {
-        print(stderr, QStringLiteral("ultrasound-compose: %1\n").arg(error));
+        print(stderr, u"ultrasound-compose: %1\n"_s.arg(error));
         return 2;
     }
 
     QJsonObject texts;
-    texts.insert(QStringLiteral("findings"), quickDescription(selection, colour));
-    texts.insert(QStringLiteral("impression"), quickConclusion(selection, colour));
-    texts.insert(QStringLiteral("remark"), quickRemark(selection));
+    texts.insert(u"findings"_s, quickDescription(selection, colour));
+    texts.insert(u"impression"_s, quickConclusion(selection, colour));
+    texts.insert(u"remark"_s, quickRemark(selection));
     print(stdout, QString::fromUtf8(QJsonDocument(texts).toJson(QJsonDocument::Compact)) + u'\n');
     return 0;
 }

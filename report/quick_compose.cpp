@@ -7,11 +7,13 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace report {
 
 namespace {
 
-const QString kLineBreak = QStringLiteral("\r\n");
+const QString kLineBreak = u"\r\n"_s;
 
 // Only ticked regions take part: codes marked in the list of a region that
 // was never ticked (the list not confirmed) are ignored.
@@ -26,15 +28,15 @@ public:
     bool ticked(int r) const { return m_s[r].ticked; }
     QString codes(int r) const { return ticked(r) ? m_s[r].codes : QString(); }
     bool abnormal(int r) const { return !codes(r).isEmpty(); }
-    bool holds(int r, const char* disease) const
+    bool holds(int r, const QString& disease) const
     {
-        const QChar code = diseaseCodeByName(r, QString::fromUtf8(disease));
+        const QChar code = diseaseCodeByName(r, disease);
         return !code.isNull() && codes(r).contains(code);
     }
     // The region holds that one disease and nothing else.
-    bool holdsOnly(int r, const char* disease) const
+    bool holdsOnly(int r, const QString& disease) const
     {
-        const QChar code = diseaseCodeByName(r, QString::fromUtf8(disease));
+        const QChar code = diseaseCodeByName(r, disease);
         const QString c = codes(r);
         if (code.isNull() || c.isEmpty())
             return false;
@@ -67,7 +69,7 @@ public:
 
     // The adnexa are not described when the uterus and adnexa could not be
     // made out at all.
-    bool adnexaHidden() const { return holds(region::Uterus, "子宫附件显示不清"); }
+    bool adnexaHidden() const { return holds(region::Uterus, u"子宫附件显示不清"_s); }
 
 private:
     const SelectionState& m_s;
@@ -76,13 +78,113 @@ private:
 
 QString rightSide()
 {
-    return QStringLiteral("右");
+    return u"右"_s;
 }
 
 QString leftSide()
 {
-    return QStringLiteral("左");
+    return u"左"_s;
 }
+
+// How a paired region's side is written and how its two sides are put
+// together; one rule per pair, used by both the findings and the impression.
+enum class SideWord {
+    InRule, // the rule writes "右", "左" or "双" itself
+    Prefix, // the side word goes in front of the rule's text ("右侧…", impression "右…")
+};
+
+struct PairRule {
+    int right;
+    int left;
+    SideWord side;
+    bool mergeEqualFindings; // findings: equal lists on both sides described once with "双"
+    bool paragraphs;         // each side its own paragraph; a normal side in full, also in the impression
+};
+
+const PairRule kEyes{region::RightEye, region::LeftEye, SideWord::InRule, false, false};
+const PairRule kBreasts{region::RightBreast, region::LeftBreast, SideWord::Prefix, false, false};
+const PairRule kKidneys{region::RightKidney, region::LeftKidney, SideWord::InRule, false, false};
+const PairRule kTestes{region::RightTestis, region::LeftTestis, SideWord::InRule, true, false};
+const PairRule kLegs{region::RightLeg, region::LeftLeg, SideWord::InRule, false, true};
+
+// Which sides of a pair are ticked and which of them hold findings.
+enum class PairCase { None, RightOnly, LeftOnly, BothNormal, RightAbnormal, LeftAbnormal, BothAbnormal };
+
+PairCase pairCaseOf(const View& v, int right, int left)
+{
+    const bool rt = v.ticked(right), lt = v.ticked(left);
+    const bool ra = v.abnormal(right), la = v.abnormal(left);
+    if (rt && lt) {
+        if (ra && la)
+            return PairCase::BothAbnormal;
+        if (ra)
+            return PairCase::RightAbnormal;
+        if (la)
+            return PairCase::LeftAbnormal;
+        return PairCase::BothNormal;
+    }
+    if (rt)
+        return PairCase::RightOnly;
+    if (lt)
+        return PairCase::LeftOnly;
+    return PairCase::None;
+}
+
+// When a region's note stands in the impression's normal sentence.
+enum class NoteRule {
+    None,         // no note: the region always has a phrase or a normal name
+    WhenNotShown, // the "not shown" entry gave no phrase
+    WhenNormal,   // ticked without diseases: it could not be assessed (appendix, bowel)
+};
+
+// Whether a region's written text makes the general Doppler sentence due.
+enum class DopplerCount {
+    Counts,         // examined with Doppler
+    UnlessNotShown, // counts unless the region could not be shown
+    Never,          // never examined with Doppler
+};
+
+// The parts of both report texts in their order. A part is a region with
+// its rules, a pair of regions with its pair rule, or a group the composers
+// write in their own way (heart, carotid, seminal vesicles, uterus,
+// pregnancy, adnexa, the closing of the findings or of the normal sentence,
+// effusions, body surface, legs).
+enum class Part { Region, Pair, Heart, Carotid, SeminalVesicles, Uterus, Pregnancy, Adnexa, Close, Effusions, BodySurface };
+
+struct Step {
+    Part part;
+    int region = 0;                 // Part::Region
+    const PairRule* pair = nullptr; // Part::Pair
+    DopplerCount doppler = DopplerCount::Counts;
+    NoteRule note = NoteRule::None;
+};
+
+const Step kOrder[] = {
+    {Part::Heart},
+    {Part::Carotid},
+    {Part::Pair, 0, &kEyes},
+    {Part::Region, region::Thyroid},
+    {Part::Pair, 0, &kBreasts},
+    {Part::Region, region::Stomach},
+    {Part::Region, region::Liver},
+    {Part::Region, region::Gallbladder, nullptr, DopplerCount::Counts, NoteRule::WhenNotShown},
+    {Part::Region, region::Pancreas, nullptr, DopplerCount::UnlessNotShown, NoteRule::WhenNotShown},
+    {Part::Region, region::Spleen, nullptr, DopplerCount::Counts, NoteRule::WhenNotShown},
+    {Part::Pair, 0, &kKidneys},
+    {Part::Region, region::Bladder, nullptr, DopplerCount::UnlessNotShown, NoteRule::WhenNotShown},
+    {Part::Region, region::Prostate, nullptr, DopplerCount::Counts, NoteRule::WhenNotShown},
+    {Part::SeminalVesicles, region::SeminalVesicles},
+    {Part::Pair, 0, &kTestes},
+    {Part::Region, region::Appendix, nullptr, DopplerCount::Never, NoteRule::WhenNormal},
+    {Part::Region, region::Bowel, nullptr, DopplerCount::Counts, NoteRule::WhenNormal},
+    {Part::Uterus, region::Uterus},
+    {Part::Pregnancy},
+    {Part::Adnexa},
+    {Part::Close},
+    {Part::Effusions},
+    {Part::BodySurface, region::BodySurface, nullptr, DopplerCount::Never},
+    {Part::Pair, 0, &kLegs},
+};
 
 // ---- findings -------------------------------------------------------------
 
@@ -96,40 +198,12 @@ public:
     QString compose()
     {
         fetalPart();
-        heartAndCarotid();
-        eyes();
-        regular(region::Thyroid);
-        breasts();
-        regular(region::Stomach);
-        regular(region::Liver);
-        regular(region::Gallbladder);
-        regular(region::Pancreas);
-        regular(region::Spleen);
-        pair(region::RightKidney, region::LeftKidney, true, false);
-        regular(region::Bladder);
-        regular(region::Prostate);
-        regular(region::SeminalVesicles);
-        pair(region::RightTestis, region::LeftTestis, true, true);
-        regular(region::Appendix);
-        regular(region::Bowel);
-        regular(region::Uterus);
-        if (v.ticked(region::VeryEarlyPregnancy))
-            regular(region::VeryEarlyPregnancy);
-        else
-            regular(region::EarlyPregnancy);
-        adnexaAndOvulation();
-        if (dopplerDue && !dopplerDone && v.colour())
-            maternal += generalDopplerSentence();
-        if (v.ticked(region::PleuralEffusion))
-            maternal += v.normal(region::PleuralEffusion);
-        if (v.ticked(region::Ascites))
-            maternal += v.normal(region::Ascites);
-        regular(region::BodySurface);
-        legs();
+        for (const Step& step : kOrder)
+            write(step);
 
         const bool maternalPresent = !maternal.isEmpty();
         if (fetalPresent && maternalPresent)
-            return QStringLiteral("胎儿：") + kLineBreak + fetal + kLineBreak + kLineBreak + QStringLiteral("母体：")
+            return u"胎儿："_s + kLineBreak + fetal + kLineBreak + kLineBreak + u"母体："_s
                 + kLineBreak + maternal;
         if (maternalPresent)
             return maternal;
@@ -139,6 +213,44 @@ public:
     }
 
 private:
+    void write(const Step& step)
+    {
+        switch (step.part) {
+        case Part::Region:
+        case Part::SeminalVesicles:
+        case Part::Uterus:
+        case Part::BodySurface: regular(step.region, step.doppler); break;
+        case Part::Pair:
+            if (step.pair == &kLegs)
+                legs();
+            else if (step.pair == &kEyes)
+                eyes();
+            else
+                write(pairText(*step.pair));
+            break;
+        case Part::Heart: heart(); break;
+        case Part::Carotid: carotid(); break;
+        case Part::Pregnancy:
+            if (v.ticked(region::VeryEarlyPregnancy))
+                regular(region::VeryEarlyPregnancy, DopplerCount::Counts);
+            else
+                regular(region::EarlyPregnancy, DopplerCount::Counts);
+            break;
+        case Part::Adnexa: adnexaAndOvulation(); break;
+        case Part::Close:
+            if (dopplerDue && !dopplerDone && v.colour())
+                maternal += generalDopplerSentence();
+            break;
+        case Part::Effusions:
+            // Written after the general Doppler sentence.
+            if (v.ticked(region::PleuralEffusion))
+                maternal += v.normal(region::PleuralEffusion);
+            if (v.ticked(region::Ascites))
+                maternal += v.normal(region::Ascites);
+            break;
+        }
+    }
+
     // Text of the region's rule, noting whether it carries its own Doppler
     // statement.
     QString described(int r, const QString& side = {})
@@ -175,13 +287,17 @@ private:
         }
     }
 
-    void heartAndCarotid()
+    void heart()
     {
         if (v.ticked(region::Heart)) {
             maternal += v.abnormal(region::Heart) ? v.describe(region::Heart).text + kLineBreak + kLineBreak
                                                   : v.normal(region::Heart);
             dopplerDone = true;
         }
+    }
+
+    void carotid()
+    {
         if (v.ticked(region::Carotid)) {
             maternal += v.abnormal(region::Carotid) ? v.describe(region::Carotid).text : v.normal(region::Carotid);
             dopplerDone = true;
@@ -192,79 +308,62 @@ private:
     {
         if (!v.ticked(region::RightEye) && !v.ticked(region::LeftEye))
             return;
-        pair(region::RightEye, region::LeftEye, true, false);
+        write(pairText(kEyes));
         dopplerDone = true;
     }
 
-    void regular(int r)
+    void regular(int r, DopplerCount count)
     {
         if (!v.ticked(r))
             return;
-        const QString text = v.abnormal(r) ? described(r) : v.normal(r);
-        bool due = true;
-        // A region that could not be shown was not examined with Doppler;
-        // the appendix is never counted.
-        if (r == region::Pancreas && text == QStringLiteral("胰腺因胃肠气干扰显示不清。"))
-            due = false;
-        if (r == region::Bladder && text == QStringLiteral("膀胱无尿显示不清。"))
-            due = false;
-        if (r == region::Appendix)
-            due = false;
-        if (r == region::BodySurface || r == region::PleuralEffusion || r == region::Ascites)
-            due = false; // written after the general Doppler sentence
-        write(text, due);
+        QString text;
+        bool shown = true;
+        if (v.abnormal(r)) {
+            const Description d = v.describe(r);
+            if (d.ownDoppler)
+                dopplerDone = true;
+            text = d.text;
+            shown = d.shown;
+        } else {
+            text = v.normal(r);
+        }
+        write(text, count == DopplerCount::Counts || (count == DopplerCount::UnlessNotShown && shown));
     }
 
-    // Eyes, kidneys and testes: the rule writes the side word itself.
-    void pair(int right, int left, bool takesSide, bool mergeEqual)
+    // One side's findings with its side word.
+    QString sideText(const PairRule& rule, int r, const QString& side)
     {
-        const bool rt = v.ticked(right), lt = v.ticked(left);
-        const bool ra = v.abnormal(right), la = v.abnormal(left);
-        const QString rs = takesSide ? rightSide() : QString();
-        const QString ls = takesSide ? leftSide() : QString();
-        QString text;
-        if (rt && lt) {
-            if (!ra && !la)
-                text = v.normal(right, NormalCase::BothNormal);
-            else if (ra && !la)
-                text = described(right, rs) + v.normal(left, NormalCase::BesideAbnormalTwin);
-            else if (!ra && la)
-                text = v.normal(right, NormalCase::BesideAbnormalTwin) + described(left, ls);
-            else if (mergeEqual && v.sameCodes(right, left))
-                text = described(right, QStringLiteral("双"));
-            else
-                text = described(right, rs) + described(left, ls);
-        } else if (rt) {
-            text = ra ? described(right, rs) : v.normal(right);
-        } else if (lt) {
-            text = la ? described(left, ls) : v.normal(left);
-        }
-        write(text);
+        if (rule.side == SideWord::Prefix)
+            return side + u"侧"_s + described(r);
+        return described(r, side);
     }
 
-    void breasts()
+    // The text of a pair of regions by its rule.
+    QString pairText(const PairRule& rule)
     {
-        const int right = region::RightBreast, left = region::LeftBreast;
-        const bool rt = v.ticked(right), lt = v.ticked(left);
+        const int right = rule.right, left = rule.left;
         const bool ra = v.abnormal(right), la = v.abnormal(left);
-        const QString rightWord = QStringLiteral("右侧"), leftWord = QStringLiteral("左侧");
-        QString text;
-        if (rt && lt) {
-            if (!ra && !la)
-                text = v.normal(right, NormalCase::BothNormal);
-            else if (ra && !la)
-                text = rightWord + described(right) + v.normal(left, NormalCase::BesideAbnormalTwin);
-            else if (!ra && la) // the right breast's text ends with "左侧"
-                text = v.normal(right, NormalCase::BesideAbnormalTwin) + described(left);
-            else
-                text = rightWord + described(right) + leftWord + described(left);
-        } else if (rt) {
-            text = ra ? rightWord + described(right) : v.normal(right);
-        } else if (lt) {
-            text = la ? leftWord + described(left) : v.normal(left);
+        const QString lineBreak = rule.paragraphs ? kLineBreak : QString();
+        const NormalCase beside = rule.paragraphs ? NormalCase::Alone : NormalCase::BesideAbnormalTwin;
+        switch (pairCaseOf(v, right, left)) {
+        case PairCase::None: return {};
+        case PairCase::RightOnly: return ra ? sideText(rule, right, rightSide()) : v.normal(right);
+        case PairCase::LeftOnly: return la ? sideText(rule, left, leftSide()) : v.normal(left);
+        case PairCase::BothNormal: return v.normal(right, NormalCase::BothNormal);
+        case PairCase::RightAbnormal: return sideText(rule, right, rightSide()) + lineBreak + v.normal(left, beside);
+        case PairCase::LeftAbnormal:
+            // A prefixed side follows the right side's normal text, which
+            // ends with the left side's word.
+            return v.normal(right, beside) + lineBreak
+                + (rule.side == SideWord::Prefix ? described(left) : described(left, leftSide()));
+        case PairCase::BothAbnormal:
+            if (rule.mergeEqualFindings && v.sameCodes(right, left))
+                return described(right, u"双"_s);
+            return sideText(rule, right, rightSide()) + lineBreak + sideText(rule, left, leftSide());
         }
-        write(text);
+        return {};
     }
+
 
     // An adnexa text with its side word, or without one when the rule
     // describes both ovaries.
@@ -281,22 +380,25 @@ private:
         if (v.adnexaHidden())
             return;
         const int right = region::RightAdnexa, left = region::LeftAdnexa;
-        const bool rt = v.ticked(right), lt = v.ticked(left);
-        const bool ra = v.abnormal(right), la = v.abnormal(left);
         QString text;
-        if (rt && lt) {
-            if (!ra && !la) {
-                text = v.normal(right, NormalCase::BothNormal);
-            } else if (ra && !la) {
-                text = adnexaText(right, rightSide());
-                if (!v.bothSides(right))
-                    text += v.normal(left, NormalCase::BesideAbnormalTwin);
-            } else if (!ra && la) {
-                // The right side's normal text ends with "左", which leads
-                // into the left side's description.
-                text = v.bothSides(left) ? adnexaText(left, {})
-                                         : v.normal(right, NormalCase::BesideAbnormalTwin) + adnexaText(left, {});
-            } else if (v.sameCodes(right, left) && v.bothSides(right)) {
+        switch (pairCaseOf(v, right, left)) {
+        case PairCase::None: break;
+        case PairCase::RightOnly: text = v.abnormal(right) ? adnexaText(right, rightSide()) : v.normal(right); break;
+        case PairCase::LeftOnly: text = v.abnormal(left) ? adnexaText(left, leftSide()) : v.normal(left); break;
+        case PairCase::BothNormal: text = v.normal(right, NormalCase::BothNormal); break;
+        case PairCase::RightAbnormal:
+            text = adnexaText(right, rightSide());
+            if (!v.bothSides(right))
+                text += v.normal(left, NormalCase::BesideAbnormalTwin);
+            break;
+        case PairCase::LeftAbnormal:
+            // The right side's normal text ends with "左", which leads
+            // into the left side's description.
+            text = v.bothSides(left) ? adnexaText(left, {})
+                                     : v.normal(right, NormalCase::BesideAbnormalTwin) + adnexaText(left, {});
+            break;
+        case PairCase::BothAbnormal:
+            if (v.sameCodes(right, left) && v.bothSides(right)) {
                 // Both lists hold the same bilateral finding: one description.
                 text = adnexaText(right, {});
             } else {
@@ -304,10 +406,7 @@ private:
                 // ovaries stands without a side word.
                 text = adnexaText(right, rightSide()) + adnexaText(left, leftSide());
             }
-        } else if (rt) {
-            text = ra ? adnexaText(right, rightSide()) : v.normal(right);
-        } else if (lt) {
-            text = la ? adnexaText(left, leftSide()) : v.normal(left);
+            break;
         }
         write(text);
         if (v.ticked(region::Ovulation))
@@ -316,21 +415,7 @@ private:
 
     void legs()
     {
-        const int right = region::RightLeg, left = region::LeftLeg;
-        const bool rt = v.ticked(right), lt = v.ticked(left);
-        const bool ra = v.abnormal(right), la = v.abnormal(left);
-        QString text;
-        if (rt && lt) {
-            if (!ra && !la)
-                text = v.normal(right, NormalCase::BothNormal);
-            else
-                text = (ra ? v.describe(right, rightSide()).text : v.normal(right)) + kLineBreak
-                    + (la ? v.describe(left, leftSide()).text : v.normal(left));
-        } else if (rt) {
-            text = ra ? v.describe(right, rightSide()).text : v.normal(right);
-        } else if (lt) {
-            text = la ? v.describe(left, leftSide()).text : v.normal(left);
-        }
+        const QString text = pairText(kLegs);
         if (text.isEmpty())
             return;
         if (!maternal.isEmpty())
@@ -359,42 +444,52 @@ public:
     {
         anyWritten = computeAnyWritten();
 
-        heartAndCarotid();
-        pairLikeEyes(region::RightEye, region::LeftEye);
-        regular(region::Thyroid);
-        breasts();
-        regular(region::Stomach);
-        regular(region::Liver);
-        withNote(region::Gallbladder, gallbladderNote);
-        withNote(region::Pancreas, pancreasNote);
-        withNote(region::Spleen, spleenNote);
-        kidneys();
-        withNote(region::Bladder, bladderNote);
-        withNote(region::Prostate, prostateNote);
-        seminalVesicles();
-        pairLikeEyes(region::RightTestis, region::LeftTestis);
-        withNote(region::Appendix, appendixNote);
-        withNote(region::Bowel, bowelNote);
-        uterus();
-        pregnancy();
-        adnexa();
-        if (effusionLine)
-            line(QStringLiteral("子宫直肠窝积液。"));
-        closeNormalSentence();
-        if (v.ticked(region::PleuralEffusion))
-            line(QStringLiteral("胸腔积液。"));
-        if (v.ticked(region::Ascites))
-            line(QStringLiteral("腹腔积液。"));
-        bodySurface();
-        legs();
+        for (const Step& step : kOrder)
+            conclude(step);
 
         QString result = assemble();
-        if (v.ticked(region::Ovulation) && !v.holds(region::Uterus, "始基子宫"))
-            result += QStringLiteral("侧卵巢见发展/优势/成熟卵泡。");
+        if (v.ticked(region::Ovulation) && !v.holds(region::Uterus, u"始基子宫"_s))
+            result += u"侧卵巢见发展/优势/成熟卵泡。"_s;
         return result;
     }
 
 private:
+    void conclude(const Step& step)
+    {
+        switch (step.part) {
+        case Part::Region:
+            if (step.note == NoteRule::None)
+                regular(step.region);
+            else
+                withNote(step.region, step.note);
+            break;
+        case Part::Pair:
+            if (step.pair == &kKidneys)
+                kidneys();
+            else
+                pairConclusion(*step.pair);
+            break;
+        case Part::Heart: regular(region::Heart); break;
+        case Part::Carotid: carotid(); break;
+        case Part::SeminalVesicles: seminalVesicles(); break;
+        case Part::Uterus: uterus(); break;
+        case Part::Pregnancy: pregnancy(); break;
+        case Part::Adnexa: adnexa(); break;
+        case Part::Close:
+            if (effusionLine)
+                line(u"子宫直肠窝积液。"_s);
+            closeNormalSentence();
+            break;
+        case Part::Effusions:
+            if (v.ticked(region::PleuralEffusion))
+                line(u"胸腔积液。"_s);
+            if (v.ticked(region::Ascites))
+                line(u"腹腔积液。"_s);
+            break;
+        case Part::BodySurface: bodySurface(); break;
+        }
+    }
+
     bool computeAnyWritten() const
     {
         for (int r = 1; r <= region::Count; ++r) {
@@ -414,9 +509,8 @@ private:
             lines << content;
     }
 
-    void heartAndCarotid()
+    void carotid()
     {
-        regular(region::Heart);
         if (v.ticked(region::Carotid)) {
             if (v.abnormal(region::Carotid)) {
                 const Conclusion c = v.conclude(region::Carotid);
@@ -438,9 +532,10 @@ private:
             normals += normalImpressionName(r, NormalCase::Alone);
     }
 
-    // Regions whose "not shown" entry gives a note instead of a line; the
-    // appendix and the bowel give their note when ticked without diseases.
-    void withNote(int r, bool& noteDue)
+    // Regions whose note stands in the normal sentence: by its rule, when
+    // the region's "not shown" entry gave no phrase, or when it was ticked
+    // without diseases.
+    void withNote(int r, NoteRule rule)
     {
         if (!v.ticked(r))
             return;
@@ -448,141 +543,118 @@ private:
             const Conclusion c = v.conclude(r);
             if (c.produced)
                 line(c.phrase);
-            else if (r != region::Appendix && r != region::Bowel)
-                noteDue = true;
-        } else if (r == region::Appendix || r == region::Bowel) {
-            noteDue = true;
+            else if (rule == NoteRule::WhenNotShown)
+                notesDue << r;
+        } else if (rule == NoteRule::WhenNormal) {
+            notesDue << r;
         } else {
             normals += normalImpressionName(r, NormalCase::Alone);
         }
     }
 
-    // Eyes and testes: the rule writes the side word; equal findings on both
-    // sides are concluded once as bilateral.
-    void pairLikeEyes(int right, int left)
+    // One side's impression phrase with its side word ("右", "左", "双").
+    Conclusion sideConclusion(const PairRule& rule, int r, const QString& side) const
     {
-        const bool rt = v.ticked(right), lt = v.ticked(left);
-        const bool ra = v.abnormal(right), la = v.abnormal(left);
-        if (rt && lt) {
-            if (!ra && !la) {
-                normals += normalImpressionName(right, NormalCase::BothNormal);
-            } else if (ra && !la) {
-                line(v.conclude(right, rightSide()).phrase);
-                normals += normalImpressionName(left, NormalCase::BesideAbnormalTwin);
-            } else if (!ra && la) {
-                line(v.conclude(left, leftSide()).phrase);
-                normals += normalImpressionName(right, NormalCase::BesideAbnormalTwin);
-            } else if (v.sameCodes(right, left)) {
-                line(v.conclude(right, QStringLiteral("双")).phrase);
-            } else {
-                line(v.conclude(right, rightSide()).phrase + v.conclude(left, leftSide()).phrase);
-            }
-        } else if (rt) {
-            if (ra)
-                line(v.conclude(right, rightSide()).phrase);
-            else
-                normals += normalImpressionName(right, NormalCase::Alone);
-        } else if (lt) {
-            if (la)
-                line(v.conclude(left, leftSide()).phrase);
-            else
-                normals += normalImpressionName(left, NormalCase::Alone);
-        }
+        if (rule.side == SideWord::InRule)
+            return v.conclude(r, side);
+        Conclusion c = v.conclude(r);
+        if (!c.phrase.isEmpty())
+            c.phrase = side + c.phrase;
+        return c;
     }
 
-    // A phrase with a word in front, nothing when there is no phrase.
-    static QString labelled(const QString& label, const QString& phrase)
+    // A normal side of a pair: named in the normal sentence, or, for a pair
+    // written in paragraphs, stated in a sentence of its own.
+    void normalSide(const PairRule& rule, int r, NormalCase variant)
     {
-        return phrase.isEmpty() ? QString() : label + phrase;
+        if (rule.paragraphs)
+            sentence += normalImpressionSentence(r, variant == NormalCase::BesideAbnormalTwin ? NormalCase::Alone : variant);
+        else
+            normals += normalImpressionName(r, variant);
     }
 
-    void breasts()
+    // The impression of a pair of regions by its rule; equal findings on both
+    // sides are concluded once as bilateral, except for a pair written in
+    // paragraphs. Gives the conclusion of each side that has findings
+    // ("双" ones count for both) and whether a side is normal beside an
+    // abnormal twin, for the kidneys' ureters.
+    struct PairOutcome {
+        const Conclusion* right = nullptr;
+        const Conclusion* left = nullptr;
+        bool rightBesideAbnormal = false;
+        bool leftBesideAbnormal = false;
+    };
+    PairOutcome pairConclusion(const PairRule& rule)
     {
-        const int right = region::RightBreast, left = region::LeftBreast;
-        const bool rt = v.ticked(right), lt = v.ticked(left);
-        const bool ra = v.abnormal(right), la = v.abnormal(left);
-        if (rt && lt) {
-            if (!ra && !la) {
-                normals += normalImpressionName(right, NormalCase::BothNormal);
-            } else if (ra && !la) {
-                line(labelled(rightSide(), v.conclude(right).phrase));
-                normals += normalImpressionName(left, NormalCase::BesideAbnormalTwin);
-            } else if (!ra && la) {
-                line(labelled(leftSide(), v.conclude(left).phrase));
-                normals += normalImpressionName(right, NormalCase::BesideAbnormalTwin);
-            } else if (v.sameCodes(right, left)) {
-                line(labelled(QStringLiteral("双"), v.conclude(right).phrase));
+        const int right = rule.right, left = rule.left;
+        PairOutcome out;
+        switch (pairCaseOf(v, right, left)) {
+        case PairCase::None: break;
+        case PairCase::RightOnly:
+            if (v.abnormal(right)) {
+                rightC = sideConclusion(rule, right, rightSide());
+                line(rightC.phrase);
+                out.right = &rightC;
             } else {
-                line(labelled(rightSide(), v.conclude(right).phrase) + labelled(leftSide(), v.conclude(left).phrase));
+                normalSide(rule, right, NormalCase::Alone);
             }
-        } else if (rt) {
-            if (ra)
-                line(labelled(rightSide(), v.conclude(right).phrase));
-            else
-                normals += normalImpressionName(right, NormalCase::Alone);
-        } else if (lt) {
-            if (la)
-                line(labelled(leftSide(), v.conclude(left).phrase));
-            else
-                normals += normalImpressionName(left, NormalCase::Alone);
+            break;
+        case PairCase::LeftOnly:
+            if (v.abnormal(left)) {
+                leftC = sideConclusion(rule, left, leftSide());
+                line(leftC.phrase);
+                out.left = &leftC;
+            } else {
+                normalSide(rule, left, NormalCase::Alone);
+            }
+            break;
+        case PairCase::BothNormal: normalSide(rule, right, NormalCase::BothNormal); break;
+        case PairCase::RightAbnormal:
+            rightC = sideConclusion(rule, right, rightSide());
+            line(rightC.phrase);
+            normalSide(rule, left, NormalCase::BesideAbnormalTwin);
+            out.right = &rightC;
+            out.leftBesideAbnormal = true;
+            break;
+        case PairCase::LeftAbnormal:
+            leftC = sideConclusion(rule, left, leftSide());
+            line(leftC.phrase);
+            normalSide(rule, right, NormalCase::BesideAbnormalTwin);
+            out.left = &leftC;
+            out.rightBesideAbnormal = true;
+            break;
+        case PairCase::BothAbnormal:
+            if (!rule.paragraphs && v.sameCodes(right, left)) {
+                rightC = sideConclusion(rule, right, u"双"_s);
+                line(rightC.phrase);
+                out.right = out.left = &rightC;
+            } else {
+                rightC = sideConclusion(rule, right, rightSide());
+                leftC = sideConclusion(rule, left, leftSide());
+                line(rightC.phrase + leftC.phrase);
+                out.right = &rightC;
+                out.left = &leftC;
+            }
+            break;
         }
+        return out;
     }
+
+
 
     void kidneys()
     {
-        const int right = region::RightKidney, left = region::LeftKidney;
-        const bool rt = v.ticked(right), lt = v.ticked(left);
-        const bool ra = v.abnormal(right), la = v.abnormal(left);
-        bool rightUreterFree = false, leftUreterFree = false;
-        if (rt && lt) {
-            if (!ra && !la) {
-                normals += normalImpressionName(right, NormalCase::BothNormal);
-            } else if (ra && !la) {
-                const Conclusion c = v.conclude(right, rightSide());
-                line(c.phrase);
-                normals += normalImpressionName(left, NormalCase::BesideAbnormalTwin);
-                rightUreterFree = c.ureterFree;
-                leftUreterFree = true;
-            } else if (!ra && la) {
-                const Conclusion c = v.conclude(left, leftSide());
-                line(c.phrase);
-                normals += normalImpressionName(right, NormalCase::BesideAbnormalTwin);
-                rightUreterFree = true;
-                leftUreterFree = c.ureterFree;
-            } else if (v.sameCodes(right, left)) {
-                const Conclusion c = v.conclude(right, QStringLiteral("双"));
-                line(c.phrase);
-                rightUreterFree = leftUreterFree = c.ureterFree;
-            } else {
-                const Conclusion cr = v.conclude(right, rightSide());
-                const Conclusion cl = v.conclude(left, leftSide());
-                line(cr.phrase + cl.phrase);
-                rightUreterFree = cr.ureterFree;
-                leftUreterFree = cl.ureterFree;
-            }
-        } else if (rt) {
-            if (ra) {
-                const Conclusion c = v.conclude(right, rightSide());
-                line(c.phrase);
-                rightUreterFree = c.ureterFree;
-            } else {
-                normals += normalImpressionName(right, NormalCase::Alone);
-            }
-        } else if (lt) {
-            if (la) {
-                const Conclusion c = v.conclude(left, leftSide());
-                line(c.phrase);
-                leftUreterFree = c.ureterFree;
-            } else {
-                normals += normalImpressionName(left, NormalCase::Alone);
-            }
-        }
+        const PairOutcome o = pairConclusion(kKidneys);
+        // A ureter is named free beside a normal kidney that stands next to
+        // an abnormal one, or when its own kidney's rule says so.
+        const bool rightUreterFree = o.rightBesideAbnormal || (o.right && o.right->ureterFree);
+        const bool leftUreterFree = o.leftBesideAbnormal || (o.left && o.left->ureterFree);
         if (rightUreterFree && leftUreterFree)
-            normals += QStringLiteral("双输尿管");
+            normals += u"双输尿管"_s;
         else if (rightUreterFree)
-            normals += QStringLiteral("右输尿管");
+            normals += u"右输尿管"_s;
         else if (leftUreterFree)
-            normals += QStringLiteral("左输尿管");
+            normals += u"左输尿管"_s;
     }
 
     void seminalVesicles()
@@ -604,7 +676,7 @@ private:
         const int r = region::Uterus;
         if (!v.ticked(r))
             return;
-        if (v.holdsOnly(r, "子宫直肠窝积液")) {
+        if (v.holdsOnly(r, u"子宫直肠窝积液"_s)) {
             normals += normalImpressionName(r, NormalCase::Alone);
             effusionLine = true;
         } else if (v.abnormal(r)) {
@@ -622,7 +694,7 @@ private:
         for (int r : {int(region::VeryEarlyPregnancy), int(region::EarlyPregnancy)}) {
             if (!v.ticked(r))
                 continue;
-            if (v.abnormal(r) && !v.holdsOnly(r, "子宫直肠窝积液")) {
+            if (v.abnormal(r) && !v.holdsOnly(r, u"子宫直肠窝积液"_s)) {
                 const Conclusion c = v.conclude(r);
                 line(c.phrase);
                 if (!c.effusionLine.isEmpty())
@@ -651,8 +723,8 @@ private:
     QString adnexaLabel(int r) const
     {
         if (v.bothSides(r))
-            return QStringLiteral("双附件");
-        return r == region::RightAdnexa ? QStringLiteral("右附件") : QStringLiteral("左附件");
+            return u"双附件"_s;
+        return r == region::RightAdnexa ? u"右附件"_s : u"左附件"_s;
     }
 
     void adnexa()
@@ -660,8 +732,6 @@ private:
         if (v.adnexaHidden())
             return;
         const int right = region::RightAdnexa, left = region::LeftAdnexa;
-        const bool rt = v.ticked(right), lt = v.ticked(left);
-        const bool ra = v.abnormal(right), la = v.abnormal(left);
 
         // One abnormal side: its finding as a line, or its note when it was
         // not shown.
@@ -674,19 +744,34 @@ private:
             return c.produced && v.bothSides(r);
         };
 
-        if (rt && lt) {
-            if (!ra && !la) {
-                normals += normalImpressionName(right, NormalCase::BothNormal);
-            } else if (ra && !la) {
-                if (!oneSide(right, rightAdnexaNote))
-                    normals += normalImpressionName(left, NormalCase::BesideAbnormalTwin);
-            } else if (!ra && la) {
-                if (!oneSide(left, leftAdnexaNote))
-                    normals += normalImpressionName(right, NormalCase::BesideAbnormalTwin);
-            } else if (v.sameCodes(right, left)) {
+        switch (pairCaseOf(v, right, left)) {
+        case PairCase::None: break;
+        case PairCase::RightOnly:
+            if (v.abnormal(right))
+                oneSide(right, rightAdnexaNote);
+            else
+                normals += normalImpressionName(right, NormalCase::Alone);
+            break;
+        case PairCase::LeftOnly:
+            if (v.abnormal(left))
+                oneSide(left, leftAdnexaNote);
+            else
+                normals += normalImpressionName(left, NormalCase::Alone);
+            break;
+        case PairCase::BothNormal: normals += normalImpressionName(right, NormalCase::BothNormal); break;
+        case PairCase::RightAbnormal:
+            if (!oneSide(right, rightAdnexaNote))
+                normals += normalImpressionName(left, NormalCase::BesideAbnormalTwin);
+            break;
+        case PairCase::LeftAbnormal:
+            if (!oneSide(left, leftAdnexaNote))
+                normals += normalImpressionName(right, NormalCase::BesideAbnormalTwin);
+            break;
+        case PairCase::BothAbnormal:
+            if (v.sameCodes(right, left)) {
                 const Conclusion c = v.conclude(right);
                 if (c.produced)
-                    line(QStringLiteral("双附件") + c.phrase);
+                    line(u"双附件"_s + c.phrase);
                 else
                     rightAdnexaNote = leftAdnexaNote = true;
             } else {
@@ -707,16 +792,7 @@ private:
                     leftAdnexaNote = true;
                 line(content);
             }
-        } else if (rt) {
-            if (ra)
-                oneSide(right, rightAdnexaNote);
-            else
-                normals += normalImpressionName(right, NormalCase::Alone);
-        } else if (lt) {
-            if (la)
-                oneSide(left, leftAdnexaNote);
-            else
-                normals += normalImpressionName(left, NormalCase::Alone);
+            break;
         }
     }
 
@@ -724,22 +800,14 @@ private:
     {
         sentence = normals;
         if (anyWritten && !normals.isEmpty())
-            sentence += QStringLiteral("未见明显异常声像");
-        auto note = [&](bool due, int r) {
-            if (!due)
-                return;
+            sentence += u"未见明显异常声像"_s;
+        // The notes in the order of the report's parts.
+        for (int r : notesDue) {
             const bool follows = !sentence.isEmpty();
             if (follows)
                 sentence += u'，';
             sentence += notShownNote(r, follows);
-        };
-        note(gallbladderNote, region::Gallbladder);
-        note(pancreasNote, region::Pancreas);
-        note(spleenNote, region::Spleen);
-        note(bladderNote, region::Bladder);
-        note(prostateNote, region::Prostate);
-        note(appendixNote, region::Appendix);
-        note(bowelNote, region::Bowel);
+        }
         if (rightAdnexaNote || leftAdnexaNote) {
             if (!sentence.isEmpty())
                 sentence += u'，';
@@ -763,35 +831,6 @@ private:
         }
     }
 
-    void legs()
-    {
-        const int right = region::RightLeg, left = region::LeftLeg;
-        const bool rt = v.ticked(right), lt = v.ticked(left);
-        const bool ra = v.abnormal(right), la = v.abnormal(left);
-        if (rt && lt) {
-            if (!ra && !la) {
-                sentence += normalImpressionSentence(right, NormalCase::BothNormal);
-            } else if (ra && !la) {
-                sentence += normalImpressionSentence(left, NormalCase::Alone);
-                line(v.conclude(right, rightSide()).phrase);
-            } else if (!ra && la) {
-                sentence += normalImpressionSentence(right, NormalCase::Alone);
-                line(v.conclude(left, leftSide()).phrase);
-            } else {
-                line(v.conclude(right, rightSide()).phrase + v.conclude(left, leftSide()).phrase);
-            }
-        } else if (rt) {
-            if (ra)
-                line(v.conclude(right, rightSide()).phrase);
-            else
-                sentence += normalImpressionSentence(right, NormalCase::Alone);
-        } else if (lt) {
-            if (la)
-                line(v.conclude(left, leftSide()).phrase);
-            else
-                sentence += normalImpressionSentence(left, NormalCase::Alone);
-        }
-    }
 
     QString assemble() const
     {
@@ -805,7 +844,7 @@ private:
             if (!anyWritten)
                 return pregnancyNormal;
             return findings + nextNumber + pregnancyNormal
-                + (sentence.isEmpty() ? QString() : QStringLiteral("母体") + sentence);
+                + (sentence.isEmpty() ? QString() : u"母体"_s + sentence);
         }
         if (!pregnancyNormal.isEmpty()) {
             if (!anyWritten)
@@ -820,6 +859,7 @@ private:
     }
 
     const View& v;
+    Conclusion rightC, leftC; // the sides of the pair last concluded
     bool anyWritten = false;
     QStringList lines;
     QString normals;
@@ -827,8 +867,8 @@ private:
     QString pregnancyNormal;
     bool earlyPregnancy = false;
     bool effusionLine = false;
-    bool gallbladderNote = false, pancreasNote = false, spleenNote = false, bladderNote = false, prostateNote = false;
-    bool appendixNote = false, bowelNote = false, rightAdnexaNote = false, leftAdnexaNote = false;
+    QList<int> notesDue; // regions whose note stands in the normal sentence
+    bool rightAdnexaNote = false, leftAdnexaNote = false;
 };
 
 } // namespace

@@ -1,11 +1,12 @@
 #include "report/region_rules.h"
 
 #include "report/findings_catalog.h"
-#include "report/region_rules_core.h"
-#include "report/region_rules_other.h"
+#include "report/region_rules_by_anatomy.h"
 #include "report/rule_text.h"
 
 #include <QDebug>
+
+using namespace Qt::StringLiterals;
 
 namespace report {
 
@@ -15,9 +16,8 @@ Picks::Picks(int regionNumber, QString codes)
 {
 }
 
-bool Picks::has(const char* diseaseNameUtf8) const
+bool Picks::has(const QString& name) const
 {
-    const QString name = QString::fromUtf8(diseaseNameUtf8);
     const QChar code = diseaseCodeByName(m_region, name);
     if (code.isNull()) {
         // A rule asked for a disease its region does not list: a slip in the
@@ -33,10 +33,25 @@ QString asOneSentence(QString text)
     text.replace(u'。', u'，');
     if (text.isEmpty())
         return text;
-    static const QString closingMarks = QStringLiteral("，。；、：,;");
+    static const QString closingMarks = u"，。；、：,;"_s;
     if (closingMarks.contains(text.back()))
         text.chop(1);
     return text + u'。';
+}
+
+QString sideWord(const RuleInput& in, int rightRegion)
+{
+    if (!in.side.isEmpty())
+        return in.side;
+    return in.picks.region() == rightRegion ? u"右"_s : u"左"_s;
+}
+
+Description finish(const RuleText& text, bool oneSentence)
+{
+    Description d;
+    d.ownDoppler = text.hasDoppler();
+    d.text = oneSentence ? asOneSentence(text.text()) : text.text();
+    return d;
 }
 
 QString joinPhrases(const QStringList& phrases, const QString& joiner)
@@ -46,19 +61,58 @@ QString joinPhrases(const QStringList& phrases, const QString& joiner)
     return phrases.join(joiner) + u'。';
 }
 
+namespace {
+
+struct RegistryEntry {
+    int region;
+    RegionRules rules;
+};
+
+// Every region with a disease list and its pair of rules, in region order.
+// The catalog sweep test fails for a region with a list but no entry here.
+const RegistryEntry kRuleRegistry[] = {
+    {region::RightEye, {rules::describeEye, rules::concludeEye}},
+    {region::LeftEye, {rules::describeEye, rules::concludeEye}},
+    {region::Carotid, {rules::describeCarotid, rules::concludeCarotid}},
+    {region::Thyroid, {rules::describeThyroid, rules::concludeThyroid}},
+    {region::RightBreast, {rules::describeBreast, rules::concludeBreast}},
+    {region::LeftBreast, {rules::describeBreast, rules::concludeBreast}},
+    {region::Heart, {rules::describeHeart, rules::concludeHeart}},
+    {region::Liver, {rules::describeLiver, rules::concludeLiver}},
+    {region::Gallbladder, {rules::describeGallbladder, rules::concludeGallbladder}},
+    {region::Pancreas, {rules::describePancreas, rules::concludePancreas}},
+    {region::Spleen, {rules::describeSpleen, rules::concludeSpleen}},
+    {region::RightKidney, {rules::describeKidney, rules::concludeKidney}},
+    {region::LeftKidney, {rules::describeKidney, rules::concludeKidney}},
+    {region::Bladder, {rules::describeBladder, rules::concludeBladder}},
+    {region::Prostate, {rules::describeProstate, rules::concludeProstate}},
+    {region::SeminalVesicles, {rules::describeSeminalVesicles, rules::concludeSeminalVesicles}},
+    {region::RightTestis, {rules::describeTestis, rules::concludeTestis}},
+    {region::LeftTestis, {rules::describeTestis, rules::concludeTestis}},
+    {region::Stomach, {rules::describeStomach, rules::concludeStomach}},
+    {region::Bowel, {rules::describeBowel, rules::concludeBowel}},
+    {region::Appendix, {rules::describeAppendix, rules::concludeAppendix}},
+    {region::Uterus, {rules::describeUterus, rules::concludeUterus}},
+    {region::RightAdnexa, {rules::describeAdnexa, rules::concludeAdnexa}},
+    {region::LeftAdnexa, {rules::describeAdnexa, rules::concludeAdnexa}},
+    {region::VeryEarlyPregnancy, {rules::describeVeryEarlyPregnancy, rules::concludeVeryEarlyPregnancy}},
+    {region::EarlyPregnancy, {rules::describeEarlyPregnancy, rules::concludeEarlyPregnancy}},
+    {region::EarlyMidPregnancy, {rules::describeSecondTrimester, rules::concludeSecondTrimester}},
+    {region::MidLatePregnancy, {rules::describeLatePregnancy, rules::concludeLatePregnancy}},
+    {region::RightLeg, {rules::describeLeg, rules::concludeLeg}},
+    {region::LeftLeg, {rules::describeLeg, rules::concludeLeg}},
+    {region::BodySurface, {rules::describeBodySurface, rules::concludeBodySurface}},
+};
+
+} // namespace
+
 RegionRules rulesFor(int regionNumber)
 {
-    switch (regionNumber) {
-    case region::Carotid: return carotidRules();
-    case region::Thyroid: return thyroidRules();
-    case region::Liver: return liverRules();
-    case region::Gallbladder: return gallbladderRules();
-    case region::Pancreas: return pancreasRules();
-    case region::Spleen: return spleenRules();
-    case region::RightKidney:
-    case region::LeftKidney: return kidneyRules();
-    default: return otherRegionRules(regionNumber);
+    for (const RegistryEntry& e : kRuleRegistry) {
+        if (e.region == regionNumber)
+            return e.rules;
     }
+    return {};
 }
 
 Description describeRegion(int regionNumber, const QString& codes, const QString& side, bool colourReport)

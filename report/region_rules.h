@@ -17,7 +17,7 @@ namespace report {
 class Picks {
 public:
     Picks(int regionNumber, QString codes);
-    bool has(const char* diseaseNameUtf8) const;
+    bool has(const QString& diseaseName) const;
     bool any() const { return !m_codes.isEmpty(); }
     int region() const { return m_region; }
     const QString& codes() const { return m_codes; }
@@ -37,6 +37,7 @@ struct Description {
     QString text;
     bool ownDoppler = false; // the text carries a lesion's own Doppler clause (or its B-mode mark)
     bool bothSides = false;  // adnexa: the text describes both ovaries (no side word in front)
+    bool shown = true;       // false: the text says the region could not be shown or found
 };
 
 struct Conclusion {
@@ -56,8 +57,8 @@ struct RegionRules {
     ConcludeRule conclude = nullptr;
 };
 
-// The rules of the regions whose phrases are written out in region_rules_*.cpp,
-// by region number (1..34). Regions without a disease list have no rules.
+// The rules of a region by region number (1..34), from the rule registry.
+// Regions without a disease list have no rules.
 RegionRules rulesFor(int regionNumber);
 
 // DescribeRegion and ConcludeRegion of a region for its code text; side is

@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace report {
 
 namespace {
@@ -28,7 +30,7 @@ bool readSelection(const QStringList& items, SelectionState& selection, QString*
         const OrganTemplate* organ = organByName(regionName);
         if (!organ) {
             if (error)
-                *error = QStringLiteral("unknown region: %1").arg(regionName);
+                *error = u"unknown region: %1"_s.arg(regionName);
             return false;
         }
         RegionState& state = selection[organ->number];
@@ -36,14 +38,14 @@ bool readSelection(const QStringList& items, SelectionState& selection, QString*
         if (eq < 0)
             continue;
         // Diseases are separated by commas, half- or full-width.
-        static const QRegularExpression separators(QStringLiteral("[,，]"));
+        static const QRegularExpression separators(u"[,，]"_s);
         const QStringList diseases = item.mid(eq + 1).split(separators, Qt::SkipEmptyParts);
         for (const QString& raw : diseases) {
             const QString disease = raw.trimmed();
             const QChar code = codeOf(*organ, disease);
             if (code.isNull()) {
                 if (error)
-                    *error = QStringLiteral("unknown disease of %1: %2").arg(organ->name, disease);
+                    *error = u"unknown disease of %1: %2"_s.arg(organ->name, disease);
                 return false;
             }
             if (!state.codes.contains(code))

@@ -10,6 +10,8 @@
 #include "app/ui/dialogs.h"
 #include "app/ui/layout.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Places inside the group.
@@ -25,7 +27,7 @@ const Placement kNote{{16, 130, 450, 24}, {20, 148, 560, 26}};
 } // namespace
 
 PasswordGroup::PasswordGroup(AppContext& context, QWidget* page)
-    : QGroupBox(QStringLiteral("软件登录密码修改"), page)
+    : QGroupBox(u"软件登录密码修改"_s, page)
     , m_context(context)
 {
     const Layout l = context.layout();
@@ -43,10 +45,10 @@ PasswordGroup::PasswordGroup(AppContext& context, QWidget* page)
         box->setEchoMode(QLineEdit::Password);
         *boxes[i] = box;
     }
-    m_ok = new QPushButton(QStringLiteral("确定"), this);
+    m_ok = new QPushButton(u"确定"_s, this);
     m_ok->setObjectName(controlName(l, "密码设置按钮"));
     m_ok->setGeometry(kButton.in(l));
-    auto* note = new QLabel(QStringLiteral("（公共密码，更改后请告知每位超声医师）"), this);
+    auto* note = new QLabel(u"（公共密码，更改后请告知每位超声医师）"_s, this);
     note->setGeometry(kNote.in(l));
 
     connect(m_ok, &QPushButton::clicked, this, &PasswordGroup::changePassword);

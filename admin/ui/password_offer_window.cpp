@@ -10,40 +10,42 @@
 #include "app/ui/app_context.h"
 #include "app/ui/dialogs.h"
 
+using namespace Qt::StringLiterals;
+
 PasswordOfferWindow::PasswordOfferWindow(AppContext& context, QWidget* parent)
     : QDialog(parent)
     , m_context(context)
 {
-    setObjectName(QStringLiteral("是否设置软件登录密码窗口"));
-    setWindowTitle(QStringLiteral("是否设置软件登录密码"));
+    setObjectName(u"是否设置软件登录密码窗口"_s);
+    setWindowTitle(u"是否设置软件登录密码"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
     setFixedSize(300, 132);
 
-    m_skip = new QRadioButton(QStringLiteral("不设登录密码"), this);
-    m_skip->setObjectName(QStringLiteral("不设登录密码单选框"));
+    m_skip = new QRadioButton(u"不设登录密码"_s, this);
+    m_skip->setObjectName(u"不设登录密码单选框"_s);
     m_skip->setGeometry(16, 10, 120, 24);
-    m_set = new QRadioButton(QStringLiteral("我要设置密码"), this);
-    m_set->setObjectName(QStringLiteral("我要设置密码单选框"));
+    m_set = new QRadioButton(u"我要设置密码"_s, this);
+    m_set->setObjectName(u"我要设置密码单选框"_s);
     m_set->setGeometry(156, 10, 120, 24);
     m_skip->setChecked(true);
 
-    auto* typedLabel = new QLabel(QStringLiteral("输入密码："), this);
+    auto* typedLabel = new QLabel(u"输入密码："_s, this);
     typedLabel->setGeometry(16, 42, 80, 24);
     m_typed = new QLineEdit(this);
-    m_typed->setObjectName(QStringLiteral("新密码编辑框"));
+    m_typed->setObjectName(u"新密码编辑框"_s);
     m_typed->setGeometry(96, 42, 188, 24);
     m_typed->setEchoMode(QLineEdit::Password);
 
-    auto* confirmLabel = new QLabel(QStringLiteral("再次确认："), this);
+    auto* confirmLabel = new QLabel(u"再次确认："_s, this);
     confirmLabel->setGeometry(16, 72, 80, 24);
     m_confirm = new QLineEdit(this);
-    m_confirm->setObjectName(QStringLiteral("新密码确认编辑框"));
+    m_confirm->setObjectName(u"新密码确认编辑框"_s);
     m_confirm->setGeometry(96, 72, 188, 24);
     m_confirm->setEchoMode(QLineEdit::Password);
 
-    m_ok = new QPushButton(QStringLiteral("确定"), this);
-    m_ok->setObjectName(QStringLiteral("确认登录密码按钮"));
+    m_ok = new QPushButton(u"确定"_s, this);
+    m_ok->setObjectName(u"确认登录密码按钮"_s);
     m_ok->setGeometry(110, 102, 80, 26);
     m_ok->setDefault(true);
 

@@ -13,6 +13,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The first word of a launcher's Exec line: the program it starts.
@@ -30,7 +32,7 @@ QString execProgram(const QString& execLine)
 QString quoteForExec(const QString& path)
 {
     QString escaped = path;
-    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    escaped.replace(QLatin1Char('\\'), u"\\\\"_s).replace(QLatin1Char('"'), u"\\\""_s);
     return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
 
@@ -69,13 +71,13 @@ public:
     {
         const QString target = QFileInfo(executable).absoluteFilePath();
         const QDir dir(desktop);
-        for (const QString& name : dir.entryList({QStringLiteral("*.desktop")}, QDir::Files)) {
+        for (const QString& name : dir.entryList({u"*.desktop"_s}, QDir::Files)) {
             QFile f(dir.filePath(name));
             if (!f.open(QIODevice::ReadOnly))
                 continue;
             const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
             for (const QString& line : lines) {
-                if (!line.startsWith(QStringLiteral("Exec=")))
+                if (!line.startsWith(u"Exec="_s))
                     continue;
                 const QString program = execProgram(line.mid(5));
                 if (program == target || QFileInfo(program).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
@@ -93,9 +95,9 @@ public:
         QSaveFile f(QDir(desktop).filePath(desktopShortcutFileName()));
         if (!f.open(QIODevice::WriteOnly))
             return false;
-        const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=澄衡超声工作站\nExec=")
+        const QString text = u"[Desktop Entry]\nType=Application\nName=澄衡超声工作站\nExec="_s
             + quoteForExec(QFileInfo(executable).absoluteFilePath())
-            + QStringLiteral("\nPath=") + workingFolder + QStringLiteral("\nTerminal=false\n");
+            + u"\nPath="_s + workingFolder + u"\nTerminal=false\n"_s;
         f.write(text.toUtf8());
         if (!f.commit())
             return false;
@@ -116,5 +118,5 @@ std::unique_ptr<Platform> Platform::create()
 
 QString desktopShortcutFileName()
 {
-    return QStringLiteral("澄衡超声工作站.desktop");
+    return u"澄衡超声工作站.desktop"_s;
 }

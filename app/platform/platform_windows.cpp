@@ -10,6 +10,8 @@
 
 #include <windows.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class WindowsPlatform : public Platform {
@@ -35,7 +37,7 @@ public:
     bool desktopHasShortcutTo(const QString& desktop, const QString& executable) const override
     {
         const QDir dir(desktop);
-        for (const QString& name : dir.entryList({QStringLiteral("*.lnk")}, QDir::Files)) {
+        for (const QString& name : dir.entryList({u"*.lnk"_s}, QDir::Files)) {
             if (QFileInfo(dir.filePath(name)).symLinkTarget().compare(executable, Qt::CaseInsensitive) == 0)
                 return true;
         }
@@ -60,5 +62,5 @@ std::unique_ptr<Platform> Platform::create()
 
 QString desktopShortcutFileName()
 {
-    return QStringLiteral("澄衡超声工作站.lnk");
+    return u"澄衡超声工作站.lnk"_s;
 }

@@ -2,9 +2,11 @@
 
 #include <QWidget>
 
+using namespace Qt::StringLiterals;
+
 QString controlName(Layout layout, const char* stemUtf8)
 {
-    return (layout == Layout::Compact ? QStringLiteral("小") : QStringLiteral("大")) + QString::fromUtf8(stemUtf8);
+    return (layout == Layout::Compact ? u"小"_s : u"大"_s) + QString::fromUtf8(stemUtf8);
 }
 
 void placeControl(QWidget* widget, Layout layout, const char* stemUtf8, const Placement& placement)

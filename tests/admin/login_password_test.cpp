@@ -7,15 +7,16 @@
 #include "app/password.h"
 #include "app/settings_file.h"
 
+using namespace Qt::StringLiterals;
+
 using login_password::Outcome;
 
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
 }
 
 TEST(LoginPassword, ChangeChecksTheOldPasswordAndTheConfirmation)
 {
-    const QString current = hashPassword(QStringLiteral("abc1"));
+    const QString current = hashPassword(u"abc1"_s);
     struct Case {
         const char* what;
         bool passwordSet; // current password "abc1"
@@ -35,13 +36,13 @@ TEST(LoginPassword, ChangeChecksTheOldPasswordAndTheConfirmation)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto r = login_password::change(c.passwordSet ? current : QString(), u(c.old), u(c.typed), u(c.confirm));
+        const auto r = login_password::change(c.passwordSet ? current : QString(), QString::fromUtf8(c.old), QString::fromUtf8(c.typed), QString::fromUtf8(c.confirm));
         EXPECT_EQ(r.outcome, c.outcome);
         if (c.outcome != Outcome::Changed)
             continue;
         if (c.accepted) {
-            EXPECT_TRUE(verifyPassword(r.newHash, u(c.accepted)));
-            EXPECT_EQ(r.newPassword, u(c.accepted));
+            EXPECT_TRUE(verifyPassword(r.newHash, QString::fromUtf8(c.accepted)));
+            EXPECT_EQ(r.newPassword, QString::fromUtf8(c.accepted));
         } else {
             EXPECT_EQ(r.newHash, QString());
         }
@@ -50,18 +51,18 @@ TEST(LoginPassword, ChangeChecksTheOldPasswordAndTheConfirmation)
 
 TEST(LoginPassword, OfferNeedsTwoEqualEntries)
 {
-    EXPECT_EQ(login_password::offer(u("12"), u("13")).outcome, Outcome::Mismatch);
-    const auto r = login_password::offer(u("１2 "), u("12"));
+    EXPECT_EQ(login_password::offer(u"12"_s, u"13"_s).outcome, Outcome::Mismatch);
+    const auto r = login_password::offer(u"１2 "_s, u"12"_s);
     ASSERT_EQ(r.outcome, Outcome::Changed);
-    EXPECT_EQ(r.newPassword, u("12"));
-    EXPECT_TRUE(verifyPassword(r.newHash, u("12")));
+    EXPECT_EQ(r.newPassword, u"12"_s);
+    EXPECT_TRUE(verifyPassword(r.newHash, u"12"_s));
 }
 
 TEST(LoginPassword, StoredOnlyAsItsHash)
 {
     QTemporaryDir dir;
-    SettingsFile settings(dir.filePath(QStringLiteral("set.dll")));
-    const QString hash = hashPassword(QStringLiteral("secret77"));
+    SettingsFile settings(dir.filePath(u"set.dll"_s));
+    const QString hash = hashPassword(u"secret77"_s);
     login_password::store(settings, hash);
     EXPECT_EQ(settings.read(SettingKey::LoginPassword), hash);
     QFile f(settings.path());

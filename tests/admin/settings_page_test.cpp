@@ -13,12 +13,10 @@
 #include "report/ui/exam_form.h"
 #include "tests/report_ui/workbench.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 QStringList items(QComboBox* box)
 {
@@ -54,15 +52,15 @@ protected:
     {
         for (const Step& s : steps) {
             dialogs::clearShown();
-            b.find<QComboBox>(nameBox)->setEditText(u8(s.name));
-            choose(b.find<QComboBox>(operationBox), u8(s.operation));
+            b.find<QComboBox>(nameBox)->setEditText(QString::fromUtf8(s.name));
+            choose(b.find<QComboBox>(operationBox), QString::fromUtf8(s.operation));
             b.find<QPushButton>(button)->click();
             if (*s.title == 0) {
                 EXPECT_TRUE(dialogs::shown().isEmpty()) << s.name << ' ' << s.operation;
             } else {
                 ASSERT_EQ(dialogs::shown().size(), 1) << s.name << ' ' << s.operation;
-                EXPECT_EQ(dialogs::shown().at(0).title, u8(s.title)) << s.name;
-                EXPECT_EQ(dialogs::shown().at(0).text, u8(s.message)) << s.name;
+                EXPECT_EQ(dialogs::shown().at(0).title, QString::fromUtf8(s.title)) << s.name;
+                EXPECT_EQ(dialogs::shown().at(0).text, QString::fromUtf8(s.message)) << s.name;
             }
         }
     }
@@ -79,16 +77,16 @@ TEST_P(SettingsPageTest, ExaminingDoctorsAreStoredAndOfferedAtOnce)
             {" ", "增加", "提示", "请指定具体名单再操作。"},
             {"王五", "删除", "提示", "此名单并不在列表中，无需删除。"},
         });
-    EXPECT_EQ(b.settings().readValue(u8("jcys"), u8("jcysxm")), u8("张三§李四§"));
-    EXPECT_EQ(items(b.find<QComboBox>("检查医师组合框")), (QStringList{u8("张三"), u8("李四")}));
-    EXPECT_EQ(items(b.find<QComboBox>("超声医师设置组合框")), (QStringList{u8("张三"), u8("李四")}));
+    EXPECT_EQ(b.settings().readValue(u"jcys"_s, u"jcysxm"_s), u"张三§李四§"_s);
+    EXPECT_EQ(items(b.find<QComboBox>("检查医师组合框")), (QStringList{u"张三"_s, u"李四"_s}));
+    EXPECT_EQ(items(b.find<QComboBox>("超声医师设置组合框")), (QStringList{u"张三"_s, u"李四"_s}));
 
     b.restart();
-    EXPECT_EQ(items(b.find<QComboBox>("检查医师组合框")), (QStringList{u8("张三"), u8("李四")}));
+    EXPECT_EQ(items(b.find<QComboBox>("检查医师组合框")), (QStringList{u"张三"_s, u"李四"_s}));
     run(b, "超声医师设置组合框", "超声增删组合框", "超声增删按钮",
         {{"张三", "删除", "操作成功", "此名单已从列表中删除。"}});
-    EXPECT_EQ(b.settings().readValue(u8("jcys"), u8("jcysxm")), u8("李四§"));
-    EXPECT_EQ(items(b.find<QComboBox>("检查医师组合框")), QStringList{u8("李四")});
+    EXPECT_EQ(b.settings().readValue(u"jcys"_s, u"jcysxm"_s), u"李四§"_s);
+    EXPECT_EQ(items(b.find<QComboBox>("检查医师组合框")), QStringList{u"李四"_s});
 }
 
 TEST_P(SettingsPageTest, DepartmentsAreKeysWithTheirDoctors)
@@ -102,26 +100,26 @@ TEST_P(SettingsPageTest, DepartmentsAreKeysWithTheirDoctors)
             {"眼科", "删除", "提示", "此科室不在送检科室列表中，无需删除。"},
             {"", "增加", "", ""},
         });
-    EXPECT_TRUE(b.fileText().contains(u8("[sjks]\r\n内科=\r\n外科=\r\n")));
-    const QStringList both{u8("内科"), u8("外科")};
+    EXPECT_TRUE(b.fileText().contains(u"[sjks]\r\n内科=\r\n外科=\r\n"_s));
+    const QStringList both{u"内科"_s, u"外科"_s};
     for (const char* box : {"送检科室组合框", "送检科室设置组合框", "送检科室选择组合框"})
         EXPECT_EQ(items(b.find<QComboBox>(box)), both) << box;
 
-    choose(b.find<QComboBox>("送检科室选择组合框"), u8("内科"));
+    choose(b.find<QComboBox>("送检科室选择组合框"), u"内科"_s);
     run(b, "送检医师选择组合框", "送检医师增删组合框", "送检医师增删按钮",
         {{"钱二", "增加", "操作成功", "此名单已添加到当前科室中。"}});
-    EXPECT_EQ(b.settings().readValue(u8("sjks"), u8("内科")), u8("钱二§"));
+    EXPECT_EQ(b.settings().readValue(u"sjks"_s, u"内科"_s), u"钱二§"_s);
 
     // Deleting the department deletes its doctors with it.
     run(b, "送检科室设置组合框", "送检科室增删组合框", "送检科室增删按钮",
         {{"内科", "删除", "操作成功", "此科室已从送检科室列表中删除。"}});
-    EXPECT_FALSE(b.fileText().contains(u8("内科")));
-    EXPECT_FALSE(b.fileText().contains(u8("钱二")));
+    EXPECT_FALSE(b.fileText().contains(u"内科"_s));
+    EXPECT_FALSE(b.fileText().contains(u"钱二"_s));
     for (const char* box : {"送检科室组合框", "送检科室设置组合框", "送检科室选择组合框"})
-        EXPECT_EQ(items(b.find<QComboBox>(box)), QStringList{u8("外科")}) << box;
+        EXPECT_EQ(items(b.find<QComboBox>(box)), QStringList{u"外科"_s}) << box;
     EXPECT_EQ(b.find<QComboBox>("送检科室选择组合框")->currentIndex(), -1);
     b.restart();
-    EXPECT_EQ(items(b.find<QComboBox>("送检科室组合框")), QStringList{u8("外科")});
+    EXPECT_EQ(items(b.find<QComboBox>("送检科室组合框")), QStringList{u"外科"_s});
 }
 
 TEST_P(SettingsPageTest, DepartmentInOtherLetterCaseIsAlreadyListed)
@@ -132,14 +130,14 @@ TEST_P(SettingsPageTest, DepartmentInOtherLetterCaseIsAlreadyListed)
             {"ENT", "增加", "操作成功", "此科室已加入送检科室列表中。"},
             {"ent", "增加", "提示", "此科室已存在于送检科室列表中，无需添加。"},
         });
-    EXPECT_EQ(b.staff().departments(), QStringList{u8("ENT")});
+    EXPECT_EQ(b.staff().departments(), QStringList{u"ENT"_s});
 }
 
 TEST_P(SettingsPageTest, ReferringDoctorsGoToTheChosenDepartment)
 {
     Workbench b(GetParam(), [](SettingsFile& f) {
-        f.writeValue(u8("sjks"), u8("内科"), u8("钱二§"));
-        f.writeValue(u8("sjks"), u8("外科"), QString());
+        f.writeValue(u"sjks"_s, u"内科"_s, u"钱二§"_s);
+        f.writeValue(u"sjks"_s, u"外科"_s, QString());
     });
     const char* box = "送检医师选择组合框";
     const char* operation = "送检医师增删组合框";
@@ -147,14 +145,14 @@ TEST_P(SettingsPageTest, ReferringDoctorsGoToTheChosenDepartment)
     run(b, box, operation, button, {{"孙三", "增加", "提示", "请选择一个科室。"}});
 
     auto* chooser = b.find<QComboBox>("送检科室选择组合框");
-    choose(chooser, u8("内科"));
-    EXPECT_EQ(items(b.find<QComboBox>(box)), QStringList{u8("钱二")});
+    choose(chooser, u"内科"_s);
+    EXPECT_EQ(items(b.find<QComboBox>(box)), QStringList{u"钱二"_s});
     EXPECT_EQ(b.find<QComboBox>(box)->currentIndex(), -1);
 
     // The form shows 内科: a doctor added to it appears there at once; one
     // added to 外科 does not.
     auto* formDepartment = b.find<QComboBox>("送检科室组合框");
-    formDepartment->setEditText(u8("内科"));
+    formDepartment->setEditText(u"内科"_s);
     run(b, box, operation, button,
         {
             {"", "增加", "提示", "请选择或填写医师姓名。"},
@@ -162,23 +160,23 @@ TEST_P(SettingsPageTest, ReferringDoctorsGoToTheChosenDepartment)
             {"钱二", "增加", "", ""},
             {"周四", "删除", "", ""},
         });
-    EXPECT_EQ(items(b.find<QComboBox>("送检医师组合框")), (QStringList{u8("钱二"), u8("孙三")}));
+    EXPECT_EQ(items(b.find<QComboBox>("送检医师组合框")), (QStringList{u"钱二"_s, u"孙三"_s}));
     run(b, box, operation, button, {{"钱二", "删除", "操作成功", "此名单已从当前科室中删除。"}});
-    EXPECT_EQ(b.settings().readValue(u8("sjks"), u8("内科")), u8("孙三§"));
-    EXPECT_EQ(items(b.find<QComboBox>("送检医师组合框")), QStringList{u8("孙三")});
+    EXPECT_EQ(b.settings().readValue(u"sjks"_s, u"内科"_s), u"孙三§"_s);
+    EXPECT_EQ(items(b.find<QComboBox>("送检医师组合框")), QStringList{u"孙三"_s});
 
-    choose(chooser, u8("外科"));
+    choose(chooser, u"外科"_s);
     run(b, box, operation, button, {{"赵一", "增加", "操作成功", "此名单已添加到当前科室中。"}});
-    EXPECT_EQ(b.settings().readValue(u8("sjks"), u8("外科")), u8("赵一§"));
-    EXPECT_EQ(items(b.find<QComboBox>("送检医师组合框")), QStringList{u8("孙三")});
+    EXPECT_EQ(b.settings().readValue(u"sjks"_s, u"外科"_s), u"赵一§"_s);
+    EXPECT_EQ(items(b.find<QComboBox>("送检医师组合框")), QStringList{u"孙三"_s});
 }
 
 TEST_P(SettingsPageTest, NamesThatWouldBreakTheSettingsFileAreRefused)
 {
-    Workbench b(GetParam(), [](SettingsFile& f) { f.writeValue(u8("sjks"), u8("内科"), QString()); });
-    choose(b.find<QComboBox>("送检科室选择组合框"), u8("内科"));
+    Workbench b(GetParam(), [](SettingsFile& f) { f.writeValue(u"sjks"_s, u"内科"_s, QString()); });
+    choose(b.find<QComboBox>("送检科室选择组合框"), u"内科"_s);
     const QString before = b.fileText();
-    const QString message = unstorableNameMessage(u8("§"));
+    const QString message = unstorableNameMessage(u"§"_s);
     ASSERT_FALSE(message.isEmpty());
     const std::string refused = message.toStdString();
 
@@ -187,7 +185,7 @@ TEST_P(SettingsPageTest, NamesThatWouldBreakTheSettingsFileAreRefused)
         {{"外=科", "增加", "提示", refused.c_str()}, {"[外科]", "增加", "提示", refused.c_str()}});
     run(b, "送检医师选择组合框", "送检医师增删组合框", "送检医师增删按钮", {{"赵§一", "增加", "提示", refused.c_str()}});
     EXPECT_EQ(b.fileText(), before);
-    EXPECT_EQ(b.staff().departments(), QStringList{u8("内科")});
+    EXPECT_EQ(b.staff().departments(), QStringList{u"内科"_s});
     EXPECT_TRUE(b.staff().examiningDoctors().isEmpty());
 }
 
@@ -214,7 +212,7 @@ TEST_P(SettingsPageTest, ListOptionsAreStoredAndShownAgainAtTheNextStart)
         auto* box = b.find<QComboBox>(c.box);
         box->setCurrentIndex(c.item);
         Q_EMIT box->activated(c.item);
-        EXPECT_EQ(b.settings().readValue(u8("set"), u8(c.key), u8("-")), u8(c.stored)) << c.box << c.item;
+        EXPECT_EQ(b.settings().readValue(u"set"_s, QString::fromUtf8(c.key), u"-"_s), QString::fromUtf8(c.stored)) << c.box << c.item;
         b.restart();
         EXPECT_EQ(b.find<QComboBox>(c.box)->currentIndex(), c.item) << c.box << c.item;
     }
@@ -226,8 +224,8 @@ TEST_P(SettingsPageTest, OptionsApplyAtOnce)
     ExamForm& form = b.diagnosis->form();
 
     auto* paper = b.find<QComboBox>("报告纸张组合框");
-    EXPECT_EQ(items(paper), (QStringList{u8("16开纸"), u8(" A4纸")}));
-    choose(paper, u8(" A4纸"));
+    EXPECT_EQ(items(paper), (QStringList{u"16开纸"_s, u" A4纸"_s}));
+    choose(paper, u" A4纸"_s);
     EXPECT_TRUE(b.options().paperIsA4());
     EXPECT_EQ(b.hint(), paperReminder(true));
     // The print button's menu may change the paper elsewhere; the page
@@ -236,10 +234,10 @@ TEST_P(SettingsPageTest, OptionsApplyAtOnce)
     EXPECT_EQ(paper->currentIndex(), 0);
 
     auto* type = b.find<QComboBox>("报告类型组合框");
-    choose(type, u8("B超报告"));
+    choose(type, u"B超报告"_s);
     EXPECT_FALSE(b.options().colourReport());
 
-    choose(b.find<QComboBox>("字体大小组合框"), u8("四号 14磅"));
+    choose(b.find<QComboBox>("字体大小组合框"), u"四号 14磅"_s);
     EXPECT_EQ(b.options().reportFontSize(), 14);
     for (QPlainTextEdit* e : {form.findingsEdit(), form.impressionEdit(), form.remarkEdit()})
         EXPECT_EQ(e->font().pointSize(), 14);
@@ -247,22 +245,22 @@ TEST_P(SettingsPageTest, OptionsApplyAtOnce)
     auto* review = b.find<QCheckBox>("启用审核选择框");
     review->click();
     EXPECT_TRUE(b.options().reviewEnabled());
-    EXPECT_EQ(b.settings().readValue(u8("set"), u8("qybgsh")), u8("真"));
+    EXPECT_EQ(b.settings().readValue(u"set"_s, u"qybgsh"_s), u"真"_s);
     review->click();
-    EXPECT_EQ(b.settings().readValue(u8("set"), u8("qybgsh"), u8("-")), QString());
+    EXPECT_EQ(b.settings().readValue(u"set"_s, u"qybgsh"_s, u"-"_s), QString());
 
     auto* templateButton = b.find<QCheckBox>("显示个人模板按钮选择框");
     EXPECT_FALSE(form.personalTemplateButton()->isVisible());
     templateButton->click();
     EXPECT_TRUE(form.personalTemplateButton()->isVisible());
-    EXPECT_EQ(b.settings().readValue(u8("set"), u8("xsanniu")), u8("显示"));
+    EXPECT_EQ(b.settings().readValue(u"set"_s, u"xsanniu"_s), u"显示"_s);
     b.restart();
     EXPECT_TRUE(b.find<QCheckBox>("显示个人模板按钮选择框")->isChecked());
     EXPECT_TRUE(b.diagnosis->form().personalTemplateButton()->isVisible());
     EXPECT_EQ(b.diagnosis->form().remarkEdit()->font().pointSize(), 14);
     b.find<QCheckBox>("显示个人模板按钮选择框")->click();
     EXPECT_FALSE(b.diagnosis->form().personalTemplateButton()->isVisible());
-    EXPECT_EQ(b.settings().readValue(u8("set"), u8("xsanniu")), u8("默认"));
+    EXPECT_EQ(b.settings().readValue(u"set"_s, u"xsanniu"_s), u"默认"_s);
 }
 
 TEST_P(SettingsPageTest, ReportTitleIsStoredWithoutBlanks)
@@ -270,26 +268,26 @@ TEST_P(SettingsPageTest, ReportTitleIsStoredWithoutBlanks)
     Workbench b(GetParam());
     auto* title = b.find<QLineEdit>("报告单标题编辑框");
     auto* button = b.find<QPushButton>("报告单标题按钮");
-    EXPECT_EQ(title->text(), u8("XX医院超声影像报告单"));
+    EXPECT_EQ(title->text(), u"XX医院超声影像报告单"_s);
 
-    title->setText(u8("某某 医院　超声影像报告单"));
+    title->setText(u"某某 医院　超声影像报告单"_s);
     button->click();
-    EXPECT_EQ(b.options().reportTitle(), u8("某某医院超声影像报告单"));
-    EXPECT_EQ(b.settings().readValue(u8("set"), u8("bgdbt")), u8("某某医院超声影像报告单"));
+    EXPECT_EQ(b.options().reportTitle(), u"某某医院超声影像报告单"_s);
+    EXPECT_EQ(b.settings().readValue(u"set"_s, u"bgdbt"_s), u"某某医院超声影像报告单"_s);
     ASSERT_EQ(dialogs::shown().size(), 1);
-    EXPECT_EQ(dialogs::shown().at(0).title, u8("提示"));
-    EXPECT_EQ(dialogs::shown().at(0).text, u8("报告单标题设置成功"));
-    EXPECT_EQ(title->text(), u8("某某 医院　超声影像报告单"));
+    EXPECT_EQ(dialogs::shown().at(0).title, u"提示"_s);
+    EXPECT_EQ(dialogs::shown().at(0).text, u"报告单标题设置成功"_s);
+    EXPECT_EQ(title->text(), u"某某 医院　超声影像报告单"_s);
 
     dialogs::clearShown();
-    title->setText(u8("  "));
+    title->setText(u"  "_s);
     button->click();
-    EXPECT_EQ(b.options().reportTitle(), u8("超声影像报告单"));
-    EXPECT_EQ(b.settings().readValue(u8("set"), u8("bgdbt"), u8("-")), QString());
+    EXPECT_EQ(b.options().reportTitle(), u"超声影像报告单"_s);
+    EXPECT_EQ(b.settings().readValue(u"set"_s, u"bgdbt"_s, u"-"_s), QString());
     ASSERT_EQ(dialogs::shown().size(), 1);
-    EXPECT_EQ(dialogs::shown().at(0).text, u8("报告单标题：超声影像报告单 "));
+    EXPECT_EQ(dialogs::shown().at(0).text, u"报告单标题：超声影像报告单 "_s);
     b.restart();
-    EXPECT_EQ(b.options().reportTitle(), u8("XX医院超声影像报告单"));
+    EXPECT_EQ(b.options().reportTitle(), u"XX医院超声影像报告单"_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SettingsPageTest, ::testing::Values(Layout::Compact, Layout::Wide));

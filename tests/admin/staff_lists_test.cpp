@@ -15,7 +15,7 @@ namespace {
 
 struct ListsFixture : ::testing::Test {
     QTemporaryDir dir;
-    SettingsFile settings{dir.filePath(QStringLiteral("set.dll"))};
+    SettingsFile settings{dir.filePath(u"set.dll"_s)};
     StaffLists lists{settings};
     int announced = 0; // changed() signals seen
 
@@ -35,37 +35,37 @@ struct ListsFixture : ::testing::Test {
 
 TEST_F(ListsFixture, ExaminingDoctorsAddedOneAfterTheOtherAreAllStored)
 {
-    lists.addExaminingDoctor(QStringLiteral("张三"));
-    lists.addExaminingDoctor(QStringLiteral("李四"));
-    lists.addExaminingDoctor(QStringLiteral("王五"));
+    lists.addExaminingDoctor(u"张三"_s);
+    lists.addExaminingDoctor(u"李四"_s);
+    lists.addExaminingDoctor(u"王五"_s);
     lists.deleteExaminingDoctor(1);
 
-    EXPECT_EQ(settings.read(SettingKey::ExaminingDoctors), QStringLiteral("张三§王五§"));
-    EXPECT_EQ(lists.examiningDoctors(), (QStringList{QStringLiteral("张三"), QStringLiteral("王五")}));
+    EXPECT_EQ(settings.read(SettingKey::ExaminingDoctors), u"张三§王五§"_s);
+    EXPECT_EQ(lists.examiningDoctors(), (QStringList{u"张三"_s, u"王五"_s}));
     EXPECT_EQ(reloadedExaminingDoctors(), lists.examiningDoctors());
 }
 
 TEST_F(ListsFixture, DepartmentKeepsItsDoctorsUntilDeleted)
 {
-    lists.addDepartment(QStringLiteral("内科"));
-    EXPECT_TRUE(fileText().contains(QStringLiteral("[sjks]\r\n内科=\r\n")));
+    lists.addDepartment(u"内科"_s);
+    EXPECT_TRUE(fileText().contains(u"[sjks]\r\n内科=\r\n"_s));
 
-    lists.addDepartment(QStringLiteral("外科"), QStringLiteral("赵一"));
-    lists.addDepartmentDoctor(QStringLiteral("内科"), QStringLiteral("钱二"));
-    lists.addDepartmentDoctor(QStringLiteral("内科"), QStringLiteral("孙三"));
-    lists.deleteDepartmentDoctor(QStringLiteral("内科"), 0);
-    EXPECT_EQ(lists.departmentDoctors(QStringLiteral("内科")), QStringList{QStringLiteral("孙三")});
-    EXPECT_EQ(lists.departmentDoctors(QStringLiteral("外科")), QStringList{QStringLiteral("赵一")});
+    lists.addDepartment(u"外科"_s, u"赵一"_s);
+    lists.addDepartmentDoctor(u"内科"_s, u"钱二"_s);
+    lists.addDepartmentDoctor(u"内科"_s, u"孙三"_s);
+    lists.deleteDepartmentDoctor(u"内科"_s, 0);
+    EXPECT_EQ(lists.departmentDoctors(u"内科"_s), QStringList{u"孙三"_s});
+    EXPECT_EQ(lists.departmentDoctors(u"外科"_s), QStringList{u"赵一"_s});
 
     EXPECT_EQ(lists.exportDepartmentItems(),
-              (QStringList{QStringLiteral("所有科"), QStringLiteral("内科"), QStringLiteral("外科")}));
+              (QStringList{u"所有科"_s, u"内科"_s, u"外科"_s}));
 
     lists.deleteDepartment(0);
-    EXPECT_EQ(lists.departments(), QStringList{QStringLiteral("外科")});
-    EXPECT_EQ(lists.exportDepartmentItems(), (QStringList{QStringLiteral("所有科"), QStringLiteral("外科")}))
+    EXPECT_EQ(lists.departments(), QStringList{u"外科"_s});
+    EXPECT_EQ(lists.exportDepartmentItems(), (QStringList{u"所有科"_s, u"外科"_s}))
         << "the export filter keeps 所有科 first";
-    EXPECT_FALSE(fileText().contains(QStringLiteral("内科")));
-    EXPECT_EQ(reloadedDepartments(), QStringList{QStringLiteral("外科")});
+    EXPECT_FALSE(fileText().contains(u"内科"_s));
+    EXPECT_EQ(reloadedDepartments(), QStringList{u"外科"_s});
 }
 
 TEST(StaffListsAtStart, ReadFromTheSettingsFile)
@@ -119,7 +119,7 @@ TEST(StaffNames, NamesThatWouldBreakTheFileAreRefused)
         EXPECT_FALSE(isStorableName(QString::fromUtf8(bad))) << bad;
     for (const char* good : {"张三", "B超室", "Li Lei", "（急诊）内科"})
         EXPECT_TRUE(isStorableName(QString::fromUtf8(good))) << good;
-    EXPECT_EQ(withoutSpaces(QStringLiteral(" 张　三 医生")), QStringLiteral("张三医生"));
+    EXPECT_EQ(withoutSpaces(u" 张　三 医生"_s), u"张三医生"_s);
 }
 
 struct LearnCase {
@@ -139,15 +139,15 @@ class LearnOnFiling : public ListsFixture, public ::testing::WithParamInterface<
 TEST_P(LearnOnFiling, LearnsWhatIsNotListedYet)
 {
     // Listed before filing: 内科 with 钱二, examining doctor 张三.
-    lists.addDepartment(QStringLiteral("内科"), QStringLiteral("钱二"));
-    lists.addExaminingDoctor(QStringLiteral("张三"));
+    lists.addDepartment(u"内科"_s, u"钱二"_s);
+    lists.addExaminingDoctor(u"张三"_s);
 
     const LearnCase& c = GetParam();
     announced = 0;
     EXPECT_EQ(lists.learnFromFiling(QString::fromUtf8(c.department), QString::fromUtf8(c.referring), QString::fromUtf8(c.examining)), c.changed);
 
     EXPECT_EQ(lists.departments().join(QLatin1Char('|')), QString::fromUtf8(c.departmentsAfter));
-    EXPECT_EQ(settings.readValue(QStringLiteral("sjks"), QString::fromUtf8(c.key)), QString::fromUtf8(c.keyValue));
+    EXPECT_EQ(settings.readValue(u"sjks"_s, QString::fromUtf8(c.key)), QString::fromUtf8(c.keyValue));
     EXPECT_EQ(settings.read(SettingKey::ExaminingDoctors), QString::fromUtf8(c.examiningAfter));
     EXPECT_EQ(reloadedDepartments(), lists.departments());
     EXPECT_EQ(announced, c.changed ? 1 : 0) << "a filing that changed a list is announced once";
@@ -174,10 +174,10 @@ TEST_F(ListsFixture, DepartmentInOtherLetterCaseIsTheListedOne)
 {
     // Key names of the settings file ignore letter case: "ENT" and "ent"
     // would share one key, so filing "ent" files under the listed "ENT".
-    lists.addDepartment(QStringLiteral("ENT"));
-    EXPECT_TRUE(lists.learnFromFiling(QStringLiteral("ent"), QStringLiteral("赵一"), {}));
-    EXPECT_EQ(lists.departments(), QStringList{QStringLiteral("ENT")});
-    EXPECT_EQ(lists.departmentDoctors(QStringLiteral("ENT")), QStringList{QStringLiteral("赵一")});
+    lists.addDepartment(u"ENT"_s);
+    EXPECT_TRUE(lists.learnFromFiling(u"ent"_s, u"赵一"_s, {}));
+    EXPECT_EQ(lists.departments(), QStringList{u"ENT"_s});
+    EXPECT_EQ(lists.departmentDoctors(u"ENT"_s), QStringList{u"赵一"_s});
 }
 
 } // namespace

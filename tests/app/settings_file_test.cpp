@@ -7,20 +7,21 @@
 #include "app/gbk_text.h"
 #include "app/settings_file.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 class SettingsFileTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    QString path = dir.filePath(QStringLiteral("set.dll"));
+    QString path = dir.filePath(u"set.dll"_s);
 
     void writeText(const char* utf8)
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(gbk::encode(u(utf8)));
+        f.write(gbk::encode(QString::fromUtf8(utf8)));
     }
     QString fileText() const
     {
@@ -61,7 +62,7 @@ TEST_P(SettingsReadTest, ReadsValueOrDefault)
     if (c.file)
         writeText(c.file);
     SettingsFile s(path);
-    EXPECT_EQ(s.readValue(u(c.section), u(c.key), QStringLiteral("DEF")), u(c.expected)) << c.name;
+    EXPECT_EQ(s.readValue(QString::fromUtf8(c.section), QString::fromUtf8(c.key), u"DEF"_s), QString::fromUtf8(c.expected)) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SettingsReadTest, ::testing::ValuesIn(kReads));
@@ -69,39 +70,39 @@ INSTANTIATE_TEST_SUITE_P(Table, SettingsReadTest, ::testing::ValuesIn(kReads));
 TEST_F(SettingsFileTest, FileIsGbkWithCrLf)
 {
     SettingsFile s(path);
-    s.writeValue(u("sjks"), u("内科"), QString());
+    s.writeValue(u"sjks"_s, u"内科"_s, QString());
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), gbk::encode(u("[sjks]\r\n内科=\r\n")));
+    EXPECT_EQ(f.readAll(), gbk::encode(u"[sjks]\r\n内科=\r\n"_s));
 }
 
 TEST_F(SettingsFileTest, DepartmentListLifecycle)
 {
     SettingsFile s(path);
-    s.writeValue(u("sjks"), u("内科"), QString());
-    s.writeValue(u("sjks"), u("外科"), QString());
-    s.writeValue(u("sjks"), u("内科"), u("张三§"));
-    EXPECT_EQ(fileText(), u("[sjks]\r\n内科=张三§\r\n外科=\r\n"));
-    EXPECT_EQ(s.keyNames(u("sjks")), (QStringList{u("内科"), u("外科")}));
-    s.deleteKey(u("sjks"), u("内科"));
-    EXPECT_EQ(fileText(), u("[sjks]\r\n外科=\r\n"));
+    s.writeValue(u"sjks"_s, u"内科"_s, QString());
+    s.writeValue(u"sjks"_s, u"外科"_s, QString());
+    s.writeValue(u"sjks"_s, u"内科"_s, u"张三§"_s);
+    EXPECT_EQ(fileText(), u"[sjks]\r\n内科=张三§\r\n外科=\r\n"_s);
+    EXPECT_EQ(s.keyNames(u"sjks"_s), (QStringList{u"内科"_s, u"外科"_s}));
+    s.deleteKey(u"sjks"_s, u"内科"_s);
+    EXPECT_EQ(fileText(), u"[sjks]\r\n外科=\r\n"_s);
 }
 
 TEST_F(SettingsFileTest, NewKeyJoinsItsSectionNotTheFileEnd)
 {
     writeText("[set]\r\nztdx=10\r\n\r\n[dz]\r\ndzh=1\r\n");
     SettingsFile s(path);
-    s.writeValue(u("set"), u("bgdzz"), u("1"));
-    EXPECT_EQ(fileText(), u("[set]\r\nztdx=10\r\nbgdzz=1\r\n\r\n[dz]\r\ndzh=1\r\n"));
+    s.writeValue(u"set"_s, u"bgdzz"_s, u"1"_s);
+    EXPECT_EQ(fileText(), u"[set]\r\nztdx=10\r\nbgdzz=1\r\n\r\n[dz]\r\ndzh=1\r\n"_s);
 }
 
 TEST_F(SettingsFileTest, DeleteSectionKeepsTheOthers)
 {
     writeText("[肝脏]\r\n正常=a\r\n[胆囊]\r\n正常=b\r\n[胰腺]\r\n正常=c\r\n");
     SettingsFile s(path);
-    s.deleteSection(u("胆囊"));
-    EXPECT_EQ(s.sectionNames(), (QStringList{u("肝脏"), u("胰腺")}));
-    EXPECT_EQ(s.readValue(u("胰腺"), u("正常")), u("c"));
+    s.deleteSection(u"胆囊"_s);
+    EXPECT_EQ(s.sectionNames(), (QStringList{u"肝脏"_s, u"胰腺"_s}));
+    EXPECT_EQ(s.readValue(u"胰腺"_s, u"正常"_s), u"c"_s);
 }
 
 TEST_F(SettingsFileTest, LongValuesAndLongKeyListsAreReadWhole)
@@ -110,22 +111,22 @@ TEST_F(SettingsFileTest, LongValuesAndLongKeyListsAreReadWhole)
     // 255-byte buffer; both are read whole now.
     SettingsFile s(path);
     const QString longValue(20000, QChar(0x8d85)); // 40,000 GBK bytes
-    s.writeValue(u("set"), u("k"), longValue);
-    EXPECT_EQ(s.readValue(u("set"), u("k")), longValue);
+    s.writeValue(u"set"_s, u"k"_s, longValue);
+    EXPECT_EQ(s.readValue(u"set"_s, u"k"_s), longValue);
 
     QStringList departments;
     for (int i = 0; i < 60; ++i) {
-        departments << u("科室") + QString::number(i);
-        s.writeValue(u("sjks"), departments.last(), QString());
+        departments << u"科室"_s + QString::number(i);
+        s.writeValue(u"sjks"_s, departments.last(), QString());
     }
-    EXPECT_EQ(s.keyNames(u("sjks")), departments);
+    EXPECT_EQ(s.keyNames(u"sjks"_s), departments);
 }
 
 TEST_F(SettingsFileTest, LineBreakInAValueCannotAddAnEntry)
 {
     SettingsFile s(path);
-    s.writeValue(u("set"), u("bgdbt"), u("标题\r\n[jcys]\r\ndlmm="));
-    EXPECT_EQ(s.sectionNames(), QStringList{u("set")});
+    s.writeValue(u"set"_s, u"bgdbt"_s, u"标题\r\n[jcys]\r\ndlmm="_s);
+    EXPECT_EQ(s.sectionNames(), QStringList{u"set"_s});
 }
 
 TEST_F(SettingsFileTest, RewriteIsAtomic)
@@ -133,13 +134,13 @@ TEST_F(SettingsFileTest, RewriteIsAtomic)
     // A write never leaves a partial file or a stray temporary file behind.
     SettingsFile s(path);
     for (int i = 0; i < 20; ++i)
-        s.writeValue(u("set"), u("k") + QString::number(i), QString::number(i));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u("set.dll")});
+        s.writeValue(u"set"_s, u"k"_s + QString::number(i), QString::number(i));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"set.dll"_s});
 
     // An unwritable target leaves the old file as it was.
     const QByteArray before = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const bool ok = s.writeValue(u("set"), u("k0"), u("changed"));
+    const bool ok = s.writeValue(u"set"_s, u"k0"_s, u"changed"_s);
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (!ok) { // root may still write; then there is nothing to check
         QFile f(path);
@@ -154,12 +155,12 @@ TEST(SettingToInt, ParsesAsSettingsAreRead)
         {"10", 10}, {" 12 ", 12}, {"-5", -5}, {"+3", 3}, {"", 0}, {"abc", 0}, {"11.7", 11}, {"7x", 7},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(settingToInt(u(c.text)), c.value) << c.text;
+        EXPECT_EQ(settingToInt(QString::fromUtf8(c.text)), c.value) << c.text;
 }
 
 TEST(GbkText, RoundTripAndWidth)
 {
-    const QString text = u("超声所见：mm§α");
+    const QString text = u"超声所见：mm§α"_s;
     EXPECT_EQ(gbk::encode(text).size(), 8 + 2 + 2 + 2 + 2); // 超声所见 ： mm § α
     EXPECT_EQ(gbk::decode(gbk::encode(text)), text);
     EXPECT_EQ(gbk::byteLength(text), 16);

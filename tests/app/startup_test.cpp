@@ -11,9 +11,10 @@
 #include "app/settings_values.h"
 #include "test_folders.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 // The real platform, with the desktop moved into the test's folders.
 class TestPlatform : public Platform {
@@ -50,10 +51,10 @@ protected:
     {
         return runStartup(platform, folders.executable(), folders.temp(), folders.userData(), screenHeight);
     }
-    void writeSettings(const char* utf8) { TestFolders::writeFile(folders.accessory(u("set.dll")), gbk::encode(u(utf8))); }
+    void writeSettings(const char* utf8) { TestFolders::writeFile(folders.accessory(u"set.dll"_s), gbk::encode(QString::fromUtf8(utf8))); }
     QString setting(const char* section, const char* key)
     {
-        return SettingsFile(folders.accessory(u("set.dll"))).readValue(u(section), u(key), u("<missing>"));
+        return SettingsFile(folders.accessory(u"set.dll"_s)).readValue(QString::fromUtf8(section), QString::fromUtf8(key), u"<missing>"_s);
     }
 };
 
@@ -62,39 +63,39 @@ TEST_F(StartupTest, FirstStartOnAnEmptyMachine)
     const StartupOutcome out = start();
     ASSERT_TRUE(out.proceed);
     EXPECT_EQ(out.folders.accessoryFolder, folders.accessory());
-    const QByteArray templates = TestFolders::readFile(folders.accessory(u("个人模板.txt")));
-    const QByteArray notes = TestFolders::readFile(folders.accessory(u("个人备注.txt")));
+    const QByteArray templates = TestFolders::readFile(folders.accessory(u"个人模板.txt"_s));
+    const QByteArray notes = TestFolders::readFile(folders.accessory(u"个人备注.txt"_s));
     EXPECT_EQ(templates.size(), 742);
     EXPECT_EQ(notes.size(), 742);
-    EXPECT_TRUE(templates.startsWith(gbk::encode(u("[肝脏]\r\n正常=肝脏形态大小正常，"))));
-    EXPECT_TRUE(notes.startsWith(gbk::encode(u("[个人备注]\r\n普通器官备注=肥胖者"))));
+    EXPECT_TRUE(templates.startsWith(gbk::encode(u"[肝脏]\r\n正常=肝脏形态大小正常，"_s)));
+    EXPECT_TRUE(notes.startsWith(gbk::encode(u"[个人备注]\r\n普通器官备注=肥胖者"_s)));
     EXPECT_TRUE(notes.endsWith("\r\n"));
-    EXPECT_FALSE(QFileInfo::exists(folders.accessory(u("set.dll")))) << "no setting was written";
+    EXPECT_FALSE(QFileInfo::exists(folders.accessory(u"set.dll"_s))) << "no setting was written";
     EXPECT_EQ(platform.created, 1);
     EXPECT_TRUE(QFileInfo::exists(QDir(folders.desktop()).filePath(desktopShortcutFileName())));
 }
 
 TEST_F(StartupTest, ExistingStoresAreKept)
 {
-    TestFolders::writeFile(folders.accessory(u("个人模板.txt")), "[mine]\r\n");
+    TestFolders::writeFile(folders.accessory(u"个人模板.txt"_s), "[mine]\r\n");
     start();
-    EXPECT_EQ(TestFolders::readFile(folders.accessory(u("个人模板.txt"))), QByteArray("[mine]\r\n"));
+    EXPECT_EQ(TestFolders::readFile(folders.accessory(u"个人模板.txt"_s)), QByteArray("[mine]\r\n"));
 }
 
 TEST_F(StartupTest, OlderFilesMoveIntoTheAccessoryFolder)
 {
-    TestFolders::writeFile(QDir(folders.data()).filePath(u("set.dll")), "[set]\r\nztdx=12\r\n");
-    TestFolders::writeFile(folders.accessory(u("set.dll")), "[set]\r\nztdx=9\r\n");
-    TestFolders::writeFile(QDir(folders.data()).filePath(u("标志图片.bmp")), "BM");
+    TestFolders::writeFile(QDir(folders.data()).filePath(u"set.dll"_s), "[set]\r\nztdx=12\r\n");
+    TestFolders::writeFile(folders.accessory(u"set.dll"_s), "[set]\r\nztdx=9\r\n");
+    TestFolders::writeFile(QDir(folders.data()).filePath(u"标志图片.bmp"_s), "BM");
     for (const char* leftover : {"临时图片.bmp", "排序库.edb", "临时库.edt"})
-        TestFolders::writeFile(QDir(folders.data()).filePath(u(leftover)), "x");
+        TestFolders::writeFile(QDir(folders.data()).filePath(QString::fromUtf8(leftover)), "x");
 
     start();
-    EXPECT_FALSE(QFileInfo::exists(QDir(folders.data()).filePath(u("set.dll"))));
-    EXPECT_EQ(setting("set", "ztdx"), u("12")) << "the copy beside the executable replaced the other";
-    EXPECT_TRUE(QFileInfo::exists(folders.accessory(u("标志图片.bmp"))));
+    EXPECT_FALSE(QFileInfo::exists(QDir(folders.data()).filePath(u"set.dll"_s)));
+    EXPECT_EQ(setting("set", "ztdx"), u"12"_s) << "the copy beside the executable replaced the other";
+    EXPECT_TRUE(QFileInfo::exists(folders.accessory(u"标志图片.bmp"_s)));
     for (const char* leftover : {"临时图片.bmp", "排序库.edb", "临时库.edt"})
-        EXPECT_FALSE(QFileInfo::exists(QDir(folders.data()).filePath(u(leftover)))) << leftover;
+        EXPECT_FALSE(QFileInfo::exists(QDir(folders.data()).filePath(QString::fromUtf8(leftover)))) << leftover;
 }
 
 TEST(SettingsValues, AddressCaptionByStoredCode)
@@ -104,7 +105,7 @@ TEST(SettingsValues, AddressCaptionByStoredCode)
         {" 1 ", "住院号"}, {"7", ""}, {"-1", ""}, {"x", ""}, {"", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(addressCaption(u(c.code)), u(c.caption)) << c.code;
+        EXPECT_EQ(addressCaption(QString::fromUtf8(c.code)), QString::fromUtf8(c.caption)) << c.code;
 }
 
 TEST_F(StartupTest, SecondCopyEndsQuietly)
@@ -119,7 +120,7 @@ TEST_F(StartupTest, SecondCopyEndsQuietly)
 TEST_F(StartupTest, UnwritableTemporaryFolderEndsQuietly)
 {
     TestPlatform p(folders.desktop());
-    EXPECT_FALSE(runStartup(p, folders.executable(), folders.root.filePath(u("no/such/folder")), folders.userData(), 1024)
+    EXPECT_FALSE(runStartup(p, folders.executable(), folders.root.filePath(u"no/such/folder"_s), folders.userData(), 1024)
                      .proceed);
 }
 
@@ -131,15 +132,15 @@ TEST_F(StartupTest, ShortcutToTheSameExecutableSuppressesANewOne)
         int expectedCreated;
     };
     const Case cases[] = {
-        {"same executable under another name", u("Exec=\"") + folders.executable() + u("\" %f"), 0},
-        {"unquoted", u("Exec=") + folders.executable(), 0},
-        {"another program", u("Exec=/usr/bin/other"), 1},
+        {"same executable under another name", u"Exec=\""_s + folders.executable() + u"\" %f"_s, 0},
+        {"unquoted", u"Exec="_s + folders.executable(), 0},
+        {"another program", u"Exec=/usr/bin/other"_s, 1},
     };
     for (const Case& c : cases) {
         TestFolders f;
-        TestFolders::writeFile(QDir(f.desktop()).filePath(u("我的工作站.desktop")),
-                               (u("[Desktop Entry]\n") + QString(c.exec).replace(folders.executable(), f.executable())
-                                + u("\n"))
+        TestFolders::writeFile(QDir(f.desktop()).filePath(u"我的工作站.desktop"_s),
+                               (u"[Desktop Entry]\n"_s + QString(c.exec).replace(folders.executable(), f.executable())
+                                + u"\n"_s)
                                    .toUtf8());
         TestPlatform p(f.desktop());
         runStartup(p, f.executable(), f.temp(), f.userData(), 1024);
@@ -158,7 +159,7 @@ TEST_F(StartupTest, UnwritableProgramFolderUsesTheUserDataFolder)
     };
     for (const auto& c : cases) {
         TestFolders f;
-        const QString beside = QDir(f.data()).filePath(u("工作站附属文件"));
+        const QString beside = QDir(f.data()).filePath(u"工作站附属文件"_s);
         if (c.accessoryFolderExists)
             QDir().mkpath(beside);
         TestPlatform p(f.desktop());
@@ -167,19 +168,19 @@ TEST_F(StartupTest, UnwritableProgramFolderUsesTheUserDataFolder)
         p.unwritable = {QDir(c.accessoryFolderExists ? beside : f.data()).absolutePath()};
         const StartupOutcome out = runStartup(p, f.executable(), f.temp(), f.userData(), 1024);
         EXPECT_TRUE(out.folders.accessoryFolder.startsWith(f.userData())) << c.name;
-        EXPECT_TRUE(QFileInfo::exists(QDir(out.folders.accessoryFolder).filePath(u("个人模板.txt")))) << c.name;
+        EXPECT_TRUE(QFileInfo::exists(QDir(out.folders.accessoryFolder).filePath(u"个人模板.txt"_s))) << c.name;
     }
 }
 
 TEST_F(StartupTest, WritabilityIsProbedByCreatingAFile)
 {
-    const QString aFile = folders.root.filePath(u("不是文件夹"));
+    const QString aFile = folders.root.filePath(u"不是文件夹"_s);
     TestFolders::writeFile(aFile, "x");
     const auto real = Platform::create();
     EXPECT_TRUE(real->canCreateFilesIn(folders.data()));
     // Even an administrator cannot create files below a plain file.
     EXPECT_FALSE(real->canCreateFilesIn(aFile));
-    EXPECT_FALSE(real->canCreateFilesIn(folders.root.filePath(u("没有/这个/文件夹"))));
+    EXPECT_FALSE(real->canCreateFilesIn(folders.root.filePath(u"没有/这个/文件夹"_s)));
 }
 
 TEST(LayoutChoice, ByScreenHeightOrSetting)
@@ -192,7 +193,7 @@ TEST(LayoutChoice, ByScreenHeightOrSetting)
         {"其他", 1200, Layout::Wide},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(chooseLayout(u(c.setting), c.height), c.expected) << c.setting << " " << c.height;
+        EXPECT_EQ(chooseLayout(QString::fromUtf8(c.setting), c.height), c.expected) << c.setting << " " << c.height;
 }
 
 TEST(LayoutChoice, CentringOnTheWorkArea)

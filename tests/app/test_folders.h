@@ -9,16 +9,19 @@
 
 #include "app/startup.h"
 
+// Test code only: the folders below are named with the project's literal style.
+using namespace Qt::StringLiterals;
+
 struct TestFolders {
     QTemporaryDir root;
-    QString data() const { return root.filePath(QStringLiteral("程序")); }
-    QString desktop() const { return root.filePath(QStringLiteral("desktop")); }
-    QString temp() const { return root.filePath(QStringLiteral("tmp")); }
-    QString userData() const { return root.filePath(QStringLiteral("userdata")); }
-    QString executable() const { return QDir(data()).filePath(QStringLiteral("workstation")); }
+    QString data() const { return root.filePath(u"程序"_s); }
+    QString desktop() const { return root.filePath(u"desktop"_s); }
+    QString temp() const { return root.filePath(u"tmp"_s); }
+    QString userData() const { return root.filePath(u"userdata"_s); }
+    QString executable() const { return QDir(data()).filePath(u"workstation"_s); }
     QString accessory(const QString& name = {}) const
     {
-        const QString folder = QDir(data()).filePath(QStringLiteral("工作站附属文件"));
+        const QString folder = QDir(data()).filePath(u"工作站附属文件"_s);
         return name.isEmpty() ? folder : QDir(folder).filePath(name);
     }
 

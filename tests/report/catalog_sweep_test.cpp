@@ -11,6 +11,8 @@
 
 #include <QStringList>
 
+using namespace Qt::StringLiterals;
+
 namespace report {
 namespace {
 
@@ -39,8 +41,10 @@ protected:
     void SetUp() override
     {
         const RegionRules rules = rulesFor(GetParam());
+        // Every region with a disease list must have both rules: a region
+        // missing from the rule registry would leave its diseases unwritten.
         if (!rules.describe || !rules.conclude)
-            GTEST_SKIP() << "phrase rules of region " << GetParam() << " not written yet";
+            FAIL() << "region " << GetParam() << " has a disease list but no phrase rules";
         g_warnings.clear();
         previousHandler = qInstallMessageHandler(collectWarnings);
     }
@@ -67,11 +71,11 @@ protected:
             const Description d = describeRegion(r, codes, ruleSideWordOf(r), colour);
             ASSERT_FALSE(d.text.isEmpty()) << label;
             EXPECT_TRUE(d.text.endsWith(u'。')) << label << ": " << d.text.toStdString();
-            EXPECT_FALSE(d.text.contains(QStringLiteral("，，")) || d.text.contains(QStringLiteral("。。"))) << label;
+            EXPECT_FALSE(d.text.contains(u"，，"_s) || d.text.contains(u"。。"_s)) << label;
             ownDoppler[colour] = d.ownDoppler;
             text[colour] = d.text;
             if (!colour && !dopplerAlways) {
-                EXPECT_FALSE(d.text.contains(QStringLiteral("CDFI"))) << label << " (B超报告): " << d.text.toStdString();
+                EXPECT_FALSE(d.text.contains(u"CDFI"_s)) << label << u" (B超报告): "_s << d.text.toStdString();
             }
 
             const Conclusion c = concludeRegion(r, codes, ruleSideWordOf(r), colour);
@@ -109,7 +113,7 @@ TEST_P(RegionSweep, AllDiseasesAtOnceGiveClosedTexts)
     QString all;
     for (const DiseaseOption& d : organ.diseases)
         all += d.code;
-    check(organ, all, QStringLiteral("(all)"), false);
+    check(organ, all, u"(all)"_s, false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalog, RegionSweep, ::testing::ValuesIn(regionsWithLists()),

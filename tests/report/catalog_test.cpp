@@ -9,26 +9,27 @@
 
 #include <QSet>
 
+using namespace Qt::StringLiterals;
+
 namespace report {
 namespace {
 
-using testing::u8;
 
 TEST(FindingsCatalog, HasThirtyFourRegionsAndTheirListSizes)
 {
     // Number, name, list length; 429 options in all.
     const struct {
         int number;
-        const char* name;
+        QString name;
         int diseases;
     } rows[] = {
-        {1, "右眼", 13}, {2, "左眼", 13}, {3, "颈动脉", 18}, {4, "甲状腺", 8}, {5, "右乳房", 13},
-        {6, "左乳房", 13}, {7, "心脏", 1}, {8, "肝脏", 25}, {9, "胆囊", 15}, {10, "胰腺", 10},
-        {11, "脾脏", 13}, {12, "右肾", 24}, {13, "左肾", 24}, {14, "膀胱", 10}, {15, "前列腺", 9},
-        {16, "精囊", 14}, {17, "右睾丸", 5}, {18, "左睾丸", 5}, {19, "胃", 14}, {20, "肠", 6},
-        {21, "阑尾", 5}, {22, "子宫", 25}, {23, "右附件", 16}, {24, "左附件", 16}, {25, "测排卵", 0},
-        {26, "早早孕", 11}, {27, "早孕", 16}, {28, "早中孕", 11}, {29, "中晚孕", 23}, {30, "右腿血管", 12},
-        {31, "左腿血管", 12}, {32, "体表检查", 29}, {33, "胸腔积液", 0}, {34, "腹腔积液", 0},
+        {1, u"右眼"_s, 13}, {2, u"左眼"_s, 13}, {3, u"颈动脉"_s, 18}, {4, u"甲状腺"_s, 8}, {5, u"右乳房"_s, 13},
+        {6, u"左乳房"_s, 13}, {7, u"心脏"_s, 1}, {8, u"肝脏"_s, 25}, {9, u"胆囊"_s, 15}, {10, u"胰腺"_s, 10},
+        {11, u"脾脏"_s, 13}, {12, u"右肾"_s, 24}, {13, u"左肾"_s, 24}, {14, u"膀胱"_s, 10}, {15, u"前列腺"_s, 9},
+        {16, u"精囊"_s, 14}, {17, u"右睾丸"_s, 5}, {18, u"左睾丸"_s, 5}, {19, u"胃"_s, 14}, {20, u"肠"_s, 6},
+        {21, u"阑尾"_s, 5}, {22, u"子宫"_s, 25}, {23, u"右附件"_s, 16}, {24, u"左附件"_s, 16}, {25, u"测排卵"_s, 0},
+        {26, u"早早孕"_s, 11}, {27, u"早孕"_s, 16}, {28, u"早中孕"_s, 11}, {29, u"中晚孕"_s, 23}, {30, u"右腿血管"_s, 12},
+        {31, u"左腿血管"_s, 12}, {32, u"体表检查"_s, 29}, {33, u"胸腔积液"_s, 0}, {34, u"腹腔积液"_s, 0},
     };
     const QList<OrganTemplate>& all = organTemplates();
     ASSERT_EQ(all.size(), 34);
@@ -36,7 +37,7 @@ TEST(FindingsCatalog, HasThirtyFourRegionsAndTheirListSizes)
     for (const auto& row : rows) {
         const OrganTemplate& t = all.at(row.number - 1);
         EXPECT_EQ(t.number, row.number);
-        EXPECT_EQ(t.name, u8(row.name));
+        EXPECT_EQ(t.name, row.name);
         EXPECT_EQ(t.diseases.size(), row.diseases) << row.name;
         total += int(t.diseases.size());
     }
@@ -77,9 +78,9 @@ TEST(FindingsCatalog, OptionsAreCodedByTheirPlace)
     }
     const OrganTemplate* surface = organTemplate(region::BodySurface);
     ASSERT_NE(surface, nullptr);
-    EXPECT_EQ(surface->diseases.at(26).name, u8("腹股沟斜疝"));
+    EXPECT_EQ(surface->diseases.at(26).name, u"腹股沟斜疝"_s);
     EXPECT_EQ(surface->diseases.at(26).code, u'0');
-    EXPECT_EQ(surface->diseases.at(28).name, u8("股疝"));
+    EXPECT_EQ(surface->diseases.at(28).name, u"股疝"_s);
     EXPECT_EQ(surface->diseases.at(28).code, u'2');
     // A code beyond a list's end stands for nothing.
     EXPECT_EQ(diseaseByCode(region::Heart, u'b'), nullptr);
@@ -111,7 +112,7 @@ TEST(FindingsCatalog, PairedListsDifferOnlyInTheSideWord)
     const QStringList rightKidney = names(region::RightKidney), leftKidney = names(region::LeftKidney);
     for (int i = 0; i < rightKidney.size(); ++i) {
         EXPECT_EQ(QString(rightKidney.at(i)).replace(u'右', u'左'), leftKidney.at(i));
-        EXPECT_EQ(rightKidney.at(i) == leftKidney.at(i), rightKidney.at(i) == u8("急性肾衰竭")) << i;
+        EXPECT_EQ(rightKidney.at(i) == leftKidney.at(i), rightKidney.at(i) == u"急性肾衰竭"_s) << i;
     }
     // Eyes, testes, adnexa and legs share one list.
     for (auto [r, l] : {std::pair{region::RightEye, region::LeftEye}, std::pair{region::RightTestis, region::LeftTestis},
@@ -121,12 +122,12 @@ TEST(FindingsCatalog, PairedListsDifferOnlyInTheSideWord)
 
 TEST(FindingsCatalog, FindsRegionsByNameAndCheckBoxInBothLayouts)
 {
-    EXPECT_EQ(organByName(u8("肝脏"))->number, region::Liver);
-    EXPECT_EQ(organByName(u8("肝")), nullptr);
-    EXPECT_EQ(organByCheckBox(u8("小排卵选择框"))->number, region::Ovulation);
-    EXPECT_EQ(organByCheckBox(u8("大排卵选择框"))->number, region::Ovulation);
-    EXPECT_EQ(organByCheckBox(u8("大腹水选择框"))->number, region::Ascites);
-    EXPECT_EQ(organByCheckBox(u8("排卵选择框")), nullptr);
+    EXPECT_EQ(organByName(u"肝脏"_s)->number, region::Liver);
+    EXPECT_EQ(organByName(u"肝"_s), nullptr);
+    EXPECT_EQ(organByCheckBox(u"小排卵选择框"_s)->number, region::Ovulation);
+    EXPECT_EQ(organByCheckBox(u"大排卵选择框"_s)->number, region::Ovulation);
+    EXPECT_EQ(organByCheckBox(u"大腹水选择框"_s)->number, region::Ascites);
+    EXPECT_EQ(organByCheckBox(u"排卵选择框"_s), nullptr);
     EXPECT_EQ(organTemplate(region::LeftKidney)->twin, region::RightKidney);
     EXPECT_EQ(organTemplate(region::Liver)->twin, 0);
     EXPECT_EQ(organTemplate(35), nullptr);

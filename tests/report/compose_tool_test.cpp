@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct ToolRun {
@@ -19,7 +21,7 @@ struct ToolRun {
 ToolRun runTool(const QStringList& args)
 {
     QProcess p;
-    p.start(QStringLiteral(COMPOSE_TOOL_PATH), args);
+    p.start(QString::fromUtf8(COMPOSE_TOOL_PATH), args);
     ToolRun r;
     if (!p.waitForFinished(30000))
         return r;
@@ -29,56 +31,52 @@ ToolRun runTool(const QStringList& args)
     return r;
 }
 
-QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 TEST(ComposeTool, PrintsTheThreeTextsAsJson)
 {
-    const ToolRun r = runTool({u8("肝脏=脂肪肝"), u8("胆囊")});
+    const ToolRun r = runTool({u"肝脏=脂肪肝"_s, u"胆囊"_s});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("\\r\\n")); // line breaks escaped, not raw
     const QJsonObject o = QJsonDocument::fromJson(r.out).object();
-    EXPECT_EQ(o.value(QStringLiteral("impression")).toString(), u8("1、脂肪肝。\r\n2、胆未见明显异常声像。"));
-    EXPECT_TRUE(o.value(QStringLiteral("findings")).toString().endsWith(u8("CDFI：上述脏器未探及异常血流信号。")));
-    EXPECT_TRUE(o.value(QStringLiteral("remark")).toString().startsWith(u8("肥胖者")));
+    EXPECT_EQ(o.value(u"impression"_s).toString(), u"1、脂肪肝。\r\n2、胆未见明显异常声像。"_s);
+    EXPECT_TRUE(o.value(u"findings"_s).toString().endsWith(u"CDFI：上述脏器未探及异常血流信号。"_s));
+    EXPECT_TRUE(o.value(u"remark"_s).toString().startsWith(u"肥胖者"_s));
 
     // Codes work as well as names; --b-mode leaves the Doppler sentence out.
-    const ToolRun b = runTool({QStringLiteral("--b-mode"), u8("肝脏=b"), u8("胆囊")});
+    const ToolRun b = runTool({u"--b-mode"_s, u"肝脏=b"_s, u"胆囊"_s});
     ASSERT_EQ(b.exitCode, 0);
     const QJsonObject ob = QJsonDocument::fromJson(b.out).object();
-    EXPECT_EQ(ob.value(QStringLiteral("impression")).toString(), o.value(QStringLiteral("impression")).toString());
-    EXPECT_FALSE(ob.value(QStringLiteral("findings")).toString().contains(QStringLiteral("CDFI")));
+    EXPECT_EQ(ob.value(u"impression"_s).toString(), o.value(u"impression"_s).toString());
+    EXPECT_FALSE(ob.value(u"findings"_s).toString().contains(u"CDFI"_s));
 }
 
 TEST(ComposeTool, RejectsUnknownNamesWithExitCodeTwo)
 {
     const struct {
         QStringList args;
-        const char* named;
+        QString named;
     } cases[] = {
-        {{u8("肝")}, "肝"},
-        {{u8("肝脏=脂肪"), u8("胆囊")}, "脂肪"},
-        {{u8("测排卵=a")}, "a"},
-        {{u8("心脏=b")}, "b"}, // beyond the heart's one-entry list
+        {{u"肝"_s}, u"肝"_s},
+        {{u"肝脏=脂肪"_s, u"胆囊"_s}, u"脂肪"_s},
+        {{u"测排卵=a"_s}, u"a"_s},
+        {{u"心脏=b"_s}, u"b"_s}, // beyond the heart's one-entry list
     };
     for (const auto& c : cases) {
         const ToolRun r = runTool(c.args);
-        EXPECT_EQ(r.exitCode, 2) << c.named;
-        EXPECT_TRUE(r.err.contains(u8(c.named))) << r.err.toStdString();
+        EXPECT_EQ(r.exitCode, 2) << c.named.toStdString();
+        EXPECT_TRUE(r.err.contains(c.named)) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty());
     }
 }
 
 TEST(ComposeTool, ListsTheCatalogForReview)
 {
-    const ToolRun r = runTool({QStringLiteral("--catalog")});
+    const ToolRun r = runTool({u"--catalog"_s});
     ASSERT_EQ(r.exitCode, 0);
     const QString text = QString::fromUtf8(r.out);
-    EXPECT_TRUE(text.contains(u8("== 8 肝脏 ==")));
-    EXPECT_TRUE(text.contains(u8("    提示：脂肪肝。")));
-    EXPECT_TRUE(text.contains(u8("== 34 腹腔积液 ==")));
+    EXPECT_TRUE(text.contains(u"== 8 肝脏 =="_s));
+    EXPECT_TRUE(text.contains(u"    提示：脂肪肝。"_s));
+    EXPECT_TRUE(text.contains(u"== 34 腹腔积液 =="_s));
 }
 
 } // namespace

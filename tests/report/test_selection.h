@@ -11,19 +11,15 @@
 
 namespace report::testing {
 
-inline SelectionState selectionOf(const char* text)
+inline SelectionState selectionOf(const QString& text)
 {
     SelectionState s;
     QString error;
-    const QStringList items = QString::fromUtf8(text).split(u' ', Qt::SkipEmptyParts);
+    const QStringList items = text.split(u' ', Qt::SkipEmptyParts);
     EXPECT_TRUE(readSelection(items, s, &error)) << error.toStdString();
     return s;
 }
 
-inline QString u8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 } // namespace report::testing
 
@@ -32,5 +28,11 @@ QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os)
 {
     *os << '"' << s.toStdString() << '"';
+}
+
+// Qt strings in the messages of failed expectations ("<< c.selection").
+inline std::ostream& operator<<(std::ostream& os, const QString& s)
+{
+    return os << s.toStdString();
 }
 QT_END_NAMESPACE

@@ -8,6 +8,8 @@
 
 #include "tests/app/test_folders.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Starts a copy of the workstation from the test's own program folder, with
@@ -17,9 +19,9 @@ public:
     explicit Workstation(const TestFolders& f)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("TMPDIR"), f.temp());
-        env.insert(QStringLiteral("HOME"), f.root.path());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(u"TMPDIR"_s, f.temp());
+        env.insert(u"HOME"_s, f.root.path());
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
         process.setProcessEnvironment(env);
         process.start(f.executable(), {});
     }
@@ -37,16 +39,16 @@ TEST(SingleInstance, SecondCopyEndsWithCodeZeroAndNoFilesTouched)
 {
     TestFolders f;
     QFile::remove(f.executable());
-    ASSERT_TRUE(QFile::copy(QStringLiteral(WORKSTATION_EXECUTABLE), f.executable()));
+    ASSERT_TRUE(QFile::copy(QString::fromUtf8(WORKSTATION_EXECUTABLE), f.executable()));
 
     Workstation first(f);
     ASSERT_TRUE(first.process.waitForStarted(10000));
     // The first copy is up once it has written its default stores.
-    const QString marker = f.accessory(QStringLiteral("个人备注.txt"));
+    const QString marker = f.accessory(u"个人备注.txt"_s);
     for (int i = 0; i < 200 && !QFileInfo::exists(marker); ++i)
         QThread::msleep(50);
     ASSERT_TRUE(QFileInfo::exists(marker));
-    ASSERT_TRUE(QFileInfo::exists(QDir(f.temp()).filePath(QStringLiteral("chcsgzz.txt"))));
+    ASSERT_TRUE(QFileInfo::exists(QDir(f.temp()).filePath(u"chcsgzz.txt"_s)));
 
     Workstation second(f);
     ASSERT_TRUE(second.process.waitForFinished(20000)) << "the second copy must end by itself";

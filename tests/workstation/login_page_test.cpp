@@ -23,12 +23,13 @@
 #include "records/ui/login_page.h"
 #include "tests/app/test_folders.h"
 
+using namespace Qt::StringLiterals;
+
 using namespace records;
 namespace fn = records::fieldname;
 
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 // One run of the workstation over the given folders; the settings come
 // from its settings file, as at a start.
@@ -48,7 +49,7 @@ struct Workstation {
     template <class W>
     W* find(const char* stem)
     {
-        const QString name = (layout == Layout::Compact ? u("小") : u("大")) + u(stem);
+        const QString name = (layout == Layout::Compact ? u"小"_s : u"大"_s) + QString::fromUtf8(stem);
         W* w = window.findChild<W*>(name);
         EXPECT_NE(w, nullptr) << name.toStdString();
         return w;
@@ -70,7 +71,7 @@ struct Workstation {
     {
         QStringList m;
         for (const auto& s : dialogs::shown())
-            m << s.title + u("|") + s.text;
+            m << s.title + u"|"_s + s.text;
         dialogs::clearShown();
         return m;
     }
@@ -96,24 +97,24 @@ void writeDatabase(const QString& path, const QList<FieldDef>& fields)
     auto f = RecordFile::open(path);
     RecordDatabase tree(*f);
     tree.ensureIndexes();
-    tree.appendItem(-1, u("2024年"), FolderClosedIcon);
-    tree.appendItem(0, u("3月"), FolderClosedIcon);
-    tree.appendItem(1, u("15—张三"), MaleExamIcon);
+    tree.appendItem(-1, u"2024年"_s, FolderClosedIcon);
+    tree.appendItem(0, u"3月"_s, FolderClosedIcon);
+    tree.appendItem(1, u"15—张三"_s, MaleExamIcon);
 }
 
 } // namespace
 
 TEST_P(LoginPageTest, NewUserCreatesSetsPasswordLogsInLocksAndLogsInAgainAfterARestart)
 {
-    const QString chosen = folders.root.filePath(QStringLiteral("病历 资料/Ultra库"));
+    const QString chosen = folders.root.filePath(u"病历 资料/Ultra库"_s);
     QDir().mkpath(QFileInfo(chosen).absolutePath());
     const bool wide = GetParam() == Layout::Wide;
-    const QString expectedPath = wide ? folders.root.filePath(QStringLiteral("病历 资料/ultra库.edb")) : chosen + u(".edb");
+    const QString expectedPath = wide ? folders.root.filePath(u"病历 资料/ultra库.edb"_s) : chosen + u".edb"_s;
     {
         Workstation run(folders, GetParam());
-        EXPECT_EQ(run.password()->text(), u("未设密码可直接登录"));
+        EXPECT_EQ(run.password()->text(), u"未设密码可直接登录"_s);
         EXPECT_EQ(run.password()->echoMode(), QLineEdit::Normal);
-        EXPECT_EQ(run.database()->text(), u("数据库未指定"));
+        EXPECT_EQ(run.database()->text(), u"数据库未指定"_s);
         EXPECT_TRUE(run.find<QLabel>("首次使用提示标签")->isVisible());
         EXPECT_FALSE(run.find<QLabel>("升级数据库标签")->isVisible());
         EXPECT_EQ(run.workingPagesEnabled(), kLocked);
@@ -121,35 +122,35 @@ TEST_P(LoginPageTest, NewUserCreatesSetsPasswordLogsInLocksAndLogsInAgainAfterAR
         dialogs::setNextFileName(chosen);
         run.click("新建数据库按钮");
         EXPECT_EQ(run.messages(),
-                  QStringList{u("新建数据库|") + QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)});
+                  QStringList{u"新建数据库|"_s + QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)});
         EXPECT_EQ(run.database()->text(), expectedPath);
         EXPECT_TRUE(QFile::exists(expectedPath));
         EXPECT_TRUE(QFile::exists(RecordFile::dataPathFor(expectedPath)));
         EXPECT_EQ(run.context.settings().read(SettingKey::DatabasePath), expectedPath);
 
         // The offer: two different entries are refused without a word.
-        auto* offer = run.window.findChild<QDialog*>(u("是否设置软件登录密码窗口"));
+        auto* offer = run.window.findChild<QDialog*>(u"是否设置软件登录密码窗口"_s);
         ASSERT_NE(offer, nullptr);
         EXPECT_TRUE(offer->isVisible());
         EXPECT_EQ(offer->height(), 132);
-        auto* typed = offer->findChild<QLineEdit*>(u("新密码编辑框"));
-        auto* again = offer->findChild<QLineEdit*>(u("新密码确认编辑框"));
+        auto* typed = offer->findChild<QLineEdit*>(u"新密码编辑框"_s);
+        auto* again = offer->findChild<QLineEdit*>(u"新密码确认编辑框"_s);
         QTest::mouseClick(typed, Qt::LeftButton);
-        EXPECT_TRUE(offer->findChild<QRadioButton*>(u("我要设置密码单选框"))->isChecked());
-        QTest::keyClicks(typed, u("12"));
-        QTest::keyClicks(again, u("13"));
-        QTest::mouseClick(offer->findChild<QPushButton*>(u("确认登录密码按钮")), Qt::LeftButton);
+        EXPECT_TRUE(offer->findChild<QRadioButton*>(u"我要设置密码单选框"_s)->isChecked());
+        QTest::keyClicks(typed, u"12"_s);
+        QTest::keyClicks(again, u"13"_s);
+        QTest::mouseClick(offer->findChild<QPushButton*>(u"确认登录密码按钮"_s), Qt::LeftButton);
         EXPECT_TRUE(offer->isVisible());
         EXPECT_EQ(typed->text(), QString());
         EXPECT_EQ(again->text(), QString());
         EXPECT_EQ(run.messages(), QStringList());
-        typed->setText(u("１２ 3"));
-        again->setText(u("123"));
-        QTest::mouseClick(offer->findChild<QPushButton*>(u("确认登录密码按钮")), Qt::LeftButton);
+        typed->setText(u"１２ 3"_s);
+        again->setText(u"123"_s);
+        QTest::mouseClick(offer->findChild<QPushButton*>(u"确认登录密码按钮"_s), Qt::LeftButton);
         EXPECT_FALSE(offer->isVisible());
-        EXPECT_EQ(run.password()->text(), u("123"));
+        EXPECT_EQ(run.password()->text(), u"123"_s);
         EXPECT_EQ(run.password()->echoMode(), QLineEdit::Password);
-        EXPECT_TRUE(verifyPassword(run.context.settings().read(SettingKey::LoginPassword), u("123")));
+        EXPECT_TRUE(verifyPassword(run.context.settings().read(SettingKey::LoginPassword), u"123"_s));
 
         run.login();
         EXPECT_EQ(run.messages(), QStringList());
@@ -164,12 +165,12 @@ TEST_P(LoginPageTest, NewUserCreatesSetsPasswordLogsInLocksAndLogsInAgainAfterAR
         run.pages()->setCurrentIndex(0);
         EXPECT_EQ(run.workingPagesEnabled(), kLocked);
         EXPECT_TRUE(run.loggedIn());
-        QTest::keyClicks(run.password(), u("12"));
+        QTest::keyClicks(run.password(), u"12"_s);
         QTest::keyClick(run.password(), Qt::Key_Return);
-        EXPECT_EQ(run.messages(), QStringList{u("提示|您输入的密码不正确。")});
+        EXPECT_EQ(run.messages(), QStringList{u"提示|您输入的密码不正确。"_s});
         EXPECT_EQ(run.password()->text(), QString());
         EXPECT_EQ(run.workingPagesEnabled(), kLocked);
-        run.password()->setText(u("1 2３"));
+        run.password()->setText(u"1 2３"_s);
         QTest::keyClick(run.password(), Qt::Key_Return);
         EXPECT_EQ(run.workingPagesEnabled(), kOpen);
         EXPECT_EQ(run.pages()->currentIndex(), 1);
@@ -179,7 +180,7 @@ TEST_P(LoginPageTest, NewUserCreatesSetsPasswordLogsInLocksAndLogsInAgainAfterAR
     EXPECT_EQ(again.database()->text(), expectedPath);
     EXPECT_EQ(again.password()->echoMode(), QLineEdit::Password);
     EXPECT_FALSE(again.find<QLabel>("首次使用提示标签")->isVisible());
-    again.password()->setText(u("123"));
+    again.password()->setText(u"123"_s);
     again.login();
     EXPECT_EQ(again.messages(), QStringList());
     EXPECT_TRUE(again.loggedIn());
@@ -190,9 +191,9 @@ TEST_P(LoginPageTest, NewUserCreatesSetsPasswordLogsInLocksAndLogsInAgainAfterAR
 // only when the user says so.
 TEST_P(LoginPageTest, NewDatabaseAsksBeforeReplacingADatabaseUnderTheCompletedName)
 {
-    const QString chosen = folders.root.filePath(QStringLiteral("Ku"));
-    const QString existing = folders.root.filePath(GetParam() == Layout::Wide ? QStringLiteral("ku.edb") : QStringLiteral("Ku.edb"));
-    const QString question = u("询问|数据库“") + existing + u("”已存在，新建将删除其中的全部记录。\r\n是否替换？");
+    const QString chosen = folders.root.filePath(u"Ku"_s);
+    const QString existing = folders.root.filePath(GetParam() == Layout::Wide ? u"ku.edb"_s : u"Ku.edb"_s);
+    const QString question = u"询问|数据库“"_s + existing + u"”已存在，新建将删除其中的全部记录。\r\n是否替换？"_s;
     for (const bool replace : {false, true}) {
         SCOPED_TRACE(replace);
         writeDatabase(existing, recordFields());
@@ -206,7 +207,7 @@ TEST_P(LoginPageTest, NewDatabaseAsksBeforeReplacingADatabaseUnderTheCompletedNa
         auto f = RecordFile::open(existing);
         ASSERT_TRUE(f);
         EXPECT_EQ(f->count(), replace ? 0 : 3);
-        EXPECT_EQ(run.database()->text(), replace ? existing : u("数据库未指定"));
+        EXPECT_EQ(run.database()->text(), replace ? existing : u"数据库未指定"_s);
         EXPECT_EQ(run.context.settings().read(SettingKey::DatabasePath), replace ? existing : QString());
     }
 }
@@ -214,25 +215,31 @@ TEST_P(LoginPageTest, NewDatabaseAsksBeforeReplacingADatabaseUnderTheCompletedNa
 TEST_P(LoginPageTest, NewDatabaseThatCannotBeCreatedSaysSo)
 {
     Workstation run(folders, GetParam());
-    const QString path = folders.root.filePath(QStringLiteral("没有的文件夹/ku.edb"));
+    const QString path = folders.root.filePath(u"没有的文件夹/ku.edb"_s);
     dialogs::setNextFileName(path);
     run.click("新建数据库按钮");
     const QStringList messages = run.messages();
     ASSERT_EQ(messages.size(), 2);
-    EXPECT_EQ(messages.at(1), u("错误|") + login::createFailedMessage(path));
+    EXPECT_EQ(messages.at(1), u"错误|"_s + login::createFailedMessage(path));
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
 TEST_P(LoginPageTest, RefusalsLeaveTheUserLoggedOut)
 {
-    const QString garbage = folders.root.filePath(QStringLiteral("坏.edb"));
+    const QString garbage = folders.root.filePath(u"坏.edb"_s);
     TestFolders::writeFile(garbage, "not a database");
     TestFolders::writeFile(RecordFile::dataPathFor(garbage), "nor this");
-    const QString big = folders.root.filePath(QStringLiteral("大.edb"));
+    const QString big = folders.root.filePath(u"大.edb"_s);
     writeDatabase(big, recordFields());
     QFile(RecordFile::dataPathFor(big)).resize(2144000001);
+    // Another workstation holds this one open: the user must not be sent to
+    // 新建, which would replace it.
+    const QString held = folders.root.filePath(u"在用.edb"_s);
+    writeDatabase(held, recordFields());
+    const auto holder = RecordFile::open(held);
+    ASSERT_TRUE(holder);
 
-    const QString openFailed = u("提示|数据库不正确！\r\n请点击新建按钮新建一个数据库，或点击浏览按钮指定本软件以前创建的数据库。");
+    const QString openFailed = u"提示|数据库不正确！\r\n请点击新建按钮新建一个数据库，或点击浏览按钮指定本软件以前创建的数据库。"_s;
     // The wide layout asks its open failure as a Yes/No question; whatever
     // the answer, the user stays logged out.
     enum Asks { Never, InWideLayout, Always };
@@ -244,21 +251,23 @@ TEST_P(LoginPageTest, RefusalsLeaveTheUserLoggedOut)
         Asks asks;
     };
     const Case cases[] = {
-        {"wrong password", "pX", garbage, {u("提示|密码有误，请重新填写。")}, Never},
-        {"no database", "pw", QString(), {u("提示|请点击新建按钮新建一数据库，或点击浏览按钮指定本软件以前创建的数据库。")}, Never},
+        {"wrong password", "pX", garbage, {u"提示|密码有误，请重新填写。"_s}, Never},
+        {"no database", "pw", QString(), {u"提示|请点击新建按钮新建一数据库，或点击浏览按钮指定本软件以前创建的数据库。"_s}, Never},
         {"not a database", "pw", garbage, {openFailed}, InWideLayout},
-        {"missing database", "pw", folders.root.filePath(QStringLiteral("无.edb")), {openFailed}, InWideLayout},
+        {"missing database", "pw", folders.root.filePath(u"无.edb"_s), {openFailed}, InWideLayout},
+        {"database held by another workstation", "pw", held,
+         {u"提示|数据库“%1”正被另一个程序使用，请先关闭那个程序再登录。"_s.arg(held)}, Never},
         {"data file near its limit, answered No", "pw", big,
-         {u("提示|当前数据库数据量接近上限，请点击新建按钮另建一个数据库。\r\n是否仍登录当前数据库？")}, Always},
+         {u"提示|当前数据库数据量接近上限，请点击新建按钮另建一个数据库。\r\n是否仍登录当前数据库？"_s}, Always},
     };
-    SettingsFile(folders.workingFolders().settingsPath()).write(SettingKey::LoginPassword, hashPassword(u("pw")));
+    SettingsFile(folders.workingFolders().settingsPath()).write(SettingKey::LoginPassword, hashPassword(u"pw"_s));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SettingsFile(folders.workingFolders().settingsPath()).write(SettingKey::DatabasePath, c.database);
         Workstation run(folders, GetParam());
         if (c.asks == Always || (c.asks == InWideLayout && GetParam() == Layout::Wide))
             dialogs::setNextAnswer(false);
-        run.password()->setText(u(c.passwordTyped));
+        run.password()->setText(QString::fromUtf8(c.passwordTyped));
         run.login();
         EXPECT_EQ(run.messages(), c.messages);
         EXPECT_FALSE(run.loggedIn());
@@ -269,7 +278,7 @@ TEST_P(LoginPageTest, RefusalsLeaveTheUserLoggedOut)
 
 TEST_P(LoginPageTest, WithoutPasswordThePromptOrAnEmptyBoxLogsIn)
 {
-    const QString path = folders.root.filePath(QStringLiteral("库 A/超声.edb"));
+    const QString path = folders.root.filePath(u"库 A/超声.edb"_s);
     QDir().mkpath(QFileInfo(path).absolutePath());
     writeDatabase(path, recordFields());
     SettingsFile(folders.workingFolders().settingsPath()).write(SettingKey::DatabasePath, path);
@@ -303,12 +312,12 @@ TEST_P(LoginPageTest, OlderDatabaseIsUpgradedOnlyWhenTheUserAgrees)
     for (const FieldDef& f : recordFields()) {
         if (f.name == fn::addressTitle())
             continue;
-        older.append(f.name == fn::department() ? FieldDef{u("科别"), f.type, f.maxLength} : f);
+        older.append(f.name == fn::department() ? FieldDef{u"科别"_s, f.type, f.maxLength} : f);
     }
-    const QString path = folders.root.filePath(QStringLiteral("旧库.edb"));
+    const QString path = folders.root.filePath(u"旧库.edb"_s);
     writeDatabase(path, older);
     SettingsFile(folders.workingFolders().settingsPath()).write(SettingKey::DatabasePath, path);
-    const QString question = u("提示：|当前数据库需要升级以适应新版软件，升级过程可能要几分钟至十几分钟，请问是否升级？");
+    const QString question = u"提示：|当前数据库需要升级以适应新版软件，升级过程可能要几分钟至十几分钟，请问是否升级？"_s;
 
     Workstation run(folders, GetParam());
     dialogs::setNextAnswer(false);
@@ -334,11 +343,11 @@ TEST_P(LoginPageTest, PasswordGroupChangesTheLoginPassword)
     // The settings page embeds the group; here it stands on its own page.
     QWidget page;
     new PasswordGroup(run.context, &page);
-    const QString prefix = run.layout == Layout::Compact ? u("小") : u("大");
-    auto* old = page.findChild<QLineEdit*>(prefix + u("原密码编辑框"));
-    auto* fresh = page.findChild<QLineEdit*>(prefix + u("新密码编辑框"));
-    auto* confirm = page.findChild<QLineEdit*>(prefix + u("再确认编辑框"));
-    auto* ok = page.findChild<QPushButton*>(prefix + u("密码设置按钮"));
+    const QString prefix = run.layout == Layout::Compact ? u"小"_s : u"大"_s;
+    auto* old = page.findChild<QLineEdit*>(prefix + u"原密码编辑框"_s);
+    auto* fresh = page.findChild<QLineEdit*>(prefix + u"新密码编辑框"_s);
+    auto* confirm = page.findChild<QLineEdit*>(prefix + u"再确认编辑框"_s);
+    auto* ok = page.findChild<QPushButton*>(prefix + u"密码设置按钮"_s);
     ASSERT_TRUE(old && fresh && confirm && ok);
 
     struct Step {
@@ -347,21 +356,21 @@ TEST_P(LoginPageTest, PasswordGroupChangesTheLoginPassword)
         const char* accepted; // the login password afterwards; "" none
     };
     const Step steps[] = {
-        {"", "a１", "a1", u("提示|修改密码成功"), "a1"},   // no password yet: empty old box is right
-        {"a2", "b", "b", u("提示|原密码不正确，请重新输入。"), "a1"},
-        {"a1", "b", "c", u("提示|新密码与确认码不一致，请重新填写。"), "a1"},
-        {"a 1", "", "", u("提示|修改密码成功"), ""},      // empty new password: none asked
+        {"", "a１", "a1", u"提示|修改密码成功"_s, "a1"},   // no password yet: empty old box is right
+        {"a2", "b", "b", u"提示|原密码不正确，请重新输入。"_s, "a1"},
+        {"a1", "b", "c", u"提示|新密码与确认码不一致，请重新填写。"_s, "a1"},
+        {"a 1", "", "", u"提示|修改密码成功"_s, ""},      // empty new password: none asked
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.old);
-        old->setText(u(s.old));
-        fresh->setText(u(s.fresh));
-        confirm->setText(u(s.confirm));
+        old->setText(QString::fromUtf8(s.old));
+        fresh->setText(QString::fromUtf8(s.fresh));
+        confirm->setText(QString::fromUtf8(s.confirm));
         QTest::mouseClick(ok, Qt::LeftButton);
         EXPECT_EQ(run.messages(), QStringList{s.message});
         const QString hash = run.context.settings().read(SettingKey::LoginPassword);
         if (*s.accepted)
-            EXPECT_TRUE(verifyPassword(hash, u(s.accepted)));
+            EXPECT_TRUE(verifyPassword(hash, QString::fromUtf8(s.accepted)));
         else
             EXPECT_EQ(hash, QString());
     }

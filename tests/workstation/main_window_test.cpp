@@ -14,9 +14,10 @@
 #include "workstation/workstation.h"
 #include "tests/app/test_folders.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 struct Window {
     TestFolders folders;
@@ -28,7 +29,7 @@ struct Window {
         , window(context)
     {
     }
-    QTabWidget* pages(const char* name) { return window.findChild<QTabWidget*>(u(name)); }
+    QTabWidget* pages(const char* name) { return window.findChild<QTabWidget*>(QString::fromUtf8(name)); }
 };
 
 class MainWindowTest : public ::testing::TestWithParam<Layout> {};
@@ -37,14 +38,14 @@ TEST_P(MainWindowTest, TitlePagesAndNames)
 {
     Window w(GetParam());
     const bool compact = GetParam() == Layout::Compact;
-    EXPECT_EQ(w.window.windowTitle(), u("澄衡超声工作站 V4.2"));
+    EXPECT_EQ(w.window.windowTitle(), u"澄衡超声工作站 V4.2"_s);
     EXPECT_EQ(w.window.size().height(), compact ? 687 : 822);
     QTabWidget* pages = w.pages(compact ? "小主高级选择夹" : "大主高级选择夹");
     ASSERT_NE(pages, nullptr);
     EXPECT_EQ(pages->geometry(), compact ? QRect(4, 4, 988, 679) : QRect(5, 4, 1264, 813));
-    ASSERT_NE(w.window.findChild<QLabel*>(compact ? u("小提示透明标签") : u("大提示透明标签")), nullptr);
+    ASSERT_NE(w.window.findChild<QLabel*>(compact ? u"小提示透明标签"_s : u"大提示透明标签"_s), nullptr);
 
-    const QStringList captions{u("登录"), u("诊断"), u("记录"), u("设置"), u("知识"), u("帮助")};
+    const QStringList captions{u"登录"_s, u"诊断"_s, u"记录"_s, u"设置"_s, u"知识"_s, u"帮助"_s};
     ASSERT_EQ(pages->count(), 6);
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(pages->tabText(i), captions.at(i));
@@ -62,7 +63,7 @@ TEST_P(MainWindowTest, ReturningToLoginLocksTheWorkingPages)
         EXPECT_TRUE(pages->isTabEnabled(i)) << i;
     EXPECT_EQ(pages->currentIndex(), int(MainWindow::DiagnosisIndex)) << "a login shows the diagnosis page";
     pages->setCurrentIndex(MainWindow::SettingsIndex);
-    w.window.hintLine()->setHint(u("状态"));
+    w.window.hintLine()->setHint(u"状态"_s);
     pages->setCurrentIndex(MainWindow::LoginIndex);
     for (int i = 1; i <= 4; ++i)
         EXPECT_FALSE(pages->isTabEnabled(i)) << i;
@@ -83,22 +84,22 @@ TEST(HintLine, RewritesOnlyOnChangeAndFollowsThePointer)
     auto* gall = new QWidget(&host);
     auto* address = new QWidget(&host);
     HintLine hints(label);
-    QString caption = u("地址");
-    hints.declare(liver, u("器官正常单击勾选"));
-    hints.declare(gall, u("器官正常单击勾选"));
-    hints.declare(address, [&caption] { return u("右击<") + caption + u(">标签"); });
+    QString caption = u"地址"_s;
+    hints.declare(liver, u"器官正常单击勾选"_s);
+    hints.declare(gall, u"器官正常单击勾选"_s);
+    hints.declare(address, [&caption] { return u"右击<"_s + caption + u">标签"_s; });
 
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(liver, &enter);
     QApplication::sendEvent(gall, &enter);
-    EXPECT_EQ(label->text(), u("器官正常单击勾选"));
+    EXPECT_EQ(label->text(), u"器官正常单击勾选"_s);
     EXPECT_EQ(hints.writes(), 1) << "moving between controls with the same hint keeps the label";
 
     QApplication::sendEvent(address, &enter);
-    EXPECT_EQ(label->text(), u("右击<地址>标签"));
-    caption = u("住院号");
+    EXPECT_EQ(label->text(), u"右击<地址>标签"_s);
+    caption = u"住院号"_s;
     QApplication::sendEvent(address, &enter);
-    EXPECT_EQ(label->text(), u("右击<住院号>标签")) << "dynamic hints are read at the moment";
+    EXPECT_EQ(label->text(), u"右击<住院号>标签"_s) << "dynamic hints are read at the moment";
 }
 
 TEST(MainWindowPlacement, CentredOnTheWorkArea)
@@ -122,33 +123,33 @@ TEST(MainWindowStart, CaptureRegionIsCorrectedAsTheShellStarts)
     TestFolders folders;
     const QString settingsPath = folders.workingFolders().settingsPath();
     QDir().mkpath(QFileInfo(settingsPath).absolutePath());
-    SettingsFile(settingsPath).writeValue(u("set"), u("jtqkd"), u("600"));
+    SettingsFile(settingsPath).writeValue(u"set"_s, u"jtqkd"_s, u"600"_s);
     AppContext context(folders.workingFolders(), Layout::Wide);
     MainWindow window(context);
     EXPECT_EQ(window.captureRegion().width, 458);
-    EXPECT_EQ(SettingsFile(settingsPath).readValue(u("set"), u("jtqkd")), u("458"));
+    EXPECT_EQ(SettingsFile(settingsPath).readValue(u"set"_s, u"jtqkd"_s), u"458"_s);
 }
 
 TEST(QtTexts, StandardButtonsAndMenusSpeakChinese)
 {
     QTranslator translator;
     ASSERT_TRUE(installQtChinese(translator)) << "Qt's Chinese texts (qt6-translations-l10n) are missing";
-    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), u("取消"));
-    EXPECT_EQ(QCoreApplication::translate("QWidgetTextControl", "&Copy"), u("复制(&C)"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"取消"_s);
+    EXPECT_EQ(QCoreApplication::translate("QWidgetTextControl", "&Copy"), u"复制(&C)"_s);
     QCoreApplication::removeTranslator(&translator);
 }
 
 TEST(MainWindowToggle, ThirdDoubleClickFlipsTheCompactSetting)
 {
     Window w(Layout::Wide);
-    QLabel* label = w.window.findChild<QLabel*>(u("大提示透明标签"));
+    QLabel* label = w.window.findChild<QLabel*>(u"大提示透明标签"_s);
     ASSERT_NE(label, nullptr);
     const auto value = [&] { return w.context.settings().read(SettingKey::CompactOnly); };
     for (int i = 0; i < 2; ++i)
         QTest::mouseDClick(label, Qt::LeftButton);
     EXPECT_EQ(value(), QString());
     QTest::mouseDClick(label, Qt::LeftButton);
-    EXPECT_EQ(value(), u("只显示小界面"));
+    EXPECT_EQ(value(), u"只显示小界面"_s);
     for (int i = 0; i < 3; ++i)
         QTest::mouseDClick(label, Qt::LeftButton);
     EXPECT_EQ(value(), QString());

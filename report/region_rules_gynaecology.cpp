@@ -1,8 +1,8 @@
 // Uterus and adnexa.
 
-#include "report/region_rules_other_detail.h"
+#include "report/region_rules_by_anatomy.h"
 
-namespace report::other {
+namespace report::rules {
 
 namespace {
 using namespace Qt::StringLiterals;
@@ -15,7 +15,7 @@ const QString kEffusionLine = u"子宫直肠窝积液。"_s;
 Description describeUterus(const RuleInput& in)
 {
     if (has(in, u"子宫附件显示不清"_s))
-        return finish(u"膀胱不充盈，子宫及双附件图象模糊难辨，建议充盈膀胱后复查。"_s, false);
+        return notShown(u"膀胱不充盈，子宫及双附件图象模糊难辨，建议充盈膀胱后复查。"_s, {});
 
     // Slots: position, size, outline, walls, myometrial echo, myometrial
     // lesions, cavity line, endometrium, cavity contents, cervix, pouch.
@@ -23,12 +23,12 @@ Description describeUterus(const RuleInput& in)
     QString size = u"大小mmXmmXmm，"_s;
     QString outline = u"轮廓规整，"_s;
     QString walls = u"前后壁对称，"_s;
-    QString myoEcho = u"子宫肌壁回声均匀，"_s;
-    QString myoLesions;
+    RuleText myoEcho = u"子宫肌壁回声均匀，"_s;
+    RuleText myoLesions;
     QString cavityLine = u"宫腔线居中，"_s;
-    QString endometrium = u"内膜厚mm，"_s;
-    QString cavity;
-    QString cervix;
+    RuleText endometrium = u"内膜厚mm，"_s;
+    RuleText cavity;
+    RuleText cervix;
     QString pouch;
 
     const QString unevenMyometrium = u"子宫肌壁回声不均匀，"_s;
@@ -293,7 +293,7 @@ bool hasEntry(const RuleInput& in, const AdnexalEntry& e)
     return has(in, str(e.name));
 }
 
-QString sentence(const RuleInput& in, const AdnexalEntry& e)
+RuleText sentence(const RuleInput& in, const AdnexalEntry& e)
 {
     return str(e.finding) + doppler(in, str(e.colour), u"。"_s) + str(e.after);
 }
@@ -310,13 +310,13 @@ bool bothOvaries(const RuleInput& in)
 Description describeAdnexa(const RuleInput& in)
 {
     if (has(in, u"显示不清"_s))
-        return finish(u"附件显示不清。"_s, false);
+        return notShown(u"附件显示不清。"_s, {});
 
     // The caller writes the side word in front, unless the text speaks of
     // both ovaries; then each one-sided sentence names its own side.
     const bool both = bothOvaries(in);
     const QString ownSide = in.picks.region() == 23 ? u"右侧"_s : u"左侧"_s;
-    QString text = both ? u"双侧卵巢增大，右侧卵巢大小mmXmm，左侧卵巢大小mmXmm，"_s
+    RuleText text = both ? u"双侧卵巢增大，右侧卵巢大小mmXmm，左侧卵巢大小mmXmm，"_s
                         : u"侧卵巢大小mmXmm，"_s;
     for (const AdnexalEntry& e : kBothOvaries)
         if (hasEntry(in, e))
@@ -347,4 +347,4 @@ Conclusion concludeAdnexa(const RuleInput& in)
     return c;
 }
 
-} // namespace report::other
+} // namespace report::rules

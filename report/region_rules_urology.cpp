@@ -1,8 +1,8 @@
 // Bladder, prostate, seminal vesicles and testes.
 
-#include "report/region_rules_other_detail.h"
+#include "report/region_rules_by_anatomy.h"
 
-namespace report::other {
+namespace report::rules {
 
 namespace {
 using namespace Qt::StringLiterals;
@@ -13,13 +13,13 @@ using namespace Qt::StringLiterals;
 Description describeBladder(const RuleInput& in)
 {
     if (has(in, u"膀胱显示不清"_s))
-        return finish(u"膀胱无尿显示不清。"_s, false);
+        return notShown(u"膀胱无尿显示不清。"_s, {});
 
     // Slots: filling, wall, neck, lumen.
     QString filling = u"膀胱充盈，"_s;
     QString wall = u"壁光滑连续，"_s;
     QString neck;
-    QString lumen;
+    RuleText lumen;
 
     if (has(in, u"膀胱高度充盈"_s))
         filling = u"膀胱高度充盈，大小mmXmmXmm，容量约ml，"_s;
@@ -84,13 +84,13 @@ Conclusion concludeBladder(const RuleInput& in)
 Description describeProstate(const RuleInput& in)
 {
     if (has(in, u"前列腺显示不清"_s))
-        return finish(u"因膀胱无尿，前列腺显示不清。"_s, false);
+        return notShown(u"因膀胱无尿，前列腺显示不清。"_s, {});
 
     // Slots: shape, size, capsule, parenchyma, lesions, zones, urethra.
     QString shape = u"前列腺形态规则，"_s;
     QString capsule = u"包膜连续，"_s;
-    QString parenchyma = u"实质回声均匀，"_s;
-    QString lesions;
+    RuleText parenchyma = u"实质回声均匀，"_s;
+    RuleText lesions;
     QString zones = u"内外腺比例正常，"_s;
     QString urethra;
 
@@ -190,14 +190,14 @@ bool svAnyOnSide(const RuleInput& in, const QString& side)
 }
 
 // One side's part: its normal statement when nothing of that side is picked.
-QString svPart(const RuleInput& in, const QString& side)
+RuleText svPart(const RuleInput& in, const QString& side)
 {
     if (svHas(in, SvFinding::Absent, side))
         return side + u"侧精囊未探及。"_s;
     QString size = u"大小正常，"_s;
     QString wall = u"囊壁光滑完整，"_s;
-    QString content = u"内部透声好，"_s;
-    QString lesions;
+    RuleText content = u"内部透声好，"_s;
+    RuleText lesions;
     if (svHas(in, SvFinding::Chronic, side)) {
         size = u"大小正常/稍小，"_s;
         wall = u"囊壁增厚毛糙，回声增强，"_s;
@@ -285,10 +285,10 @@ Description describeTestis(const RuleInput& in)
     // Slots after the side word: size, capsule, parenchyma, focal lesions,
     // epididymis, tunica vaginalis, spermatic cord.
     QString size = u"侧睾丸大小形态正常，"_s;
-    QString parenchyma = u"实质回声细密，分布均匀，"_s;
-    QString epididymis = u"附睾头大小形态正常，内未见明显占位性回声，"_s;
+    RuleText parenchyma = u"实质回声细密，分布均匀，"_s;
+    RuleText epididymis = u"附睾头大小形态正常，内未见明显占位性回声，"_s;
     QString tunica;
-    QString cord;
+    RuleText cord;
 
     if (has(in, u"睾丸炎"_s)) {
         size = u"侧睾丸肿大，大小mmXmmXmm，"_s;
@@ -333,4 +333,4 @@ Conclusion concludeTestis(const RuleInput& in)
     return conclusionOf(sideWord(in, 17) + u"侧"_s + joinPhrases(p, u"伴"_s));
 }
 
-} // namespace report::other
+} // namespace report::rules

@@ -1,8 +1,8 @@
 // Body surface and the leg vessels.
 
-#include "report/region_rules_other_detail.h"
+#include "report/region_rules_by_anatomy.h"
 
-namespace report::other {
+namespace report::rules {
 
 namespace {
 using namespace Qt::StringLiterals;
@@ -117,7 +117,7 @@ const SentenceEntry kSurface[] = {
 
 Description describeBodySurface(const RuleInput& in)
 {
-    QString text;
+    RuleText text;
     for (const SentenceEntry& e : kSurface)
         if (has(in, str(e.name)))
             text += str(e.finding) + doppler(in, str(e.colour), u"。"_s);
@@ -185,10 +185,10 @@ const SentenceEntry kLegVeins[] = {
 // A paragraph of the picked findings, or the normal statement of that vessel
 // system when none is picked.
 template <std::size_t N>
-QString legParagraph(const RuleInput& in, const QString& side, const SentenceEntry (&entries)[N],
+RuleText legParagraph(const RuleInput& in, const QString& side, const SentenceEntry (&entries)[N],
                      const QString& normal)
 {
-    QString body;
+    RuleText body;
     for (const SentenceEntry& e : entries)
         if (has(in, str(e.name)))
             body += str(e.finding) + doppler(in, str(e.colour), u"。"_s);
@@ -205,10 +205,10 @@ Description describeLeg(const RuleInput& in)
     // valve incompetence cannot be described at all.
     const RuleInput withDoppler{in.picks, in.side, true};
     const QString side = sideWord(in, 30);
-    const QString arteries = legParagraph(
+    const RuleText arteries = legParagraph(
         withDoppler, side, kLegArteries,
         u"股总、股深、股浅、腘、胫前、胫后、足背动脉走行正常，血管管壁不厚，管腔内径正常，内膜连续性完整光滑，血管腔内透声好，CDFI管腔内血流信号充盈完整，PW频谱形态、流速、阻力指数等在正常范围。"_s);
-    const QString veins = legParagraph(
+    const RuleText veins = legParagraph(
         withDoppler, side, kLegVeins,
         u"股总、股深、股浅、腘、胫前、胫后、大隐、小隐静脉走行正常，内膜显示清晰，深静脉瓣膜显示清晰，开启自然，血管腔内无异常回声，探头加压后管腔能被完全压瘪，血流信号充盈良好。CDFI示血流回流通畅，瓦氏试验、远端肢体挤压试验未见异常反流。"_s);
     Description d = finish(arteries + u"\r\n"_s + veins, false);
@@ -229,4 +229,4 @@ Conclusion concludeLeg(const RuleInput& in)
     return conclusionOf(joinPhrases(p, u"，"_s));
 }
 
-} // namespace report::other
+} // namespace report::rules

@@ -1,8 +1,8 @@
 // Eyes, breasts and the heart.
 
-#include "report/region_rules_other_detail.h"
+#include "report/region_rules_by_anatomy.h"
 
-namespace report::other {
+namespace report::rules {
 
 namespace {
 using namespace Qt::StringLiterals;
@@ -26,7 +26,7 @@ Description describeEye(const RuleInput& in)
     if (lens.isEmpty())
         lens = u"晶状体透声好，"_s;
 
-    QString vitreous;
+    RuleText vitreous;
     if (has(in, u"玻璃体出血"_s))
         vitreous += u"玻璃体内见点状/团块状弱回声，分布不均，运动及后运动明显"_s
             + doppler(in, u"，CDFI其内未见血流信号，"_s, u"，"_s);
@@ -45,7 +45,7 @@ Description describeEye(const RuleInput& in)
     if (vitreous.isEmpty())
         vitreous = u"玻璃体透声好，"_s;
 
-    QString retina;
+    RuleText retina;
     if (has(in, u"完全性视网膜脱离"_s))
         retina += u"玻璃体内见条带状强回声呈V形，尖端与视盘相连，两端与周边球壁相连，后运动不明显"_s
             + doppler(in, u"，CDFI光带上见与视网膜中央动静脉相延续的血流信号，"_s, u"，"_s);
@@ -56,7 +56,7 @@ Description describeEye(const RuleInput& in)
         retina += u"眼球周边部见数个弧形/半球形条带状强回声凸向玻璃体，与视盘不相连，其下为无回声区"_s
             + doppler(in, u"，CDFI光带上见较丰富血流信号，呈低速动脉频谱，"_s, u"，"_s);
 
-    QString mass;
+    RuleText mass;
     if (has(in, u"视网膜母细胞瘤"_s))
         mass += u"眼球后部见一自球壁向玻璃体隆起的不规则实性团块，大小mmXmmXmm，内部回声不均，内见斑块状强回声伴声影"_s
             + doppler(in, u"，CDFI团块内见与视网膜中央动静脉相延续的血流信号，"_s, u"，"_s);
@@ -64,7 +64,7 @@ Description describeEye(const RuleInput& in)
         mass += u"球壁见一蘑菇状/半球形实性团块突向玻璃体，大小mmXmmXmm，边界清晰，前部回声强，向后渐减低呈挖空征，可见脉络膜凹陷"_s
             + doppler(in, u"，CDFI团块内见丰富血流信号，呈高速低阻动脉频谱，"_s, u"，"_s);
 
-    const QString text = sideWord(in, 1) + u"眼轴长mm，晶状体厚mm，"_s
+    const RuleText text = sideWord(in, 1) + u"眼轴长mm，晶状体厚mm，"_s
         + u"眼球大小形态正常，"_s + u"眼球壁光滑，层次清晰，"_s + lens + vitreous + retina + mass
         + u"球后组织及视神经显示清晰，"_s
         + (in.colourReport ? u"CDFI眼球壁无血流信号，视网膜中央动静脉可见。"_s : QString());
@@ -130,9 +130,9 @@ Description describeBreast(const RuleInput& in)
     QString layers = u"结构层次清晰，"_s;
     QString cooper = u"Cooper氏韧带走行正常，"_s;
     const QString normalGland = u"腺体回声规整，"_s;
-    QString gland = normalGland;
+    RuleText gland = normalGland;
     QString ducts = u"乳头下导管不宽，"_s;
-    QString lesions;
+    RuleText lesions;
 
     // The hyperplasia group describes the glandular layer once, the most
     // telling type last so that it stands.
@@ -252,4 +252,4 @@ Conclusion concludeHeart(const RuleInput& in)
     return conclusionOf(u"心。"_s);
 }
 
-} // namespace report::other
+} // namespace report::rules

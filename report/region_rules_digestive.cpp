@@ -1,8 +1,8 @@
 // Stomach, bowel and appendix.
 
-#include "report/region_rules_other_detail.h"
+#include "report/region_rules_by_anatomy.h"
 
-namespace report::other {
+namespace report::rules {
 
 namespace {
 using namespace Qt::StringLiterals;
@@ -19,13 +19,13 @@ Description describeStomach(const RuleInput& in)
     QString retention = u"胃内未见潴留食物，"_s;
     QString layers = u"胃壁层次均匀清晰连续，"_s;
     QString thickness = u"胃壁厚度正常，"_s;
-    QString mucosa = u"粘膜皱襞无明显增粗，"_s;
-    QString lesions;
-    QString veins;
+    RuleText mucosa = u"粘膜皱襞无明显增粗，"_s;
+    RuleText lesions;
+    RuleText veins;
     QString position = u"胃小弯高于脐，"_s;
     QString peristalsis = u"胃蠕动正常，"_s;
     QString pylorus = u"幽门开放自然，"_s;
-    QString bulb = u"十二指肠球形态大小及内部回声未见异常，"_s;
+    RuleText bulb = u"十二指肠球形态大小及内部回声未见异常，"_s;
 
     const QString cancerFlow = u"，CDFI增厚胃壁内见较丰富血流信号，"_s;
     if (has(in, u"胃下垂"_s)) {
@@ -55,7 +55,7 @@ Description describeStomach(const RuleInput& in)
         bulb = u"十二指肠球部壁增厚，厚mm，回声减低，球腔变形，激惹明显"_s
             + doppler(in, u"，CDFI球壁内血流信号稍增多，"_s, u"，"_s);
     if (has(in, u"十二指肠溃疡"_s)) {
-        const QString ulcer = u"十二指肠球部变形，前/后壁局限性增厚，厚mm，粘膜面见一凹陷，大小mmXmm，底部见强回声斑附着"_s
+        const RuleText ulcer = u"十二指肠球部变形，前/后壁局限性增厚，厚mm，粘膜面见一凹陷，大小mmXmm，底部见强回声斑附着"_s
             + doppler(in, u"，CDFI溃疡周边见少许血流信号，"_s, u"，"_s);
         bulb = bulbitis ? bulb + ulcer : ulcer;
     }
@@ -145,8 +145,8 @@ Description describeBowel(const RuleInput& in)
     QString loops;
     QString wall = u"肠壁未见增厚，"_s;
     QString peristalsis = u"肠蠕动正常，"_s;
-    QString masses;
-    QString mesentery;
+    RuleText masses;
+    RuleText mesentery;
 
     if (has(in, u"空肠梗阻"_s))
         loops += u"左上腹空肠肠管扩张，内径mm，肠腔内积液积气，粘膜皱襞呈琴键征，"_s;
@@ -223,7 +223,7 @@ Description describeAppendix(const RuleInput& in)
     const QString fecalith = has(in, u"阑尾粪石"_s)
         ? u"，腔内见一强回声团伴声影，大小mmXmm"_s
         : QString();
-    QString text;
+    RuleText text;
     switch (appendicitisOf(in)) {
     case Appendicitis::None:
         return {};
@@ -273,4 +273,4 @@ Conclusion concludeAppendix(const RuleInput& in)
     return conclusionOf(phrase + u"。"_s);
 }
 
-} // namespace report::other
+} // namespace report::rules

@@ -1,8 +1,9 @@
 #pragma once
-// Shared plumbing of the phrase rules in region_rules_other*.cpp: asking for a
-// picked disease, Doppler clauses that follow the report type, the one-sentence
-// punctuation of a region (report::asOneSentence), and "伴"/"，"-joined
-// impression phrases (report::joinPhrases, report::conclusionOf).
+// The phrase rules of every region with a disease list, one describe/conclude
+// pair per region, written with the tools of rule_text.h. The registry in
+// region_rules.cpp maps region numbers to these pairs; each pair lives in the
+// file of its anatomy. The kidney, eye, breast, testis, adnexa and leg rules
+// serve both sides; the side word comes with the call.
 
 #include "report/region_rules.h"
 #include "report/rule_text.h"
@@ -10,26 +11,9 @@
 #include <QString>
 #include <QStringList>
 
-namespace report::other {
+namespace report::rules {
 
-// True when the disease with this list name is picked for the rule's region.
-bool has(const RuleInput& in, const QString& listName);
-
-// The side word of a paired region: the caller's side when given, otherwise
-// the side the region itself stands for ("右" for rightRegion, "左" else).
-QString sideWord(const RuleInput& in, int rightRegion);
-
-// A lesion's Doppler clause: `colour` under "彩超报告", under "B超报告" the
-// closing mark of the clause instead. The result carries an invisible tag so
-// that finish() can tell whether a Doppler position survived into the text,
-// even when a later test overwrote the slot that held it.
-QString doppler(const RuleInput& in, const QString& colour, const QString& mark);
-
-// Strips the Doppler tags, sets OwnDoppler from them and, when asked, reads
-// the text as one sentence.
-Description finish(QString text, bool asOneSentence);
-
-// The rules of each region family.
+// region_rules_eye_breast_heart.cpp
 Description describeEye(const RuleInput& in);
 Conclusion concludeEye(const RuleInput& in);
 Description describeBreast(const RuleInput& in);
@@ -37,6 +21,31 @@ Conclusion concludeBreast(const RuleInput& in);
 Description describeHeart(const RuleInput& in);
 Conclusion concludeHeart(const RuleInput& in);
 
+// region_rules_carotid.cpp
+Description describeCarotid(const RuleInput& in);
+Conclusion concludeCarotid(const RuleInput& in);
+
+// region_rules_thyroid.cpp
+Description describeThyroid(const RuleInput& in);
+Conclusion concludeThyroid(const RuleInput& in);
+
+// region_rules_liver.cpp
+Description describeLiver(const RuleInput& in);
+Conclusion concludeLiver(const RuleInput& in);
+
+// region_rules_upper_abdomen.cpp
+Description describeGallbladder(const RuleInput& in);
+Conclusion concludeGallbladder(const RuleInput& in);
+Description describePancreas(const RuleInput& in);
+Conclusion concludePancreas(const RuleInput& in);
+Description describeSpleen(const RuleInput& in);
+Conclusion concludeSpleen(const RuleInput& in);
+
+// region_rules_kidney.cpp
+Description describeKidney(const RuleInput& in);
+Conclusion concludeKidney(const RuleInput& in);
+
+// region_rules_digestive.cpp
 Description describeStomach(const RuleInput& in);
 Conclusion concludeStomach(const RuleInput& in);
 Description describeBowel(const RuleInput& in);
@@ -44,6 +53,7 @@ Conclusion concludeBowel(const RuleInput& in);
 Description describeAppendix(const RuleInput& in);
 Conclusion concludeAppendix(const RuleInput& in);
 
+// region_rules_urology.cpp
 Description describeBladder(const RuleInput& in);
 Conclusion concludeBladder(const RuleInput& in);
 Description describeProstate(const RuleInput& in);
@@ -53,11 +63,13 @@ Conclusion concludeSeminalVesicles(const RuleInput& in);
 Description describeTestis(const RuleInput& in);
 Conclusion concludeTestis(const RuleInput& in);
 
+// region_rules_gynaecology.cpp
 Description describeUterus(const RuleInput& in);
 Conclusion concludeUterus(const RuleInput& in);
 Description describeAdnexa(const RuleInput& in);
 Conclusion concludeAdnexa(const RuleInput& in);
 
+// region_rules_pregnancy.cpp
 Description describeVeryEarlyPregnancy(const RuleInput& in);
 Conclusion concludeVeryEarlyPregnancy(const RuleInput& in);
 Description describeEarlyPregnancy(const RuleInput& in);
@@ -67,9 +79,10 @@ Conclusion concludeSecondTrimester(const RuleInput& in);
 Description describeLatePregnancy(const RuleInput& in);
 Conclusion concludeLatePregnancy(const RuleInput& in);
 
+// region_rules_body_surface_legs.cpp
 Description describeBodySurface(const RuleInput& in);
 Conclusion concludeBodySurface(const RuleInput& in);
 Description describeLeg(const RuleInput& in);
 Conclusion concludeLeg(const RuleInput& in);
 
-} // namespace report::other
+} // namespace report::rules

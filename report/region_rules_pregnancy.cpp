@@ -1,8 +1,8 @@
 // The four stages of pregnancy: 早早孕, 早孕, 早中孕 and 中晚孕.
 
-#include "report/region_rules_other_detail.h"
+#include "report/region_rules_by_anatomy.h"
 
-namespace report::other {
+namespace report::rules {
 
 namespace {
 using namespace Qt::StringLiterals;
@@ -13,15 +13,15 @@ const QString kEffusionLine = u"子宫直肠窝积液。"_s;
 // an intrauterine device, fluid beside the sac, the cervix and the pouch.
 struct EarlySlots {
     QString uterus = u"子宫增大，大小mmXmmXmm，"_s;
-    QString sac;
+    RuleText sac;
     QString embryo;
     QString perisac;
-    QString fibroids;
+    RuleText fibroids;
     QString device;
-    QString cervix;
+    RuleText cervix;
     QString pouch;
 
-    QString joined() const
+    RuleText joined() const
     {
         return uterus + sac + embryo + perisac + fibroids + device + cervix + pouch;
     }
@@ -163,12 +163,12 @@ Description describeSecondTrimester(const RuleInput& in)
     // A fixed frame, then skull, cord, spine, femur, heart, abdomen,
     // placenta, amniotic fluid and the umbilical artery Doppler.
     QString skull = u"颅骨光环完整，双顶径mm，头围mm，"_s;
-    QString cord;
+    RuleText cord;
     QString spine = u"脊柱排列规整，顶臀长mm，"_s;
-    QString heart = u"可见胎心博动及胎动，心率次/分，律齐，"_s;
+    RuleText heart = u"可见胎心博动及胎动，心率次/分，律齐，"_s;
     QString abdomen;
-    QString placenta = u"胎盘0级附着于壁，厚mm，"_s;
-    QString cordDoppler = doppler(in, u"，脐动脉血流S/D=。"_s, u"。"_s);
+    RuleText placenta = u"胎盘0级附着于壁，厚mm，"_s;
+    RuleText cordDoppler = doppler(in, u"，脐动脉血流S/D=。"_s, u"。"_s);
 
     if (has(in, u"脐带绕颈"_s))
         cord += u"颈部见U形/W形脐带压迹"_s + doppler(in, u"，CDFI颈部见环绕的脐带血流信号，"_s, u"，"_s);
@@ -238,17 +238,17 @@ Description describeLatePregnancy(const RuleInput& in)
     QString ventricles = u"侧脑室未见扩张，"_s;
     QString fossa = u"后颅窝池未见增宽，"_s;
     QString face;
-    QString cord = u"无脐带绕颈，"_s;
+    RuleText cord = u"无脐带绕颈，"_s;
     QString spine = u"脊柱连续整齐，"_s;
     QString femur = u"股骨长mm，"_s;
-    QString heart = u"四腔心切面可见，心率次/分，律齐，"_s;
+    RuleText heart = u"四腔心切面可见，心率次/分，律齐，"_s;
     QString lungs = u"双侧胎肺呈均匀中等回声，"_s;
     QString abdominalWall = u"腹壁完整，"_s;
     QString abdomen = u"肝脏、胃泡、肾、膀胱可见，"_s;
-    QString placenta = u"胎盘位于子宫壁，厚mm，成熟度级，下缘距宫颈内口mm，"_s;
+    RuleText placenta = u"胎盘位于子宫壁，厚mm，成熟度级，下缘距宫颈内口mm，"_s;
     QString fluid = u"羊水深径mm，羊水指数mm，"_s;
-    QString vessels = u"脐带可见2根脐动脉及1根脐静脉"_s;
-    QString cordDoppler = doppler(in, u"，脐动脉血流S/D=。"_s, u"。"_s);
+    RuleText vessels = u"脐带可见2根脐动脉及1根脐静脉"_s;
+    RuleText cordDoppler = doppler(in, u"，脐动脉血流S/D=。"_s, u"。"_s);
 
     if (has(in, u"脐带绕颈"_s))
         cord = u"颈部见U形/W形脐带压迹"_s + doppler(in, u"，CDFI颈部见环绕的脐带血流信号，"_s, u"，"_s);
@@ -376,4 +376,4 @@ Conclusion concludeLatePregnancy(const RuleInput& in)
     return conclusionOf(joinPhrases(p, u"，"_s));
 }
 
-} // namespace report::other
+} // namespace report::rules
