@@ -1,6 +1,7 @@
 #include "capture/ui/capture_panel.h"
 
 #include "app/ui/app_context.h"
+#include "app/ui/dialogs.h"
 #include "app/ui/hint_line.h"
 #include "capture/frame_grabber.h"
 #include "capture/ui/capture_services.h"
@@ -21,6 +22,10 @@ CapturePanel::CapturePanel(AppContext& context, CaptureServices& services, const
     m_canvas = new DiagnosisCanvas(context.layout(), services.compose, places.diagnosisCanvas, page);
     connect(m_canvas, &DiagnosisCanvas::changedByHand, this, &CapturePanel::diagnosisPictureChangedByHand);
     connect(&services.grabber, &FrameGrabber::diagnosisPictureChanged, m_canvas, &DiagnosisCanvas::refresh);
+    // A grab that wrote no file says so, whichever way it was asked for.
+    connect(&services.grabber, &FrameGrabber::grabFailed, this, [page](const QString& error) {
+        dialogs::error(page->window(), dialogs::noticeTitle(), u"图片未采集成功：%1"_s.arg(error));
+    });
     if (HintLine* hints = context.hints())
         hints->declare(m_canvas, u"诊断图片为一幅时双击可清除，诊断图片为两幅时，其中一幅图片被双击，可将其清除。"_s);
 }

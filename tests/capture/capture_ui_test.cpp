@@ -380,3 +380,20 @@ TEST(FolderSizeWarning, ShownAtStartOnlyBeforeTen)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CaptureUiFailure, AGrabThatCannotWriteSaysSo)
+{
+    CaptureFixture f(Layout::Compact);
+    // A file where the picture folder should be: no folder, no picture.
+    TestFolders::writeFile(desktopPictureFolder(f.folders.desktop()), "in the way");
+    ASSERT_TRUE(f.startAndWait());
+    dialogs::clearShown();
+    QTest::mouseClick(f.control("采集图像按钮"), Qt::LeftButton);
+    EXPECT_EQ(f.pictures.count(), 0);
+    ASSERT_EQ(dialogs::shown().size(), 1);
+    EXPECT_TRUE(dialogs::shown().at(0).text.startsWith(u"图片未采集成功"_s));
+}
+
+} // namespace
