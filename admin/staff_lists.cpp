@@ -6,27 +6,6 @@
 
 using namespace Qt::StringLiterals;
 
-QString withoutSpaces(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c != QLatin1Char(' ') && c != QChar(0x3000))
-            out += c;
-    }
-    return out;
-}
-
-QString unstorableNameMessage(const QString& name)
-{
-    static const QString kBreaking = u"§=[];\r\n"_s;
-    for (const QChar c : name) {
-        if (kBreaking.contains(c))
-            return u"名称中不能含有“§”、“=”、“[”、“]”、“;”或换行符，请修改后再操作。"_s;
-    }
-    return {};
-}
-
 StaffLists::StaffLists(SettingsFile& settings, QObject* parent)
     : QObject(parent)
     , m_settings(settings)

@@ -13,19 +13,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/settings_values.h" // withoutSpaces, unstorableNameMessage
+
 class SettingsFile;
-
-// Names and search words typed by users are used without any blanks
-// (half-width or full-width).
-QString withoutSpaces(const QString& text);
-
-// A name that would break the settings file cannot be stored: a department
-// name is a key of the file (so "=", "[", "]" and a leading ";" would be read
-// back as something else), a doctor list is "§"-separated, and every entry is
-// one line. Returns the message that tells the user why, or an empty text
-// when the name can be stored.
-QString unstorableNameMessage(const QString& name);
-inline bool isStorableName(const QString& name) { return unstorableNameMessage(name).isEmpty(); }
 
 class StaffLists : public QObject {
     Q_OBJECT

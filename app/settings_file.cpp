@@ -91,6 +91,25 @@ int findKey(const QStringList& lines, const SectionRange& r, const QString& key)
 
 } // namespace
 
+namespace ini {
+
+bool isSectionLine(const QString& line, QString* name)
+{
+    return ::isSectionLine(line, name);
+}
+
+bool isEntryLine(const QString& line, QString* key, QString* value)
+{
+    return ::isEntryLine(line, key, value);
+}
+
+bool sameName(const QString& a, const QString& b)
+{
+    return ::sameName(a, b);
+}
+
+} // namespace ini
+
 SettingsFile::SettingsFile(QString path)
     : m_path(std::move(path))
 {

@@ -46,6 +46,18 @@ private:
     QString m_path;
 };
 
+// The line grammar every INI file of the workstation shares, for stores that
+// keep their own line order on top of it.
+namespace ini {
+// "[name]": the trimmed name between "[" and the first "]".
+bool isSectionLine(const QString& line, QString* name);
+// "key=value": the trimmed key and value; blank lines and ";" comments are
+// not entries.
+bool isEntryLine(const QString& line, QString* key, QString* value);
+// Section and key names compare without regard to letter case.
+bool sameName(const QString& a, const QString& b);
+} // namespace ini
+
 // Text to integer as settings are read: leading blanks skipped, an optional
 // sign and the digits that follow; anything that is not a number gives 0.
 int settingToInt(const QString& text);

@@ -1,5 +1,7 @@
 #include "app/settings_values.h"
 
+#include <algorithm>
+
 #include "app/settings_keys.h"
 
 QString addressCaption(const QString& code)
@@ -28,4 +30,26 @@ QString joinNameList(const QStringList& names)
     for (const QString& n : names)
         text += n + listSeparator();
     return text;
+}
+
+QString withoutSpaces(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c != QLatin1Char(' ') && c != QChar(0x3000))
+            out += c;
+    }
+    return out;
+}
+
+QString unstorableNameMessage(const QString& name)
+{
+    using namespace Qt::StringLiterals;
+    static const QString kBreaking = u"§=[];\r\n"_s;
+    const bool breaks = std::any_of(name.begin(), name.end(), [](QChar c) { return kBreaking.contains(c); })
+        || name.contains(u"★◎◆"_s) || name.contains(u"△▲"_s);
+    if (breaks)
+        return u"名称中不能含有“§”、“=”、“[”、“]”、“;”、“★◎◆”、“△▲”或换行符，请修改后再操作。"_s;
+    return {};
 }

@@ -13,3 +13,17 @@ QString addressCaption(const QString& code);
 // separator is dropped, as are empty names).
 QStringList splitNameList(const QString& text);
 QString joinNameList(const QStringList& names);
+
+// Names and search words typed by users are used without any blanks
+// (half-width or full-width).
+QString withoutSpaces(const QString& text);
+
+// A name that would break the file it is stored in cannot be stored. Names
+// become keys or section headers of INI files (so "=", "[", "]" and a
+// leading ";" would be read back as something else), staff lists are
+// "§"-separated, the personal template stores join a description and a
+// conclusion with "★◎◆" and store line breaks as "△▲", and every entry is
+// one line. One rule for every such name: returns the message that tells the
+// user why, or an empty text when the name can be stored.
+QString unstorableNameMessage(const QString& name);
+inline bool isStorableName(const QString& name) { return unstorableNameMessage(name).isEmpty(); }

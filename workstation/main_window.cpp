@@ -14,6 +14,7 @@
 #include "admin/staff_lists.h"
 #include "admin/ui/password_offer_window.h"
 #include "admin/ui/settings_page.h"
+#include "admin/ui/settings_places.h"
 #include "app/app_resources.h"
 #include "app/clock.h"
 #include "app/ui/app_context.h"
@@ -29,10 +30,16 @@
 #include "capture/ui/grab_key.h"
 #include "help/ui/help_page.h"
 #include "help/ui/knowledge_page.h"
+#include "output/logo_choice.h"
+#include "output/ui/logo_window.h"
+#include "output/ui/report_output_controls.h"
 #include "records/record_session.h"
 #include "records/ui/login_page.h"
 #include "records/ui/record_page.h"
+#include "report/personal_stores.h"
 #include "report/ui/diagnosis_page.h"
+#include "report/ui/diagnosis_places.h"
+#include "report/ui/organ_selection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -68,8 +75,8 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent, std::unique_ptr<Fra
                                  desktopPictureFolder(context.folders().desktopFolder),
                                  context.layout() == Layout::Compact ? QSize(472, 184) : QSize(592, 231), this))
     , m_capture(std::make_unique<CaptureServices>(CaptureServices{*m_frameSource, *m_grabber, *m_pictures, *m_compose}))
-    , m_logoOffsets(LogoOffsets::load(context.settings()))
-    , m_reportLogo(loadReportLogo(context.settings(), context.folders().accessoryFolder))
+    , m_personalTemplates(new report::PersonalTemplates(context.folders().accessoryFolder, this))
+    , m_logoChoice(new output::LogoChoice(context.settings(), context.folders().accessoryFolder, this))
 {
     const Layout layout = context.layout();
     setObjectName(layout == Layout::Compact ? QStringLiteral("小主窗口") : QStringLiteral("大主窗口"));
@@ -109,6 +116,10 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent, std::unique_ptr<Fra
         m_pages->addTab(m_pageList.at(i), QString::fromUtf8(captions[i]));
     m_pages->setCurrentIndex(LoginIndex);
     enableWorkingPages(false);
+
+    // Personal templates: the window "个人模板" and the wide template pages.
+    static_cast<DiagnosisPage*>(m_pageList.at(DiagnosisIndex))->attachPersonalTemplates(*m_personalTemplates);
+    attachReportOutput();
 
     connect(m_pages, &QTabWidget::currentChanged, this, &MainWindow::pageChanged);
     connect(m_loginPage, &LoginPage::loggedIn, this, [this] {
@@ -174,6 +185,7 @@ void MainWindow::grabByHotKey()
 MainWindow::~MainWindow()
 {
     m_context.setHints(nullptr);
+    delete m_logoWindow;
     // The pages go first: they use the services until the end, and the
     // record database closes with them.
     disconnect(m_pages, nullptr, this, nullptr);
@@ -190,6 +202,30 @@ void MainWindow::placeOnWorkArea(const QRect& workArea)
     const int designedWidth = clientSize(m_context.layout()).width() + 6;
     const int left = std::max(workArea.x(), std::min(50, workArea.x() + workArea.width() - designedWidth));
     move(left, centredTop(bottom, designedOuterHeight(m_context.layout())));
+}
+
+void MainWindow::attachReportOutput()
+{
+    // Printing, export and the medical logo on the diagnosis and record
+    // pages; the settings page carries the logo check box too.
+    const Layout layout = m_context.layout();
+    auto* diagnosis = qobject_cast<DiagnosisPage*>(m_pageList.at(DiagnosisIndex));
+    auto* records = qobject_cast<RecordPage*>(m_pageList.at(RecordIndex));
+    auto* settings = m_pageList.at(SettingsIndex);
+
+    m_diagnosisPrinting = new output::ReportOutputControls(
+        m_context, *m_reportOptions, *m_logoChoice, output::ReportSource::DiagnosisPage,
+        [diagnosis] { return diagnosis->reportValues(); }, diagnosis, diagnosis_places::kPrintButton);
+    m_diagnosisPrinting->setBeforeExport([diagnosis] { diagnosis->selection().clearSelection(); });
+    m_recordPrinting = new output::ReportOutputControls(
+        m_context, *m_reportOptions, *m_logoChoice, output::ReportSource::RecordPage,
+        [records] { return records->reportValues(); }, records, record_places::kPrintButton);
+
+    m_logoWindow = new output::LogoWindow(m_context, *m_logoChoice, this);
+    auto* diagnosisLogo = new output::LogoCheckBox(m_context, *m_logoChoice, *m_logoWindow, diagnosis);
+    placeControl(diagnosisLogo, layout, "显示标志选择框", diagnosis_places::kLogoCheckBox);
+    auto* settingsLogo = new output::LogoCheckBox(m_context, *m_logoChoice, *m_logoWindow, settings);
+    placeControl(settingsLogo, layout, "设置显示标志选择框", settings_places::kLogoCheckBox);
 }
 
 void MainWindow::enableWorkingPages(bool on)

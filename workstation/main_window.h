@@ -15,8 +15,6 @@
 #include "capture/capture_region.h"
 #include "capture/frame_source.h"
 #include "capture/platform/global_hot_key.h"
-#include "output/logo_offsets.h"
-#include "output/report_logo.h"
 
 class AppContext;
 class CapturedImageList;
@@ -34,6 +32,15 @@ class StaffLists;
 
 namespace records {
 class RecordSession;
+}
+namespace report {
+class PersonalTemplates;
+}
+
+namespace output {
+class LogoChoice;
+class LogoWindow;
+class ReportOutputControls;
 }
 
 class MainWindow : public QMainWindow {
@@ -56,6 +63,9 @@ public:
     records::RecordSession& recordSession() const { return *m_recordSession; }
     StaffLists& staffLists() const { return *m_staffLists; }
     ReportOptions& reportOptions() const { return *m_reportOptions; }
+    // The personal template and note stores; filing and export call its
+    // collapseTemplateTree().
+    report::PersonalTemplates& personalTemplates() const { return *m_personalTemplates; }
     // The capture and output settings, read (and corrected) as the shell starts.
     CaptureRegion captureRegion() const;
     CaptureMode captureMode() const;
@@ -63,8 +73,11 @@ public:
     // the composed diagnosis picture.
     CaptureServices& capture() const { return *m_capture; }
     GrabKey* grabKey() const { return m_grabKey; }
-    const LogoOffsets& logoOffsets() const { return m_logoOffsets; }
-    const QImage& reportLogo() const { return m_reportLogo; }
+    output::LogoChoice& logoChoice() const { return *m_logoChoice; }
+    // The "打印报告" buttons of the diagnosis and record pages, the logo window.
+    output::ReportOutputControls* diagnosisPrinting() const { return m_diagnosisPrinting; }
+    output::ReportOutputControls* recordPrinting() const { return m_recordPrinting; }
+    output::LogoWindow* logoWindow() const { return m_logoWindow; }
 
     // Client size of the layout, and the window's designed outer height.
     static QSize clientSize(Layout layout);
@@ -91,6 +104,7 @@ private:
     void offerPassword();
     void toggleCompactOnly();
     void grabByHotKey();
+    void attachReportOutput();
 
     AppContext& m_context;
     // Declared before the pages they serve, so they outlive them.
@@ -103,8 +117,8 @@ private:
     FrameGrabber* m_grabber = nullptr;
     std::unique_ptr<CaptureServices> m_capture;
     GrabKey* m_grabKey = nullptr;
-    LogoOffsets m_logoOffsets;
-    QImage m_reportLogo;
+    report::PersonalTemplates* m_personalTemplates = nullptr;
+    output::LogoChoice* m_logoChoice = nullptr;
     QTabWidget* m_pages = nullptr;
     QLabel* m_hintLabel = nullptr;
     HintLine* m_hintLine = nullptr;
@@ -113,4 +127,7 @@ private:
     bool m_loggedIn = false; // a database was opened in this run
     int m_hintLabelDoubleClicks = 0;
     bool m_wasActivated = false;
+    output::ReportOutputControls* m_diagnosisPrinting = nullptr;
+    output::ReportOutputControls* m_recordPrinting = nullptr;
+    output::LogoWindow* m_logoWindow = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "app/ui/app_context.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/hint_line.h"
+#include "capture/diagnosis_picture.h"
 #include "capture/frame_grabber.h"
 #include "capture/ui/capture_services.h"
 #include "capture/ui/diagnosis_canvas.h"
@@ -39,6 +40,11 @@ void CapturePanel::grabForNewExamination()
 {
     if (m_services.grabber.grabPicture(true).taken)
         m_context.setHint(u"如果对所采集的图像位置不满意，可点击<采集区域>按钮重新设置。"_s);
+}
+
+QImage CapturePanel::diagnosisPicture() const
+{
+    return m_services.compose.image();
 }
 
 void CapturePanel::clearDiagnosisPicture()

@@ -2,6 +2,7 @@
 // The capture part of the diagnosis page: the video group, the picture list
 // and the diagnosis canvas, built at the places the page gives.
 
+#include <QImage>
 #include <QObject>
 #include <QRect>
 
@@ -34,6 +35,9 @@ public:
     void grabForNewExamination();
     // 新建 and the clearing strip empty the diagnosis picture.
     void clearDiagnosisPicture();
+    // A copy of the composed diagnosis picture for filing, printing and
+    // export; null when the canvas is empty.
+    QImage diagnosisPicture() const;
 
 Q_SIGNALS:
     // The diagnosis picture changed by the user's hand (a list picture

@@ -41,3 +41,10 @@ void RecordPage::itemExpanded(const QModelIndex& index, bool open)
     if (records::RecordDatabase* db = m_session.database())
         db->setExpanded(m_session.treeModel().itemIndex(index), open);
 }
+
+output::ReportValues RecordPage::reportValues() const
+{
+    // The record viewer fills these from the shown record; with no record
+    // shown there is nothing to print.
+    return {};
+}

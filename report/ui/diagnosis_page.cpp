@@ -13,6 +13,10 @@
 #include "report/ui/diagnosis_places.h"
 #include "report/ui/exam_form.h"
 #include "report/ui/organ_selection.h"
+#include "report/personal_stores.h"
+#include "report/ui/personal_entry_page.h"
+#include "report/ui/personal_fields.h"
+#include "report/ui/personal_template_window.h"
 
 namespace {
 
@@ -151,4 +155,51 @@ void DiagnosisPage::quickRemark()
 void DiagnosisPage::clearSelectionByButton()
 {
     m_selection->clearSelection();
+}
+
+// --- personal templates ---------------------------------------------------
+
+using namespace Qt::StringLiterals;
+
+void DiagnosisPage::attachPersonalTemplates(report::PersonalTemplates& stores)
+{
+    m_personalStores = &stores;
+    connect(m_form->personalTemplateButton(), &QPushButton::clicked, this, &DiagnosisPage::openPersonalTemplateWindow);
+    if (context().layout() != Layout::Wide)
+        return;
+    auto* font = new TemplateFieldFont(context().settings(), SettingKey::WideTemplateFontSize, this);
+    for (const auto kind : {PersonalEntryPage::Kind::Templates, PersonalEntryPage::Kind::Notes}) {
+        auto* page = new PersonalEntryPage(kind, u"大"_s, stores, *m_form, *font, context().hints(), m_templateTabs);
+        m_templateTabs->addTab(page, kind == PersonalEntryPage::Kind::Templates ? u"个人模板"_s : u"个人备注"_s);
+        page->reload();
+    }
+}
+
+void DiagnosisPage::openPersonalTemplateWindow()
+{
+    if (!m_personalStores)
+        return;
+    if (!m_personalWindow)
+        m_personalWindow = new PersonalTemplateWindow(context(), *m_personalStores, *m_form, this);
+    m_personalWindow->open();
+}
+
+output::ReportValues DiagnosisPage::reportValues() const
+{
+    const ExamFields f = m_form->fields();
+    output::ReportValues v;
+    v.name = f.name;
+    v.sex = f.sex;
+    v.age = f.age.trimmed().isEmpty() ? QString() : f.age + f.ageUnit;
+    v.addressTitle = f.addressTitle;
+    v.address = f.address;
+    v.department = f.department;
+    v.findings = f.findings;
+    v.impression = f.impression;
+    v.remark = f.remark;
+    v.date = f.examDate;
+    v.referringDoctor = f.referringDoctor;
+    v.examiningDoctor = f.examiningDoctor;
+    v.picture = m_capture->diagnosisPicture();
+    return v;
 }

@@ -7,16 +7,21 @@
 // attaches to the form's filing button.
 
 #include "app/ui/page.h"
+#include "output/report_values.h"
 
 class CapturePanel;
 class ExamForm;
 class OrganSelection;
+class PersonalTemplateWindow;
 class QGroupBox;
 class QPushButton;
 class QTabWidget;
 class ReportOptions;
 class StaffLists;
 struct CaptureServices;
+namespace report {
+class PersonalTemplates;
+}
 
 class DiagnosisPage : public Page {
     Q_OBJECT
@@ -38,6 +43,17 @@ public:
     // Takes the keyboard focus off a button so it loses its focus frame.
     void parkFocus();
 
+    // Personal templates: the template button opens the window "个人模板";
+    // the wide layout also shows the template and note pages beside
+    // "快捷模板". The stores are the shell's.
+    void attachPersonalTemplates(report::PersonalTemplates& stores);
+    PersonalTemplateWindow* personalTemplateWindow() const { return m_personalWindow; }
+    void openPersonalTemplateWindow();
+    // The examination being entered, as printed and exported (particulars,
+    // texts, date, doctors and the diagnosis picture); the title and the
+    // logo are added by the print button.
+    output::ReportValues reportValues() const;
+
 private:
     void buildQuickButtons(QWidget* quickGroup);
     void quickDescription();
@@ -52,4 +68,6 @@ private:
     ExamForm* m_form = nullptr;
     OrganSelection* m_selection = nullptr;
     CapturePanel* m_capture = nullptr;
+    report::PersonalTemplates* m_personalStores = nullptr;
+    PersonalTemplateWindow* m_personalWindow = nullptr;
 };

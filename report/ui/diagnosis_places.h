@@ -29,6 +29,8 @@ inline const Placement kFormGroup{{476, 2, 506, 592}, {630, 2, 628, 730}};
 inline const Placement kClearingStrip{{468, 596, 516, 55}, {630, 734, 630, 51}};
 inline const Placement kFilingButton{{486, 617, 84, 28}, {660, 745, 96, 30}};
 inline const Placement kPrintButton{{576, 617, 84, 28}, {768, 745, 96, 30}};
+// The check box "显示医疗标志" beside the print button.
+inline const Placement kLogoCheckBox{{719, 618, 95, 24}, {878, 748, 120, 26}};
 inline const Placement kNewButton{{880, 617, 84, 28}, {1140, 745, 96, 30}};
 // The diagnosis canvas (472 x 184 compact, 592 x 231 wide), inside the form
 // group's area between the particulars and the report texts.

@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/default_stores.h"
 #include "app/startup.h"
 #include "app/ui/app_context.h"
 #include "admin/report_options.h"
@@ -16,6 +18,11 @@
 #include "records/ui/login_page.h"
 #include "report/ui/diagnosis_page.h"
 #include "report/ui/exam_form.h"
+#include "report/ui/personal_entry_page.h"
+#include "report/ui/personal_fields.h"
+#include "report/ui/personal_template_window.h"
+#include "output/ui/logo_window.h"
+#include "output/ui/report_output_controls.h"
 #include "workstation/main_window.h"
 
 using namespace Qt::StringLiterals;
@@ -27,6 +34,7 @@ void shoot(Layout layout, const QString& out, const QString& home)
     WorkingFolders folders;
     folders.accessoryFolder = home;
     folders.dataFolder = home;
+    folders.desktopFolder = home;
     SettingsFile(folders.settingsPath()).write(SettingKey::AddressTitle, u"1"_s);
     AppContext context(folders, layout);
     MainWindow window(context);
@@ -54,9 +62,43 @@ void shoot(Layout layout, const QString& out, const QString& home)
     window.grab().save(QDir(out).filePath(prefix + u"-panel.png"_s));
     (void)page;
 
+    // The window "个人模板" over the default stores, and the wide layout's
+    // template page beside "快捷模板".
+    for (const auto& [name, bytes] : {std::pair{u"个人模板.txt"_s, defaultTemplateStore()},
+                                      std::pair{u"个人备注.txt"_s, defaultNoteStore()}}) {
+        QFile f(QDir(home).filePath(name));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(bytes);
+    }
+    page->form().personalTemplateButton()->click();
+    if (PersonalTemplateWindow* templates = page->personalTemplateWindow()) {
+        templates->templatePage()->reload();
+        templates->templatePage()->tree()->expandAll();
+        QTest::qWait(50);
+        templates->grab().save(QDir(out).filePath(prefix + u"-template-window.png"_s));
+        templates->close();
+    }
+    if (layout == Layout::Wide) {
+        page->templateTabs()->setCurrentIndex(1);
+        for (auto* p : page->findChildren<PersonalEntryPage*>())
+            p->reload();
+        QTest::qWait(50);
+        window.grab().save(QDir(out).filePath(prefix + u"-template-page.png"_s));
+        page->templateTabs()->setCurrentIndex(0);
+    }
+
     window.pages()->setCurrentIndex(MainWindow::SettingsIndex);
     QTest::qWait(50);
     window.grab().save(QDir(out).filePath(prefix + u"-settings.png"_s));
+
+    // The medical logo window and the report picture of the form above.
+    window.logoWindow()->openWindow();
+    QTest::qWait(50);
+    window.logoWindow()->grab().save(QDir(out).filePath(prefix + u"-logo.png"_s));
+    window.logoWindow()->hide();
+    window.diagnosisPrinting()->setExportFeedback(false);
+    const QString exported = window.diagnosisPrinting()->exportPicture();
+    QFile::copy(exported, QDir(out).filePath(prefix + u"-export.jpg"_s));
 }
 
 } // namespace

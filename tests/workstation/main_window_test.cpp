@@ -74,6 +74,31 @@ TEST_P(MainWindowTest, ReturningToLoginLocksTheWorkingPages)
     EXPECT_EQ(w.window.hintLine()->text(), QString()) << "page change empties the hint line";
 }
 
+TEST_P(MainWindowTest, PrintButtonsAndLogoCheckBoxesSitOnTheirPages)
+{
+    Window w(GetParam());
+    const bool compact = GetParam() == Layout::Compact;
+    const QString p = compact ? u"小"_s : u"大"_s;
+    QTabWidget* pages = w.window.pages();
+    const struct {
+        QString name;
+        int page;
+        QRect compactPlace;
+    } controls[] = {
+        {p + u"打印诊断报告按钮"_s, MainWindow::DiagnosisIndex, {576, 617, 84, 28}},
+        {p + u"显示标志选择框"_s, MainWindow::DiagnosisIndex, {719, 618, 95, 24}},
+        {p + u"打印记录报告按钮"_s, MainWindow::RecordIndex, {649, 619, 84, 24}},
+        {p + u"设置显示标志选择框"_s, MainWindow::SettingsIndex, {834, 320, 140, 24}},
+    };
+    for (const auto& c : controls) {
+        QWidget* control = pages->widget(c.page)->findChild<QWidget*>(c.name);
+        ASSERT_NE(control, nullptr) << c.name.toStdString();
+        if (compact) {
+            EXPECT_EQ(control->geometry(), c.compactPlace) << c.name.toStdString();
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, MainWindowTest, ::testing::Values(Layout::Compact, Layout::Wide));
 
 TEST(HintLine, RewritesOnlyOnChangeAndFollowsThePointer)

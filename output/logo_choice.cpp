@@ -1,0 +1,180 @@
+#include "output/logo_choice.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include <cmath>
+
+#include "app/app_resources.h"
+#include "app/settings_file.h"
+#include "app/settings_keys.h"
+
+using namespace Qt::StringLiterals;
+
+namespace output {
+
+namespace {
+
+SettingKey keyOf(LogoOffset which)
+{
+    switch (which) {
+    case LogoOffset::ShiftX: return SettingKey::LogoShiftX;
+    case LogoOffset::ShiftY: return SettingKey::LogoShiftY;
+    case LogoOffset::ExtraWidth: return SettingKey::LogoExtraWidth;
+    case LogoOffset::ExtraHeight: return SettingKey::LogoExtraHeight;
+    }
+    return SettingKey::LogoShiftX;
+}
+
+int& fieldOf(LogoOffsets& o, LogoOffset which)
+{
+    switch (which) {
+    case LogoOffset::ShiftX: return o.shiftX;
+    case LogoOffset::ShiftY: return o.shiftY;
+    case LogoOffset::ExtraWidth: return o.extraWidth;
+    case LogoOffset::ExtraHeight: return o.extraHeight;
+    }
+    return o.shiftX;
+}
+
+QString modeText(LogoMode mode)
+{
+    switch (mode) {
+    case LogoMode::BuiltIn: return u"默认"_s;
+    case LogoMode::Own: return u"自选"_s;
+    case LogoMode::None: return u"不显"_s;
+    }
+    return u"不显"_s;
+}
+
+LogoMode modeFromText(const QString& text)
+{
+    if (text == u"默认"_s)
+        return LogoMode::BuiltIn;
+    if (text == u"自选"_s)
+        return LogoMode::Own;
+    return LogoMode::None;
+}
+
+} // namespace
+
+int offsetFromMillimetreText(const QString& text)
+{
+    QString digits = text;
+    digits.remove(u' ').remove(u'\x3000').remove(u'\t');
+    bool ok = false;
+    const double millimetres = digits.toDouble(&ok);
+    if (!ok || !std::isfinite(millimetres) || std::abs(millimetres) > 1e6)
+        return 0;
+    // 0.29 mm is 28.999… in binary: a hair towards the typed digit keeps
+    // "0.29" at 29 instead of 28.
+    const double hundredths = millimetres * 100.0;
+    return static_cast<int>(std::trunc(hundredths + std::copysign(1e-6, hundredths)));
+}
+
+QString millimetreTextFromOffset(int hundredths)
+{
+    return QString::number(hundredths / 100.0);
+}
+
+LogoChoice::LogoChoice(SettingsFile& settings, const QString& accessoryFolder, QObject* parent)
+    : QObject(parent)
+    , m_settings(settings)
+    , m_accessoryFolder(accessoryFolder)
+    , m_mode(modeFromText(settings.read(SettingKey::LogoMode)))
+    , m_offsets(LogoOffsets::load(settings))
+{
+    if (m_mode == LogoMode::BuiltIn)
+        m_picture = builtInLogo();
+    else if (m_mode == LogoMode::Own)
+        m_picture = QImage(ownLogoPath());
+}
+
+int LogoChoice::offset(LogoOffset which) const
+{
+    LogoOffsets copy = m_offsets;
+    return fieldOf(copy, which);
+}
+
+LogoPlacement LogoChoice::placement() const
+{
+    LogoPlacement p;
+    p.own = m_mode == LogoMode::Own;
+    p.shiftX = m_offsets.shiftX;
+    p.shiftY = m_offsets.shiftY;
+    p.extraWidth = m_offsets.extraWidth;
+    p.extraHeight = m_offsets.extraHeight;
+    return p;
+}
+
+QString LogoChoice::ownLogoPath() const
+{
+    return QDir(m_accessoryFolder).filePath(u"标志图片.bmp"_s);
+}
+
+bool LogoChoice::hasOwnLogo() const
+{
+    return QFile::exists(ownLogoPath());
+}
+
+void LogoChoice::setMode(LogoMode mode)
+{
+    m_mode = mode;
+    m_settings.write(SettingKey::LogoMode, modeText(mode));
+    if (mode == LogoMode::BuiltIn)
+        m_picture = builtInLogo();
+    else if (mode == LogoMode::Own)
+        m_picture = QImage(ownLogoPath()); // recognised by content, not by the name's ".bmp"
+    else
+        m_picture = QImage();
+    Q_EMIT changed();
+}
+
+void LogoChoice::useBuiltIn()
+{
+    setMode(LogoMode::BuiltIn);
+}
+
+bool LogoChoice::useOwn()
+{
+    if (!hasOwnLogo())
+        return false;
+    setMode(LogoMode::Own);
+    return true;
+}
+
+void LogoChoice::hide()
+{
+    setMode(LogoMode::None);
+}
+
+bool LogoChoice::adoptOwnLogo(const QString& chosenFile, QString* reason)
+{
+    QFile source(chosenFile);
+    if (!source.open(QIODevice::ReadOnly)) {
+        if (reason)
+            *reason = u"无法读取标志图片“%1”。"_s.arg(QDir::toNativeSeparators(chosenFile));
+        return false;
+    }
+    const QByteArray bytes = source.readAll();
+    // Written whole or not at all, so a failed copy never leaves half a logo.
+    QDir().mkpath(m_accessoryFolder);
+    QSaveFile target(ownLogoPath());
+    if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() || !target.commit()) {
+        if (reason)
+            *reason = u"无法保存标志图片到“%1”。"_s.arg(QDir::toNativeSeparators(ownLogoPath()));
+        return false;
+    }
+    setMode(LogoMode::Own);
+    return true;
+}
+
+void LogoChoice::setOffset(LogoOffset which, int hundredths)
+{
+    fieldOf(m_offsets, which) = hundredths;
+    m_settings.write(keyOf(which), QString::number(hundredths));
+    Q_EMIT changed();
+}
+
+} // namespace output

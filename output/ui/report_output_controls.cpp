@@ -1,0 +1,177 @@
+#include "output/ui/report_output_controls.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QDir>
+#include <QImageWriter>
+#include <QMenu>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include "admin/report_options.h"
+#include "app/ui/app_context.h"
+#include "app/ui/dialogs.h"
+#include "app/ui/hint_line.h"
+#include "app/ui/right_click_button.h"
+#include "output/export_path.h"
+#include "output/export_sound.h"
+#include "output/logo_choice.h"
+#include "output/report_painter.h"
+#include "output/ui/export_animation.h"
+#include "output/ui/report_printer.h"
+
+using namespace Qt::StringLiterals;
+
+namespace output {
+
+ReportOutputControls::ReportOutputControls(AppContext& context, ReportOptions& options, LogoChoice& logo,
+                                           ReportSource source, std::function<ReportValues()> values,
+                                           QWidget* page, const Placement& place)
+    : QObject(page)
+    , m_context(context)
+    , m_options(options)
+    , m_logo(logo)
+    , m_source(source)
+    , m_values(std::move(values))
+    , m_page(page)
+{
+    const Layout layout = context.layout();
+    const bool diagnosis = source == ReportSource::DiagnosisPage;
+    m_button = new RightClickButton(u"打印报告"_s, page);
+    placeControl(m_button, layout, diagnosis ? "打印诊断报告按钮" : "打印记录报告按钮", place);
+
+    m_menu = new QMenu(m_button);
+    m_menu->setObjectName(u"打印右键"_s);
+    m_exportPicture = m_menu->addAction(u"导出报告到桌面"_s);
+    m_exportPicture->setObjectName(diagnosis ? u"导出诊断报告到桌面"_s : u"导出记录报告到桌面"_s);
+    m_exportPdf = m_menu->addAction(u"导出PDF报告"_s);
+    m_menu->addSeparator();
+    m_sixteenmo = m_menu->addAction(u"用16开纸打印"_s);
+    m_a4 = m_menu->addAction(u"用A4纸打印"_s);
+
+    connect(m_button, &QPushButton::clicked, this, &ReportOutputControls::print);
+    connect(m_button, &RightClickButton::rightPressed, this, [this] { m_menu->popup(QCursor::pos()); });
+    connect(m_exportPicture, &QAction::triggered, this, [this] { exportPicture(); });
+    connect(m_exportPdf, &QAction::triggered, this, [this] { exportPdf(); });
+    connect(m_sixteenmo, &QAction::triggered, this, [this] { choosePaper(false); });
+    connect(m_a4, &QAction::triggered, this, [this] { choosePaper(true); });
+
+    if (HintLine* hints = context.hints()) {
+        hints->declare(m_button, [this] {
+            return (m_options.paperIsA4() ? u"当前按A4纸规格打印，"_s : u"当前按16开纸规格打印，"_s)
+                + u"右击<打印报告>按钮可以设置打印纸张大小。"_s;
+        });
+    }
+}
+
+QPushButton* ReportOutputControls::button() const
+{
+    return m_button;
+}
+
+ReportValues ReportOutputControls::snapshot() const
+{
+    ReportValues v = m_values ? m_values() : ReportValues{};
+    v.title = m_options.reportTitle();
+    v.reviewEnabled = m_options.reviewEnabled();
+    v.logo = m_logo.picture();
+    v.logoPlacement = m_logo.placement();
+    return v;
+}
+
+bool ReportOutputControls::hasReport(const ReportValues& values)
+{
+    if (values.date.isValid())
+        return true;
+    m_context.setHint(m_source == ReportSource::RecordPage ? u"当前没有显示记录，没有可以打印或导出的报告。"_s
+                                                           : u"检查日期无效，报告未能打印或导出。"_s);
+    return false;
+}
+
+void ReportOutputControls::failed(const QString& text)
+{
+    dialogs::error(m_page, dialogs::errorTitle(), text);
+}
+
+void ReportOutputControls::print()
+{
+    // The job works on a copy of the values taken now: the form may change
+    // and the next patient may be typed in while the printer works.
+    const ReportValues values = snapshot();
+    if (!hasReport(values))
+        return;
+    const Paper paper = m_options.paperIsA4() ? Paper::A4 : Paper::Sixteenmo;
+    printReportInBackground(values, paper, this, [this](const PrintOutcome& outcome) {
+        if (outcome.sent)
+            m_context.setHint(u"报告已送往打印机“%1”。"_s.arg(outcome.printer));
+        else
+            failed(outcome.reason);
+        Q_EMIT printFinished(outcome.sent);
+    });
+}
+
+QString ReportOutputControls::desktopFolder() const
+{
+    const QString& folder = m_context.folders().desktopFolder;
+    return folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) : folder;
+}
+
+QString ReportOutputControls::exportPicture()
+{
+    if (m_source == ReportSource::DiagnosisPage && m_beforeExport)
+        m_beforeExport();
+    const ReportValues values = snapshot();
+    if (!hasReport(values))
+        return {};
+    const ExportPathResult target = exportPath(desktopFolder(), values.date, values.name, u"jpg"_s);
+    if (target.path.isEmpty()) {
+        failed(target.reason);
+        return {};
+    }
+    const QImage picture = renderReportPicture(values);
+    // Written whole or not at all: a full disk leaves no broken picture.
+    QSaveFile file(target.path);
+    bool written = file.open(QIODevice::WriteOnly);
+    if (written) {
+        QImageWriter writer(&file, "jpg");
+        writer.setQuality(100);
+        written = writer.write(picture) && file.commit();
+    }
+    if (!written) {
+        failed(u"报告图片未能保存到“%1”。\r\n请检查桌面能否写入、磁盘是否已满。"_s.arg(QDir::toNativeSeparators(target.path)));
+        return {};
+    }
+    m_context.setHint(u"报告已导出到桌面：%1"_s.arg(QDir::toNativeSeparators(target.path)));
+    if (m_feedback)
+        showExportAnimation(m_button, picture, ensureExportSoundFile(m_context.folders().accessoryFolder));
+    return target.path;
+}
+
+QString ReportOutputControls::exportPdf()
+{
+    const ReportValues values = snapshot();
+    if (!hasReport(values))
+        return {};
+    const ExportPathResult target = exportPath(desktopFolder(), values.date, values.name, u"pdf"_s);
+    if (target.path.isEmpty()) {
+        failed(target.reason);
+        return {};
+    }
+    QString reason;
+    if (!writeReportPdf(target.path, m_options.paperIsA4() ? Paper::A4 : Paper::Sixteenmo, values, &reason)) {
+        failed(reason);
+        return {};
+    }
+    m_context.setHint(u"PDF报告已导出到桌面：%1"_s.arg(QDir::toNativeSeparators(target.path)));
+    return target.path;
+}
+
+void ReportOutputControls::choosePaper(bool a4)
+{
+    // The options store the choice and announce it; the settings page's
+    // paper box follows.
+    m_options.setPaperIsA4(a4);
+    m_context.setHint(paperReminder(a4));
+}
+
+} // namespace output

@@ -1,0 +1,86 @@
+#pragma once
+// The "打印报告" button of a page with its right-click menu "打印右键":
+// print, export the report picture or a PDF to the desktop, and choose the
+// paper. The diagnosis page and the record page each have one; the page
+// hands over a function that takes a snapshot of what it shows.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+#include "app/ui/layout.h"
+#include "output/report_values.h"
+
+class AppContext;
+class QAction;
+class QMenu;
+class QPushButton;
+class QWidget;
+class RightClickButton;
+class ReportOptions;
+
+namespace output {
+
+class LogoChoice;
+
+enum class ReportSource { DiagnosisPage, RecordPage };
+
+class ReportOutputControls : public QObject {
+    Q_OBJECT
+public:
+    // values gives the page's particulars, texts, date, doctors and picture;
+    // the title, the review caption and the logo are added here. A report
+    // without a valid date means the page shows nothing to print.
+    ReportOutputControls(AppContext& context, ReportOptions& options, LogoChoice& logo, ReportSource source,
+                         std::function<ReportValues()> values, QWidget* page, const Placement& place);
+
+    // Run before a desktop export of the diagnosis page (the selection is
+    // cleared for the next patient).
+    void setBeforeExport(std::function<void()> action) { m_beforeExport = std::move(action); }
+    // The rising picture and its sound after an export (off in tests).
+    void setExportFeedback(bool on) { m_feedback = on; }
+
+    QPushButton* button() const;
+    QMenu* menu() const { return m_menu; }
+    QAction* exportPictureAction() const { return m_exportPicture; }
+    QAction* exportPdfAction() const { return m_exportPdf; }
+    QAction* sixteenmoAction() const { return m_sixteenmo; }
+    QAction* a4Action() const { return m_a4; }
+
+    // The complete report as it stands now.
+    ReportValues snapshot() const;
+
+    void print();
+    // Both return the written file, empty when nothing was written.
+    QString exportPicture();
+    QString exportPdf();
+    void choosePaper(bool a4);
+
+Q_SIGNALS:
+    // A print job was handed to the printer or failed (after the message).
+    void printFinished(bool sent);
+
+private:
+    QString desktopFolder() const;
+    bool hasReport(const ReportValues& values);
+    void failed(const QString& text);
+
+    AppContext& m_context;
+    ReportOptions& m_options;
+    LogoChoice& m_logo;
+    ReportSource m_source;
+    std::function<ReportValues()> m_values;
+    std::function<void()> m_beforeExport;
+    bool m_feedback = true;
+    QPointer<QWidget> m_page;
+    RightClickButton* m_button = nullptr;
+    QMenu* m_menu = nullptr;
+    QAction* m_exportPicture = nullptr;
+    QAction* m_exportPdf = nullptr;
+    QAction* m_sixteenmo = nullptr;
+    QAction* m_a4 = nullptr;
+};
+
+} // namespace output

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QCoreApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMenu>
+#include <QPushButton>
+
+#include "admin/ui/settings_page.h"
+#include "admin/staff_lists.h"
+#include "app/settings_keys.h"
+#include "app/ui/dialogs.h"
+#include "output/ui/report_output_controls.h"
+#include "output_workbench.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+output::ReportValues zhangSan()
+{
+    output::ReportValues v;
+    v.name = u"张 三"_s;
+    v.sex = u"男"_s;
+    v.age = u"45岁"_s;
+    v.addressTitle = u"住院号"_s;
+    v.address = u"20240307"_s;
+    v.findings = u"肝脏大小形态正常。"_s;
+    v.date = QDate(2024, 3, 7);
+    return v;
+}
+
+const Placement kButton{{576, 617, 84, 28}, {768, 745, 96, 30}};
+
+struct Controls {
+    OutputWorkbench bench;
+    int clearedSelections = 0;
+    std::unique_ptr<output::ReportOutputControls> controls;
+
+    explicit Controls(output::ReportSource source, std::function<output::ReportValues()> values = zhangSan,
+                      const QString& desktop = {})
+        : bench(desktop)
+    {
+        controls = std::make_unique<output::ReportOutputControls>(*bench.context, *bench.options, *bench.logo,
+                                                                   source, values, bench.page.get(), kButton);
+        controls->setBeforeExport([this] { ++clearedSelections; });
+        controls->setExportFeedback(false);
+    }
+    QString desktopFile(const QString& relative) const
+    {
+        return QDir(bench.folders.desktop()).filePath(relative);
+    }
+};
+
+TEST(ReportOutputControls, EachPageMenuExportsItsOwnReportAndChoosesThePaper)
+{
+    const struct {
+        output::ReportSource source;
+        QString button;
+        QString exportItem;
+    } pages[] = {
+        {output::ReportSource::DiagnosisPage, u"小打印诊断报告按钮"_s, u"导出诊断报告到桌面"_s},
+        {output::ReportSource::RecordPage, u"小打印记录报告按钮"_s, u"导出记录报告到桌面"_s},
+    };
+    for (const auto& p : pages) {
+        Controls c(p.source);
+        EXPECT_EQ(c.controls->button()->objectName(), p.button);
+        EXPECT_EQ(c.controls->button()->text(), u"打印报告"_s);
+        QMenu* menu = c.controls->menu();
+        EXPECT_EQ(menu->objectName(), u"打印右键"_s);
+        QStringList items;
+        for (QAction* a : menu->actions())
+            items << (a->isSeparator() ? u"-"_s : a->text());
+        EXPECT_EQ(items, (QStringList{u"导出报告到桌面"_s, u"导出PDF报告"_s, u"-"_s, u"用16开纸打印"_s, u"用A4纸打印"_s}));
+        EXPECT_EQ(c.controls->exportPictureAction()->objectName(), p.exportItem);
+    }
+}
+
+TEST(ReportOutputControls, PaperFromTheMenuIsStoredAndShownOnTheSettingsPage)
+{
+    Controls c(output::ReportSource::DiagnosisPage);
+    StaffLists staff(c.bench.context->settings());
+    SettingsPage settings(*c.bench.context, staff, *c.bench.options, nullptr);
+    auto* paperBox = settings.findChild<QComboBox*>(u"小报告纸张组合框"_s);
+    ASSERT_NE(paperBox, nullptr);
+
+    c.controls->a4Action()->trigger();
+    EXPECT_EQ(c.bench.setting(SettingKey::Paper), u"1"_s);
+    EXPECT_TRUE(c.bench.options->paperIsA4());
+    EXPECT_EQ(paperBox->currentIndex(), 1);
+    EXPECT_EQ(c.bench.hints->text(),
+              u"当前用A4纸打印报告，若需16开纸打印请右击<打印报告>按钮或到设置标签页进行设置。"_s);
+
+    // The print button tells the paper in use when the pointer moves over it.
+    const auto hoverHint = [&] {
+        c.bench.hints->setHint(QString());
+        QPushButton* button = c.controls->button();
+        QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), button->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(button, &move);
+        return c.bench.hints->text();
+    };
+    EXPECT_EQ(hoverHint(), u"当前按A4纸规格打印，右击<打印报告>按钮可以设置打印纸张大小。"_s);
+
+    c.controls->sixteenmoAction()->trigger();
+    EXPECT_EQ(hoverHint(), u"当前按16开纸规格打印，右击<打印报告>按钮可以设置打印纸张大小。"_s);
+    c.controls->sixteenmoAction()->trigger();
+    EXPECT_EQ(c.bench.setting(SettingKey::Paper), QString());
+    EXPECT_FALSE(c.bench.options->paperIsA4());
+    EXPECT_EQ(paperBox->currentIndex(), 0);
+    EXPECT_EQ(c.bench.hints->text(),
+              u"当前用16开纸打印报告，若需A4纸打印请右击<打印报告>按钮或到设置标签页进行设置。"_s);
+}
+
+// No print server answers here, so there is no printer at all.
+TEST(ReportOutputControls, PrintWithoutAPrinterSaysSoInAMessage)
+{
+    qputenv("CUPS_SERVER", "/nonexistent/cups.sock");
+    Controls c(output::ReportSource::DiagnosisPage);
+    bool finished = false;
+    bool sent = true;
+    QObject::connect(c.controls.get(), &output::ReportOutputControls::printFinished, c.controls.get(),
+                     [&](bool s) {
+                         finished = true;
+                         sent = s;
+                     });
+    c.controls->button()->click();
+    QElapsedTimer timer;
+    timer.start();
+    while (!finished && timer.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    qunsetenv("CUPS_SERVER");
+
+    ASSERT_TRUE(finished);
+    EXPECT_FALSE(sent);
+    ASSERT_EQ(dialogs::shown().size(), 1);
+    EXPECT_EQ(dialogs::shown().at(0).title, u"错误"_s);
+    EXPECT_TRUE(dialogs::shown().at(0).text.contains(u"未能打印"_s)) << dialogs::shown().at(0).text.toStdString();
+}
+
+TEST(ReportOutputControls, ExportsNumberThePatientsReportsInTheDateFolder)
+{
+    Controls c(output::ReportSource::DiagnosisPage);
+    const QString first = c.controls->exportPicture();
+    const QString second = c.controls->exportPicture();
+    EXPECT_EQ(first, c.desktopFile(u"导出报告/24年3月7日/张三1.jpg"_s));
+    EXPECT_EQ(second, c.desktopFile(u"导出报告/24年3月7日/张三2.jpg"_s));
+    EXPECT_EQ(QImage(second).size(), QSize(570, 770));
+    EXPECT_EQ(c.clearedSelections, 2); // the diagnosis page starts the next patient clean
+    EXPECT_TRUE(c.bench.hints->text().contains(u"张三2.jpg"_s));
+
+    const QString pdf = c.controls->exportPdf();
+    EXPECT_EQ(pdf, c.desktopFile(u"导出报告/24年3月7日/张三1.pdf"_s));
+    EXPECT_TRUE(TestFolders::readFile(pdf).startsWith("%PDF"));
+    EXPECT_TRUE(dialogs::shown().isEmpty());
+}
+
+// The picture rising out of the button is a window of its own; it must go
+// away by itself and leave the export sound in the working files.
+TEST(ReportOutputControls, ExportAnimationFadesAwayByItself)
+{
+    Controls c(output::ReportSource::DiagnosisPage);
+    c.controls->setExportFeedback(true);
+    const auto risingWindows = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += w->isVisible() && w->width() == 74;
+        return n;
+    };
+    ASSERT_FALSE(c.controls->exportPicture().isEmpty());
+    EXPECT_EQ(risingWindows(), 1);
+    QElapsedTimer timer;
+    timer.start();
+    while (risingWindows() > 0 && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(risingWindows(), 0);
+    EXPECT_TRUE(TestFolders::readFile(c.bench.folders.accessory(u"导出.wav"_s)).startsWith("RIFF"));
+}
+
+TEST(ReportOutputControls, RecordPageExportLeavesTheSelectionAndNeedsARecord)
+{
+    Controls shown(output::ReportSource::RecordPage);
+    EXPECT_FALSE(shown.controls->exportPicture().isEmpty());
+    EXPECT_EQ(shown.clearedSelections, 0);
+
+    Controls none(output::ReportSource::RecordPage, [] { return output::ReportValues{}; });
+    EXPECT_TRUE(none.controls->exportPicture().isEmpty());
+    EXPECT_TRUE(none.controls->exportPdf().isEmpty());
+    EXPECT_FALSE(QDir(none.desktopFile(u"导出报告"_s)).exists());
+    EXPECT_TRUE(none.bench.hints->text().contains(u"没有显示记录"_s));
+    EXPECT_TRUE(dialogs::shown().isEmpty());
+}
+
+TEST(ReportOutputControls, AnExportThatCannotBeWrittenSaysSo)
+{
+    TestFolders other;
+    const QString notAFolder = QDir(other.desktop()).filePath(u"桌面"_s);
+    TestFolders::writeFile(notAFolder, "a file where the desktop should be");
+    Controls c(output::ReportSource::DiagnosisPage, zhangSan, notAFolder);
+    EXPECT_TRUE(c.controls->exportPicture().isEmpty());
+    EXPECT_TRUE(c.controls->exportPdf().isEmpty());
+    ASSERT_EQ(dialogs::shown().size(), 2);
+    EXPECT_EQ(dialogs::shown().at(0).title, u"错误"_s);
+}
+
+TEST(ReportOutputControls, SnapshotCarriesTitleReviewAndLogo)
+{
+    Controls c(output::ReportSource::DiagnosisPage);
+    c.bench.options->setReviewEnabled(true);
+    c.bench.logo->hide();
+    output::ReportValues v = c.controls->snapshot();
+    EXPECT_EQ(v.title, c.bench.options->reportTitle());
+    EXPECT_TRUE(v.reviewEnabled);
+    EXPECT_TRUE(v.logo.isNull());
+    c.bench.logo->useBuiltIn();
+    v = c.controls->snapshot();
+    EXPECT_FALSE(v.logo.isNull());
+    EXPECT_FALSE(v.logoPlacement.own);
+}
+
+} // namespace
