@@ -1,5 +1,7 @@
 #include "records/record_file.h"
 
+#include <algorithm>
+
 #include "records/record_sql.h"
 
 using namespace Qt::StringLiterals;
@@ -162,6 +164,47 @@ bool RecordFile::scan(const QStringList& fields, const RowVisitor& visit) const
         for (int k = 0; k < idx.size(); ++k)
             values.append(idx.at(k) < 0 ? QVariant() : columnValue(q.get(), k + 1, m_fields.at(idx.at(k)).type));
         visit(++n, values);
+    }
+    return rc == SQLITE_DONE;
+}
+
+bool RecordFile::scanBackward(const QStringList& fields, int from, int limit, const RowVisitor& visit,
+                              bool storedDateTimes) const
+{
+    from = std::min(from, count());
+    if (from < 1 || limit <= 0)
+        return true;
+    QList<int> idx;
+    bool usesData = false;
+    QString sql = u"SELECT r.id"_s;
+    for (const QString& name : fields) {
+        const int i = fieldIndex(name);
+        idx.append(i);
+        if (i >= 0) {
+            usesData = usesData || storedInDataFile(m_fields.at(i).type);
+            sql += u", "_s + columnRef(i);
+        } else {
+            sql += u", NULL"_s;
+        }
+    }
+    sql += u" FROM "_s + fromClause(usesData) + u" WHERE r.id <= ? ORDER BY r.id DESC LIMIT ?"_s;
+    Query q(statement(sql));
+    if (!q)
+        return false;
+    q.bind(1, QVariant(m_ids[size_t(from - 1)]));
+    q.bind(2, QVariant(limit));
+    int n = from;
+    int rc;
+    QVariantList values;
+    while ((rc = q.step()) == SQLITE_ROW) {
+        values.clear();
+        for (int k = 0; k < idx.size(); ++k) {
+            FieldType t = idx.at(k) < 0 ? FieldType::Integer : m_fields.at(idx.at(k)).type;
+            if (storedDateTimes && t == FieldType::DateTime)
+                t = FieldType::Memo; // read as plain text
+            values.append(idx.at(k) < 0 ? QVariant() : columnValue(q.get(), k + 1, t));
+        }
+        visit(n--, values);
     }
     return rc == SQLITE_DONE;
 }

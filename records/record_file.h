@@ -155,6 +155,13 @@ public:
     // screens in one pass. Unknown fields read blank.
     using RowVisitor = std::function<void(int number, const QVariantList& values)>;
     bool scan(const QStringList& fields, const RowVisitor& visit) const;
+    // The same for at most `limit` records from record `from` down to
+    // record 1, newest first, so a long reading can be done in steps. With
+    // storedDateTimes, date-time values come as their stored text
+    // ("yyyy-MM-ddTHH:mm:ss.zzz", empty for none), which spares a time-zone
+    // conversion per value.
+    bool scanBackward(const QStringList& fields, int from, int limit, const RowVisitor& visit,
+                      bool storedDateTimes = false) const;
 
     // An index over fields, so that finds on them need no full scan.
     bool ensureIndex(const QStringList& fields);

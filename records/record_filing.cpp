@@ -1,6 +1,7 @@
 #include "records/record_database.h"
 
 #include "records/record_schema.h"
+#include "records/record_search.h"
 
 using namespace Qt::StringLiterals;
 
@@ -9,19 +10,6 @@ namespace records {
 using namespace fieldname;
 
 namespace {
-
-// Names and numbers typed by users are kept without half- and full-width
-// spaces.
-QString withoutSpaces(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c != u' ' && c != QChar(0x3000))
-            out += c;
-    }
-    return out;
-}
 
 int ageUnitCode(const QString& caption)
 {

@@ -36,10 +36,12 @@
 #include "records/record_session.h"
 #include "records/ui/login_page.h"
 #include "records/ui/record_page.h"
+#include "records/ui/record_places.h"
 #include "report/personal_stores.h"
 #include "report/ui/diagnosis_page.h"
 #include "report/ui/diagnosis_places.h"
 #include "report/ui/organ_selection.h"
+#include "workstation/examination_filing.h"
 
 using namespace Qt::StringLiterals;
 
@@ -130,6 +132,13 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent, std::unique_ptr<Fra
     connect(m_loginPage, &LoginPage::locked, this, [this] { enableWorkingPages(false); });
     connect(m_loginPage, &LoginPage::databaseCreatedWithoutPassword, this, &MainWindow::offerPassword);
 
+    // 记录备案 on the diagnosis page files into the record page's database.
+    m_filing = new ExaminationFiling(*static_cast<DiagnosisPage*>(m_pageList.at(DiagnosisIndex)),
+                                     *static_cast<RecordPage*>(m_pageList.at(RecordIndex)), *m_staffLists, this);
+    connect(m_filing, &ExaminationFiling::filed, m_personalTemplates, &report::PersonalTemplates::collapseTemplateTree);
+    // The picture filed with the examination is the composed diagnosis picture.
+    m_filing->setPictureSource([this] { return m_compose->image(); });
+
     // F4 grabs a frame from anywhere on the desktop where the platform
     // allows it, else inside the workstation's window (the hint says so).
     auto* relay = new QLabel(central);
@@ -216,7 +225,10 @@ void MainWindow::attachReportOutput()
     m_diagnosisPrinting = new output::ReportOutputControls(
         m_context, *m_reportOptions, *m_logoChoice, output::ReportSource::DiagnosisPage,
         [diagnosis] { return diagnosis->reportValues(); }, diagnosis, diagnosis_places::kPrintButton);
-    m_diagnosisPrinting->setBeforeExport([diagnosis] { diagnosis->selection().clearSelection(); });
+    m_diagnosisPrinting->setBeforeExport([this, diagnosis] {
+        diagnosis->selection().clearSelection();
+        m_personalTemplates->collapseTemplateTree();
+    });
     m_recordPrinting = new output::ReportOutputControls(
         m_context, *m_reportOptions, *m_logoChoice, output::ReportSource::RecordPage,
         [records] { return records->reportValues(); }, records, record_places::kPrintButton);

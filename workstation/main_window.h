@@ -22,6 +22,7 @@ class ComposeCanvas;
 class FrameGrabber;
 class GrabKey;
 struct CaptureServices;
+class ExaminationFiling;
 class HintLine;
 class QLabel;
 class QTabWidget;
@@ -63,6 +64,7 @@ public:
     records::RecordSession& recordSession() const { return *m_recordSession; }
     StaffLists& staffLists() const { return *m_staffLists; }
     ReportOptions& reportOptions() const { return *m_reportOptions; }
+    ExaminationFiling& filing() const { return *m_filing; }
     // The personal template and note stores; filing and export call its
     // collapseTemplateTree().
     report::PersonalTemplates& personalTemplates() const { return *m_personalTemplates; }
@@ -123,6 +125,7 @@ private:
     QLabel* m_hintLabel = nullptr;
     HintLine* m_hintLine = nullptr;
     LoginPage* m_loginPage = nullptr;
+    ExaminationFiling* m_filing = nullptr;
     QList<Page*> m_pageList;
     bool m_loggedIn = false; // a database was opened in this run
     int m_hintLabelDoubleClicks = 0;

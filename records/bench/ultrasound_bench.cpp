@@ -2,6 +2,7 @@
 //
 //   ultrasound-bench generate N FILE.edb   a database of N examinations
 //   ultrasound-bench run FILE.edb          times the main operations on a copy
+//   ultrasound-bench search FILE.edb       times searching, showing and counting only
 //
 // `run` prints one line per operation: its median time over several runs and,
 // beside it, the time SQLite alone takes to read the same rows, as the floor
@@ -22,7 +23,9 @@
 #include <functional>
 #include <sqlite3.h>
 
+#include "records/filing_picture.h"
 #include "records/record_database.h"
+#include "records/record_search.h"
 #include "records/record_schema.h"
 #include "records/record_tree_model.h"
 
@@ -198,6 +201,147 @@ bool copyPair(const QString& from, const QString& to)
     return QFile::copy(from, to) && QFile::copy(RecordFile::dataPathFor(from), RecordFile::dataPathFor(to));
 }
 
+// A search as the record page runs it: steps of about 15 ms, the first one
+// of 64 records. Times the first step that finds something, the longest
+// step (how long "停止搜索" can wait) and the whole pass.
+struct SearchTimes {
+    double firstHits = -1, longestStep = 0, total = 0;
+    int hits = 0;
+};
+
+SearchTimes timeSearch(const RecordFile& file, const SearchCriteria& c)
+{
+    SearchTimes t;
+    QElapsedTimer all;
+    all.start();
+    RecordSearch search(file, c);
+    QList<SearchHit> hits;
+    int batch = 64;
+    bool more = true;
+    while (more) {
+        QElapsedTimer step;
+        step.start();
+        more = search.step(batch, hits);
+        const double ms = double(step.nsecsElapsed()) / 1e6;
+        t.longestStep = std::max(t.longestStep, ms);
+        if (t.firstHits < 0 && !hits.isEmpty())
+            t.firstHits = double(all.nsecsElapsed()) / 1e6;
+        batch = int(std::clamp<qint64>(qint64(batch * 15 / std::max(1.0, ms)), 16, 20000));
+    }
+    t.total = double(all.nsecsElapsed()) / 1e6;
+    t.hits = int(hits.size());
+    return t;
+}
+
+void searchFigures(const QString& path)
+{
+    const int runs = 5;
+    struct Case {
+        const char* what;
+        SearchCriteria criteria;
+        const char* bareSql;
+    } cases[] = {
+        {"search, whole record, no hit", {{}, {}, {}, u"无此词语"_s, {}, KeywordScope::WholeRecord},
+         "SELECT r.f11, r.f12, r.f13, r.f14, r.f15, r.f16, r.f17, r.f18, d.f19, d.f20, d.f21, r.f22, r.f23, r.f24 "
+         "FROM records r LEFT JOIN edt.data d ON d.id = r.id ORDER BY r.id DESC"},
+        {"search, whole record, many hits", {{}, {}, {}, u"肝"_s, {}, KeywordScope::WholeRecord},
+         "SELECT r.f11, r.f12, r.f13, r.f14, r.f15, r.f16, r.f17, r.f18, d.f19, d.f20, d.f21, r.f22, r.f23, r.f24 "
+         "FROM records r LEFT JOIN edt.data d ON d.id = r.id ORDER BY r.id DESC"},
+        {"search, name only", {u"王伟"_s, {}, {}, {}, {}, KeywordScope::WholeRecord},
+         "SELECT f11, f12, f13, f22, f23 FROM records ORDER BY id DESC"},
+    };
+    // The bare reads first: our connection holds the pair exclusively.
+    std::vector<std::vector<double>> bareTimes;
+    for (const Case& c : cases) {
+        Bare b(path);
+        bareTimes.emplace_back();
+        for (int r = 0; r < runs; ++r)
+            bareTimes.back().push_back(timeMs([&] { b.read(c.bareSql); }));
+    }
+    auto file = RecordFile::open(path);
+    RecordTreeModel model;
+    RecordDatabase db(*file, &model);
+    db.loadTree();
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        std::vector<double> total, first, longest;
+        const std::vector<double>& bare = bareTimes.at(k);
+        int hits = 0;
+        for (int r = 0; r < runs; ++r) {
+            const SearchTimes t = timeSearch(*file, c.criteria);
+            total.push_back(t.total);
+            first.push_back(t.firstHits);
+            longest.push_back(t.longestStep);
+            hits = t.hits;
+        }
+        report(c.what, total, bare);
+        say(u"    %1 hits; first hits after %2 ms; longest step %3 ms"_s.arg(hits)
+                .arg(median(first), 0, 'f', 2)
+                .arg(median(longest), 0, 'f', 2));
+    }
+
+    // Showing a clicked record: every field, the picture decoded at the
+    // viewer's size.
+    std::vector<double> ours, bare;
+    const int shown = file->count() / 3;
+    for (int r = 0; r < runs; ++r) {
+        ours.push_back(timeMs([&] {
+            const int row = db.itemRow(shown);
+            for (const FieldDef& f : file->fields()) {
+                if (f.type != FieldType::Bytes)
+                    file->readAt(row, f.name);
+            }
+            decodeShownPicture(file->readAt(row, fn::picture()).toByteArray(), QSize(472, 184));
+        }));
+        bare.push_back(timeMs([&] {
+            QImage full;
+            full.loadFromData(file->readAt(db.itemRow(shown), fn::picture()).toByteArray());
+        }));
+    }
+    say(u"%1 %2 ms   (decoding the picture whole instead: %3 ms)"_s
+            .arg(u"show a clicked record"_s, -32)
+            .arg(median(ours), 9, 'f', 2)
+            .arg(median(bare), 8, 'f', 2));
+
+    // A composed picture of a 1920 x 1080 frame (about 3,855 x 1,503):
+    // encoding it for filing, and decoding it for the viewer.
+    {
+        QImage big(3855, 1503, QImage::Format_RGB32);
+        auto* rng = QRandomGenerator::global();
+        for (int y = 0; y < big.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(big.scanLine(y));
+            for (int x = 0; x < big.width(); ++x) {
+                const int v = int(60 + rng->bounded(40) + 40 * std::sin((x + y) / 37.0));
+                line[x] = qRgb(v, v, v);
+            }
+        }
+        QByteArray bytes;
+        std::vector<double> encode, scaled, whole;
+        for (int r = 0; r < runs; ++r) {
+            encode.push_back(timeMs([&] { bytes = filingPictureBytes(big); }));
+            scaled.push_back(timeMs([&] { decodeShownPicture(bytes, QSize(472, 184)); }));
+            whole.push_back(timeMs([&] { QImage().loadFromData(bytes); }));
+        }
+        say(u"%1 %2 ms   (%3 KB)"_s.arg(u"encode a 3855 x 1503 picture"_s, -32)
+                .arg(median(encode), 9, 'f', 2)
+                .arg(bytes.size() / 1024));
+        say(u"%1 %2 ms   (decoding it whole instead: %3 ms)"_s.arg(u"decode it at the viewer's size"_s, -32)
+                .arg(median(scaled), 9, 'f', 2)
+                .arg(median(whole), 8, 'f', 2));
+    }
+
+    // Counting the last year.
+    ours.clear();
+    const int lastYear = file->largestValue(fn::itemIndex(), Field(fn::parentIndex()) == -1).toInt();
+    int counted = 0;
+    for (int r = 0; r < runs; ++r) {
+        ours.push_back(timeMs([&] {
+            counted = db.subtreeEnd(lastYear) - lastYear - file->count(Field(fn::parentIndex()) == lastYear);
+        }));
+    }
+    say(u"%1 %2 ms   (%3 examinations)"_s.arg(u"count the last year"_s, -32).arg(median(ours), 9, 'f', 2).arg(counted));
+}
+
 int run(const QString& original)
 {
     if (!RecordFile::open(original)) {
@@ -310,6 +454,8 @@ int run(const QString& original)
     report("subtreeEnd of the last year", ours, bare);
     say(u"(last year item %1, subtree end %2)"_s.arg(lastYear).arg(end));
 
+    searchFigures(path);
+
     QFile::remove(path);
     QFile::remove(RecordFile::dataPathFor(path));
     return 0;
@@ -325,6 +471,10 @@ int main(int argc, char** argv)
         return generate(args.at(2).toInt(), args.at(3));
     if (args.size() == 3 && args.at(1) == u"run"_s)
         return run(args.at(2));
-    say(u"usage: ultrasound-bench generate N FILE.edb | ultrasound-bench run FILE.edb"_s);
+    if (args.size() == 3 && args.at(1) == u"search"_s) { // the reading lines alone, on the file itself
+        searchFigures(args.at(2));
+        return 0;
+    }
+    say(u"usage: ultrasound-bench generate N FILE.edb | ultrasound-bench run|search FILE.edb"_s);
     return 2;
 }

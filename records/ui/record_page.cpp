@@ -1,15 +1,24 @@
 #include "records/ui/record_page.h"
 
+#include <QApplication>
 #include <QFrame>
+#include <QMenu>
 #include <QTreeView>
 
 #include "app/ui/app_context.h"
+#include "app/ui/dialogs.h"
 #include "app/ui/layout.h"
+#include "records/record_schema.h"
 #include "records/record_session.h"
+#include "records/ui/record_places.h"
+#include "records/ui/record_search_panel.h"
+#include "records/ui/record_viewer.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
-const Placement kTreeFrame{{6, 6, 236, 636}, {8, 8, 300, 768}};
+enum MenuAction { CountDayAction, CountMonthAction, CountYearAction, DeleteItemAction, DeleteMonthAction, DeleteYearAction };
 
 } // namespace
 
@@ -17,9 +26,10 @@ RecordPage::RecordPage(AppContext& context, records::RecordSession& session, QWi
     : Page(context, parent)
     , m_session(session)
 {
+    namespace P = record_places;
     const Layout l = context.layout();
     m_treeFrame = new QFrame(this);
-    placeControl(m_treeFrame, l, "记录树外形框", kTreeFrame);
+    placeControl(m_treeFrame, l, "记录树外形框", P::kTreeFrame);
     m_treeFrame->setFrameShape(QFrame::StyledPanel);
 
     m_tree = new QTreeView(m_treeFrame);
@@ -34,17 +44,204 @@ RecordPage::RecordPage(AppContext& context, records::RecordSession& session, QWi
 
     connect(m_tree, &QTreeView::expanded, this, [this](const QModelIndex& i) { itemExpanded(i, true); });
     connect(m_tree, &QTreeView::collapsed, this, [this](const QModelIndex& i) { itemExpanded(i, false); });
+
+    // ---- record viewer, tree events and the tree menu
+    m_viewer = new RecordViewer(l, this);
+    m_viewer->setGeometry(P::kViewerGroup.in(l));
+    // A mouse press shows the item; moving with the keyboard does not.
+    connect(m_tree, &QTreeView::pressed, this, &RecordPage::itemPressed);
+    m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_tree, &QWidget::customContextMenuRequested, this, &RecordPage::popUpTreeMenu);
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(u"树形框右键"_s);
+    const QString captions[] = {u"统计此日人数"_s, u"统计此月人数"_s, u"统计此年人数"_s,
+                                u"删除此项"_s,     u"删除此月全部记录"_s, u"删除此年全部记录"_s};
+    void (RecordPage::*const actions[])() = {&RecordPage::countDay,   &RecordPage::countMonth,
+                                             &RecordPage::countYear,  &RecordPage::deleteItem,
+                                             &RecordPage::deleteMonth, &RecordPage::deleteYear};
+    for (int i = 0; i < 6; ++i) {
+        if (i == DeleteItemAction)
+            m_menu->addSeparator();
+        QAction* a = m_menu->addAction(captions[i]);
+        connect(a, &QAction::triggered, this, actions[i]);
+        m_menuActions.append(a);
+    }
+
+    // ---- search
+    m_search = new RecordSearchPanel(context, session, this);
+    m_search->setGeometry(P::kSearchGroup.in(l));
+    connect(m_search, &RecordSearchPanel::hitChosen, this, &RecordPage::hitChosen);
 }
 
 void RecordPage::itemExpanded(const QModelIndex& index, bool open)
 {
-    if (records::RecordDatabase* db = m_session.database())
-        db->setExpanded(m_session.treeModel().itemIndex(index), open);
+    records::RecordDatabase* db = m_session.database();
+    if (!db || db->treeLoading())
+        return;
+    const int item = m_session.treeModel().itemIndex(index);
+    db->setExpanded(item, open);
+    // Collapsing a folder hides the current item inside it: the folder is
+    // shown instead.
+    if (!open && db->isProperAncestor(item, currentItem()))
+        showItem(item);
 }
 
-output::ReportValues RecordPage::reportValues() const
+void RecordPage::itemPressed(const QModelIndex& index)
 {
-    // The record viewer fills these from the shown record; with no record
-    // shown there is nothing to print.
-    return {};
+    if (index.isValid() && index == m_tree->currentIndex())
+        showItem(m_session.treeModel().itemIndex(index));
 }
+
+int RecordPage::currentItem() const { return m_session.treeModel().itemIndex(m_tree->currentIndex()); }
+
+void RecordPage::setCurrentItem(int index)
+{
+    m_tree->setCurrentIndex(m_session.treeModel().indexOf(index));
+}
+
+int RecordPage::shownRecord() const { return m_viewer->shownRecord(); }
+
+output::ReportValues RecordPage::reportValues() const { return m_viewer->reportValues(); }
+
+void RecordPage::showItem(int index)
+{
+    records::RecordDatabase* db = m_session.database();
+    if (!db)
+        return;
+    const int row = db->itemRow(index);
+    if (row == 0) {
+        m_viewer->showEmpty();
+        return;
+    }
+    const int icon = db->file().readAt(row, records::fieldname::icon()).toInt();
+    if (icon == records::MaleExamIcon || icon == records::OtherExamIcon)
+        m_viewer->showRecord(db->file(), row);
+    else
+        m_viewer->showEmpty();
+}
+
+void RecordPage::showLastRecord()
+{
+    if (records::RecordDatabase* db = m_session.database())
+        showItem(db->file().count() - 1);
+}
+
+records::FilingResult RecordPage::fileExamination(const records::ExaminationRecord& exam)
+{
+    const records::FilingResult result = m_session.fileExamination(exam);
+    if (!result.ok())
+        return result;
+    setCurrentItem(result.index);
+    showLastRecord();
+    return result;
+}
+
+void RecordPage::popUpTreeMenu(const QPoint& pos)
+{
+    const int c = currentItem();
+    if (c < 0 || !m_session.database())
+        return;
+    showItem(c);
+    const records::RecordTreeModel& model = m_session.treeModel();
+    int kind; // 0 examination, 1 month, 2 year
+    if (model.icon(c) < records::FolderClosedIcon)
+        kind = 0;
+    else
+        kind = model.parentOf(c) < 0 ? 2 : 1;
+    for (int i = 0; i < 6; ++i)
+        m_menuActions.at(i)->setVisible(i % 3 == kind);
+    // Below the row under the mouse, rows being 30 pixels apart as the tree
+    // was first drawn.
+    const QPoint global = m_tree->viewport()->mapToGlobal(pos);
+    const int top = m_tree->mapToGlobal(QPoint(0, 0)).y();
+    m_menu->popup(QPoint(global.x(), top + (global.y() - top) / 30 * 30 + 22));
+}
+
+void RecordPage::showCount(const QString& words, int count)
+{
+    dialogs::information(window(), dialogs::noticeTitle(), words + QString::number(count));
+}
+
+void RecordPage::countDay()
+{
+    const int c = currentItem();
+    const records::RecordTreeModel& model = m_session.treeModel();
+    if (c < 0)
+        return;
+    const int p = model.parentOf(c);
+    const QString day = model.caption(c).section(u"—"_s, 0, 0);
+    int count = 0;
+    const QModelIndex parent = model.indexOf(p);
+    for (int r = 0, n = model.rowCount(parent); r < n; ++r) {
+        const int item = model.itemIndex(model.index(r, 0, parent));
+        if (model.caption(item).section(u"—"_s, 0, 0) == day)
+            ++count;
+    }
+    showCount(u"此日人数为："_s, count);
+}
+
+void RecordPage::countMonth()
+{
+    records::RecordDatabase* db = m_session.database();
+    const int c = currentItem();
+    if (db && c >= 0)
+        showCount(u"此月人数为："_s, db->subtreeEnd(c) - c);
+}
+
+void RecordPage::countYear()
+{
+    records::RecordDatabase* db = m_session.database();
+    const int c = currentItem();
+    if (db && c >= 0) {
+        const int months = db->file().count(records::Field(records::fieldname::parentIndex()) == c);
+        showCount(u"此年人数为："_s, db->subtreeEnd(c) - c - months);
+    }
+}
+
+void RecordPage::deleteItem() { deleteCurrent(QString()); }
+
+void RecordPage::deleteMonth() { deleteCurrent(u"此操作将会删除此月全部记录，请问是否继续？"_s); }
+
+void RecordPage::deleteYear() { deleteCurrent(u"此操作将会删除此年全部记录，请问是否继续？"_s); }
+
+void RecordPage::deleteCurrent(const QString& question)
+{
+    records::RecordDatabase* db = m_session.database();
+    const int a = currentItem();
+    if (!db || a < 0)
+        return;
+    if (!question.isEmpty() && !dialogs::ask(window(), dialogs::questionTitle(), question))
+        return;
+    // Every deletion renumbers the records: hits found before would open
+    // other examinations.
+    m_search->forgetHits();
+    const int p = m_session.treeModel().parentOf(a);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool deleted = db->deleteSubtree(a);
+    if (deleted) {
+        // The next sibling moved into the deleted index; otherwise the item
+        // just before it.
+        const int row = db->itemRow(a);
+        const bool sibling = row != 0 && db->file().readAt(row, records::fieldname::parentIndex()).toInt() == p;
+        const int next = sibling ? a : a - 1;
+        if (next >= 0 && next < m_session.treeModel().itemCount()) {
+            setCurrentItem(next);
+            showItem(next);
+        } else {
+            m_viewer->showEmpty(); // nothing left
+        }
+    }
+    QApplication::restoreOverrideCursor();
+    if (!deleted)
+        dialogs::error(window(), dialogs::errorTitle(), u"记录库无法写入，所选记录未能删除，记录库保持原样。"_s);
+}
+
+void RecordPage::hitChosen(int item)
+{
+    if (!m_session.database() || item < 0 || item >= m_session.treeModel().itemCount())
+        return;
+    setCurrentItem(item);
+    m_tree->expand(m_session.treeModel().indexOf(item));
+    showItem(item);
+}
+

@@ -6,18 +6,17 @@
 #include "app/ui/layout.h"
 #include "app/ui/page.h"
 #include "output/report_values.h"
+#include "records/record_database.h"
 
 class QFrame;
+class QMenu;
 class QTreeView;
+class RecordSearchPanel;
+class RecordViewer;
 
 namespace records {
 class RecordSession;
 }
-
-namespace record_places {
-// The print button "打印报告" under the record viewer.
-inline const Placement kPrintButton{{649, 619, 84, 24}, {830, 750, 96, 28}};
-} // namespace record_places
 
 class RecordPage : public Page {
     Q_OBJECT
@@ -25,15 +24,50 @@ public:
     RecordPage(AppContext& context, records::RecordSession& session, QWidget* parent);
 
     QTreeView* treeView() const { return m_tree; }
+    RecordViewer* viewer() const { return m_viewer; }
+    RecordSearchPanel* searchPanel() const { return m_search; }
+    QMenu* treeMenu() const { return m_menu; }
 
-    // The record shown in the viewer, as printed and exported. No record
-    // shown: values without a date.
+    // Files the examination; on success the new item is the tree's current
+    // item and the viewer shows it. On failure nothing changed.
+    records::FilingResult fileExamination(const records::ExaminationRecord& exam);
+
+    // Shows the item with that 项目索引 in the viewer.
+    void showItem(int index);
+    // Shows the last row of the database.
+    void showLastRecord();
+    // The record number the viewer shows (0: none yet).
+    int shownRecord() const;
+
+    // The record shown in the viewer with its picture, as printed and
+    // exported. No record shown: values without a date.
     output::ReportValues reportValues() const;
+
+    // The tree's right-click menu actions, for the current item.
+    void countDay();
+    void countMonth();
+    void countYear();
+    void deleteItem();
+    void deleteMonth();
+    void deleteYear();
+
+    // The tree's current item (-1: none) and making an item current.
+    int currentItem() const;
+    void setCurrentItem(int index);
 
 private:
     void itemExpanded(const QModelIndex& index, bool open);
+    void itemPressed(const QModelIndex& index);
+    void popUpTreeMenu(const QPoint& pos);
+    void hitChosen(int item);
+    void deleteCurrent(const QString& question);
+    void showCount(const QString& words, int count);
 
     records::RecordSession& m_session;
     QFrame* m_treeFrame = nullptr;
     QTreeView* m_tree = nullptr;
+    RecordViewer* m_viewer = nullptr;
+    RecordSearchPanel* m_search = nullptr;
+    QMenu* m_menu = nullptr;
+    QList<QAction*> m_menuActions; // day, month, year counts; item, month, year deletions
 };

@@ -1,0 +1,271 @@
+#include "records/record_search.h"
+
+#include "records/record_file.h"
+#include "records/record_schema.h"
+
+using namespace Qt::StringLiterals;
+
+namespace records {
+
+QString withoutSpaces(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c != u' ' && c != QChar(0x3000))
+            out += c;
+    }
+    return out;
+}
+
+bool scopeOfCaption(const QString& caption, KeywordScope* scope)
+{
+    for (const KeywordScope s : {KeywordScope::WholeRecord, KeywordScope::Impression, KeywordScope::Findings}) {
+        if (caption == scopeCaption(s)) {
+            *scope = s;
+            return true;
+        }
+    }
+    return false;
+}
+
+QString scopeCaption(KeywordScope scope)
+{
+    switch (scope) {
+    case KeywordScope::Impression:
+        return u"诊断"_s;
+    case KeywordScope::Findings:
+        return u"描述"_s;
+    case KeywordScope::WholeRecord:
+        break;
+    }
+    return u"关键字"_s;
+}
+
+QString cycledScopeCaption(const QString& caption, bool up)
+{
+    KeywordScope s;
+    if (!scopeOfCaption(caption, &s))
+        return caption;
+    // Up: 关键字 -> 描述 -> 诊断 -> 关键字; down the other way round.
+    switch (s) {
+    case KeywordScope::WholeRecord:
+        return scopeCaption(up ? KeywordScope::Findings : KeywordScope::Impression);
+    case KeywordScope::Findings:
+        return scopeCaption(up ? KeywordScope::Impression : KeywordScope::WholeRecord);
+    case KeywordScope::Impression:
+        break;
+    }
+    return scopeCaption(up ? KeywordScope::WholeRecord : KeywordScope::Findings);
+}
+
+SearchRefusal refusalOf(const SearchCriteria& c)
+{
+    if (c.name.isEmpty() && c.referringDoctor.isEmpty() && c.examiningDoctor.isEmpty() && c.keyword.isEmpty()
+        && c.exclusion.isEmpty())
+        return SearchRefusal::NothingGiven;
+    if (c.exclusion.isEmpty())
+        return SearchRefusal::None;
+    const QString& x = c.exclusion;
+    if (c.keyword.contains(x))
+        return SearchRefusal::Overlap;
+    if (c.scope == KeywordScope::WholeRecord
+        && (c.name.contains(x) || c.referringDoctor.contains(x) || c.examiningDoctor.contains(x)))
+        return SearchRefusal::Overlap;
+    return SearchRefusal::None;
+}
+
+namespace {
+
+bool anyContains(const QStringList& texts, const QString& word)
+{
+    for (const QString& t : texts) {
+        if (t.contains(word, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+bool keywordTest(const SearchCriteria& c, const SearchedRow& row)
+{
+    const QString& k = c.keyword;
+    const QString& x = c.exclusion;
+    if (c.scope != KeywordScope::WholeRecord) {
+        const QString& f = row.texts.value(c.scope == KeywordScope::Impression ? ImpressionText : FindingsText);
+        const bool hasK = k.isEmpty() || f.contains(k, Qt::CaseInsensitive);
+        const bool hasX = !x.isEmpty() && f.contains(x, Qt::CaseInsensitive);
+        return hasK && !hasX;
+    }
+    const QString male = u"男"_s, female = u"女"_s;
+    // "男" and "女" as the whole word select by the coded sex.
+    if ((k == male && row.sex == 1) || (k == female && row.sex == 2))
+        return x.isEmpty() || !anyContains(row.texts, x);
+    if ((x == male && row.sex == 1) || (x == female && row.sex == 2))
+        return false;
+    if (x.isEmpty())
+        return anyContains(row.texts, k);
+    if (k.isEmpty())
+        return !anyContains(row.texts, x);
+    bool found = false;
+    for (const QString& t : row.texts) {
+        found = found || t.contains(k, Qt::CaseInsensitive);
+        if (t.contains(x, Qt::CaseInsensitive))
+            return false;
+    }
+    return found;
+}
+
+} // namespace
+
+bool recordMatches(const SearchCriteria& c, const SearchedRow& row)
+{
+    if (!c.name.isEmpty() && !row.texts.value(NameText).contains(c.name))
+        return false;
+    if (!c.referringDoctor.isEmpty() && !row.texts.value(ReferringText).contains(c.referringDoctor))
+        return false;
+    if (!c.examiningDoctor.isEmpty() && !row.texts.value(ExaminingText).contains(c.examiningDoctor))
+        return false;
+    if (c.keyword.isEmpty() && c.exclusion.isEmpty())
+        return true;
+    return keywordTest(c, row);
+}
+
+namespace {
+
+QString dateText(const QDate& d, const QTime& t)
+{
+    QString text = u"%1年%2月%3日"_s.arg(d.year()).arg(d.month()).arg(d.day());
+    if (t.second() != 0)
+        text += u"%1时%2分%3秒"_s.arg(t.hour()).arg(t.minute()).arg(t.second());
+    else if (t.minute() != 0)
+        text += u"%1时%2分"_s.arg(t.hour()).arg(t.minute());
+    else if (t.hour() != 0)
+        text += u"%1时"_s.arg(t.hour());
+    return text;
+}
+
+} // namespace
+
+QString searchDateText(const QDateTime& time)
+{
+    if (!time.isValid())
+        return {};
+    return dateText(time.date(), time.time());
+}
+
+QString storedDateText(const QString& stored)
+{
+    // "yyyy-MM-ddTHH:mm:ss.zzz"
+    if (stored.size() < 19)
+        return {};
+    const auto part = [&](int from, int length) { return QStringView(stored).mid(from, length).toInt(); };
+    return dateText(QDate(part(0, 4), part(5, 2), part(8, 2)), QTime(part(11, 2), part(14, 2), part(17, 2)));
+}
+
+QString itemPath(const RecordFile& file, int item)
+{
+    using namespace fieldname;
+    QString path;
+    int wanted = item;
+    // A walk longer than the row count would mean a broken chain.
+    for (int steps = file.count(); steps >= 0 && wanted != -1; --steps) {
+        const int row = file.firstMatch(Field(itemIndex()) == wanted);
+        if (row == 0)
+            break;
+        path.prepend(file.readAt(row, caption()).toString() + u"\\"_s);
+        wanted = file.readAt(row, parentIndex()).toInt();
+    }
+    path.chop(1);
+    return path;
+}
+
+namespace {
+
+// The fields read for the criteria, in the order of SearchedRow::texts plus
+// the sex code; a field no criterion looks at is left out (read blank), so a
+// search by name alone never touches the report texts.
+QStringList fieldsFor(const SearchCriteria& c)
+{
+    using namespace fieldname;
+    const bool whole = c.scope == KeywordScope::WholeRecord && !(c.keyword.isEmpty() && c.exclusion.isEmpty());
+    const bool words = !(c.keyword.isEmpty() && c.exclusion.isEmpty());
+    QStringList f{caption(), name(), sex(), ageUnit(), age(), addressTitle(), address(), department(),
+                  findings(), impression(), remark(), referringDoctor(), examiningDoctor(), examTime(),
+                  parentIndex()};
+    if (!whole) {
+        const QString none;
+        f[3] = f[4] = f[5] = f[6] = f[7] = f[10] = f[13] = none;
+        if (!(words && c.scope == KeywordScope::Findings))
+            f[FindingsText] = none;
+        if (!(words && c.scope == KeywordScope::Impression))
+            f[ImpressionText] = none;
+    }
+    return f;
+}
+
+} // namespace
+
+RecordSearch::RecordSearch(const RecordFile& file, const SearchCriteria& criteria)
+    : m_file(file)
+    , m_criteria(criteria)
+    , m_fields(fieldsFor(criteria))
+    , m_next(file.count())
+{
+}
+
+bool RecordSearch::step(int batch, QList<SearchHit>& hits)
+{
+    if (finished())
+        return false;
+    struct Found {
+        int number, parent;
+        SearchedRow row;
+    };
+    std::vector<Found> found;
+    SearchedRow row;
+    const auto visit = [&](int number, const QVariantList& v) {
+        m_next = number - 1;
+        row.sex = v.at(2).toInt();
+        row.texts.clear();
+        for (int i = 0; i < 14; ++i) {
+            const QVariant& value = v.at(i);
+            if (i == 13)
+                row.texts.append(storedDateText(value.toString()));
+            else if (value.isNull() && m_fields.at(i).isEmpty())
+                row.texts.append(QString());
+            else
+                row.texts.append(value.toString());
+        }
+        if (recordMatches(m_criteria, row))
+            found.push_back({number, v.at(14).toInt(), row});
+    };
+    const bool ok = m_file.scanBackward(m_fields, m_next, batch, visit, true);
+    if (!ok) {
+        m_next = 0;
+        return false;
+    }
+    for (const Found& f : found) {
+        const SearchedRow& r = f.row;
+        SearchHit h;
+        h.item = f.number - 1;
+        const bool exam = r.sex == 1 || r.sex == 2;
+        h.name = r.texts.value(exam ? NameText : CaptionText);
+        h.sexText = r.sex == 1 ? u"男"_s : r.sex == 2 ? u"女"_s : QString();
+        h.icon = r.sex == 1 ? 0 : r.sex == 2 ? 2 : 4;
+        // Hits share their year and month: each parent's path is looked up
+        // once per search.
+        if (f.parent < 0) {
+            h.path = r.texts.value(CaptionText);
+        } else {
+            auto known = m_parentPaths.constFind(f.parent);
+            if (known == m_parentPaths.cend())
+                known = m_parentPaths.insert(f.parent, itemPath(m_file, f.parent));
+            h.path = *known + u"\\"_s + r.texts.value(CaptionText);
+        }
+        h.count = ++m_hits;
+        hits.append(h);
+    }
+    return !finished();
+}
+
+} // namespace records

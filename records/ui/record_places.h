@@ -1,0 +1,19 @@
+#pragma once
+// Places of the record page's parts, in pixels of the page itself (984 x 651
+// compact, 1260 x 785 wide): the record tree on the left, the record viewer
+// in the middle with the strip for the print and export buttons below it,
+// the search panel on the right.
+
+#include "app/ui/layout.h"
+
+namespace record_places {
+
+inline const Placement kTreeFrame{{6, 6, 236, 636}, {8, 8, 300, 768}};
+inline const Placement kViewerGroup{{248, 2, 506, 592}, {314, 2, 628, 730}};
+// Room below the viewer for the print and export buttons.
+inline const Placement kButtonStrip{{248, 598, 506, 50}, {314, 736, 628, 46}};
+// The print button "打印报告" in that strip.
+inline const Placement kPrintButton{{649, 619, 84, 24}, {830, 750, 96, 28}};
+inline const Placement kSearchGroup{{760, 2, 218, 646}, {948, 2, 306, 780}};
+
+} // namespace record_places

@@ -1,0 +1,306 @@
+#include "records/ui/record_search_panel.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "app/ui/app_context.h"
+#include "app/ui/dialogs.h"
+#include "app/ui/hint_line.h"
+#include "app/ui/layout.h"
+#include "records/record_session.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Inside the group.
+struct Places {
+    QRect nameLabel, name, referringLabel, referring, examiningLabel, examining;
+    QRect keywordLabel, spinner, keyword, exclusionLabel, exclusion;
+    QRect searchButton, clearButton, list;
+    int widths[4];
+};
+
+Places places(Layout l)
+{
+    if (l == Layout::Compact)
+        return {{6, 22, 56, 22},  {64, 22, 146, 22},  {6, 50, 56, 22},    {64, 50, 146, 22},
+                {6, 78, 56, 22},  {64, 78, 146, 22},  {6, 106, 40, 22},   {46, 106, 16, 22},
+                {64, 106, 146, 22}, {6, 134, 56, 22}, {64, 134, 146, 22}, {6, 164, 98, 28},
+                {112, 164, 98, 28}, {4, 198, 210, 442}, {85, 36, 150, 60}};
+    return {{8, 24, 62, 24},   {74, 24, 224, 24},   {8, 56, 62, 24},    {74, 56, 224, 24},
+            {8, 88, 62, 24},   {74, 88, 224, 24},   {8, 120, 46, 24},   {54, 120, 16, 24},
+            {74, 120, 224, 24}, {8, 152, 62, 24},   {74, 152, 224, 24}, {8, 188, 140, 30},
+            {158, 188, 140, 30}, {4, 228, 298, 546}, {85, 39, 150, 56}};
+}
+
+// An input box whose double-click empties it.
+class SearchEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent*) override { clear(); }
+};
+
+// The row icons: a male patient (blue), a female patient (red), another item
+// (a folder), each with its state picture (the same, framed).
+QIcon rowIcon(int index)
+{
+    static QIcon icons[6];
+    if (icons[index].isNull()) {
+        QPixmap p(16, 16);
+        p.fill(Qt::transparent);
+        QPainter g(&p);
+        g.setRenderHint(QPainter::Antialiasing);
+        const int kind = index / 2;
+        if (kind < 2) {
+            g.setBrush(kind == 0 ? QColor(0x2f, 0x6f, 0xc0) : QColor(0xc8, 0x3c, 0x5a));
+            g.setPen(Qt::NoPen);
+            g.drawEllipse(QRectF(4.5, 1, 7, 7));
+            g.drawRoundedRect(QRectF(3, 8.5, 10, 7), 3, 3);
+        } else {
+            g.setBrush(QColor(0xe8, 0xb8, 0x4a));
+            g.setPen(QColor(0xa0, 0x78, 0x20));
+            g.drawRect(QRectF(1.5, 4.5, 13, 10));
+            g.drawRect(QRectF(1.5, 2.5, 6, 2));
+        }
+        if (index % 2 == 1) {
+            g.setBrush(Qt::NoBrush);
+            g.setPen(QColor(0x20, 0x20, 0x20));
+            g.drawRect(QRectF(0.5, 0.5, 15, 15));
+        }
+        icons[index] = QIcon(p);
+    }
+    return icons[index];
+}
+
+constexpr int kItemRole = Qt::UserRole;
+// Each step reads for about this long before the window gets its turn.
+constexpr int kStepMilliseconds = 15;
+
+} // namespace
+
+ScopeSpinner::ScopeSpinner(QWidget* parent) : QAbstractSpinBox(parent)
+{
+    setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    setReadOnly(true);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void ScopeSpinner::stepBy(int steps)
+{
+    if (steps != 0)
+        Q_EMIT stepped(steps > 0);
+}
+
+RecordSearchPanel::RecordSearchPanel(AppContext& context, records::RecordSession& session, QWidget* parent)
+    : QGroupBox(u"搜索"_s, parent)
+    , m_session(session)
+    , m_layout(context.layout())
+{
+    const Layout l = m_layout;
+    const Places p = places(l);
+    setObjectName(controlName(l, "搜索分组框"));
+    const auto makeLabel = [&](const char* stem, const QString& caption, const QRect& r) {
+        auto* w = new QLabel(caption, this);
+        w->setObjectName(controlName(l, stem));
+        w->setGeometry(r);
+        return w;
+    };
+    const auto makeEdit = [&](const char* stem, const QRect& r) {
+        QLineEdit* w = new SearchEdit(this);
+        w->setObjectName(controlName(l, stem));
+        w->setGeometry(r);
+        return w;
+    };
+    QLabel* nameLabel = makeLabel("搜姓名标签", u"患者姓名"_s, p.nameLabel);
+    m_name = makeEdit("搜姓名编辑框", p.name);
+    QLabel* referringLabel = makeLabel("开单人标签", u"送检医师"_s, p.referringLabel);
+    m_referring = makeEdit("开单人编辑框", p.referring);
+    QLabel* examiningLabel = makeLabel("报告人标签", u"检查医师"_s, p.examiningLabel);
+    m_examining = makeEdit("报告人编辑框", p.examining);
+    m_keywordLabel = makeLabel("关键字标签", u"关键字"_s, p.keywordLabel);
+    m_spinner = new ScopeSpinner(this);
+    m_spinner->setObjectName(controlName(l, "关键字调节器"));
+    m_spinner->setGeometry(p.spinner);
+    m_keyword = makeEdit("关键字编辑框", p.keyword);
+    m_exclusionLabel = makeLabel("排除字标签", l == Layout::Compact ? u"不含"_s : u"不包含"_s, p.exclusionLabel);
+    m_exclusion = makeEdit("排除字编辑框", p.exclusion);
+
+    m_searchButton = new QPushButton(u"搜索"_s, this);
+    m_searchButton->setObjectName(controlName(l, "搜索按钮"));
+    m_searchButton->setGeometry(p.searchButton);
+    m_clearButton = new QPushButton(u"清空"_s, this);
+    m_clearButton->setObjectName(controlName(l, "清空搜索按钮"));
+    m_clearButton->setGeometry(p.clearButton);
+
+    m_list = new QTreeWidget(this);
+    m_list->setObjectName(controlName(l, "搜索结果超级列表框"));
+    m_list->setGeometry(p.list);
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);
+    m_list->setHeaderLabels({u"姓名"_s, u"性别"_s, u"路径"_s, u"计数"_s});
+    for (int c = 0; c < 4; ++c)
+        m_list->setColumnWidth(c, p.widths[c]);
+
+    connect(m_searchButton, &QPushButton::clicked, this, &RecordSearchPanel::search);
+    connect(m_clearButton, &QPushButton::clicked, this, &RecordSearchPanel::clearButtonClicked);
+    connect(m_spinner, &ScopeSpinner::stepped, this, &RecordSearchPanel::cycleScope);
+    connect(m_list, &QTreeWidget::itemClicked, this, [this] {
+        if (QTreeWidgetItem* current = m_list->currentItem())
+            Q_EMIT hitChosen(current->data(0, kItemRole).toInt());
+    });
+    m_stepTimer.setSingleShot(true);
+    m_stepTimer.setInterval(0);
+    connect(&m_stepTimer, &QTimer::timeout, this, &RecordSearchPanel::runStep);
+
+    if (HintLine* hints = context.hints()) {
+        const QString clearing = u"双击搜索内容输入框可清空其文字。"_s;
+        for (QWidget* w : {static_cast<QWidget*>(nameLabel), static_cast<QWidget*>(m_name),
+                           static_cast<QWidget*>(referringLabel), static_cast<QWidget*>(m_referring),
+                           static_cast<QWidget*>(examiningLabel), static_cast<QWidget*>(m_examining)})
+            hints->declare(w, clearing);
+        hints->declare(m_keywordLabel, std::function<QString()>([this] {
+                           return u"当前搜索范围为%1，可点击调节钮切换搜索范围。"_s.arg(scopeWords());
+                       }));
+        hints->declare(m_keyword, std::function<QString()>([this] {
+                           return u"搜索范围为%1，双击搜索内容输入框可清空其文字。"_s.arg(scopeWords());
+                       }));
+        hints->declare(m_exclusionLabel, std::function<QString()>([this] {
+                           return u"搜索不含有后面关键字的报告单，当前搜索范围为%1。"_s.arg(scopeWords());
+                       }));
+        hints->declare(m_exclusion, std::function<QString()>([this] {
+                           return u"当前搜索范围为%1，双击搜索内容输入框可清空其文字。"_s.arg(scopeWords());
+                       }));
+        hints->declare(m_spinner, u"单击调节钮可使关键字搜索范围在全部项目、诊断内容、描述内容之间切换。"_s);
+        hints->declare(m_searchButton, u"搜索符合上述条件的超声报告单。"_s);
+        hints->declare(m_clearButton, u"清空搜索列表框中的搜索结果。"_s);
+        hints->declare(m_list, QString());
+    }
+}
+
+QString RecordSearchPanel::scopeWords() const
+{
+    records::KeywordScope s = records::KeywordScope::WholeRecord;
+    records::scopeOfCaption(m_keywordLabel->text(), &s);
+    switch (s) {
+    case records::KeywordScope::Impression:
+        return u"诊断内容"_s;
+    case records::KeywordScope::Findings:
+        return u"描述内容"_s;
+    case records::KeywordScope::WholeRecord:
+        break;
+    }
+    return u"全部项目"_s;
+}
+
+void RecordSearchPanel::cycleScope(bool up)
+{
+    m_keywordLabel->setText(records::cycledScopeCaption(m_keywordLabel->text(), up));
+}
+
+void RecordSearchPanel::search()
+{
+    if (m_search)
+        return; // a second press while a search runs does nothing
+    records::SearchCriteria c;
+    c.name = records::withoutSpaces(m_name->text());
+    c.referringDoctor = records::withoutSpaces(m_referring->text());
+    c.examiningDoctor = records::withoutSpaces(m_examining->text());
+    c.keyword = records::withoutSpaces(m_keyword->text());
+    c.exclusion = records::withoutSpaces(m_exclusion->text());
+    records::scopeOfCaption(m_keywordLabel->text(), &c.scope);
+    switch (records::refusalOf(c)) {
+    case records::SearchRefusal::NothingGiven:
+        m_searchButton->setText(u"搜索"_s);
+        dialogs::information(window(), dialogs::noticeTitle(), u"您还没有输入要搜索的内容呢~"_s);
+        return;
+    case records::SearchRefusal::Overlap:
+        dialogs::error(window(), dialogs::errorTitle(), u"排除字与搜索内容有重叠！"_s);
+        m_exclusion->clear();
+        return;
+    case records::SearchRefusal::None:
+        break;
+    }
+    records::RecordFile* file = m_session.file();
+    if (!file)
+        return;
+    m_searchButton->setText(u"正搜索中…"_s);
+    m_clearButton->setText(u"停止搜索"_s);
+    m_list->clear();
+    m_searchFile = file;
+    m_search = std::make_unique<records::RecordSearch>(*file, c);
+    m_batch = 64; // a small first step, so the first hits show at once
+    runStep();
+}
+
+void RecordSearchPanel::runStep()
+{
+    if (!m_search)
+        return;
+    if (m_session.file() != m_searchFile) { // the database was closed under the search
+        finish();
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    QList<records::SearchHit> hits;
+    const bool more = m_search->step(m_batch, hits);
+    addHits(hits);
+    // Size the next step to take about kStepMilliseconds.
+    const qint64 spent = std::max<qint64>(1, clock.elapsed());
+    m_batch = int(std::clamp<qint64>(m_batch * kStepMilliseconds / spent, 16, 20000));
+    if (more)
+        m_stepTimer.start();
+    else
+        finish();
+}
+
+void RecordSearchPanel::addHits(const QList<records::SearchHit>& hits)
+{
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(hits.size());
+    for (const records::SearchHit& h : hits) {
+        auto* row = new QTreeWidgetItem({h.name, h.sexText, h.path, QString::number(h.count)});
+        row->setIcon(0, rowIcon(h.icon));
+        row->setData(0, kItemRole, h.item);
+        rows.append(row);
+    }
+    if (!rows.isEmpty())
+        m_list->addTopLevelItems(rows);
+}
+
+void RecordSearchPanel::finish()
+{
+    m_stepTimer.stop();
+    m_search.reset();
+    m_searchFile = nullptr;
+    m_searchButton->setText(u"搜索"_s);
+    m_clearButton->setText(u"清空"_s);
+}
+
+void RecordSearchPanel::stop()
+{
+    if (m_search)
+        finish();
+}
+
+void RecordSearchPanel::forgetHits()
+{
+    stop();
+    m_list->clear();
+}
+
+void RecordSearchPanel::clearButtonClicked()
+{
+    const QString caption = m_clearButton->text();
+    if (caption == u"清空"_s)
+        m_list->clear();
+    else if (caption == u"停止搜索"_s)
+        stop();
+}

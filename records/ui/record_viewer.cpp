@@ -1,0 +1,179 @@
+#include "records/ui/record_viewer.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "app/ui/layout.h"
+#include "records/filing_picture.h"
+#include "records/record_file.h"
+#include "records/record_schema.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Inside the group; the same places as the examination form's, so a filed
+// examination looks here as it looked on the diagnosis page.
+const Placement kNameLabel{{6, 18, 26, 22}, {8, 20, 26, 24}};
+const Placement kName{{34, 18, 60, 22}, {36, 20, 80, 24}};
+const Placement kSexLabel{{98, 18, 26, 22}, {124, 20, 26, 24}};
+const Placement kSex{{126, 18, 28, 22}, {152, 20, 32, 24}};
+const Placement kAgeLabel{{158, 18, 26, 22}, {192, 20, 26, 24}};
+const Placement kAge{{186, 18, 36, 22}, {220, 20, 40, 24}};
+const Placement kAgeUnit{{224, 18, 16, 22}, {262, 20, 16, 24}};
+const Placement kDateLabel{{6, 46, 50, 22}, {8, 52, 50, 24}};
+const Placement kDate{{58, 46, 104, 22}, {60, 52, 120, 24}};
+const Placement kReferringLabel{{168, 46, 50, 22}, {196, 52, 50, 24}};
+const Placement kReferring{{220, 46, 100, 22}, {248, 52, 140, 24}};
+const Placement kExaminingLabel{{326, 46, 50, 22}, {404, 52, 50, 24}};
+const Placement kExamining{{378, 46, 108, 22}, {456, 52, 155, 24}};
+const Placement kCanvas{{17, 74, 472, 184}, {18, 80, 592, 231}};
+const Placement kFindingsTitle{{4, 262, 200, 22}, {6, 316, 300, 24}};
+const Placement kFindings{{4, 286, 498, 120}, {6, 342, 616, 186}};
+const Placement kImpressionTitle{{4, 410, 200, 20}, {6, 532, 300, 22}};
+const Placement kImpression{{4, 430, 498, 80}, {6, 554, 616, 96}};
+const Placement kRemarkTitle{{4, 514, 200, 20}, {6, 654, 300, 22}};
+const Placement kRemark{{4, 534, 498, 52}, {6, 676, 616, 48}};
+
+const QString kAddressCaptions[] = {u"地址"_s, u"住院号"_s, u"门诊号"_s, u"床号"_s, u"部位"_s};
+
+QLabel* label(QWidget* parent, Layout l, const char* stem, const QString& caption, const Placement& p)
+{
+    auto* w = new QLabel(caption, parent);
+    placeControl(w, l, stem, p);
+    return w;
+}
+
+template <class Edit>
+Edit* edit(QWidget* parent, Layout l, const char* stem, const Placement& p)
+{
+    auto* w = new Edit(parent);
+    placeControl(w, l, stem, p);
+    return w;
+}
+
+} // namespace
+
+RecordViewer::RecordViewer(Layout layout, QWidget* parent)
+    : QGroupBox(u"诊断"_s, parent)
+    , m_layout(layout)
+{
+    const Layout l = layout;
+    setObjectName(l == Layout::Compact ? u"小记录诊断分组框"_s : u"诊断分组框1"_s);
+    label(this, l, "记录姓名标签", u"姓名"_s, kNameLabel);
+    m_name = edit<QLineEdit>(this, l, "记录姓名编辑框", kName);
+    label(this, l, "记录性别标签", u"性别"_s, kSexLabel);
+    m_sex = edit<QLineEdit>(this, l, "记录性别编辑框", kSex);
+    label(this, l, "记录年龄标签", u"年龄"_s, kAgeLabel);
+    m_age = edit<QLineEdit>(this, l, "记录年龄编辑框", kAge);
+    m_ageUnit = label(this, l, "记录岁标签", u"岁"_s, kAgeUnit);
+    m_addressLabel = new QLabel(this);
+    m_addressLabel->setObjectName(controlName(l, "记录地址标签"));
+    m_address = new QLineEdit(this);
+    m_address->setObjectName(controlName(l, "记录地址编辑框"));
+    m_departmentLabel = new QLabel(u"科室"_s, this);
+    m_departmentLabel->setObjectName(controlName(l, "记录科室标签"));
+    m_department = new QLineEdit(this);
+    m_department->setObjectName(controlName(l, "记录科室编辑框"));
+    label(this, l, "记录日期标签", u"检查日期"_s, kDateLabel);
+    m_date = edit<QDateEdit>(this, l, "记录日期框", kDate);
+    m_date->setDisplayFormat(u"yyyy-MM-dd"_s);
+    m_date->setDate(QDate::currentDate());
+    label(this, l, "记录送检医师标签", u"送检医师"_s, kReferringLabel);
+    m_referring = edit<QLineEdit>(this, l, "记录送检医师编辑框", kReferring);
+    label(this, l, "记录检查医师标签", u"检查医师"_s, kExaminingLabel);
+    m_examining = edit<QLineEdit>(this, l, "记录检查医师编辑框", kExamining);
+    m_canvas = label(this, l, "记录画板", QString(), kCanvas);
+    m_canvas->setAlignment(Qt::AlignCenter);
+    m_canvas->setFrameShape(QFrame::StyledPanel);
+    label(this, l, "记录描述标签", u"超声所见："_s, kFindingsTitle);
+    m_findings = edit<QPlainTextEdit>(this, l, "记录描述编辑框", kFindings);
+    label(this, l, "记录结论标签", u"超声提示："_s, kImpressionTitle);
+    m_impression = edit<QPlainTextEdit>(this, l, "记录结论编辑框", kImpression);
+    label(this, l, "记录备注标签", u"备注："_s, kRemarkTitle);
+    m_remark = edit<QPlainTextEdit>(this, l, "记录备注编辑框", kRemark);
+    setAddressCaption(0);
+}
+
+void RecordViewer::setAddressCaption(int code)
+{
+    if (code < 0 || code > 4)
+        return;
+    const QString& caption = kAddressCaptions[code];
+    m_addressLabel->setText(caption);
+    // The longer captions take more room; the address box (and in the
+    // compact window the department beside it) move right to make it.
+    const int w = caption.size() == 3 ? 36 : 26;
+    if (m_layout == Layout::Compact) {
+        m_addressLabel->setGeometry(254, 18, w, 22);
+        m_address->setGeometry(256 + w, 18, 88, 22);
+        m_departmentLabel->setGeometry(352 + w, 18, 26, 22);
+        m_department->setGeometry(378 + w, 18, 108 - w, 22);
+    } else {
+        m_addressLabel->setGeometry(323, 20, w, 24);
+        m_address->setGeometry(325 + w, 20, 132 - w, 24);
+        m_departmentLabel->setGeometry(459, 20, 26, 24);
+        m_department->setGeometry(487, 20, 124, 24);
+    }
+}
+
+void RecordViewer::showRecord(const records::RecordFile& file, int number)
+{
+    using namespace records::fieldname;
+    const auto text = [&](const QString& field) { return file.readAt(number, field).toString(); };
+    m_shownRecord = number;
+    m_name->setText(text(name()));
+    const int sexCode = file.readAt(number, sex()).toInt();
+    if (sexCode == 1 || sexCode == 2)
+        m_sex->setText(sexCode == 1 ? u"男"_s : u"女"_s);
+    m_age->setText(text(age()));
+    const int unit = file.readAt(number, ageUnit()).toInt();
+    if (unit >= 0 && unit <= 2)
+        m_ageUnit->setText(unit == 0 ? u"岁"_s : unit == 1 ? u"月"_s : u"天"_s);
+    setAddressCaption(file.readAt(number, addressTitle()).toInt());
+    m_address->setText(text(address()));
+    m_department->setText(text(department()));
+    // Report texts are stored with CR LF line breaks.
+    const auto report = [&](const QString& field) { return text(field).replace(u"\r\n"_s, u"\n"_s); };
+    m_findings->setPlainText(report(findings()));
+    m_impression->setPlainText(report(impression()));
+    m_remark->setPlainText(report(remark()));
+    m_date->setDateTime(file.readAt(number, examTime()).toDateTime());
+    m_referring->setText(text(referringDoctor()));
+    m_examining->setText(text(examiningDoctor()));
+    m_pictureBytes = file.readAt(number, picture()).toByteArray();
+    m_canvas->setPixmap(QPixmap::fromImage(records::decodeShownPicture(m_pictureBytes, m_canvas->size())));
+}
+
+void RecordViewer::showEmpty()
+{
+    for (QLineEdit* e : {m_name, m_sex, m_age, m_address, m_referring, m_examining})
+        e->clear();
+    for (QPlainTextEdit* e : {m_findings, m_impression, m_remark})
+        e->clear();
+    m_date->setDateTime(QDateTime::currentDateTime());
+    m_pictureBytes.clear();
+    m_canvas->clear();
+}
+
+output::ReportValues RecordViewer::reportValues() const
+{
+    output::ReportValues v;
+    v.name = m_name->text();
+    v.sex = m_sex->text();
+    v.age = m_age->text().isEmpty() ? QString() : m_age->text() + m_ageUnit->text();
+    v.addressTitle = m_addressLabel->text();
+    v.address = m_address->text();
+    v.department = m_department->text();
+    const auto report = [](const QPlainTextEdit* e) { return e->toPlainText().replace(u"\n"_s, u"\r\n"_s); };
+    v.findings = report(m_findings);
+    v.impression = report(m_impression);
+    v.remark = report(m_remark);
+    v.date = m_date->date();
+    v.referringDoctor = m_referring->text();
+    v.examiningDoctor = m_examining->text();
+    v.picture = records::decodeShownPicture(m_pictureBytes, QSize());
+    return v;
+}

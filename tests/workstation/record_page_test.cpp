@@ -1,0 +1,326 @@
+// Filing from the diagnosis page and the record page as the shell wires them:
+// the viewer, the tree's events and menu, counting, deleting, and a search
+// that is stopped part-way or emptied by a deletion.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+#include <QTreeWidget>
+
+#include "admin/staff_lists.h"
+#include "app/ui/app_context.h"
+#include "app/ui/dialogs.h"
+#include "app/ui/layout.h"
+#include "records/record_schema.h"
+#include "records/record_session.h"
+#include "records/ui/login_page.h"
+#include "records/ui/record_page.h"
+#include "records/ui/record_search_panel.h"
+#include "records/ui/record_viewer.h"
+#include "report/ui/diagnosis_page.h"
+#include "report/ui/exam_form.h"
+#include "workstation/examination_filing.h"
+#include "workstation/main_window.h"
+#include "tests/app/test_folders.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Window {
+    TestFolders folders;
+    AppContext context;
+    MainWindow window;
+    Layout layout;
+
+    explicit Window(Layout l)
+        : context(folders.workingFolders(), l)
+        , window(context)
+        , layout(l)
+    {
+        const QString path = folders.root.filePath(u"超声.edb"_s);
+        EXPECT_TRUE(session().createDatabase(path));
+        EXPECT_EQ(session().openRecordDatabase(path, {}), records::RecordSession::OpenResult::Ready);
+        Q_EMIT window.loginPage()->loggedIn();
+    }
+
+    records::RecordSession& session() { return window.recordSession(); }
+    RecordPage& page() { return *window.findChild<RecordPage*>(); }
+    DiagnosisPage& diagnosis() { return *window.findChild<DiagnosisPage*>(); }
+    ExamForm& form() { return diagnosis().form(); }
+    template <class T>
+    T* find(const char* stem)
+    {
+        return window.findChild<T*>(controlName(layout, stem));
+    }
+    QString viewerText(const char* stem) { return find<QLineEdit>(stem)->text(); }
+
+    // Files an examination straight into the database (fixtures).
+    void file(const QDate& day, const QString& name, const QString& sex = u"男"_s)
+    {
+        records::ExaminationRecord e;
+        e.time = QDateTime(day, QTime(8, 0));
+        e.name = name;
+        e.sex = sex;
+        ASSERT_TRUE(session().fileExamination(e).ok());
+    }
+    QString lastMessage() const
+    {
+        const auto& shown = dialogs::shown();
+        return shown.isEmpty() ? QString() : shown.last().title + u"|"_s + shown.last().text;
+    }
+};
+
+class RecordPageTest : public ::testing::TestWithParam<Layout> {};
+
+TEST_P(RecordPageTest, FilingShowsTheRecordAndLearnsTheStaff)
+{
+    Window w(GetParam());
+    ExamForm& form = w.form();
+    form.nameEdit()->setText(u"张 三"_s);
+    w.find<QLineEdit>("性别编辑框")->setText(u"女"_s);
+    form.dateBox()->setDate(QDate(2024, 3, 7));
+    w.find<QComboBox>("送检科室组合框")->setEditText(u"新科室"_s);
+    w.find<QComboBox>("检查医师组合框")->setEditText(u"新医生"_s);
+    form.findingsEdit()->setPlainText(u"肝脏大小正常"_s);
+    w.window.filing().setPictureSource([] {
+        QImage picture(472, 184, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        return picture;
+    });
+
+    form.filingButton()->click();
+    EXPECT_EQ(form.filingIndicator(), u"记录成功！"_s);
+    EXPECT_EQ(w.page().currentItem(), 2) << "year 0, month 1, examination 2";
+    EXPECT_EQ(w.session().treeModel().caption(2), u"7—张三"_s);
+    EXPECT_EQ(w.viewerText("记录姓名编辑框"), u"张三"_s);
+    EXPECT_EQ(w.viewerText("记录性别编辑框"), u"女"_s);
+    EXPECT_EQ(w.page().shownRecord(), 3);
+    EXPECT_FALSE(w.page().viewer()->canvas()->pixmap().isNull()) << "the picture is filed and shown";
+    EXPECT_FALSE(w.page().reportValues().picture.isNull());
+    EXPECT_TRUE(w.window.staffLists().departments().contains(u"新科室"_s));
+    EXPECT_TRUE(w.window.staffLists().examiningDoctors().contains(u"新医生"_s));
+
+    // A right click resets the caption; pressing again files another item
+    // under the same month.
+    QTest::mouseClick(form.filingButton(), Qt::RightButton);
+    EXPECT_EQ(form.filingIndicator(), u"记录备案"_s);
+    form.filingButton()->click();
+    EXPECT_EQ(w.page().currentItem(), 3);
+    EXPECT_EQ(w.session().treeModel().parentOf(3), 1);
+    EXPECT_EQ(w.page().shownRecord(), 4);
+}
+
+TEST_P(RecordPageTest, AFilingThatCannotBeStoredSaysWhyAndKeepsTheForm)
+{
+    Window w(GetParam());
+    w.file(QDate(2024, 3, 1), u"甲"_s);
+    w.page().setCurrentItem(2);
+    w.page().showItem(2);
+    const int shown = w.page().shownRecord();
+    w.form().nameEdit()->setText(u"李四"_s);
+    w.session().close(); // the database closed under the page
+
+    w.form().filingButton()->click();
+    EXPECT_EQ(w.form().filingIndicator(), u"记录失败！"_s);
+    const QString message = w.lastMessage();
+    EXPECT_TRUE(message.startsWith(u"错误|"_s)) << message.toStdString();
+    EXPECT_TRUE(message.contains(u"已关闭"_s)) << message.toStdString();
+    EXPECT_TRUE(message.contains(u"保留"_s)) << "says the form is kept";
+    EXPECT_EQ(w.form().nameEdit()->text(), u"李四"_s);
+    EXPECT_EQ(w.page().shownRecord(), shown) << "the viewer is unchanged";
+    EXPECT_EQ(w.viewerText("记录姓名编辑框"), u"甲"_s);
+}
+
+TEST_P(RecordPageTest, ClickShowsKeyboardDoesNotCollapseShowsTheMonth)
+{
+    Window w(GetParam());
+    w.file(QDate(2024, 3, 1), u"甲"_s);
+    w.file(QDate(2024, 3, 2), u"乙"_s, u"女"_s);
+    QTreeView* tree = w.page().treeView();
+    w.window.show();
+    tree->expandAll();
+    w.page().setCurrentItem(2);
+    w.page().showItem(2);
+    ASSERT_EQ(w.viewerText("记录姓名编辑框"), u"甲"_s);
+
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Down);
+    EXPECT_EQ(w.page().currentItem(), 3);
+    EXPECT_EQ(w.viewerText("记录姓名编辑框"), u"甲"_s) << "the keyboard does not show";
+
+    const QRect r = tree->visualRect(w.session().treeModel().indexOf(2));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(w.page().currentItem(), 2);
+    EXPECT_EQ(w.viewerText("记录姓名编辑框"), u"甲"_s);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(w.session().treeModel().indexOf(3)).center());
+    EXPECT_EQ(w.viewerText("记录姓名编辑框"), u"乙"_s) << "a click shows";
+    EXPECT_EQ(w.viewerText("记录性别编辑框"), u"女"_s);
+
+    tree->collapse(w.session().treeModel().indexOf(1));
+    EXPECT_EQ(w.viewerText("记录姓名编辑框"), QString()) << "collapsing the month shows (empties) it";
+    EXPECT_EQ(w.page().shownRecord(), 4) << "a folder leaves the shown record";
+}
+
+TEST_P(RecordPageTest, MenuOffersTheTwoItemsOfTheKind)
+{
+    Window w(GetParam());
+    w.file(QDate(2024, 3, 1), u"甲"_s);
+    QMenu* menu = w.page().treeMenu();
+    ASSERT_EQ(menu->objectName(), u"树形框右键"_s);
+    struct Case {
+        int item;
+        QStringList visible;
+    } cases[] = {
+        {2, {u"统计此日人数"_s, u"删除此项"_s}},
+        {1, {u"统计此月人数"_s, u"删除此月全部记录"_s}},
+        {0, {u"统计此年人数"_s, u"删除此年全部记录"_s}},
+    };
+    for (const Case& c : cases) {
+        w.page().setCurrentItem(c.item);
+        QMetaObject::invokeMethod(w.page().treeView(), "customContextMenuRequested", Q_ARG(QPoint, QPoint(5, 5)));
+        QStringList visible;
+        for (QAction* a : menu->actions()) {
+            if (a->isVisible() && !a->isSeparator())
+                visible.append(a->text());
+        }
+        menu->hide();
+        EXPECT_EQ(visible, c.visible) << c.item;
+    }
+    EXPECT_EQ(w.viewerText("记录姓名编辑框"), QString()) << "the right-clicked item is shown first";
+}
+
+TEST_P(RecordPageTest, Counting)
+{
+    Window w(GetParam());
+    // 2024年 0; 3月 1: days 1, 10, 11 (2, 3, 4); 4月 5: 6, 7, 8.
+    for (int day : {1, 10, 11})
+        w.file(QDate(2024, 3, day), u"甲"_s);
+    for (int day : {1, 1, 2})
+        w.file(QDate(2024, 4, day), u"乙"_s);
+    struct Case {
+        int item;
+        void (RecordPage::*count)();
+        const char* message;
+    } cases[] = {
+        {2, &RecordPage::countDay, "提示|此日人数为：1"},
+        {6, &RecordPage::countDay, "提示|此日人数为：2"},
+        {1, &RecordPage::countMonth, "提示|此月人数为：3"},
+        {0, &RecordPage::countYear, "提示|此年人数为：6"},
+    };
+    for (const Case& c : cases) {
+        w.page().setCurrentItem(c.item);
+        (w.page().*c.count)();
+        EXPECT_EQ(w.lastMessage(), QString::fromUtf8(c.message)) << c.item;
+    }
+}
+
+TEST_P(RecordPageTest, DeletingChoosesTheNextItem)
+{
+    struct Case {
+        const char* what;
+        int deleted;
+        int current;
+        const char* shownName;
+    } cases[] = {
+        {"the first of a month: the second moved into its place", 2, 2, "乙"},
+        {"the last of a month: the item before it", 3, 2, "甲"},
+    };
+    for (const Case& c : cases) {
+        Window w(GetParam());
+        w.file(QDate(2024, 3, 1), u"甲"_s);
+        w.file(QDate(2024, 3, 2), u"乙"_s);
+        w.file(QDate(2024, 4, 2), u"丙"_s);
+        w.page().setCurrentItem(c.deleted);
+        w.page().deleteItem();
+        EXPECT_EQ(w.page().currentItem(), c.current) << c.what;
+        EXPECT_EQ(w.viewerText("记录姓名编辑框"), QString::fromUtf8(c.shownName)) << c.what;
+        EXPECT_EQ(w.session().database()->file().count(), 5) << c.what;
+    }
+}
+
+TEST_P(RecordPageTest, DeletingAYearAsksAndTheLastItemLeavesAnEmptyViewer)
+{
+    Window w(GetParam());
+    w.file(QDate(2024, 3, 1), u"甲"_s);
+    w.page().setCurrentItem(2);
+    w.page().showItem(2);
+    w.page().setCurrentItem(0);
+    dialogs::setNextAnswer(false);
+    w.page().deleteYear();
+    EXPECT_EQ(w.lastMessage(), u"询问|此操作将会删除此年全部记录，请问是否继续？"_s);
+    EXPECT_EQ(w.session().database()->file().count(), 3) << "No changes nothing";
+
+    dialogs::setNextAnswer(true);
+    w.page().deleteYear();
+    EXPECT_EQ(w.session().database()->file().count(), 0);
+    EXPECT_EQ(w.viewerText("记录姓名编辑框"), QString());
+    EXPECT_EQ(w.find<QDateEdit>("记录日期框")->date(), QDate::currentDate());
+}
+
+TEST_P(RecordPageTest, StoppedSearchKeepsItsRowsAndADeletionEmptiesTheList)
+{
+    Window w(GetParam());
+    records::RecordFile& file = w.session().database()->file();
+    ASSERT_TRUE(file.begin());
+    for (int i = 0; i < 3000; ++i)
+        w.file(QDate(2024, 3, 1 + i % 28), u"病人%1"_s.arg(i));
+    ASSERT_TRUE(file.commit());
+
+    RecordSearchPanel* panel = w.page().searchPanel();
+    QPushButton* searchButton = w.find<QPushButton>("搜索按钮");
+    QPushButton* clearButton = w.find<QPushButton>("清空搜索按钮");
+    QTreeWidget* list = panel->resultList();
+    w.find<QLineEdit>("搜姓名编辑框")->setText(u"病人"_s);
+    searchButton->click();
+    EXPECT_EQ(searchButton->text(), u"正搜索中…"_s);
+    EXPECT_EQ(clearButton->text(), u"停止搜索"_s);
+    const int first = list->topLevelItemCount();
+    EXPECT_GT(first, 0) << "the first hits show at once";
+    EXPECT_LT(first, 3000);
+    clearButton->click(); // 停止搜索
+    EXPECT_FALSE(panel->isRunning());
+    EXPECT_EQ(searchButton->text(), u"搜索"_s);
+    EXPECT_EQ(clearButton->text(), u"清空"_s);
+    EXPECT_EQ(list->topLevelItemCount(), first) << "rows found so far stay";
+    EXPECT_EQ(list->topLevelItem(0)->text(0), u"病人2999"_s) << "newest first";
+    EXPECT_EQ(list->topLevelItem(0)->text(3), u"1"_s);
+
+    // A click on a hit shows it.
+    list->setCurrentItem(list->topLevelItem(1));
+    Q_EMIT list->itemClicked(list->topLevelItem(1), 0);
+    EXPECT_EQ(w.viewerText("记录姓名编辑框"), u"病人2998"_s);
+
+    // Searching to the end, then deleting: the hits would point elsewhere.
+    searchButton->click();
+    while (panel->isRunning())
+        QCoreApplication::processEvents();
+    EXPECT_EQ(list->topLevelItemCount(), 3000);
+    w.page().setCurrentItem(w.page().currentItem());
+    w.page().deleteItem();
+    EXPECT_EQ(list->topLevelItemCount(), 0);
+}
+
+TEST_P(RecordPageTest, SearchRefusals)
+{
+    Window w(GetParam());
+    w.find<QLineEdit>("搜姓名编辑框")->setText(u"  "_s);
+    w.find<QPushButton>("搜索按钮")->click();
+    EXPECT_EQ(w.lastMessage(), u"提示|您还没有输入要搜索的内容呢~"_s);
+    w.find<QLineEdit>("关键字编辑框")->setText(u"肝囊肿"_s);
+    w.find<QLineEdit>("排除字编辑框")->setText(u"囊肿"_s);
+    w.find<QPushButton>("搜索按钮")->click();
+    EXPECT_EQ(w.lastMessage(), u"错误|排除字与搜索内容有重叠！"_s);
+    EXPECT_EQ(w.find<QLineEdit>("排除字编辑框")->text(), QString());
+    EXPECT_FALSE(w.page().searchPanel()->isRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, RecordPageTest, ::testing::Values(Layout::Compact, Layout::Wide));
+
+} // namespace

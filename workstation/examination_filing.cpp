@@ -1,0 +1,67 @@
+#include "workstation/examination_filing.h"
+
+#include <QDateEdit>
+#include <QPushButton>
+
+#include "admin/staff_lists.h"
+#include "app/ui/dialogs.h"
+#include "records/filing_picture.h"
+#include "records/record_search.h"
+#include "records/ui/record_page.h"
+#include "report/ui/diagnosis_page.h"
+#include "report/ui/exam_form.h"
+#include "report/ui/organ_selection.h"
+
+using namespace Qt::StringLiterals;
+
+ExaminationFiling::ExaminationFiling(DiagnosisPage& diagnosis, RecordPage& records, StaffLists& staff,
+                                     QObject* parent)
+    : QObject(parent)
+    , m_diagnosis(diagnosis)
+    , m_records(records)
+    , m_staff(staff)
+{
+    connect(diagnosis.form().filingButton(), &QPushButton::clicked, this, &ExaminationFiling::file);
+}
+
+records::ExaminationRecord ExaminationFiling::examination() const
+{
+    const ExamForm& form = m_diagnosis.form();
+    const ExamFields f = form.fields();
+    records::ExaminationRecord exam;
+    exam.time = form.dateBox()->dateTime();
+    exam.name = f.name;
+    exam.sex = f.sex;
+    exam.age = f.age;
+    exam.ageUnit = f.ageUnit;
+    exam.addressTitle = f.addressTitle;
+    exam.address = f.address;
+    exam.findings = f.findings;
+    exam.impression = f.impression;
+    exam.remark = f.remark;
+    exam.referringDoctor = f.referringDoctor;
+    exam.examiningDoctor = f.examiningDoctor;
+    exam.department = f.department;
+    if (m_picture)
+        exam.picture = records::filingPictureBytes(m_picture());
+    return exam;
+}
+
+void ExaminationFiling::file()
+{
+    ExamForm& form = m_diagnosis.form();
+    const records::ExaminationRecord exam = examination();
+    const records::FilingResult result = m_records.fileExamination(exam);
+    if (!result.ok()) {
+        form.setFilingIndicator(u"记录失败！"_s);
+        dialogs::error(m_diagnosis.window(), dialogs::errorTitle(), records::filingFailureMessage(result.failure));
+        return;
+    }
+    m_diagnosis.selection().clearSelection();
+    m_staff.learnFromFiling(records::withoutSpaces(exam.department), records::withoutSpaces(exam.referringDoctor),
+                            records::withoutSpaces(exam.examiningDoctor));
+    // Learning refills the form's lists, which may count as a change of the
+    // form: the caption is set last.
+    form.setFilingIndicator(u"记录成功！"_s);
+    Q_EMIT filed();
+}

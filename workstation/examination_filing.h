@@ -1,0 +1,43 @@
+#pragma once
+// 记录备案: the diagnosis page's filing button files the examination form,
+// its three report texts and the composed report picture into the open
+// record database, shows the new record on the record page and learns new
+// departments and doctors. A filing that cannot be stored changes nothing,
+// says why, and keeps the form as it was typed.
+
+#include <QImage>
+#include <QObject>
+
+#include <functional>
+
+#include "records/record_database.h"
+
+class DiagnosisPage;
+class RecordPage;
+class StaffLists;
+
+class ExaminationFiling : public QObject {
+    Q_OBJECT
+public:
+    ExaminationFiling(DiagnosisPage& diagnosis, RecordPage& records, StaffLists& staff, QObject* parent);
+
+    // Where the composed report picture comes from (the diagnosis canvas, at
+    // its full size); without one, no picture is filed.
+    void setPictureSource(std::function<QImage()> source) { m_picture = std::move(source); }
+
+    // The examination as the form holds it now, with the picture.
+    records::ExaminationRecord examination() const;
+
+    // The button's click.
+    void file();
+
+Q_SIGNALS:
+    // An examination was stored (the personal template trees close).
+    void filed();
+
+private:
+    DiagnosisPage& m_diagnosis;
+    RecordPage& m_records;
+    StaffLists& m_staff;
+    std::function<QImage()> m_picture;
+};
