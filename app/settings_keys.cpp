@@ -49,6 +49,8 @@ const SettingKeyInfo& settingKeyInfo(SettingKey key)
     case SettingKey::CaptureTop: { static const SettingKeyInfo info{"set", "jtqdb", "0"}; return info; }
     case SettingKey::CaptureHeight: { static const SettingKeyInfo info{"set", "jtqgd", kDecimalText<kVideoLabelSize.height()>.text}; return info; }
     case SettingKey::CaptureMode: { static const SettingKeyInfo info{"set", "cjfs", ""}; return info; }
+    case SettingKey::VideoDevice: { static const SettingKeyInfo info{"video", "device", ""}; return info; }
+    case SettingKey::VideoFormat: { static const SettingKeyInfo info{"video", "format", ""}; return info; }
     case SettingKey::ReviewEnabled: { static const SettingKeyInfo info{"set", "qybgsh", ""}; return info; }
     case SettingKey::TemplateButtonMode: { static const SettingKeyInfo info{"set", "xsanniu", "默认"}; return info; }
     case SettingKey::CompactOnly: { static const SettingKeyInfo info{"set", "zxsxjm", ""}; return info; }

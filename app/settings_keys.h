@@ -15,6 +15,8 @@ enum class SettingKey {
     CaptureTop,             // set/jtqdb
     CaptureHeight,          // set/jtqgd
     CaptureMode,            // set/cjfs
+    VideoDevice,            // video/device (the chosen video input's id)
+    VideoFormat,            // video/format (WxH@fps pixel format)
     ReviewEnabled,          // set/qybgsh
     TemplateButtonMode,     // set/xsanniu
     CompactOnly,            // set/zxsxjm

@@ -10,9 +10,9 @@ int mulDiv(qint64 a, qint64 b, qint64 c)
 
 } // namespace
 
-QSize probeFrameSize(GrabMode mode, bool videoRunning, QSize probedFrame, QSize label)
+QSize probeFrameSize(CaptureMode mode, bool videoRunning, QSize probedFrame, QSize label)
 {
-    if (mode == GrabMode::Card && videoRunning && !probedFrame.isEmpty())
+    if (mode == CaptureMode::Card && videoRunning && !probedFrame.isEmpty())
         return probedFrame;
     return label;
 }
@@ -39,9 +39,9 @@ CanvasSizes recomputeCanvasSizes(QSize frameCanvas, const QRect& region, QSize d
     return s;
 }
 
-QImage grabSource(GrabMode mode, const QImage& deviceFrame, QSize label)
+QImage grabSource(CaptureMode mode, const QImage& deviceFrame, QSize label)
 {
-    if (mode == GrabMode::Card || deviceFrame.isNull())
+    if (mode == CaptureMode::Card || deviceFrame.isNull())
         return deviceFrame;
     return deviceFrame.scaled(label, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
@@ -58,7 +58,7 @@ QImage cutRegion(const QImage& source, const CanvasSizes& sizes, const QRect& re
     return frame.copy(QRect(QPoint(x, y), sizes.crop));
 }
 
-QImage grabPicture(GrabMode mode, const QImage& deviceFrame, const CanvasSizes& sizes, const QRect& region, QSize label)
+QImage grabPicture(CaptureMode mode, const QImage& deviceFrame, const CanvasSizes& sizes, const QRect& region, QSize label)
 {
     return cutRegion(grabSource(mode, deviceFrame, label), sizes, region, label);
 }

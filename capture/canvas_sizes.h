@@ -8,8 +8,7 @@
 #include <QSize>
 
 #include "app/video_label.h"
-
-enum class GrabMode { Card, VideoBox };
+#include "capture/capture_region.h"
 
 
 struct CanvasSizes {
@@ -21,7 +20,7 @@ struct CanvasSizes {
 
 // The FrameCanvas size: the probed device frame in card mode when the video
 // runs and a frame size is known, the video label otherwise.
-QSize probeFrameSize(GrabMode mode, bool videoRunning, QSize probedFrame, QSize label = kVideoLabelSize);
+QSize probeFrameSize(CaptureMode mode, bool videoRunning, QSize probedFrame, QSize label = kVideoLabelSize);
 
 // region: left, top, width and height in video-label pixels.
 CanvasSizes recomputeCanvasSizes(QSize frameCanvas, const QRect& region, QSize diagnosisCanvas,
@@ -29,7 +28,7 @@ CanvasSizes recomputeCanvasSizes(QSize frameCanvas, const QRect& region, QSize d
 
 // What the grab starts from: the device frame as it is (card), or the preview
 // as shown, the frame stretched over the video label (video box).
-QImage grabSource(GrabMode mode, const QImage& deviceFrame, QSize label = kVideoLabelSize);
+QImage grabSource(CaptureMode mode, const QImage& deviceFrame, QSize label = kVideoLabelSize);
 
 // The cut: the source is stretched to the FrameCanvas when its size differs
 // (a format changed since the last probe), then the region is copied out at
@@ -38,5 +37,5 @@ QImage cutRegion(const QImage& source, const CanvasSizes& sizes, const QRect& re
 
 // One grab from a frame in memory to the picture to save: the grab source of
 // the mode, cut with the canvases of the latest recompute.
-QImage grabPicture(GrabMode mode, const QImage& deviceFrame, const CanvasSizes& sizes, const QRect& region,
+QImage grabPicture(CaptureMode mode, const QImage& deviceFrame, const CanvasSizes& sizes, const QRect& region,
                    QSize label = kVideoLabelSize);

@@ -30,5 +30,5 @@ CaptureRegion CaptureRegion::loadCorrected(SettingsFile& settings)
 
 CaptureMode loadCaptureMode(const SettingsFile& settings)
 {
-    return settings.read(SettingKey::CaptureMode).isEmpty() ? CaptureMode::Card : CaptureMode::PreviewWindow;
+    return settings.read(SettingKey::CaptureMode).isEmpty() ? CaptureMode::Card : CaptureMode::VideoBox;
 }

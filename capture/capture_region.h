@@ -3,6 +3,8 @@
 // Both are settings of the workstation; the region is corrected once at
 // start so the settings file holds sound values from then on.
 
+#include <QRect>
+
 #include "app/video_label.h"
 
 class SettingsFile;
@@ -17,9 +19,14 @@ struct CaptureRegion {
     // or height beyond the video label) is replaced by the bound, which is written
     // back to the settings file.
     static CaptureRegion loadCorrected(SettingsFile& settings);
+
+    QRect rect() const { return {left, top, width, height}; }
+    static CaptureRegion fromRect(const QRect& r) { return {r.left(), r.width(), r.top(), r.height()}; }
 };
 
-enum class CaptureMode { Card, PreviewWindow };
+// How a grab takes its frame: from the capture card at the device's
+// resolution, or from the video box, the preview as shown on the video label.
+enum class CaptureMode { Card, VideoBox };
 
-// An empty stored value means the capture card; any other the preview window.
+// An empty stored value means the capture card; any other the video box.
 CaptureMode loadCaptureMode(const SettingsFile& settings);

@@ -40,8 +40,31 @@ ComposeCanvas::ComposeCanvas(QSize compose, QSize merge)
 
 void ComposeCanvas::setCanvasSizes(QSize compose, QSize merge)
 {
+    if (!m_compose.isNull() && m_compose.size() == compose && m_merge.size() == merge)
+        return;
     m_compose = whiteCanvas(compose);
     m_merge = whiteCanvas(merge);
+    // The pictures shown stay: they are composed again at the new size, so
+    // what filing takes matches what the diagnosis canvas shows.
+    if (m_current.isNull())
+        return;
+    if (m_previous.isNull()) {
+        fitPicture(m_compose, m_current);
+        return;
+    }
+    const bool currentLeft = m_arrangement == Arrangement::CurrentLeft;
+    composePair(currentLeft ? m_current : m_previous, currentLeft ? m_previous : m_current);
+    m_displayed = m_compose;
+}
+
+void ComposeCanvas::composePair(const QImage& left, const QImage& right)
+{
+    m_compose.fill(Qt::white);
+    QPainter p(&m_compose);
+    fitPicture(m_merge, left);
+    p.drawImage(0, 0, m_merge);
+    fitPicture(m_merge, right);
+    p.drawImage(m_compose.width() - m_merge.width(), 0, m_merge);
 }
 
 bool ComposeCanvas::dropOnDiagnosis(const QByteArray& pictureBytes, int canvasX, int canvasWidth)
@@ -61,17 +84,9 @@ bool ComposeCanvas::dropOnDiagnosis(const QImage& picture, int canvasX, int canv
         m_displayed = m_current;
         return true;
     }
-    m_compose.fill(Qt::white);
     const bool rightHalf = canvasX > canvasWidth / 2;
     m_arrangement = rightHalf ? Arrangement::PreviousLeft : Arrangement::CurrentLeft;
-    const QImage& left = rightHalf ? m_previous : m_current;
-    const QImage& right = rightHalf ? m_current : m_previous;
-    QPainter p(&m_compose);
-    fitPicture(m_merge, left);
-    p.drawImage(0, 0, m_merge);
-    fitPicture(m_merge, right);
-    p.drawImage(m_compose.width() - m_merge.width(), 0, m_merge);
-    p.end();
+    composePair(rightHalf ? m_previous : m_current, rightHalf ? m_current : m_previous);
     m_displayed = m_compose;
     return true;
 }

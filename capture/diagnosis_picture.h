@@ -15,7 +15,8 @@ class ComposeCanvas {
 public:
     enum class Arrangement { Single = -1, PreviousLeft = 0, CurrentLeft = 1 };
 
-    // The canvas sizes come from the canvas arithmetic of the grab.
+    // The canvas sizes come from the canvas arithmetic of the grab; the
+    // pictures shown are composed again at new sizes.
     ComposeCanvas(QSize compose, QSize merge);
     void setCanvasSizes(QSize compose, QSize merge);
 
@@ -35,6 +36,9 @@ public:
     void removeDiagnosisHalf(int canvasX, int canvasWidth);
 
     const QImage& composed() const { return m_compose; }
+    // A copy of the composed picture for filing and printing; null when no
+    // picture is shown.
+    QImage image() const { return isEmpty() ? QImage() : m_compose.copy(); }
     // What the diagnosis canvas shows: the single picture as it is, the
     // composed canvas for two, nothing when empty.
     QImage displayed() const { return m_displayed; }
@@ -45,6 +49,7 @@ public:
 
 private:
     void blank();
+    void composePair(const QImage& left, const QImage& right);
 
     QImage m_compose;
     QImage m_merge;

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QTimer>
 #include <QLabel>
 #include <QShortcut>
 #include <QTabWidget>
@@ -13,9 +16,18 @@
 #include "admin/ui/settings_page.h"
 #include "admin/ui/settings_places.h"
 #include "app/app_resources.h"
+#include "app/clock.h"
 #include "app/ui/app_context.h"
+#include "app/ui/dialogs.h"
 #include "app/ui/hint_line.h"
 #include "app/ui/layout.h"
+#include "capture/captured_image_list.h"
+#include "capture/diagnosis_picture.h"
+#include "capture/frame_grabber.h"
+#include "capture/frame_source.h"
+#include "capture/picture_files.h"
+#include "capture/ui/capture_services.h"
+#include "capture/ui/grab_key.h"
 #include "help/ui/help_page.h"
 #include "help/ui/knowledge_page.h"
 #include "output/logo_choice.h"
@@ -31,6 +43,8 @@
 #include "report/ui/diagnosis_places.h"
 #include "report/ui/organ_selection.h"
 #include "workstation/examination_filing.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -49,15 +63,22 @@ int MainWindow::designedOuterHeight(Layout layout)
     return layout == Layout::Compact ? 719 : 850;
 }
 
-MainWindow::MainWindow(AppContext& context, QWidget* parent)
+MainWindow::MainWindow(AppContext& context, QWidget* parent, std::unique_ptr<FrameSource> videoSource,
+                       std::unique_ptr<GlobalHotKey> hotKey)
     : QMainWindow(parent)
     , m_context(context)
     , m_recordSession(std::make_unique<records::RecordSession>())
     , m_staffLists(new StaffLists(context.settings(), this))
     , m_reportOptions(new ReportOptions(context.settings(), this))
+    , m_frameSource(videoSource ? std::move(videoSource) : createFrameSource(QCoreApplication::arguments()))
+    , m_pictures(new CapturedImageList(desktopPictureFolder(context.folders().desktopFolder),
+                                       context.layout() == Layout::Compact ? QSize(64, 64) : QSize(75, 75), this))
+    , m_compose(std::make_unique<ComposeCanvas>(QSize(), QSize()))
+    , m_grabber(new FrameGrabber(*m_frameSource, context.settings(), *m_pictures, *m_compose,
+                                 desktopPictureFolder(context.folders().desktopFolder),
+                                 context.layout() == Layout::Compact ? QSize(472, 184) : QSize(592, 231), this))
+    , m_capture(std::make_unique<CaptureServices>(CaptureServices{*m_frameSource, *m_grabber, *m_pictures, *m_compose}))
     , m_personalTemplates(new report::PersonalTemplates(context.folders().accessoryFolder, this))
-    , m_captureRegion(CaptureRegion::loadCorrected(context.settings()))
-    , m_captureMode(loadCaptureMode(context.settings()))
     , m_logoChoice(new output::LogoChoice(context.settings(), context.folders().accessoryFolder, this))
 {
     const Layout layout = context.layout();
@@ -88,7 +109,7 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
 
     m_loginPage = new LoginPage(context, *m_recordSession, m_pages);
     m_pageList = {m_loginPage,
-                  new DiagnosisPage(context, *m_staffLists, *m_reportOptions, m_pages),
+                  new DiagnosisPage(context, *m_staffLists, *m_reportOptions, *m_capture, m_pages),
                   new RecordPage(context, *m_recordSession, *m_staffLists, m_pages),
                   new SettingsPage(context, *m_staffLists, *m_reportOptions, m_pages),
                   new KnowledgePage(context, m_pages),
@@ -120,15 +141,59 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     // follows a login.
     auto* backup = new BackupGroup(context, *m_recordSession, m_pageList.at(SettingsIndex));
     connect(m_loginPage, &LoginPage::loggedIn, backup, &BackupGroup::backUpAtLogin);
+    // The picture filed with the examination is the composed diagnosis picture.
+    m_filing->setPictureSource([this] { return m_compose->image(); });
 
-    // F4 grabs a frame from anywhere in the workstation. Its notifications
-    // go through a hidden label, as the capture code expects.
+    // F4 grabs a frame from anywhere on the desktop where the platform
+    // allows it, else inside the workstation's window (the hint says so).
     auto* relay = new QLabel(central);
     relay->setObjectName(controlName(layout, "反射标签"));
     relay->hide();
-    auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), this);
-    f4->setContext(Qt::ApplicationShortcut);
-    connect(f4, &QShortcut::activated, this, &MainWindow::captureHotKeyPressed);
+    m_grabKey = new GrabKey(this, hotKey ? std::move(hotKey) : GlobalHotKey::create());
+    connect(m_grabKey, &GrabKey::pressed, this, &MainWindow::captureHotKeyPressed);
+    connect(this, &MainWindow::captureHotKeyPressed, this, &MainWindow::grabByHotKey);
+    if (!m_grabKey->isSystemWide())
+        m_hintLine->setHint(m_grabKey->fallbackHint());
+
+    // In the morning, a word about picture and export folders grown large;
+    // asked once the window is up, so the message stands in front of it.
+    QTimer::singleShot(0, this, [this] {
+        const QString desktop = m_context.folders().desktopFolder;
+        const QString warning = warnFolderSizes(folderSize(desktopPictureFolder(desktop)),
+                                                folderSize(QDir(desktop).filePath(u"导出报告"_s)),
+                                                Clock::current().now().time());
+        if (!warning.isEmpty())
+            dialogs::information(this, dialogs::noticeTitle(), warning);
+    });
+}
+
+CaptureRegion MainWindow::captureRegion() const
+{
+    return m_grabber->region();
+}
+
+CaptureMode MainWindow::captureMode() const
+{
+    return m_grabber->captureMode();
+}
+
+void MainWindow::grabByHotKey()
+{
+    // Only with the video running and the diagnosis page open to the user
+    // (after a login); the page comes to the front first.
+    if (!m_frameSource->isRunning() || !m_pages->isTabEnabled(DiagnosisIndex))
+        return;
+    if (m_pages->currentIndex() == DiagnosisIndex) {
+        m_grabber->grabPicture();
+        Q_EMIT hotKeyGrabDone();
+        return;
+    }
+    m_pages->setCurrentIndex(DiagnosisIndex);
+    // The page is drawn before the grab, as the user sees it come forward.
+    QTimer::singleShot(50, this, [this] {
+        m_grabber->grabPicture();
+        Q_EMIT hotKeyGrabDone();
+    });
 }
 
 MainWindow::~MainWindow()
@@ -238,7 +303,8 @@ bool MainWindow::event(QEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    // The capture driver is disconnected by the capture subsystem on its own
-    // close handling; the close is never refused.
+    // The video device is let go whenever the window closes, whatever state
+    // the video is in; the close is never refused.
+    m_frameSource->stop();
     event->accept();
 }

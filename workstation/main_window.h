@@ -13,8 +13,15 @@
 
 #include "app/layout_kind.h"
 #include "capture/capture_region.h"
+#include "capture/frame_source.h"
+#include "capture/platform/global_hot_key.h"
 
 class AppContext;
+class CapturedImageList;
+class ComposeCanvas;
+class FrameGrabber;
+class GrabKey;
+struct CaptureServices;
 class ExaminationFiling;
 class HintLine;
 class QLabel;
@@ -40,7 +47,12 @@ class ReportOutputControls;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(AppContext& context, QWidget* parent = nullptr);
+    // videoSource: where live video comes from; none gives the source the
+    // command line names (the test pattern or the platform's video inputs).
+    // hotKey: the system-wide grab key; none gives the platform's own.
+    explicit MainWindow(AppContext& context, QWidget* parent = nullptr,
+                        std::unique_ptr<FrameSource> videoSource = nullptr,
+                        std::unique_ptr<GlobalHotKey> hotKey = nullptr);
     ~MainWindow() override;
 
     enum PageIndex { LoginIndex = 0, DiagnosisIndex, RecordIndex, SettingsIndex, KnowledgeIndex, HelpIndex };
@@ -57,8 +69,12 @@ public:
     // collapseTemplateTree().
     report::PersonalTemplates& personalTemplates() const { return *m_personalTemplates; }
     // The capture and output settings, read (and corrected) as the shell starts.
-    const CaptureRegion& captureRegion() const { return m_captureRegion; }
-    CaptureMode captureMode() const { return m_captureMode; }
+    CaptureRegion captureRegion() const;
+    CaptureMode captureMode() const;
+    // The capture services: the video source, the grab, the picture list and
+    // the composed diagnosis picture.
+    CaptureServices& capture() const { return *m_capture; }
+    GrabKey* grabKey() const { return m_grabKey; }
     output::LogoChoice& logoChoice() const { return *m_logoChoice; }
     // The "打印报告" buttons of the diagnosis and record pages, the logo window.
     output::ReportOutputControls* diagnosisPrinting() const { return m_diagnosisPrinting; }
@@ -75,6 +91,8 @@ public:
 Q_SIGNALS:
     // F4 pressed: grab a frame.
     void captureHotKeyPressed();
+    // A grab by F4 was taken (or found no video).
+    void hotKeyGrabDone();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -87,6 +105,7 @@ private:
     void openWorkingPages();
     void offerPassword();
     void toggleCompactOnly();
+    void grabByHotKey();
     void attachReportOutput();
 
     AppContext& m_context;
@@ -94,9 +113,13 @@ private:
     std::unique_ptr<records::RecordSession> m_recordSession;
     StaffLists* m_staffLists = nullptr;
     ReportOptions* m_reportOptions = nullptr;
+    std::unique_ptr<FrameSource> m_frameSource;
+    CapturedImageList* m_pictures = nullptr;
+    std::unique_ptr<ComposeCanvas> m_compose;
+    FrameGrabber* m_grabber = nullptr;
+    std::unique_ptr<CaptureServices> m_capture;
+    GrabKey* m_grabKey = nullptr;
     report::PersonalTemplates* m_personalTemplates = nullptr;
-    CaptureRegion m_captureRegion;
-    CaptureMode m_captureMode = CaptureMode::Card;
     output::LogoChoice* m_logoChoice = nullptr;
     QTabWidget* m_pages = nullptr;
     QLabel* m_hintLabel = nullptr;

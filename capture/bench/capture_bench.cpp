@@ -35,7 +35,7 @@ double median(std::vector<double> v)
 
 // Frame in memory -> region cut -> bitmap file on disk -> thumbnail, as one
 // grab does.
-double grabMilliseconds(GrabMode mode, const QImage& frame, const QRect& region, const QString& folder)
+double grabMilliseconds(CaptureMode mode, const QImage& frame, const QRect& region, const QString& folder)
 {
     std::vector<double> times;
     for (int i = 0; i < kRuns; ++i) {
@@ -91,10 +91,10 @@ int main(int argc, char** argv)
     const QRect region(40, 20, 380, 300);
 
     out << u"frame to file written and thumbnail made, 1920x1080, median of %1 runs:"_s.arg(kRuns) << Qt::endl;
-    out << u"  card mode, whole frame     %1 ms"_s.arg(grabMilliseconds(GrabMode::Card, frame, whole, folder.path()), 0, 'f', 1) << Qt::endl;
-    out << u"  card mode, region 380x300  %1 ms"_s.arg(grabMilliseconds(GrabMode::Card, frame, region, folder.path()), 0, 'f', 1) << Qt::endl;
-    out << u"  video-box mode, whole      %1 ms"_s.arg(grabMilliseconds(GrabMode::VideoBox, frame, whole, folder.path()), 0, 'f', 1) << Qt::endl;
-    out << u"  video-box mode, region     %1 ms"_s.arg(grabMilliseconds(GrabMode::VideoBox, frame, region, folder.path()), 0, 'f', 1) << Qt::endl;
+    out << u"  card mode, whole frame     %1 ms"_s.arg(grabMilliseconds(CaptureMode::Card, frame, whole, folder.path()), 0, 'f', 1) << Qt::endl;
+    out << u"  card mode, region 380x300  %1 ms"_s.arg(grabMilliseconds(CaptureMode::Card, frame, region, folder.path()), 0, 'f', 1) << Qt::endl;
+    out << u"  video-box mode, whole      %1 ms"_s.arg(grabMilliseconds(CaptureMode::VideoBox, frame, whole, folder.path()), 0, 'f', 1) << Qt::endl;
+    out << u"  video-box mode, region     %1 ms"_s.arg(grabMilliseconds(CaptureMode::VideoBox, frame, region, folder.path()), 0, 'f', 1) << Qt::endl;
     out << u"device frame conversion (camera path), 1920x1080, median:"_s << Qt::endl;
     out << u"  BGRA %1 ms, NV12 %2 ms, YUYV %3 ms"_s
                .arg(conversionMilliseconds(frame.size(), QVideoFrameFormat::Format_BGRA8888), 0, 'f', 1)

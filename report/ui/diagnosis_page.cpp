@@ -8,6 +8,7 @@
 #include "app/ui/app_context.h"
 #include "app/ui/hint_line.h"
 #include "app/ui/layout.h"
+#include "capture/ui/capture_panel.h"
 #include "report/quick_compose.h"
 #include "report/ui/diagnosis_places.h"
 #include "report/ui/exam_form.h"
@@ -37,7 +38,8 @@ const QRect kWideQuickGroup{4, 4, 603, 252};
 
 } // namespace
 
-DiagnosisPage::DiagnosisPage(AppContext& context, StaffLists& staff, ReportOptions& options, QWidget* parent)
+DiagnosisPage::DiagnosisPage(AppContext& context, StaffLists& staff, ReportOptions& options,
+                             CaptureServices& capture, QWidget* parent)
     : Page(context, parent)
     , m_options(options)
 {
@@ -77,9 +79,23 @@ DiagnosisPage::DiagnosisPage(AppContext& context, StaffLists& staff, ReportOptio
 
     connect(m_form, &ExamForm::selectionClearRequested, m_selection, &OrganSelection::clearSelection);
 
+    // Capture: the video group, the picture list and the diagnosis canvas.
+    m_capture = new CapturePanel(context, capture,
+                                 {P::kVideoGroup.in(layout), P::kPictureListFrame.in(layout),
+                                  P::kPictureListButtons.in(layout), P::kDiagnosisCanvas.in(layout)},
+                                 this);
+    connect(m_form, &ExamForm::diagnosisPictureClearRequested, m_capture, &CapturePanel::clearDiagnosisPicture);
+    connect(m_form, &ExamForm::newExaminationGrabRequested, m_capture, &CapturePanel::grabForNewExamination);
+    connect(m_capture, &CapturePanel::diagnosisPictureChangedByHand, m_form, &ExamForm::resetFilingIndicator);
+
     // Over the page's empty areas the hint clears, as over the page control.
     if (HintLine* hints = context.hints())
         hints->declare(this, QString());
+}
+
+void DiagnosisPage::windowFirstActivated()
+{
+    m_capture->windowFirstActivated();
 }
 
 void DiagnosisPage::buildQuickButtons(QWidget* quickGroup)
@@ -184,7 +200,6 @@ output::ReportValues DiagnosisPage::reportValues() const
     v.date = f.examDate;
     v.referringDoctor = f.referringDoctor;
     v.examiningDoctor = f.examiningDoctor;
-    // The diagnosis picture comes from the composition canvas once it is on
-    // this page; until then the band stays empty.
+    v.picture = m_capture->diagnosisPicture();
     return v;
 }

@@ -9,6 +9,7 @@
 #include "app/ui/page.h"
 #include "output/report_values.h"
 
+class CapturePanel;
 class ExamForm;
 class OrganSelection;
 class PersonalTemplateWindow;
@@ -17,6 +18,7 @@ class QPushButton;
 class QTabWidget;
 class ReportOptions;
 class StaffLists;
+struct CaptureServices;
 namespace report {
 class PersonalTemplates;
 }
@@ -24,7 +26,8 @@ class PersonalTemplates;
 class DiagnosisPage : public Page {
     Q_OBJECT
 public:
-    DiagnosisPage(AppContext& context, StaffLists& staff, ReportOptions& options, QWidget* parent);
+    DiagnosisPage(AppContext& context, StaffLists& staff, ReportOptions& options, CaptureServices& capture,
+                  QWidget* parent);
 
     ExamForm& form() const { return *m_form; }
     OrganSelection& selection() const { return *m_selection; }
@@ -32,6 +35,10 @@ public:
     // of the personal templates and notes.
     QTabWidget* templateTabs() const { return m_templateTabs; }
     QGroupBox* formGroup() const { return m_formGroup; }
+    // The video group, the picture list and the diagnosis canvas.
+    CapturePanel& capture() const { return *m_capture; }
+
+    void windowFirstActivated() override;
 
     // Takes the keyboard focus off a button so it loses its focus frame.
     void parkFocus();
@@ -60,6 +67,7 @@ private:
     QWidget* m_focusPark = nullptr;
     ExamForm* m_form = nullptr;
     OrganSelection* m_selection = nullptr;
+    CapturePanel* m_capture = nullptr;
     report::PersonalTemplates* m_personalStores = nullptr;
     PersonalTemplateWindow* m_personalWindow = nullptr;
 };

@@ -10,10 +10,10 @@ constexpr QSize kWide(592, 231);
 
 TEST(CanvasSizes, FrameCanvasFollowsModeAndVideo)
 {
-    EXPECT_EQ(probeFrameSize(GrabMode::Card, true, QSize(720, 576)), QSize(720, 576));
-    EXPECT_EQ(probeFrameSize(GrabMode::VideoBox, true, QSize(720, 576)), QSize(458, 343));
-    EXPECT_EQ(probeFrameSize(GrabMode::Card, false, QSize(720, 576)), QSize(458, 343));
-    EXPECT_EQ(probeFrameSize(GrabMode::Card, true, QSize()), QSize(458, 343)); // no frame yet
+    EXPECT_EQ(probeFrameSize(CaptureMode::Card, true, QSize(720, 576)), QSize(720, 576));
+    EXPECT_EQ(probeFrameSize(CaptureMode::VideoBox, true, QSize(720, 576)), QSize(458, 343));
+    EXPECT_EQ(probeFrameSize(CaptureMode::Card, false, QSize(720, 576)), QSize(458, 343));
+    EXPECT_EQ(probeFrameSize(CaptureMode::Card, true, QSize()), QSize(458, 343)); // no frame yet
 }
 
 TEST(CanvasSizes, Table)
@@ -70,7 +70,7 @@ TEST(CanvasSizes, CardCutsTheRegionFromTheDeviceFrame)
     };
     for (const Case& c : cases) {
         const CanvasSizes s = recomputeCanvasSizes(frame.size(), c.region, kCompact);
-        const QImage cut = grabPicture(GrabMode::Card, frame, s, c.region);
+        const QImage cut = grabPicture(CaptureMode::Card, frame, s, c.region);
         ASSERT_EQ(cut.size(), c.size);
         EXPECT_EQ(cut.pixel(0, 0), frame.pixel(c.origin));
         EXPECT_EQ(cut.pixel(cut.width() - 1, cut.height() - 1),
@@ -82,8 +82,8 @@ TEST(CanvasSizes, VideoBoxCutsFromThePreviewAtLabelSize)
 {
     const QImage frame = coordinateFrame({1920, 1080});
     const QRect region(0, 0, 458, 343);
-    const CanvasSizes s = recomputeCanvasSizes(probeFrameSize(GrabMode::VideoBox, true, frame.size()), region, kCompact);
-    EXPECT_EQ(grabPicture(GrabMode::VideoBox, frame, s, region).size(), QSize(458, 343));
+    const CanvasSizes s = recomputeCanvasSizes(probeFrameSize(CaptureMode::VideoBox, true, frame.size()), region, kCompact);
+    EXPECT_EQ(grabPicture(CaptureMode::VideoBox, frame, s, region).size(), QSize(458, 343));
 }
 
 TEST(CanvasSizes, FrameOfAnotherSizeIsStretchedToTheProbedCanvas)

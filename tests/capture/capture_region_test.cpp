@@ -54,7 +54,7 @@ TEST_F(SettingsFixture, ModeIsTheCardUnlessAValueIsStored)
 {
     EXPECT_EQ(loadCaptureMode(SettingsFile(path)), CaptureMode::Card);
     writeSettings(u"[set]\r\ncjfs=1\r\n"_s);
-    EXPECT_EQ(loadCaptureMode(SettingsFile(path)), CaptureMode::PreviewWindow);
+    EXPECT_EQ(loadCaptureMode(SettingsFile(path)), CaptureMode::VideoBox);
 }
 
 } // namespace

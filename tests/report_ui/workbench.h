@@ -21,6 +21,11 @@
 #include "app/ui/app_context.h"
 #include "app/ui/hint_line.h"
 #include "app/ui/layout.h"
+#include "capture/captured_image_list.h"
+#include "capture/diagnosis_picture.h"
+#include "capture/frame_grabber.h"
+#include "capture/test_pattern_source.h"
+#include "capture/ui/capture_services.h"
 #include "report/ui/diagnosis_page.h"
 
 using namespace Qt::StringLiterals;
@@ -31,6 +36,12 @@ struct Workbench {
     std::unique_ptr<AppContext> context;
     std::unique_ptr<StaffLists> staffLists;
     std::unique_ptr<ReportOptions> reportOptions;
+    // The capture services the shell owns; the video is not started.
+    std::unique_ptr<TestPatternSource> videoSource;
+    std::unique_ptr<CapturedImageList> pictures;
+    std::unique_ptr<ComposeCanvas> compose;
+    std::unique_ptr<FrameGrabber> grabber;
+    std::unique_ptr<CaptureServices> capture;
     std::unique_ptr<QWidget> host;
     HintLine* hints = nullptr;
     DiagnosisPage* diagnosis = nullptr;
@@ -54,6 +65,11 @@ struct Workbench {
     void restart()
     {
         host.reset();
+        capture.reset();
+        grabber.reset();
+        compose.reset();
+        pictures.reset();
+        videoSource.reset();
         reportOptions.reset();
         staffLists.reset();
         context.reset();
@@ -93,12 +109,18 @@ private:
         context = std::make_unique<AppContext>(folders, layout);
         staffLists = std::make_unique<StaffLists>(context->settings());
         reportOptions = std::make_unique<ReportOptions>(context->settings());
+        videoSource = std::make_unique<TestPatternSource>(nullptr, QSize(320, 240));
+        pictures = std::make_unique<CapturedImageList>(dir.path(), QSize(64, 64));
+        compose = std::make_unique<ComposeCanvas>(QSize(), QSize());
+        grabber = std::make_unique<FrameGrabber>(*videoSource, context->settings(), *pictures, *compose, dir.path(),
+                                                 layout == Layout::Compact ? QSize(472, 184) : QSize(592, 231));
+        capture = std::make_unique<CaptureServices>(CaptureServices{*videoSource, *grabber, *pictures, *compose});
         host = std::make_unique<QWidget>();
         host->resize(layout == Layout::Compact ? QSize(996, 687) : QSize(1274, 822));
         auto* hintLabel = new QLabel(host.get());
         hints = new HintLine(hintLabel, host.get());
         context->setHints(hints);
-        diagnosis = new DiagnosisPage(*context, *staffLists, *reportOptions, host.get());
+        diagnosis = new DiagnosisPage(*context, *staffLists, *reportOptions, *capture, host.get());
         diagnosis->setGeometry(QRect(QPoint(0, 0), host->size()));
         settingsPage = new SettingsPage(*context, *staffLists, *reportOptions, host.get());
         settingsPage->setGeometry(QRect(QPoint(0, 0), host->size()));

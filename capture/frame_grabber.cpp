@@ -1,0 +1,100 @@
+#include "capture/frame_grabber.h"
+
+#include "app/clock.h"
+#include "app/settings_file.h"
+#include "app/settings_keys.h"
+#include "capture/captured_image_list.h"
+#include "capture/diagnosis_picture.h"
+#include "capture/frame_source.h"
+#include "capture/picture_files.h"
+
+using namespace Qt::StringLiterals;
+
+FrameGrabber::FrameGrabber(FrameSource& source, SettingsFile& settings, CapturedImageList& pictures,
+                           ComposeCanvas& compose, QString pictureFolder, QSize diagnosisCanvas, QObject* parent)
+    : QObject(parent)
+    , m_source(source)
+    , m_settings(settings)
+    , m_pictures(pictures)
+    , m_compose(compose)
+    , m_pictureFolder(std::move(pictureFolder))
+    , m_diagnosisCanvas(diagnosisCanvas)
+    , m_mode(loadCaptureMode(settings))
+    , m_region(CaptureRegion::loadCorrected(settings))
+{
+    recomputeCanvasSizes();
+    // A new connection may bring another frame size: probe on its first frame.
+    connect(&m_source, &FrameSource::stateChanged, this, [this](FrameSource::State state) {
+        if (state == FrameSource::State::Running)
+            probeFrameSize();
+    });
+}
+
+void FrameGrabber::setCaptureMode(CaptureMode mode)
+{
+    m_settings.write(SettingKey::CaptureMode, mode == CaptureMode::Card ? QString() : u"1"_s);
+    const bool changed = mode != m_mode;
+    m_mode = mode;
+    probeFrameSize();
+    if (changed)
+        Q_EMIT captureModeChanged(mode);
+}
+
+void FrameGrabber::setRegion(const CaptureRegion& region, RegionValuesSaved saved)
+{
+    m_region = region;
+    if (saved.left)
+        m_settings.write(SettingKey::CaptureLeft, QString::number(region.left));
+    if (saved.width)
+        m_settings.write(SettingKey::CaptureWidth, QString::number(region.width));
+    if (saved.top)
+        m_settings.write(SettingKey::CaptureTop, QString::number(region.top));
+    if (saved.height)
+        m_settings.write(SettingKey::CaptureHeight, QString::number(region.height));
+    recomputeCanvasSizes();
+    Q_EMIT regionChanged(region);
+}
+
+void FrameGrabber::probeFrameSize()
+{
+    m_frameCanvas = ::probeFrameSize(m_mode, m_source.isRunning(), m_source.frameSize());
+    recomputeCanvasSizes();
+}
+
+void FrameGrabber::recomputeCanvasSizes()
+{
+    m_sizes = ::recomputeCanvasSizes(m_frameCanvas, m_region.rect(), m_diagnosisCanvas);
+    m_compose.setCanvasSizes(m_sizes.compose, m_sizes.merge);
+}
+
+FrameGrabber::Outcome FrameGrabber::grabPicture(bool forNewExamination)
+{
+    Outcome out;
+    if (!m_source.isRunning())
+        return out;
+    out.taken = true;
+    out.picture = ::grabPicture(m_mode, m_source.latestFrame(), m_sizes, m_region.rect());
+    if (out.picture.isNull()) {
+        out.error = u"视频设备还没有送来画面"_s;
+        Q_EMIT grabFailed(out.error);
+        return out;
+    }
+    if (!ensurePictureFolder(m_pictureFolder)) {
+        out.error = u"无法建立图片文件夹 %1"_s.arg(m_pictureFolder);
+        Q_EMIT grabFailed(out.error);
+        return out;
+    }
+    const SavedPicture saved = savePicture(out.picture, m_pictureFolder, Clock::current());
+    if (saved.path.isEmpty()) {
+        out.error = u"图片无法保存：%1"_s.arg(saved.error);
+        Q_EMIT grabFailed(out.error);
+        return out;
+    }
+    out.path = saved.path;
+    if (forNewExamination) {
+        m_compose.setSingleDiagnosisPicture(out.picture);
+        Q_EMIT diagnosisPictureChanged();
+    }
+    m_pictures.appendPicture(out.path, out.picture);
+    return out;
+}

@@ -1,0 +1,399 @@
+// The capture part of the diagnosis page with the synthetic video source: the
+// states of the video group, grabs by the button, by 新建's right button and
+// by F4 through the platform seam, and drops on the diagnosis canvas.
+#include <QDir>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include "app/clock.h"
+#include "app/settings_keys.h"
+#include "app/ui/app_context.h"
+#include "app/ui/dialogs.h"
+#include "app/ui/hint_line.h"
+#include "capture/captured_image_list.h"
+#include "capture/diagnosis_picture.h"
+#include "capture/frame_grabber.h"
+#include "capture/picture_files.h"
+#include "capture/test_pattern_source.h"
+#include "capture/ui/capture_panel.h"
+#include "capture/ui/capture_services.h"
+#include "capture/ui/diagnosis_canvas.h"
+#include "capture/ui/picture_list_panel.h"
+#include "capture/ui/video_group.h"
+#include "records/ui/login_page.h"
+#include "report/ui/diagnosis_page.h"
+#include "report/ui/exam_form.h"
+#include "tests/app/test_folders.h"
+#include "workstation/main_window.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using State = FrameSource::State;
+
+QString stem(Layout l, const char* s)
+{
+    return (l == Layout::Compact ? u"小"_s : u"大"_s) + QString::fromUtf8(s);
+}
+
+// The capture part on a bare page, over temporary folders.
+struct CaptureFixture {
+    TestFolders folders;
+    AppContext context;
+    std::unique_ptr<TestPatternSource> source;
+    CapturedImageList pictures;
+    ComposeCanvas compose{{}, {}};
+    FrameGrabber grabber;
+    CaptureServices services{*source, grabber, pictures, compose};
+    QWidget page;
+    CapturePanel panel;
+
+    explicit CaptureFixture(Layout layout)
+        : context(folders.workingFolders(), layout)
+        , source(std::make_unique<TestPatternSource>(nullptr, QSize(720, 576), 30))
+        , pictures(desktopPictureFolder(folders.desktop()), QSize(64, 64))
+        , grabber(*source, context.settings(), pictures, compose, desktopPictureFolder(folders.desktop()),
+                  layout == Layout::Compact ? QSize(472, 184) : QSize(592, 231))
+        , panel(context, services, {QRect(8, 2, 460, 396), QRect(8, 405, 348, 84), QRect(362, 405, 106, 84),
+                                    QRect(493, 76, 472, 184)},
+                &page)
+    {
+        page.resize(984, 651);
+    }
+
+    template <typename T = QWidget>
+    T* control(const char* s) const
+    {
+        return page.findChild<T*>(stem(context.layout(), s));
+    }
+    VideoGroup* group() const { return panel.videoGroup(); }
+    bool shown(const char* s) const { return control(s)->isVisibleTo(group()); }
+    bool startAndWait()
+    {
+        group()->startVideo();
+        return QTest::qWaitFor([&] { return source->state() == State::Running; }, 3000);
+    }
+    QStringList pictureFiles() const
+    {
+        return QDir(desktopPictureFolder(folders.desktop())).entryList({u"*.bmp"_s}, QDir::Files);
+    }
+};
+
+class CaptureUi : public ::testing::TestWithParam<Layout> {};
+
+TEST_P(CaptureUi, VideoGroupFollowsTheSource)
+{
+    CaptureFixture f(GetParam());
+    const char* fourButtons[] = {"视频设备按钮", "视频格式按钮", "采集图像按钮", "采集区域按钮"};
+    EXPECT_EQ(f.group()->title(), u"视频未启动"_s);
+
+    ASSERT_TRUE(f.startAndWait());
+    EXPECT_EQ(f.group()->title(), u"视频"_s);
+    for (const char* b : fourButtons)
+        EXPECT_TRUE(f.shown(b)) << b;
+    EXPECT_TRUE(f.shown("视频标签"));
+    EXPECT_FALSE(f.shown("无法连接提示标签"));
+
+    // Right click while running: stopped, the four buttons go, the picture stays.
+    QTest::mouseClick(f.control("启动视频按钮"), Qt::RightButton);
+    EXPECT_EQ(f.source->state(), State::Stopped);
+    EXPECT_EQ(f.group()->title(), u"视频已停止"_s);
+    for (const char* b : fourButtons)
+        EXPECT_FALSE(f.shown(b)) << b;
+    EXPECT_TRUE(f.shown("视频标签"));
+    EXPECT_TRUE(f.shown("启动视频按钮"));
+    EXPECT_FALSE(f.shown("无法连接原因标签"));
+
+    // Right click while not running changes nothing.
+    QTest::mouseClick(f.control("启动视频按钮"), Qt::RightButton);
+    EXPECT_EQ(f.group()->title(), u"视频已停止"_s);
+
+    // A refusing device: the failure notice and only the start button.
+    f.source->setRefusal(u"设备被占用"_s);
+    QTest::mouseClick(f.control("启动视频按钮"), Qt::LeftButton);
+    EXPECT_EQ(f.source->state(), State::Failed);
+    EXPECT_EQ(f.group()->title(), u"视频未启动"_s);
+    EXPECT_EQ(f.control<QLabel>("无法连接提示标签")->text(), u"      无法连接视频设备哦"_s);
+    EXPECT_TRUE(f.shown("无法连接提示标签"));
+    EXPECT_TRUE(f.control<QLabel>("无法连接原因标签")->text().contains(u"4、您还没有视频设备？"_s));
+    EXPECT_TRUE(f.shown("无法连接原因标签"));
+    EXPECT_FALSE(f.shown("视频标签"));
+    for (const char* b : fourButtons)
+        EXPECT_FALSE(f.shown(b)) << b;
+    EXPECT_TRUE(f.shown("启动视频按钮"));
+
+    // A left click retries.
+    f.source->setRefusal({});
+    QTest::mouseClick(f.control("启动视频按钮"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.source->isRunning(); }, 3000));
+    EXPECT_EQ(f.group()->title(), u"视频"_s);
+    EXPECT_FALSE(f.shown("无法连接提示标签"));
+    EXPECT_TRUE(f.shown("视频标签"));
+
+    // A device unplugged while running fails the group too.
+    f.source->simulateUnplug();
+    EXPECT_EQ(f.group()->title(), u"视频未启动"_s);
+    EXPECT_TRUE(f.shown("无法连接提示标签"));
+}
+
+TEST_P(CaptureUi, GrabButtonSavesAFileAndListsIt)
+{
+    CaptureFixture f(GetParam());
+    // Without video the button grabs nothing but still gives its hint.
+    QTest::mouseClick(f.control("采集图像按钮"), Qt::LeftButton);
+    EXPECT_EQ(f.pictures.count(), 0);
+
+    ASSERT_TRUE(f.startAndWait());
+    QTest::mouseClick(f.control("采集图像按钮"), Qt::LeftButton);
+    QTest::mouseClick(f.control("采集图像按钮"), Qt::LeftButton);
+    ASSERT_EQ(f.pictures.count(), 2);
+    EXPECT_EQ(f.pictureFiles().size(), 2) << "two grabs in one second keep two files";
+    EXPECT_NE(f.pictures.path(0), f.pictures.path(1));
+    EXPECT_EQ(f.panel.pictureList()->view()->count(), 2);
+    EXPECT_EQ(f.panel.pictureList()->view()->item(0)->text(), f.pictures.caption(0));
+    // Card mode (the default): the picture has the device frame's size.
+    EXPECT_EQ(QImage(f.pictures.path(0)).size(), QSize(720, 576));
+
+    // Video-box mode through its radio button: the preview's 458 x 343.
+    QTest::mouseClick(f.control("视频框取图单选框"), Qt::LeftButton);
+    EXPECT_EQ(f.context.settings().read(SettingKey::CaptureMode), u"1"_s);
+    EXPECT_TRUE(f.group()->captureModeMenu()->actions().at(1)->isChecked());
+    QTest::mouseClick(f.control("采集图像按钮"), Qt::LeftButton);
+    ASSERT_EQ(f.pictures.count(), 3);
+    EXPECT_EQ(QImage(f.pictures.path(2)).size(), QSize(458, 343));
+    EXPECT_TRUE(f.compose.isEmpty()) << "a plain grab leaves the diagnosis picture";
+
+    // The grab for a new examination also makes it the diagnosis picture.
+    f.panel.grabForNewExamination();
+    EXPECT_EQ(f.pictures.count(), 4);
+    EXPECT_EQ(f.compose.currentPicture().size(), QSize(458, 343));
+}
+
+TEST_P(CaptureUi, RegionEditorOpensOnlyWithVideoAndSavesOnRelease)
+{
+    CaptureFixture f(GetParam());
+    QPushButton* region = f.control<QPushButton>("采集区域按钮");
+    region->click();
+    ASSERT_EQ(dialogs::shown().size(), 1);
+    EXPECT_EQ(dialogs::shown().at(0).text, u"显示视频后才能设置采集区域"_s);
+    EXPECT_EQ(region->text(), u"采集区域"_s);
+
+    ASSERT_TRUE(f.startAndWait());
+    region->click();
+    EXPECT_EQ(region->text(), u"确认设置"_s);
+    QWidget* left = f.page.findChild<QWidget*>(stem(GetParam(), "左标签"));
+    ASSERT_NE(left, nullptr);
+    EXPECT_TRUE(left->isVisible() || left->isVisibleTo(left->parentWidget()));
+
+    // Drag the left bar 100 pixels right: L 100, W 358, both written.
+    QTest::mousePress(left, Qt::LeftButton, {}, QPoint(2, 50));
+    QMouseEvent move(QEvent::MouseMove, QPointF(102, 50), left->mapToGlobal(QPointF(102, 50)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(left, &move);
+    QTest::mouseRelease(left, Qt::LeftButton, {}, QPoint(102, 50));
+    EXPECT_EQ(f.grabber.region().left, 100);
+    EXPECT_EQ(f.grabber.region().width, 358);
+    EXPECT_EQ(f.context.settings().read(SettingKey::CaptureLeft), u"100"_s);
+    EXPECT_EQ(f.context.settings().read(SettingKey::CaptureWidth), u"358"_s);
+
+    region->click();
+    EXPECT_EQ(region->text(), u"采集区域"_s);
+    EXPECT_FALSE(left->isVisibleTo(left->parentWidget()));
+}
+
+// Drops reach the canvas as the file manager or the picture list sends them.
+void drop(QWidget* target, QMimeData* data, QPoint at)
+{
+    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QDropEvent dropped(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &dropped);
+}
+
+TEST_P(CaptureUi, DropsOnTheDiagnosisCanvas)
+{
+    CaptureFixture f(GetParam());
+    DiagnosisCanvas* canvas = f.panel.diagnosisCanvas();
+    QSignalSpy byHand(canvas, &DiagnosisCanvas::changedByHand);
+    const QString a = f.folders.root.filePath(u"a.bmp"_s);
+    const QString b = f.folders.root.filePath(u"b.png"_s);
+    const QString text = f.folders.root.filePath(u"notes.txt"_s);
+    QImage red(300, 200, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    red.save(a);
+    QImage blue(300, 200, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    blue.save(b);
+    TestFolders::writeFile(text, "not a picture");
+
+    auto files = [](const QString& path) {
+        auto* data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(path)});
+        return data;
+    };
+    std::unique_ptr<QMimeData> first(files(a));
+    drop(canvas, first.get(), QPoint(10, 10));
+    EXPECT_EQ(f.compose.arrangement(), ComposeCanvas::Arrangement::Single);
+    EXPECT_EQ(f.compose.currentPicture().pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(byHand.count(), 0) << "a file from the file manager leaves the filing button";
+
+    // A file that is no picture changes nothing.
+    std::unique_ptr<QMimeData> junk(files(text));
+    drop(canvas, junk.get(), QPoint(canvas->width() - 5, 10));
+    EXPECT_EQ(f.compose.arrangement(), ComposeCanvas::Arrangement::Single);
+    EXPECT_EQ(f.compose.currentPicture().pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_TRUE(f.compose.previousPicture().isNull());
+
+    // A picture of the list dropped on the right half: red left, blue right.
+    f.pictures.appendPicture(b, blue);
+    QListWidget* list = f.panel.pictureList()->view();
+    std::unique_ptr<QMimeData> fromList(
+        static_cast<PictureListView*>(list)->model()->mimeData({list->model()->index(0, 0)}));
+    ASSERT_TRUE(fromList);
+    drop(canvas, fromList.get(), QPoint(canvas->width() - 5, 10));
+    EXPECT_EQ(f.compose.arrangement(), ComposeCanvas::Arrangement::PreviousLeft);
+    EXPECT_EQ(f.compose.currentPicture().pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(byHand.count(), 1) << "a list picture puts the filing button back";
+    EXPECT_FALSE(f.compose.image().isNull());
+
+    // Double click on the left half leaves blue alone.
+    QTest::mouseDClick(canvas, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(f.compose.arrangement(), ComposeCanvas::Arrangement::PreviousLeft);
+    EXPECT_TRUE(f.compose.previousPicture().isNull());
+    EXPECT_EQ(f.compose.currentPicture().pixelColor(0, 0), QColor(Qt::blue));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, CaptureUi, ::testing::Values(Layout::Compact, Layout::Wide));
+
+// A system-wide key that the test presses.
+class FakeHotKey : public GlobalHotKey {
+public:
+    Status registerF4() override { return m_status = Status::Active; }
+    void unregister() override { m_status = Status::Inactive; }
+    Status status() const override { return m_status; }
+    void press() { Q_EMIT pressed(); }
+
+private:
+    Status m_status = Status::Inactive;
+};
+
+TEST(GrabKey, F4GrabsOnTheDiagnosisPageOnlyWithVideoAndLogin)
+{
+    TestFolders folders;
+    AppContext context(folders.workingFolders(), Layout::Compact);
+    auto source = std::make_unique<TestPatternSource>(nullptr, QSize(640, 480), 30);
+    TestPatternSource* video = source.get();
+    auto hotKey = std::make_unique<FakeHotKey>();
+    FakeHotKey* f4 = hotKey.get();
+    MainWindow window(context, nullptr, std::move(source), std::move(hotKey));
+    CapturedImageList& pictures = window.capture().pictures;
+
+    video->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return video->isRunning(); }, 3000));
+    f4->press();
+    QTest::qWait(100);
+    EXPECT_EQ(pictures.count(), 0) << "the diagnosis page is closed before a login";
+
+    Q_EMIT window.loginPage()->loggedIn();
+    window.pages()->setCurrentIndex(MainWindow::SettingsIndex);
+    QSignalSpy done(&window, &MainWindow::hotKeyGrabDone);
+    f4->press();
+    EXPECT_EQ(window.pages()->currentIndex(), int(MainWindow::DiagnosisIndex)) << "the diagnosis page comes first";
+    ASSERT_TRUE(done.wait(3000));
+    ASSERT_EQ(pictures.count(), 1);
+    EXPECT_TRUE(QFileInfo::exists(pictures.path(0)));
+
+    video->stop();
+    f4->press();
+    QTest::qWait(100);
+    EXPECT_EQ(pictures.count(), 1) << "no grab without video";
+}
+
+TEST(GrabKey, NewExaminationRightClickClearsTheFormThenGrabs)
+{
+    TestFolders folders;
+    AppContext context(folders.workingFolders(), Layout::Wide);
+    auto source = std::make_unique<TestPatternSource>(nullptr, QSize(640, 480), 30);
+    TestPatternSource* video = source.get();
+    MainWindow window(context, nullptr, std::move(source), std::make_unique<FakeHotKey>());
+    Q_EMIT window.loginPage()->loggedIn();
+    auto* page = window.findChild<DiagnosisPage*>();
+    ASSERT_NE(page, nullptr);
+    page->form().nameEdit()->setText(u"张三"_s);
+    video->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return video->isRunning(); }, 3000));
+
+    QTest::mouseClick(page->form().newButton(), Qt::RightButton);
+    EXPECT_TRUE(page->form().nameEdit()->text().isEmpty());
+    EXPECT_EQ(window.capture().pictures.count(), 1);
+    EXPECT_FALSE(window.capture().compose.image().isNull()) << "the grab is the new diagnosis picture";
+
+    // 新建 with the left button empties the diagnosis picture.
+    page->form().newButton()->click();
+    EXPECT_TRUE(window.capture().compose.image().isNull());
+}
+
+} // namespace
+
+namespace {
+
+TEST(FolderSizeWarning, ShownAtStartOnlyBeforeTen)
+{
+    struct Case {
+        QTime now;
+        bool warned;
+    } cases[] = {{QTime(9, 59), true}, {QTime(10, 0), false}};
+    for (const Case& c : cases) {
+        TestFolders folders;
+        // A sparse file of 150 MiB in the picture folder.
+        const QString folder = desktopPictureFolder(folders.desktop());
+        QDir().mkpath(folder);
+        QFile big(QDir(folder).filePath(u"2024-3-7 9-5-30.bmp"_s));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(qint64(150) * 1048576));
+        big.close();
+        FixedClock clock(QDateTime(QDate(2024, 3, 7), c.now));
+        Clock::setCurrent(&clock);
+        dialogs::clearShown();
+        {
+            AppContext context(folders.workingFolders(), Layout::Compact);
+            MainWindow window(context, nullptr, std::make_unique<TestPatternSource>(), std::make_unique<FakeHotKey>());
+            QTest::qWait(50);
+        }
+        Clock::setCurrent(nullptr);
+        const bool warned = !dialogs::shown().isEmpty()
+            && dialogs::shown().constFirst().text.startsWith(u"电脑桌面“超声检查图片”文件夹中图片过多"_s);
+        EXPECT_EQ(warned, c.warned) << c.now.toString().toStdString();
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(CaptureUiFailure, AGrabThatCannotWriteSaysSo)
+{
+    CaptureFixture f(Layout::Compact);
+    // A file where the picture folder should be: no folder, no picture.
+    TestFolders::writeFile(desktopPictureFolder(f.folders.desktop()), "in the way");
+    ASSERT_TRUE(f.startAndWait());
+    dialogs::clearShown();
+    QTest::mouseClick(f.control("采集图像按钮"), Qt::LeftButton);
+    EXPECT_EQ(f.pictures.count(), 0);
+    ASSERT_EQ(dialogs::shown().size(), 1);
+    EXPECT_TRUE(dialogs::shown().at(0).text.startsWith(u"图片未采集成功"_s));
+}
+
+} // namespace
