@@ -82,10 +82,10 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent, std::unique_ptr<Fra
     , m_logoChoice(new output::LogoChoice(context.settings(), context.folders().accessoryFolder, this))
 {
     const Layout layout = context.layout();
-    setObjectName(layout == Layout::Compact ? QStringLiteral("小主窗口") : QStringLiteral("大主窗口"));
+    setObjectName(layout == Layout::Compact ? u"小主窗口"_s : u"大主窗口"_s);
     initAppResources();
-    setWindowIcon(QIcon(QStringLiteral(":/app/icon.png")));
-    setWindowTitle(QStringLiteral("澄衡超声工作站 V4.2"));
+    setWindowIcon(QIcon(u":/app/icon.png"_s));
+    setWindowTitle(u"澄衡超声工作站 V4.2"_s);
     setFixedSize(clientSize(layout));
 
     auto* central = new QWidget(this);
@@ -98,7 +98,7 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent, std::unique_ptr<Fra
     placeControl(m_hintLabel, layout, "提示透明标签", kHintLabel);
     m_hintLabel->setAttribute(Qt::WA_TranslucentBackground);
     m_hintLabel->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
-    m_hintLabel->setStyleSheet(QStringLiteral("color: #1f4e79;"));
+    m_hintLabel->setStyleSheet(u"color: #1f4e79;"_s);
     m_hintLabel->installEventFilter(this); // the hidden compact-layout toggle
     m_hintLabel->raise();
 

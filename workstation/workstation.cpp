@@ -26,8 +26,8 @@ bool installQtChinese(QTranslator& translator)
 int runWorkstation(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("ChengHengUltrasound"));
-    QApplication::setOrganizationName(QStringLiteral("ChengHeng"));
+    QApplication::setApplicationName(u"ChengHengUltrasound"_s);
+    QApplication::setOrganizationName(u"ChengHeng"_s);
     // The user reads Chinese in Qt's own dialogs and menus too.
     QTranslator qtChinese;
     installQtChinese(qtChinese);

@@ -17,6 +17,8 @@
 #include "app/ui/dialogs.h"
 #include "app/ui/layout.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 namespace S = settings_places;
@@ -82,12 +84,12 @@ QComboBox* makeList(QWidget* parent, Layout l, const char* stem, const QStringLi
 QComboBox* makeOperationBox(QWidget* parent, Layout l, const char* stem, const QRect& place)
 {
     // Adding is what the page is mostly used for: it is chosen at start.
-    return makeList(parent, l, stem, {QStringLiteral("增加"), QStringLiteral("删除")}, place);
+    return makeList(parent, l, stem, {u"增加"_s, u"删除"_s}, place);
 }
 
 QPushButton* makeButton(QWidget* parent, Layout l, const char* stem, const QRect& place)
 {
-    auto* b = new QPushButton(QStringLiteral("确定"), parent);
+    auto* b = new QPushButton(u"确定"_s, parent);
     b->setObjectName(controlName(l, stem));
     b->setGeometry(place);
     return b;
@@ -133,33 +135,33 @@ void SettingsPage::buildStaffGroups()
     const int secondRow = kSecondRow[wide ? 1 : 0];
 
     QGroupBox* doctors = makeGroup(this, l, "超声检查医师增删", S::kExaminingDoctorGroup);
-    makeLabel(doctors, wide ? QStringLiteral("超声医师") : QStringLiteral("检查医师"), kNameLabel.in(l));
+    makeLabel(doctors, wide ? u"超声医师"_s : u"检查医师"_s, kNameLabel.in(l));
     m_examiningDoctorName = makeNameBox(doctors, l, "超声医师设置组合框", kNameBox.in(l));
-    makeLabel(doctors, QStringLiteral("名单增删"), kOperationLabel.in(l));
+    makeLabel(doctors, u"名单增删"_s, kOperationLabel.in(l));
     m_examiningDoctorOperation = makeOperationBox(doctors, l, "超声增删组合框", kOperationBox.in(l));
     QPushButton* doctorButton = makeButton(doctors, l, "超声增删按钮", kOperationButton.in(l));
     connect(doctorButton, &QPushButton::clicked, this, &SettingsPage::examiningDoctorConfirmed);
 
     QGroupBox* departments = makeGroup(this, l, "送检科室设置", S::kDepartmentGroup);
-    makeLabel(departments, QStringLiteral("送检科室"), kNameLabel.in(l));
+    makeLabel(departments, u"送检科室"_s, kNameLabel.in(l));
     m_departmentName = makeNameBox(departments, l, "送检科室设置组合框", kNameBox.in(l));
-    makeLabel(departments, QStringLiteral("科室增删"), kOperationLabel.in(l));
+    makeLabel(departments, u"科室增删"_s, kOperationLabel.in(l));
     m_departmentOperation = makeOperationBox(departments, l, "送检科室增删组合框", kOperationBox.in(l));
     QPushButton* departmentButton = makeButton(departments, l, "送检科室增删按钮", kOperationButton.in(l));
     connect(departmentButton, &QPushButton::clicked, this, &SettingsPage::departmentConfirmed);
     makeLabel(departments,
-              wide ? QStringLiteral("（先设置好此项，才能设置送检科室医师）")
-                   : QStringLiteral("（先设置好此项，才能设置科室内的医师）"),
+              wide ? u"（先设置好此项，才能设置送检科室医师）"_s
+                   : u"（先设置好此项，才能设置科室内的医师）"_s,
               kNote.in(l));
 
     QGroupBox* departmentDoctors = makeGroup(this, l, "送检科室医师", S::kDepartmentDoctorGroup);
-    makeLabel(departmentDoctors, QStringLiteral("送检科室"), kNameLabel.in(l));
+    makeLabel(departmentDoctors, u"送检科室"_s, kNameLabel.in(l));
     // The chooser offers listed departments only, so a doctor always lands
     // in a department that exists.
     m_departmentChooser = makeList(departmentDoctors, l, "送检科室选择组合框", {}, kNameBox.in(l));
-    makeLabel(departmentDoctors, QStringLiteral("送检医师"), below(kNameLabel.in(l), secondRow));
+    makeLabel(departmentDoctors, u"送检医师"_s, below(kNameLabel.in(l), secondRow));
     m_departmentDoctorName = makeNameBox(departmentDoctors, l, "送检医师选择组合框", below(kNameBox.in(l), secondRow));
-    makeLabel(departmentDoctors, wide ? QStringLiteral("名单增删") : QStringLiteral("人员增删"),
+    makeLabel(departmentDoctors, wide ? u"名单增删"_s : u"人员增删"_s,
               below(kOperationLabel.in(l), secondRow));
     m_departmentDoctorOperation =
         makeOperationBox(departmentDoctors, l, "送检医师增删组合框", below(kOperationBox.in(l), secondRow));
@@ -167,8 +169,8 @@ void SettingsPage::buildStaffGroups()
         makeButton(departmentDoctors, l, "送检医师增删按钮", below(kOperationButton.in(l), secondRow));
     connect(departmentDoctorButton, &QPushButton::clicked, this, &SettingsPage::departmentDoctorConfirmed);
     makeLabel(departmentDoctors,
-              wide ? QStringLiteral("（先设置好上面一项，才能设置科室医师）")
-                   : QStringLiteral("（先设置好送检科室，然后才能设置此项）"),
+              wide ? u"（先设置好上面一项，才能设置科室医师）"_s
+                   : u"（先设置好送检科室，然后才能设置此项）"_s,
               below(kNote.in(l), secondRow));
     connect(m_departmentChooser, qOverload<int>(&QComboBox::activated), this,
             &SettingsPage::departmentForDoctorsChosen);
@@ -179,44 +181,44 @@ void SettingsPage::buildOptionGroups()
     const Layout l = context().layout();
 
     QGroupBox* type = makeGroup(this, l, "超声报告类型", S::kReportTypeGroup);
-    makeLabel(type, QStringLiteral("报告类型"), kOptionLabel.in(l));
-    m_reportType = makeList(type, l, "报告类型组合框", {QStringLiteral("彩超报告"), QStringLiteral("B超报告")},
+    makeLabel(type, u"报告类型"_s, kOptionLabel.in(l));
+    m_reportType = makeList(type, l, "报告类型组合框", {u"彩超报告"_s, u"B超报告"_s},
                             kOptionList.in(l));
-    makeLabel(type, QStringLiteral("（可选B超报告或彩超报告）"), kOptionNote.in(l));
+    makeLabel(type, u"（可选B超报告或彩超报告）"_s, kOptionNote.in(l));
     connect(m_reportType, qOverload<int>(&QComboBox::activated), this, &SettingsPage::reportTypeChosen);
 
     QGroupBox* title = makeGroup(this, l, "报告单标题设置", S::kReportTitleGroup);
-    makeLabel(title, QStringLiteral("报告单标题"), kOptionLabel.in(l));
+    makeLabel(title, u"报告单标题"_s, kOptionLabel.in(l));
     m_reportTitle = new QLineEdit(title);
     m_reportTitle->setObjectName(controlName(l, "报告单标题编辑框"));
     m_reportTitle->setGeometry(kTitleBox.in(l));
     QPushButton* titleButton = makeButton(title, l, "报告单标题按钮", kTitleButton.in(l));
-    makeLabel(title, QStringLiteral("（如：某某医院超声影像报告单）"), kTitleNote.in(l));
+    makeLabel(title, u"（如：某某医院超声影像报告单）"_s, kTitleNote.in(l));
     connect(titleButton, &QPushButton::clicked, this, &SettingsPage::reportTitleConfirmed);
 
     QGroupBox* paper = makeGroup(this, l, "报告单纸张大小", S::kPaperGroup);
-    makeLabel(paper, QStringLiteral("报告单纸张"), kOptionLabel.in(l));
-    m_paper = makeList(paper, l, "报告纸张组合框", {QStringLiteral("16开纸"), QStringLiteral(" A4纸")},
+    makeLabel(paper, u"报告单纸张"_s, kOptionLabel.in(l));
+    m_paper = makeList(paper, l, "报告纸张组合框", {u"16开纸"_s, u" A4纸"_s},
                        kOptionList.in(l));
-    makeLabel(paper, QStringLiteral("（可选A4纸或16开纸）"), kOptionNote.in(l));
+    makeLabel(paper, u"（可选A4纸或16开纸）"_s, kOptionNote.in(l));
     connect(m_paper, qOverload<int>(&QComboBox::activated), this, &SettingsPage::paperChosen);
 
     QGroupBox* font = makeGroup(this, l, "输入字体大小", S::kFontSizeGroup);
-    makeLabel(font, QStringLiteral("字体大小"), kOptionLabel.in(l));
+    makeLabel(font, u"字体大小"_s, kOptionLabel.in(l));
     QStringList sizes;
     for (const ReportFontSize& size : kReportFontSizes)
         sizes << reportFontListCaption(size);
     m_fontSize = makeList(font, l, "字体大小组合框", sizes, kOptionList.in(l));
-    makeLabel(font, QStringLiteral("（诊断报告输入字体大小）"), kOptionNote.in(l));
+    makeLabel(font, u"（诊断报告输入字体大小）"_s, kOptionNote.in(l));
     connect(m_fontSize, qOverload<int>(&QComboBox::activated), this, &SettingsPage::fontSizeChosen);
 
-    m_review = new QCheckBox(QStringLiteral("启用报告审核项"), this);
+    m_review = new QCheckBox(u"启用报告审核项"_s, this);
     placeControl(m_review, l, "启用审核选择框", S::kReviewCheckBox);
     connect(m_review, &QCheckBox::clicked, this, [this](bool on) {
         m_options.setReviewEnabled(on);
     });
 
-    m_templateButton = new QCheckBox(QStringLiteral("显示个人模板按钮"), this);
+    m_templateButton = new QCheckBox(u"显示个人模板按钮"_s, this);
     placeControl(m_templateButton, l, "显示个人模板按钮选择框", S::kTemplateButtonCheckBox);
     connect(m_templateButton, &QCheckBox::clicked, this, [this](bool on) {
         m_options.setTemplateButtonShown(on);
@@ -258,25 +260,25 @@ void SettingsPage::examiningDoctorConfirmed()
     StaffLists& lists = m_staff;
     const QString name = withoutSpaces(m_examiningDoctorName->currentText());
     if (name.isEmpty()) {
-        notice(QStringLiteral("请指定具体名单再操作。"));
+        notice(u"请指定具体名单再操作。"_s);
         return;
     }
     const int at = lists.examiningDoctorIndex(name);
     switch (m_examiningDoctorOperation->currentIndex()) {
     case 0:
         if (at >= 0) {
-            notice(QStringLiteral("此名单于已存在于列表中，无需添加。"));
+            notice(u"此名单于已存在于列表中，无需添加。"_s);
         } else if (!refuseUnstorable(name)) {
             lists.addExaminingDoctor(name);
-            done(QStringLiteral("此名单已加入检查医师列表中。"));
+            done(u"此名单已加入检查医师列表中。"_s);
         }
         break;
     case 1:
         if (at < 0) {
-            notice(QStringLiteral("此名单并不在列表中，无需删除。"));
+            notice(u"此名单并不在列表中，无需删除。"_s);
         } else {
             lists.deleteExaminingDoctor(at);
-            done(QStringLiteral("此名单已从列表中删除。"));
+            done(u"此名单已从列表中删除。"_s);
         }
         break;
     default:
@@ -291,22 +293,22 @@ void SettingsPage::departmentConfirmed()
     const QString operation = m_departmentOperation->currentText();
     if (name.isEmpty())
         return;
-    if (operation == QStringLiteral("增加")) {
+    if (operation == u"增加"_s) {
         // Key names of the settings file ignore letter case: a name that
         // differs only in case is the same department there.
         if (lists.departmentKeyIndex(name) >= 0) {
-            notice(QStringLiteral("此科室已存在于送检科室列表中，无需添加。"));
+            notice(u"此科室已存在于送检科室列表中，无需添加。"_s);
         } else if (!refuseUnstorable(name)) {
             lists.addDepartment(name);
-            done(QStringLiteral("此科室已加入送检科室列表中。"));
+            done(u"此科室已加入送检科室列表中。"_s);
         }
-    } else if (operation == QStringLiteral("删除")) {
+    } else if (operation == u"删除"_s) {
         const int at = lists.departmentIndex(name);
         if (at < 0) {
-            notice(QStringLiteral("此科室不在送检科室列表中，无需删除。"));
+            notice(u"此科室不在送检科室列表中，无需删除。"_s);
         } else {
             lists.deleteDepartment(at);
-            done(QStringLiteral("此科室已从送检科室列表中删除。"));
+            done(u"此科室已从送检科室列表中删除。"_s);
         }
     }
 }
@@ -317,11 +319,11 @@ void SettingsPage::departmentDoctorConfirmed()
     const QString department = m_departmentChooser->currentText();
     const QString name = withoutSpaces(m_departmentDoctorName->currentText());
     if (department.isEmpty()) {
-        notice(QStringLiteral("请选择一个科室。"));
+        notice(u"请选择一个科室。"_s);
         return;
     }
     if (name.isEmpty()) {
-        notice(QStringLiteral("请选择或填写医师姓名。"));
+        notice(u"请选择或填写医师姓名。"_s);
         return;
     }
     const QStringList doctors = lists.departmentDoctors(department);
@@ -331,10 +333,10 @@ void SettingsPage::departmentDoctorConfirmed()
         if (refuseUnstorable(name))
             return;
         lists.addDepartmentDoctor(department, name);
-        done(QStringLiteral("此名单已添加到当前科室中。"));
+        done(u"此名单已添加到当前科室中。"_s);
     } else if (operation == 1 && at >= 0) {
         lists.deleteDepartmentDoctor(department, at);
-        done(QStringLiteral("此名单已从当前科室中删除。"));
+        done(u"此名单已从当前科室中删除。"_s);
     }
 }
 

@@ -15,6 +15,8 @@
 #include "records/login_rules.h"
 #include "records/record_session.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const Placement kPasswordLabel{{300, 190, 80, 26}, {390, 250, 96, 30}};
@@ -39,13 +41,13 @@ LoginPage::LoginPage(AppContext& context, records::RecordSession& session, QWidg
 {
     const Layout l = context.layout();
 
-    auto* passwordLabel = new QLabel(QStringLiteral("登录密码"), this);
+    auto* passwordLabel = new QLabel(u"登录密码"_s, this);
     placeControl(passwordLabel, l, "登录密码标签", kPasswordLabel);
     m_password = new QLineEdit(this);
     placeControl(m_password, l, "登陆码编辑框", kPasswordBox);
     m_password->installEventFilter(this);
 
-    m_databaseLabel = new QLabel(QStringLiteral("数据库"), this);
+    m_databaseLabel = new QLabel(u"数据库"_s, this);
     placeControl(m_databaseLabel, l, "数据库标签", kDatabaseLabel);
     m_database = new QLineEdit(this);
     placeControl(m_database, l, "数据库编辑框", kDatabaseBox);
@@ -53,25 +55,25 @@ LoginPage::LoginPage(AppContext& context, records::RecordSession& session, QWidg
     // end in the open-failure message.
     m_database->setReadOnly(true);
 
-    m_new = new QPushButton(QStringLiteral("新建"), this);
+    m_new = new QPushButton(u"新建"_s, this);
     placeControl(m_new, l, "新建数据库按钮", kNewButton);
-    m_browse = new QPushButton(QStringLiteral("浏览"), this);
+    m_browse = new QPushButton(u"浏览"_s, this);
     placeControl(m_browse, l, "浏览数据库按钮", kBrowseButton);
-    m_login = new QPushButton(QStringLiteral("登录"), this);
+    m_login = new QPushButton(u"登录"_s, this);
     placeControl(m_login, l, "确定登录按钮", kLoginButton);
 
     m_firstUseHint = new QLabel(login::firstUseHint(), this);
     placeControl(m_firstUseHint, l, "首次使用提示标签", kFirstUseHint);
-    m_firstUseHint->setStyleSheet(QStringLiteral("color: #b03000;"));
+    m_firstUseHint->setStyleSheet(u"color: #b03000;"_s);
 
-    m_upgradePicture = new QLabel(QStringLiteral("!"), this);
+    m_upgradePicture = new QLabel(u"!"_s, this);
     placeControl(m_upgradePicture, l, "升级提醒图片框", kUpgradePicture);
     m_upgradePicture->setAlignment(Qt::AlignCenter);
     m_upgradePicture->setStyleSheet(
-        QStringLiteral("background: #d02020; color: white; font-weight: bold; font-size: 18px; border-radius: 4px;"));
+        u"background: #d02020; color: white; font-weight: bold; font-size: 18px; border-radius: 4px;"_s);
     m_upgradeNotice = new QLabel(login::upgradeNoticeText(), this);
     placeControl(m_upgradeNotice, l, "升级数据库标签", kUpgradeNotice);
-    m_upgradeNotice->setStyleSheet(QStringLiteral("color: #d02020; font-weight: bold;"));
+    m_upgradeNotice->setStyleSheet(u"color: #d02020; font-weight: bold;"_s);
     m_upgradePicture->hide();
     m_upgradeNotice->hide();
 
@@ -123,7 +125,7 @@ void LoginPage::passwordBoxTouched()
 
 void LoginPage::newDatabase()
 {
-    const QString chosen = dialogs::saveFileName(this, QStringLiteral("新建数据库"), documentsFolder(), login::databaseFilter());
+    const QString chosen = dialogs::saveFileName(this, u"新建数据库"_s, documentsFolder(), login::databaseFilter());
     if (chosen.isEmpty())
         return;
     const QString path = login::newDatabasePath(chosen, context().layout());
@@ -154,7 +156,7 @@ void LoginPage::showChosenPassword(const QString& password)
 
 void LoginPage::chooseDatabase()
 {
-    const QString chosen = dialogs::openFileName(this, QStringLiteral("打开数据库"), documentsFolder(), login::databaseFilter());
+    const QString chosen = dialogs::openFileName(this, u"打开数据库"_s, documentsFolder(), login::databaseFilter());
     if (chosen.isEmpty())
         return;
     context().settings().write(SettingKey::DatabasePath, chosen);

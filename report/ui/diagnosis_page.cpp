@@ -18,6 +18,8 @@
 #include "report/ui/personal_fields.h"
 #include "report/ui/personal_template_window.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The quick buttons inside the group "快捷": a row under the compact
@@ -57,7 +59,7 @@ DiagnosisPage::DiagnosisPage(AppContext& context, StaffLists& staff, ReportOptio
 
     QGroupBox* quickGroup = nullptr;
     if (layout == Layout::Compact) {
-        quickGroup = new QGroupBox(QStringLiteral("快捷"), this);
+        quickGroup = new QGroupBox(u"快捷"_s, this);
         quickGroup->setGeometry(P::kQuickGroup.compact);
         m_templateTabs = new QTabWidget(quickGroup);
         m_templateTabs->setGeometry(kCompactTemplateTabs);
@@ -66,11 +68,11 @@ DiagnosisPage::DiagnosisPage(AppContext& context, StaffLists& staff, ReportOptio
         m_templateTabs = new QTabWidget(this);
         m_templateTabs->setGeometry(P::kTemplateTabs.wide);
         auto* quickPage = new QWidget;
-        m_templateTabs->addTab(quickPage, QStringLiteral("快捷模板"));
-        quickGroup = new QGroupBox(QStringLiteral("快捷"), quickPage);
+        m_templateTabs->addTab(quickPage, u"快捷模板"_s);
+        quickGroup = new QGroupBox(u"快捷"_s, quickPage);
         quickGroup->setGeometry(kWideQuickGroup);
     }
-    quickGroup->setObjectName(QStringLiteral("快捷分组框"));
+    quickGroup->setObjectName(u"快捷分组框"_s);
     m_templateTabs->setObjectName(controlName(layout, "模板高级选择夹"));
 
     m_form = new ExamForm(context, staff, options, this, m_formGroup);
@@ -158,8 +160,6 @@ void DiagnosisPage::clearSelectionByButton()
 }
 
 // --- personal templates ---------------------------------------------------
-
-using namespace Qt::StringLiterals;
 
 void DiagnosisPage::attachPersonalTemplates(report::PersonalTemplates& stores)
 {
