@@ -1,7 +1,5 @@
 #include "capture/frame_source.h"
 
-#include "capture/camera_frame_source.h"
-#include "capture/test_pattern_source.h"
 
 using namespace Qt::StringLiterals;
 
@@ -65,16 +63,4 @@ void FrameSource::setState(State state)
         return;
     m_state = state;
     Q_EMIT stateChanged(state);
-}
-
-bool wantsTestPattern(const QStringList& arguments)
-{
-    return arguments.contains(u"--video-source=test-pattern"_s);
-}
-
-std::unique_ptr<FrameSource> createFrameSource(const QStringList& arguments, QObject* parent)
-{
-    if (wantsTestPattern(arguments))
-        return std::make_unique<TestPatternSource>(parent);
-    return std::make_unique<CameraFrameSource>(parent);
 }

@@ -96,7 +96,3 @@ private:
     int m_firstFrameTimeoutMs = 3000;
 };
 
-// The source named on the command line: "--video-source=test-pattern" gives
-// the synthetic source, anything else the platform's video inputs.
-std::unique_ptr<FrameSource> createFrameSource(const QStringList& arguments, QObject* parent = nullptr);
-bool wantsTestPattern(const QStringList& arguments);

@@ -25,6 +25,7 @@
 #include "capture/diagnosis_picture.h"
 #include "capture/frame_grabber.h"
 #include "capture/frame_source.h"
+#include "capture/frame_source_choice.h"
 #include "capture/picture_files.h"
 #include "capture/ui/capture_services.h"
 #include "capture/ui/grab_key.h"

@@ -1,4 +1,5 @@
 #include "capture/camera_frame_source.h"
+#include "capture/frame_source_choice.h"
 #include "capture/platform/global_hot_key.h"
 #include "capture/test_pattern_source.h"
 
