@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+
+#include <optional>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -48,12 +50,13 @@ QList<Word> wordsOf(const QString& pdf)
     return words;
 }
 
-const Word* find(const QList<Word>& words, const QString& start)
+// A copy of the first word starting so, since the list is often a temporary.
+std::optional<Word> find(const QList<Word>& words, const QString& start)
 {
     for (const Word& w : words)
         if (w.text.startsWith(start))
-            return &w;
-    return nullptr;
+            return w;
+    return std::nullopt;
 }
 
 output::ReportValues sample()
@@ -104,20 +107,20 @@ TEST_F(ReportPdf, ParticularsAndCaptionsSitWhereTheLayoutPutsThem)
         {"王五", 13300, 22860},
     };
     for (const Expected& e : expected) {
-        const Word* w = find(words, QString::fromUtf8(e.word));
-        ASSERT_NE(w, nullptr) << e.word;
+        const std::optional<Word> w = find(words, QString::fromUtf8(e.word));
+        ASSERT_TRUE(w.has_value()) << e.word;
         EXPECT_NEAR(w->x, 17 + e.x / 100, 0.5) << e.word;
         EXPECT_NEAR(w->top, 10 + e.y / 100, 1.0) << e.word;
     }
-    EXPECT_EQ(find(words, u"审核"_s), nullptr) << "no review caption unless the review option is on";
-    EXPECT_NE(find(words, u"(仅供疾病诊断参考"_s), nullptr);
+    EXPECT_FALSE(find(words, u"审核"_s).has_value()) << "no review caption unless the review option is on";
+    EXPECT_TRUE(find(words, u"(仅供疾病诊断参考"_s).has_value());
 }
 
 TEST_F(ReportPdf, LowerHalfOfA4SitsLower)
 {
     const QList<Word> words = render(sample(), output::Paper::A4);
-    const Word* impression = find(words, u"超声提示："_s);
-    ASSERT_NE(impression, nullptr);
+    const std::optional<Word> impression = find(words, u"超声提示："_s);
+    ASSERT_TRUE(impression.has_value());
     EXPECT_NEAR(impression->x, 18, 0.5);
     EXPECT_NEAR(impression->top, 21 + 174.0, 1.0);
 }
@@ -133,9 +136,9 @@ TEST_F(ReportPdf, AddressCaptionDecidesTheAddressColumns)
         output::ReportValues v = sample();
         v.addressTitle = QString::fromUtf8(c.caption);
         const QList<Word> words = render(v);
-        const Word* department = find(words, u"科室"_s);
-        EXPECT_EQ(department != nullptr, c.shown) << c.caption;
-        EXPECT_EQ(find(words, u"A1024"_s) != nullptr, c.shown) << c.caption;
+        const std::optional<Word> department = find(words, u"科室"_s);
+        EXPECT_EQ(department.has_value(), c.shown) << c.caption;
+        EXPECT_EQ(find(words, u"A1024"_s).has_value(), c.shown) << c.caption;
         if (department) {
             EXPECT_NEAR(department->x, 17 + c.departmentCaptionX / 100, 0.5) << c.caption;
         }
@@ -146,8 +149,8 @@ TEST_F(ReportPdf, ReviewCaptionOnlyWithTheReviewOption)
 {
     output::ReportValues v = sample();
     v.reviewEnabled = true;
-    const Word* review = find(render(v), u"审核："_s);
-    ASSERT_NE(review, nullptr);
+    const std::optional<Word> review = find(render(v), u"审核："_s);
+    ASSERT_TRUE(review.has_value());
     EXPECT_NEAR(review->x, 17 + 121.0, 0.5);
 }
 
@@ -157,8 +160,8 @@ TEST_F(ReportPdf, TitleSizeAndPlaceFollowItsLength)
                                    std::pair{u"一二三四五六七八九十一二三四"_s, 3730}}) { // 28 bytes, 19 pt
         output::ReportValues v = sample();
         v.title = title;
-        const Word* w = find(render(v), title.left(3));
-        ASSERT_NE(w, nullptr);
+        const std::optional<Word> w = find(render(v), title.left(3));
+        ASSERT_TRUE(w.has_value());
         EXPECT_NEAR(w->x, 17 + x / 100.0, 0.5) << title.toStdString();
     }
 }
@@ -174,8 +177,8 @@ TEST_F(ReportPdf, LongTextStepsDownInsteadOfOverlapping)
         lines << u"第%1行：肝脏大小形态正常，包膜光滑。"_s.arg(i);
     v.findings = lines.join(u"\r\n"_s);
     QList<Word> words = render(v);
-    const Word* last = find(words, u"第17行"_s);
-    const Word* impression = find(words, u"超声提示："_s);
+    const std::optional<Word> last = find(words, u"第17行"_s);
+    std::optional<Word> impression = find(words, u"超声提示："_s);
     ASSERT_TRUE(last && impression);
     EXPECT_EQ(last->page, 1);
     EXPECT_LT(last->bottom, impression->top);
@@ -184,8 +187,8 @@ TEST_F(ReportPdf, LongTextStepsDownInsteadOfOverlapping)
         lines << u"第%1行：肝脏大小形态正常，包膜光滑。"_s.arg(i);
     v.findings = lines.join(u"\r\n"_s);
     words = render(v);
-    const Word* first = find(words, u"第1行"_s);
-    const Word* lastOfAll = find(words, u"第60行"_s);
+    const std::optional<Word> first = find(words, u"第1行"_s);
+    const std::optional<Word> lastOfAll = find(words, u"第60行"_s);
     impression = find(words, u"超声提示："_s);
     ASSERT_TRUE(first && lastOfAll && impression);
     EXPECT_EQ(first->page, 1);
