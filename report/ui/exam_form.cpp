@@ -21,25 +21,15 @@
 #include "report/ui/diagnosis_places.h"
 #include "report/ui/popup_combo_box.h"
 #include "report/ui/sex_edit.h"
+#include "app/ui/particulars_places.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+using namespace particulars_places;
+
 // Places inside the form group.
-const Placement kNameLabel{{6, 18, 26, 22}, {8, 20, 26, 24}};
-const Placement kName{{34, 18, 60, 22}, {36, 20, 80, 24}};
-const Placement kSexLabel{{98, 18, 26, 22}, {124, 20, 26, 24}};
-const Placement kSex{{126, 18, 28, 22}, {152, 20, 32, 24}};
-const Placement kAgeLabel{{158, 18, 26, 22}, {192, 20, 26, 24}};
-const Placement kAge{{186, 18, 36, 22}, {220, 20, 40, 24}};
-const Placement kAgeUnit{{224, 18, 16, 22}, {262, 20, 16, 24}};
-const Placement kDateLabel{{6, 46, 50, 22}, {8, 52, 50, 24}};
-const Placement kDate{{58, 46, 104, 22}, {60, 52, 120, 24}};
-const Placement kReferringLabel{{168, 46, 50, 22}, {196, 52, 50, 24}};
-const Placement kReferring{{220, 46, 100, 22}, {248, 52, 140, 24}};
-const Placement kExaminingLabel{{326, 46, 50, 22}, {404, 52, 50, 24}};
-const Placement kExamining{{378, 46, 108, 22}, {456, 52, 155, 24}};
 const Placement kFindingsTitle{{4, 262, 496, 22}, {6, 316, 616, 24}};
 const Placement kTemplateButton{{444, 262, 58, 22}, {576, 316, 50, 24}};
 const Placement kFindings{{4, 286, 498, 120}, {6, 342, 616, 186}};
