@@ -20,9 +20,12 @@ QString dateText(const QDateTime& time)
 {
     if (!time.isValid())
         return {};
-    const QDate d = time.date();
+    return dateText(time.date(), time.time());
+}
+
+QString dateText(const QDate& d, const QTime& t)
+{
     QString text = u"%1年%2月%3日"_s.arg(d.year()).arg(d.month()).arg(d.day());
-    const QTime t = time.time();
     if (t.second() != 0)
         text += u"%1时%2分%3秒"_s.arg(t.hour()).arg(t.minute()).arg(t.second());
     else if (t.minute() != 0)

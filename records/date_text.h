@@ -17,5 +17,7 @@ int dayNumber(const QDateTime& time);
 // its last non-zero part ("2024年3月5日", "2024年3月5日9时30分"); nothing
 // after the day at midnight; empty for no date.
 QString dateText(const QDateTime& time);
+// The same from a date and a time of day read apart.
+QString dateText(const QDate& date, const QTime& time);
 
 } // namespace records

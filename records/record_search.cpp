@@ -1,5 +1,7 @@
 #include "records/record_search.h"
 
+#include "records/date_text.h"
+
 #include "records/record_file.h"
 #include "records/record_schema.h"
 
@@ -130,27 +132,9 @@ bool recordMatches(const SearchCriteria& c, const SearchedRow& row)
     return keywordTest(c, row);
 }
 
-namespace {
-
-QString dateText(const QDate& d, const QTime& t)
-{
-    QString text = u"%1年%2月%3日"_s.arg(d.year()).arg(d.month()).arg(d.day());
-    if (t.second() != 0)
-        text += u"%1时%2分%3秒"_s.arg(t.hour()).arg(t.minute()).arg(t.second());
-    else if (t.minute() != 0)
-        text += u"%1时%2分"_s.arg(t.hour()).arg(t.minute());
-    else if (t.hour() != 0)
-        text += u"%1时"_s.arg(t.hour());
-    return text;
-}
-
-} // namespace
-
 QString searchDateText(const QDateTime& time)
 {
-    if (!time.isValid())
-        return {};
-    return dateText(time.date(), time.time());
+    return dateText(time);
 }
 
 QString storedDateText(const QString& stored)
