@@ -528,8 +528,13 @@ void PersonalEntryPage::moveToSelected(MoveSide side)
     const StoreOutcome o = m_kind == Kind::Templates
         ? m_stores.templates().move({picked.organ, picked.name}, {target.organ, target.name}, side)
         : m_stores.notes().move(picked.name, target.name, side);
-    if (handle(o))
-        select(picked.name.isEmpty() || m_kind == Kind::Notes ? picked : Entry{target.organ, picked.name});
+    if (!handle(o))
+        return;
+    // The moved item is highlighted in its new place, and the fields show it too: the fields still showed
+    // the target, and 调用 would otherwise apply another entry than the highlighted one.
+    const Entry moved = picked.name.isEmpty() || m_kind == Kind::Notes ? picked : Entry{target.organ, picked.name};
+    select(moved);
+    showEntry(moved);
 }
 
 void PersonalEntryPage::deleteSelected()

@@ -181,6 +181,10 @@ TEST_P(PersonalTemplatesTest, TheTreeMenuMovesRenamesAndDeletesWithItsRefusals)
     page->moveToSelected(report::MoveSide::After);
     EXPECT_TRUE(templateFile().contains(u"[胆囊]\r\n正常=★◎◆\r\n肝囊肿="_s));
     ASSERT_TRUE(item(tree, u"胆囊"_s, u"肝囊肿"_s));
+    // The highlighted item and the fields agree, so that 调用 applies the entry the user sees selected.
+    EXPECT_TRUE(item(tree, u"胆囊"_s, u"肝囊肿"_s)->isSelected());
+    EXPECT_EQ(field("个人模板器官编辑框"), u"胆囊"_s);
+    EXPECT_EQ(field("个人模板疾病编辑框"), u"肝囊肿"_s);
 
     // Renamed in place; the organ keeps its position.
     tree->setCurrentItem(item(tree, u"胆囊"_s));
