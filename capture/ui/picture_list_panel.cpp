@@ -1,5 +1,6 @@
 #include "capture/ui/picture_list_panel.h"
 
+#include <QFont>
 #include <QFrame>
 #include <QMenu>
 #include <QMimeData>
@@ -79,6 +80,17 @@ PictureListPanel::PictureListPanel(AppContext& context, CapturedImageList& pictu
     placeControl(m_view, l, "截图超级列表框", kList);
     const int thumb = l == Layout::Compact ? 64 : 75;
     m_view->setIconSize(QSize(thumb, thumb));
+    if (l == Layout::Compact) {
+        // The compact list is 82 pixels high: a 64-pixel thumbnail and its caption fit only without the
+        // spacing around items, with a small caption font and without scroll bars. The newest picture is
+        // scrolled into view on every grab; the mouse wheel and the arrow keys reach the older ones.
+        m_view->setSpacing(0);
+        QFont captionFont = m_view->font();
+        captionFont.setPixelSize(11);
+        m_view->setFont(captionFont);
+        m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
 
     m_moveButton = new QPushButton(u"移至患者文件夹"_s, page);
     placeIn(m_moveButton, l, "患者文件夹按钮", kMoveButton, buttons.topLeft());
