@@ -176,8 +176,8 @@ void TopicPage::markWord(const QString& word, int occurrence)
     }
     m_view->setExtraSelections(marks);
     if (!chosen.isNull()) {
-        QTextCursor place = chosen;
-        place.clearSelection();
+        QTextCursor place(m_view->document());
+        place.setPosition(chosen.selectionStart());
         m_view->setTextCursor(place);
         m_view->ensureCursorVisible();
     }

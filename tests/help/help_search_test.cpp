@@ -47,12 +47,12 @@ TEST(HelpSearch, FindsAWordOnItsOnePage)
     QTemporaryDir dir;
     HelpFile file(dir.filePath(u"help.rcc"_s), Layout::Compact);
     ASSERT_TRUE(file.registerPages());
-    // The capture card's device files are explained on the connection page alone.
-    const QList<SearchHit> hits = searchPages(helpTopics(HelpTab::Help), u"/dev/video"_s);
+    // Joining the video group is explained on the connection page alone.
+    const QList<SearchHit> hits = searchPages(helpTopics(HelpTab::Help), u"usermod"_s);
     ASSERT_FALSE(hits.isEmpty());
     for (const SearchHit& hit : hits)
         EXPECT_EQ(hit.page, u"/物理连接.htm"_s);
-    EXPECT_TRUE(searchPages(helpTopics(HelpTab::Knowledge), u"/dev/video"_s).isEmpty());
+    EXPECT_TRUE(searchPages(helpTopics(HelpTab::Knowledge), u"usermod"_s).isEmpty());
 }
 
 } // namespace

@@ -130,21 +130,30 @@ TEST_P(TopicPageLayouts, SearchHitOpensItsPageWithTheWordMarked)
 {
     Pages p(GetParam());
     p.help.activated();
-    p.help.searchBox()->setText(u"/dev/video"_s);
+    // A word on two pages, twice on the last of them.
+    p.help.searchBox()->setText(u"V4L2-ctl"_s);
     Q_EMIT p.help.searchBox()->returnPressed();
     QListWidget* hits = p.help.hitList();
     ASSERT_FALSE(hits->isHidden());
-    ASSERT_GT(hits->count(), 0);
-    EXPECT_TRUE(hits->item(0)->text().contains(u"/dev/video"_s));
+    ASSERT_GE(hits->count(), 2);
+    EXPECT_TRUE(hits->item(0)->text().startsWith(u"设备连接\n"_s));
+    EXPECT_TRUE(hits->item(hits->count() - 1)->text().startsWith(u"技术支持\n"_s));
+    int onLastPage = 0;
+    for (int i = 0; i < hits->count(); ++i)
+        onLastPage += hits->item(i)->text().startsWith(u"技术支持\n"_s) ? 1 : 0;
 
     p.help.openHit(hits->count() - 1);
-    EXPECT_EQ(Pages::shown(p.help), helpResourceRoot() + u"/物理连接.htm"_s);
+    EXPECT_EQ(Pages::shown(p.help), helpResourceRoot() + u"/技术支持.htm"_s);
     const QList<QTextEdit::ExtraSelection> marks = p.help.view()->extraSelections();
-    ASSERT_EQ(marks.size(), hits->count());
+    ASSERT_EQ(marks.size(), onLastPage);
     for (const auto& mark : marks)
-        EXPECT_EQ(mark.cursor.selectedText(), u"/dev/video"_s);
+        EXPECT_EQ(mark.cursor.selectedText(), u"v4l2-ctl"_s);
     // The cursor stands at the hit clicked, the last place on the page.
     EXPECT_EQ(p.help.view()->textCursor().position(), marks.last().cursor.selectionStart());
+
+    // Another page drops the marks.
+    p.help.radioButtons().first()->click();
+    EXPECT_TRUE(p.help.view()->extraSelections().isEmpty());
 
     // A word on no page says so; an empty search hides the list.
     p.help.search(u"无此词语之处"_s);
