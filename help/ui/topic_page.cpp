@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QTextBrowser>
+#include <QTimer>
 
 #include "app/ui/app_context.h"
 #include "app/ui/layout.h"
@@ -179,6 +180,9 @@ void TopicPage::markWord(const QString& word, int occurrence)
         QTextCursor place(m_view->document());
         place.setPosition(chosen.selectionStart());
         m_view->setTextCursor(place);
+        // The page is laid out in steps; scroll once its whole height is known.
+        m_view->document()->size();
         m_view->ensureCursorVisible();
+        QTimer::singleShot(0, m_view, [view = m_view] { view->ensureCursorVisible(); });
     }
 }

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include "admin/staff_lists.h"
 #include "app/ui/app_context.h"
 #include "app/ui/layout.h"
+#include "help/ui/help_page.h"
 #include "records/record_session.h"
 #include "records/ui/login_page.h"
 #include "report/ui/diagnosis_page.h"
@@ -89,6 +91,13 @@ void shoot(Layout layout, const QString& out)
             view->setSource(QUrl(u"qrc:/帮助页/软件使用.htm"_s));
             save(u"help-usage"_s);
         }
+    }
+    // A search across the help pages, its last hit opened.
+    if (auto* helpPage = window.findChild<HelpPage*>()) {
+        helpPage->searchBox()->setText(u"备份"_s);
+        helpPage->search(helpPage->searchBox()->text());
+        helpPage->openHit(helpPage->hitList()->count() - 1);
+        save(u"help-search"_s);
     }
 }
 
