@@ -6,8 +6,8 @@
 # cmake -DPAGES=<pages folder> -DOUT=<output folder> -DRCC=<rcc> -P build_help_file.cmake
 
 # The same pages give the same bytes on every build (no file times inside).
-set(ENV{SOURCE_DATE_EPOCH} 0)
-set(ENV{QT_RCC_SOURCE_DATE_OVERRIDE} 0)
+set(ENV{SOURCE_DATE_EPOCH} 1)
+set(ENV{QT_RCC_SOURCE_DATE_OVERRIDE} 1)
 
 # The compact view is 980 pixels wide, the wide one 1250: the wide layout
 # reads in a larger face with more room around the text.
@@ -16,6 +16,9 @@ set(style_wide "body { font-size: 12pt; margin: 10px; } h1 { font-size: 19pt; } 
 
 file(GLOB_RECURSE sources RELATIVE ${PAGES} ${PAGES}/*.htm ${PAGES}/images/*.png)
 list(SORT sources)
+if(NOT sources)
+  message(FATAL_ERROR "no help pages found in ${PAGES}")
+endif()
 
 set(digests "")
 foreach(layout compact wide)

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "app/ui/app_context.h"
+#include "app/ui/hint_line.h"
 #include "app/ui/layout.h"
 #include "help/help_file.h"
 #include "help/help_search.h"
@@ -85,6 +86,13 @@ TopicPage::TopicPage(AppContext& context, HelpFile& helpFile, HelpTab tab, const
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({wide ? 300 : 240, wide ? 950 : 740});
+
+    if (HintLine* hints = context.hints()) {
+        const QString finding = u"输入词语后按回车或点击<查找>，在本页各主题中查找。"_s;
+        hints->declare(m_searchBox, finding);
+        hints->declare(findButton, finding);
+        hints->declare(m_hits, u"单击一条查找结果，打开该页并标出所查的词语。"_s);
+    }
 
     auto* top = new QHBoxLayout;
     top->addWidget(group, 1);
