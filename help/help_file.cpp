@@ -61,13 +61,15 @@ HelpFile::Check HelpFile::prepare()
 
 HelpFile::Check HelpFile::ensure() const
 {
+    const QByteArray own = embeddedHelpFile(m_layout);
     QFile existing(m_path);
-    if (existing.open(QIODevice::ReadOnly) && md5Hex(existing.readAll()) == expectedHelpFileDigest(m_layout))
+    // A file of another size differs without being read (whatever was put there).
+    if (existing.open(QIODevice::ReadOnly) && existing.size() == own.size() &&
+        md5Hex(existing.readAll()) == expectedHelpFileDigest(m_layout))
         return Check::Unchanged;
     existing.close();
 
     QSaveFile out(m_path);
-    const QByteArray own = embeddedHelpFile(m_layout);
     if (own.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(own) != own.size() || !out.commit())
         return Check::Unwritable;
     return Check::Written;
@@ -79,14 +81,15 @@ bool HelpFile::registerPages()
     // The file's bytes are read into memory and checked again rather than
     // mapped: a file copied over in place while mapped could fault the
     // program on the next page read.
+    const QByteArray own = embeddedHelpFile(m_layout);
     QFile file(m_path);
-    QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QByteArray bytes = file.open(QIODevice::ReadOnly) && file.size() == own.size() ? file.readAll() : QByteArray();
     if (md5Hex(bytes) != expectedHelpFileDigest(m_layout)) {
         // The file could not be written or read back. The page is shown
         // from the program's own copy all the same: a sonographer looking
         // up a value mid-examination is better served by the page than by
         // an empty view.
-        bytes = embeddedHelpFile(m_layout);
+        bytes = own;
     }
     if (bytes.isEmpty())
         return false;
