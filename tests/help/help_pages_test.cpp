@@ -22,7 +22,7 @@ QString readPage(const QString& resourcePath)
 bool hasAnchor(const QString& html, const QString& name)
 {
     const QString quoted = QRegularExpression::escape(name);
-    return html.contains(QRegularExpression(u"\\b(name|id)\\s*=\\s*\"%1\""_s.arg(quoted)));
+    return html.contains(QRegularExpression(u"\\b(name|id)\\s*=\\s*[\"']%1[\"']"_s.arg(quoted)));
 }
 
 class HelpPages : public ::testing::TestWithParam<Layout> {
@@ -42,7 +42,7 @@ TEST_P(HelpPages, EveryTopicHasItsPage)
 
 TEST_P(HelpPages, EveryLinkAndPictureResolves)
 {
-    static const QRegularExpression reference(u"\\b(href|src)\\s*=\\s*\"([^\"]*)\""_s,
+    static const QRegularExpression reference(u"\\b(href|src)\\s*=\\s*[\"']([^\"']*)[\"']"_s,
                                               QRegularExpression::CaseInsensitiveOption);
     const QString root = u":"_s + helpResourceRoot();
     QDirIterator pages(root, {u"*.htm"_s}, QDir::Files, QDirIterator::Subdirectories);
