@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -85,12 +86,14 @@ void shoot(Layout layout, const QString& out)
     window.pages()->setCurrentIndex(MainWindow::KnowledgeIndex);
     save(u"knowledge"_s);
     window.pages()->setCurrentIndex(MainWindow::HelpIndex);
-    const QList<QTextBrowser*> views = window.findChildren<QTextBrowser*>();
-    for (QTextBrowser* view : views) {
-        if (view->objectName().endsWith(u"帮助超文本浏览框"_s)) {
-            view->setSource(QUrl(u"qrc:/帮助页/软件使用.htm"_s));
-            save(u"help-usage"_s);
+    // Every help page as the radio buttons show it.
+    if (auto* helpPage = window.findChild<HelpPage*>()) {
+        const QList<QRadioButton*>& radios = helpPage->radioButtons();
+        for (int i = 0; i < radios.size(); ++i) {
+            radios.at(i)->click();
+            save(u"help-"_s + QString::number(i + 1));
         }
+        radios.first()->click();
     }
     // A search across the help pages, its last hit opened.
     if (auto* helpPage = window.findChild<HelpPage*>()) {
