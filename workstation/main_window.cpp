@@ -29,6 +29,7 @@
 #include "capture/picture_files.h"
 #include "capture/ui/capture_services.h"
 #include "capture/ui/grab_key.h"
+#include "help/help_file.h"
 #include "help/ui/help_page.h"
 #include "help/ui/knowledge_page.h"
 #include "output/logo_choice.h"
@@ -81,6 +82,7 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent, std::unique_ptr<Fra
     , m_capture(std::make_unique<CaptureServices>(CaptureServices{*m_frameSource, *m_grabber, *m_pictures, *m_compose}))
     , m_personalTemplates(new report::PersonalTemplates(context.folders().accessoryFolder, this))
     , m_logoChoice(new output::LogoChoice(context.settings(), context.folders().accessoryFolder, this))
+    , m_helpFile(std::make_unique<HelpFile>(helpFilePath(context.folders()), context.layout()))
 {
     const Layout layout = context.layout();
     setObjectName(layout == Layout::Compact ? u"小主窗口"_s : u"大主窗口"_s);
@@ -113,8 +115,8 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent, std::unique_ptr<Fra
                   new DiagnosisPage(context, *m_staffLists, *m_reportOptions, *m_capture, m_pages),
                   new RecordPage(context, *m_recordSession, *m_staffLists, m_pages),
                   new SettingsPage(context, *m_staffLists, *m_reportOptions, m_pages),
-                  new KnowledgePage(context, m_pages),
-                  new HelpPage(context, m_pages)};
+                  new KnowledgePage(context, *m_helpFile, m_pages),
+                  new HelpPage(context, *m_helpFile, m_pages)};
     const char* const captions[] = {"登录", "诊断", "记录", "设置", "知识", "帮助"};
     for (int i = 0; i < m_pageList.size(); ++i)
         m_pages->addTab(m_pageList.at(i), QString::fromUtf8(captions[i]));

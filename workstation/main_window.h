@@ -23,6 +23,7 @@ class FrameGrabber;
 class GrabKey;
 struct CaptureServices;
 class ExaminationFiling;
+class HelpFile;
 class HintLine;
 class QLabel;
 class QTabWidget;
@@ -80,6 +81,8 @@ public:
     output::ReportOutputControls* diagnosisPrinting() const { return m_diagnosisPrinting; }
     output::ReportOutputControls* recordPrinting() const { return m_recordPrinting; }
     output::LogoWindow* logoWindow() const { return m_logoWindow; }
+    // The help file behind the pages 知识 and 帮助.
+    HelpFile& helpFile() const { return *m_helpFile; }
 
     // Client size of the layout, and the window's designed outer height.
     static QSize clientSize(Layout layout);
@@ -121,6 +124,7 @@ private:
     GrabKey* m_grabKey = nullptr;
     report::PersonalTemplates* m_personalTemplates = nullptr;
     output::LogoChoice* m_logoChoice = nullptr;
+    std::unique_ptr<HelpFile> m_helpFile;
     QTabWidget* m_pages = nullptr;
     QLabel* m_hintLabel = nullptr;
     HintLine* m_hintLine = nullptr;

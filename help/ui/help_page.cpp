@@ -1,8 +1,8 @@
 #include "help/ui/help_page.h"
 
-#include "app/ui/app_context.h"
+using namespace Qt::StringLiterals;
 
-HelpPage::HelpPage(AppContext& context, QWidget* parent)
-    : Page(context, parent)
+HelpPage::HelpPage(AppContext& context, HelpFile& helpFile, QWidget* parent)
+    : TopicPage(context, helpFile, HelpTab::Help, u"帮助"_s, "帮助", parent)
 {
 }

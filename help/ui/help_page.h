@@ -1,10 +1,11 @@
 #pragma once
-// The page 帮助: help topics.
+// The page 帮助: the user help (first steps, connecting the machine, using
+// the workstation, support, other programs).
 
-#include "app/ui/page.h"
+#include "help/ui/topic_page.h"
 
-class HelpPage : public Page {
+class HelpPage : public TopicPage {
     Q_OBJECT
 public:
-    HelpPage(AppContext& context, QWidget* parent);
+    HelpPage(AppContext& context, HelpFile& helpFile, QWidget* parent);
 };

@@ -1,8 +1,8 @@
 #include "help/ui/knowledge_page.h"
 
-#include "app/ui/app_context.h"
+using namespace Qt::StringLiterals;
 
-KnowledgePage::KnowledgePage(AppContext& context, QWidget* parent)
-    : Page(context, parent)
+KnowledgePage::KnowledgePage(AppContext& context, HelpFile& helpFile, QWidget* parent)
+    : TopicPage(context, helpFile, HelpTab::Knowledge, u"选项"_s, "知识", parent)
 {
 }

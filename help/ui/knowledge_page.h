@@ -1,10 +1,11 @@
 #pragma once
-// The page 知识: reference topics.
+// The page 知识: reference topics (reference values, one page per field of
+// examination).
 
-#include "app/ui/page.h"
+#include "help/ui/topic_page.h"
 
-class KnowledgePage : public Page {
+class KnowledgePage : public TopicPage {
     Q_OBJECT
 public:
-    KnowledgePage(AppContext& context, QWidget* parent);
+    KnowledgePage(AppContext& context, HelpFile& helpFile, QWidget* parent);
 };

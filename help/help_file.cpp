@@ -1,0 +1,108 @@
+#include "help/help_file.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QResource>
+#include <QSaveFile>
+
+#include "app/startup.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray md5Hex(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
+}
+
+} // namespace
+
+QString helpFilePath(const WorkingFolders& folders)
+{
+    const QString name = u"澄衡超声工作站使用帮助.rcc"_s;
+    // The working files folder sits beside the executable unless the
+    // executable's folder could not be written at start.
+    const bool besideExecutable =
+        QFileInfo(folders.accessoryFolder).absolutePath() == QFileInfo(folders.dataFolder).absoluteFilePath();
+    return QDir(besideExecutable ? folders.dataFolder : folders.accessoryFolder).filePath(name);
+}
+
+QByteArray embeddedHelpFile(Layout layout)
+{
+    QFile f(layout == Layout::Compact ? u":/help-file/compact.rcc"_s : u":/help-file/wide.rcc"_s);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString helpResourceRoot()
+{
+    return u"/帮助页"_s;
+}
+
+HelpFile::HelpFile(QString path, Layout layout)
+    : m_path(std::move(path))
+    , m_layout(layout)
+{
+}
+
+HelpFile::~HelpFile()
+{
+    unregisterPages();
+}
+
+HelpFile::Check HelpFile::prepare()
+{
+    const Check check = ensure();
+    registerPages();
+    return check;
+}
+
+HelpFile::Check HelpFile::ensure() const
+{
+    const QByteArray own = embeddedHelpFile(m_layout);
+    QFile existing(m_path);
+    // A file of another size differs without being read (whatever was put there).
+    if (existing.open(QIODevice::ReadOnly) && existing.size() == own.size() &&
+        md5Hex(existing.readAll()) == expectedHelpFileDigest(m_layout))
+        return Check::Unchanged;
+    existing.close();
+
+    QSaveFile out(m_path);
+    if (own.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(own) != own.size() || !out.commit())
+        return Check::Unwritable;
+    return Check::Written;
+}
+
+bool HelpFile::registerPages()
+{
+    unregisterPages();
+    // The file's bytes are read into memory and checked again rather than
+    // mapped: a file copied over in place while mapped could fault the
+    // program on the next page read.
+    const QByteArray own = embeddedHelpFile(m_layout);
+    QFile file(m_path);
+    QByteArray bytes = file.open(QIODevice::ReadOnly) && file.size() == own.size() ? file.readAll() : QByteArray();
+    if (md5Hex(bytes) != expectedHelpFileDigest(m_layout)) {
+        // The file could not be written or read back. The page is shown
+        // from the program's own copy all the same: a sonographer looking
+        // up a value mid-examination is better served by the page than by
+        // an empty view.
+        bytes = own;
+    }
+    if (bytes.isEmpty())
+        return false;
+    m_pages = bytes;
+    if (QResource::registerResource(reinterpret_cast<const uchar*>(m_pages.constData()), helpResourceRoot()))
+        return true;
+    m_pages.clear();
+    return false;
+}
+
+void HelpFile::unregisterPages()
+{
+    if (!m_pages.isEmpty())
+        QResource::unregisterResource(reinterpret_cast<const uchar*>(m_pages.constData()), helpResourceRoot());
+    m_pages.clear();
+}
