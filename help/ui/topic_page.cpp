@@ -82,7 +82,16 @@ TopicPage::TopicPage(AppContext& context, HelpFile& helpFile, HelpTab tab, const
     m_view->setObjectName(named(layout, stem, "超文本浏览框"));
     m_view->setOpenExternalLinks(true);
     // A new page drops the marks of the last search hit.
-    connect(m_view, &QTextBrowser::sourceChanged, this, [this] { m_view->setExtraSelections({}); });
+    connect(m_view, &QTextBrowser::sourceChanged, this, [this](const QUrl& source) {
+        m_view->setExtraSelections({});
+        // A page reached by a link or a search hit checks its own radio button, so the row above the view
+        // always names the page shown.
+        const QList<HelpTopic>& topics = helpTopics(m_tab);
+        for (int i = 0; i < topics.size(); ++i) {
+            if (helpPageUrl(topics.at(i).page) == source.adjusted(QUrl::RemoveFragment))
+                m_radios.at(i)->setChecked(true);
+        }
+    });
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({wide ? 300 : 240, wide ? 950 : 740});

@@ -144,6 +144,7 @@ TEST_P(TopicPageLayouts, SearchHitOpensItsPageWithTheWordMarked)
 
     p.help.openHit(hits->count() - 1);
     EXPECT_EQ(Pages::shown(p.help), helpResourceRoot() + u"/技术支持.htm"_s);
+    EXPECT_TRUE(p.help.radioButtons().at(3)->isChecked()) << "the row names the page shown";
     const QList<QTextEdit::ExtraSelection> marks = p.help.view()->extraSelections();
     ASSERT_EQ(marks.size(), onLastPage);
     for (const auto& mark : marks)
