@@ -79,6 +79,20 @@ public:
     // like); either of its outputs may say so.
     bool bothSides(int r) const { return describe(r).bothSides || conclude(r).bothSides; }
 
+    // An adnexa side's codes whose findings describe both ovaries (both),
+    // or the side's own findings (not both).
+    QString ovaryCodes(int r, bool both) const
+    {
+        QString out;
+        for (QChar c : codes(r)) {
+            if (describeRegion(r, QString(c), {}, m_colour).bothSides == both)
+                out += c;
+        }
+        return out;
+    }
+    Description describeCodes(int r, const QString& c) const { return describeRegion(r, c, {}, m_colour); }
+    Conclusion concludeCodes(int r, const QString& c) const { return concludeRegion(r, c, {}, m_colour); }
+
     // The adnexa are not described when the uterus and adnexa could not be
     // made out at all.
     bool adnexaHidden() const
@@ -417,6 +431,13 @@ private:
         return v.bothSides(r) ? d.text : side + d.text;
     }
 
+    QString adnexaText(const Description& d, const QString& side)
+    {
+        if (d.ownDoppler)
+            dopplerDone = true;
+        return d.bothSides ? d.text : side + d.text;
+    }
+
     // A one-sided adnexa text beside a description of both ovaries: its
     // opening ovary size is already given there.
     static QString withoutOvarySize(const QString& text, const QString& side)
@@ -478,6 +499,14 @@ private:
                     text = oneOvaryOnly(adnexaText(both, {}), other == right) + otherSide + od.text;
                 else
                     text = adnexaText(both, {}) + withoutOvarySize(adnexaText(other, otherSide), otherSide);
+            } else if (v.bothSides(right)) {
+                // Each list holds a finding of both ovaries: those findings
+                // are described together, each ovary measured once, then
+                // the left side's own findings.
+                text = adnexaText(v.describeCodes(right, v.codes(right) + v.ovaryCodes(left, true)), {});
+                const QString leftOwn = v.ovaryCodes(left, false);
+                if (!leftOwn.isEmpty())
+                    text += withoutOvarySize(adnexaText(v.describeCodes(left, leftOwn), leftSide()), leftSide());
             } else {
                 // Each side keeps its own findings.
                 text = adnexaText(right, rightSide()) + adnexaText(left, leftSide());
@@ -901,6 +930,15 @@ private:
                     line(u"双附件"_s + c.phrase);
                 else
                     rightAdnexaNote = leftAdnexaNote = true;
+            } else if (v.bothSides(right) && v.bothSides(left)) {
+                // The findings of both ovaries from either list are one
+                // phrase; the left side's own findings follow with its label.
+                QString content = u"双附件"_s
+                    + v.concludeCodes(right, v.codes(right) + v.ovaryCodes(left, true)).phrase;
+                const QString leftOwn = v.ovaryCodes(left, false);
+                if (!leftOwn.isEmpty())
+                    content += u"左附件"_s + v.concludeCodes(left, leftOwn).phrase;
+                line(content);
             } else {
                 // Different findings on each side: every finding keeps its
                 // side's label ("双附件" for one that spans both ovaries),

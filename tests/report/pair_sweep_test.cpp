@@ -299,6 +299,8 @@ TEST(SignedTexts, ReadAsCorrected)
          u"左侧卵巢大小"_s, {}, {}},
         {"each ovary measured once", u"右附件=卵泡囊肿 左附件=多囊卵巢"_s, true, u"。右侧卵巢内见一类圆形无回声区"_s,
          u"右侧卵巢大小mmXmm，卵巢内"_s, {}, {}},
+        {"both lists spanning both ovaries measure each once", u"右附件=多囊卵巢,卵泡囊肿 左附件=多囊卵巢,黄体囊肿"_s, true,
+         u"。左侧卵巢内见一类圆形囊性回声区"_s, u"。双侧卵巢增大"_s, u"左附件囊性占位（黄体囊肿可能）"_s, u"。双附件"_s},
         {"an ovary not shown is not named", u"左附件=黄素囊肿,卵泡囊肿 右附件=显示不清"_s, true, {}, {},
          u"1、左附件多房囊性占位（黄素囊肿可能）伴囊性占位（卵泡囊肿可能）"_s, u"双附件"_s},
         {"both ovaries named when both were shown", u"右附件=多囊卵巢 左附件"_s, true, {}, {}, u"双附件多囊样改变"_s, {}},
