@@ -23,10 +23,22 @@ public:
         : m_s(s)
         , m_colour(colour)
     {
+        m_freeBlood = computeFreeBlood();
     }
     bool colour() const { return m_colour; }
     bool ticked(int r) const { return m_s[r].ticked; }
-    QString codes(int r) const { return ticked(r) ? m_s[r].codes : QString(); }
+    // The codes the rules see. The blood of a ruptured ectopic pregnancy
+    // fills the recto-uterine pouch (or, after a hysterectomy, the pelvis
+    // above the vaginal stump) and is described with the pregnancy: the
+    // pouch fluid picked for the uterus or an early pregnancy is that same
+    // fluid, so it is neither described nor given a line of its own again.
+    QString codes(int r) const
+    {
+        QString c = picked(r);
+        if (m_freeBlood && (r == region::Uterus || r == region::VeryEarlyPregnancy || r == region::EarlyPregnancy))
+            c.remove(diseaseCodeByName(r, u"子宫直肠窝积液"_s));
+        return c;
+    }
     bool abnormal(int r) const { return !codes(r).isEmpty(); }
     bool holds(int r, const QString& disease) const
     {
@@ -67,13 +79,47 @@ public:
     // like); either of its outputs may say so.
     bool bothSides(int r) const { return describe(r).bothSides || conclude(r).bothSides; }
 
+    // An adnexa side's codes whose findings describe both ovaries (both),
+    // or the side's own findings (not both).
+    QString ovaryCodes(int r, bool both) const
+    {
+        QString out;
+        for (QChar c : codes(r)) {
+            if (describeRegion(r, QString(c), {}, m_colour).bothSides == both)
+                out += c;
+        }
+        return out;
+    }
+    Description describeCodes(int r, const QString& c) const { return describeRegion(r, c, {}, m_colour); }
+    Conclusion concludeCodes(int r, const QString& c) const { return concludeRegion(r, c, {}, m_colour); }
+
     // The adnexa are not described when the uterus and adnexa could not be
     // made out at all.
-    bool adnexaHidden() const { return holds(region::Uterus, u"子宫附件显示不清"_s); }
+    bool adnexaHidden() const
+    {
+        return picked(region::Uterus).contains(diseaseCodeByName(region::Uterus, u"子宫附件显示不清"_s));
+    }
+
+    // An adnexa finding describes free blood in the pelvis and abdomen.
+    bool freeBlood() const { return m_freeBlood; }
 
 private:
+    QString picked(int r) const { return ticked(r) ? m_s[r].codes : QString(); }
+
+    bool computeFreeBlood() const
+    {
+        if (adnexaHidden())
+            return false;
+        for (int r : {int(region::RightAdnexa), int(region::LeftAdnexa)}) {
+            if (abnormal(r) && describe(r).freeBlood)
+                return true;
+        }
+        return false;
+    }
+
     const SelectionState& m_s;
     bool m_colour;
+    bool m_freeBlood = false;
 };
 
 QString rightSide()
@@ -246,9 +292,19 @@ private:
             if (v.ticked(region::PleuralEffusion))
                 maternal += v.normal(region::PleuralEffusion);
             if (v.ticked(region::Ascites))
-                maternal += v.normal(region::Ascites);
+                maternal += ascites();
             break;
         }
+    }
+
+    // Ascites beside the free blood of a ruptured ectopic pregnancy is that
+    // blood: it is echoic, not clear.
+    QString ascites() const
+    {
+        QString text = v.normal(region::Ascites);
+        if (v.freeBlood())
+            text.replace(u"内部透声好"_s, u"内见细密点状回声"_s);
+        return text;
     }
 
     // Text of the region's rule, noting whether it carries its own Doppler
@@ -375,6 +431,13 @@ private:
         return v.bothSides(r) ? d.text : side + d.text;
     }
 
+    QString adnexaText(const Description& d, const QString& side)
+    {
+        if (d.ownDoppler)
+            dopplerDone = true;
+        return d.bothSides ? d.text : side + d.text;
+    }
+
     // A one-sided adnexa text beside a description of both ovaries: its
     // opening ovary size is already given there.
     static QString withoutOvarySize(const QString& text, const QString& side)
@@ -436,12 +499,24 @@ private:
                     text = oneOvaryOnly(adnexaText(both, {}), other == right) + otherSide + od.text;
                 else
                     text = adnexaText(both, {}) + withoutOvarySize(adnexaText(other, otherSide), otherSide);
+            } else if (v.bothSides(right)) {
+                // Each list holds a finding of both ovaries: those findings
+                // are described together, each ovary measured once, then
+                // the left side's own findings.
+                text = adnexaText(v.describeCodes(right, v.codes(right) + v.ovaryCodes(left, true)), {});
+                const QString leftOwn = v.ovaryCodes(left, false);
+                if (!leftOwn.isEmpty())
+                    text += withoutOvarySize(adnexaText(v.describeCodes(left, leftOwn), leftSide()), leftSide());
             } else {
                 // Each side keeps its own findings.
                 text = adnexaText(right, rightSide()) + adnexaText(left, leftSide());
             }
             break;
         }
+        // With ascites ticked, the abdominal part of the free blood is
+        // described by the ascites sentence; the adnexa keep the pelvis.
+        if (v.freeBlood() && v.ticked(region::Ascites))
+            text.replace(u"盆腹腔见无回声区"_s, u"盆腔见无回声区"_s);
         write(text);
         if (v.ticked(region::Ovulation))
             write(v.normal(region::Ovulation), false);
@@ -796,6 +871,18 @@ private:
         return r == region::RightAdnexa ? u"右附件"_s : u"左附件"_s;
     }
 
+    // An adnexa phrase beside the other side's "not shown" note: a finding
+    // of both ovaries can only speak of the ovary that was shown, so the
+    // phrase names that side, and the one-sided findings joined to it need
+    // no side name of their own.
+    QString shownOvaryOnly(int r, QString phrase) const
+    {
+        const QString side = r == region::RightAdnexa ? u"右附件"_s : u"左附件"_s;
+        if (v.bothSides(r))
+            phrase.replace(u"伴"_s + side, u"伴"_s);
+        return side + phrase;
+    }
+
     void adnexa()
     {
         if (v.adnexaHidden())
@@ -843,6 +930,15 @@ private:
                     line(u"双附件"_s + c.phrase);
                 else
                     rightAdnexaNote = leftAdnexaNote = true;
+            } else if (v.bothSides(right) && v.bothSides(left)) {
+                // The findings of both ovaries from either list are one
+                // phrase; the left side's own findings follow with its label.
+                QString content = u"双附件"_s
+                    + v.concludeCodes(right, v.codes(right) + v.ovaryCodes(left, true)).phrase;
+                const QString leftOwn = v.ovaryCodes(left, false);
+                if (!leftOwn.isEmpty())
+                    content += u"左附件"_s + v.concludeCodes(left, leftOwn).phrase;
+                line(content);
             } else {
                 // Different findings on each side: every finding keeps its
                 // side's label ("双附件" for one that spans both ovaries),
@@ -852,11 +948,11 @@ private:
                 const Conclusion cl = v.conclude(left);
                 QString content;
                 if (cr.produced)
-                    content += adnexaLabel(right) + cr.phrase;
+                    content += cl.produced ? adnexaLabel(right) + cr.phrase : shownOvaryOnly(right, cr.phrase);
                 else
                     rightAdnexaNote = true;
                 if (cl.produced)
-                    content += adnexaLabel(left) + cl.phrase;
+                    content += cr.produced ? adnexaLabel(left) + cl.phrase : shownOvaryOnly(left, cl.phrase);
                 else
                     leftAdnexaNote = true;
                 line(content);

@@ -38,6 +38,7 @@ struct Description {
     bool ownDoppler = false; // the text carries a lesion's own Doppler clause (or its B-mode mark)
     bool bothSides = false;  // adnexa: the text describes both ovaries (no side word in front)
     bool shown = true;       // false: the text says the region could not be shown or found
+    bool freeBlood = false;  // adnexa: the text describes free blood in the pelvis and abdomen
 };
 
 struct Conclusion {

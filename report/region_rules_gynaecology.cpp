@@ -353,6 +353,7 @@ Description describeAdnexa(const RuleInput& in)
             text += (both ? ownSide : QString()) + sentence(in, e);
     Description d = finish(text, false);
     d.bothSides = both;
+    d.freeBlood = has(in, u"已破裂宫外孕"_s);
     return d;
 }
 
