@@ -12,6 +12,7 @@
 
 #include "records/record_backup.h"
 #include "records/record_database.h"
+#include "records/record_session.h"
 
 using namespace Qt::StringLiterals;
 using namespace records;
@@ -82,6 +83,36 @@ TEST_F(BackupTest, BackupOfTheOpenDatabaseIsCheckedAndRestoredElsewhere)
         EXPECT_EQ(refused.status, BackupResult::Refused) << target.toStdString();
     }
     EXPECT_EQ(examinationCount(*file), 4);
+}
+
+// Made while the workstation holds the database, the backup is opened on
+// another start as a database chosen at login, and holds every record as it
+// was, field by field. Pictures large enough that the copy takes several
+// steps.
+TEST_F(BackupTest, ABackupOpensAtTheNextStartWithEveryRecord)
+{
+    for (int day : {4, 5, 6}) {
+        ExaminationRecord e = exam(day, u"李%1"_s.arg(day));
+        e.picture = QByteArray(7 * 1024 * 1024, char(day));
+        e.picture[day * 1000] = 'x';
+        ASSERT_TRUE(db->fileExamination(e).ok());
+    }
+    const BackupResult backup = backupDatabase(*file, path, folder, now);
+    ASSERT_TRUE(backup.ok()) << backup.message.toStdString();
+    db.reset();
+    file.reset();
+
+    RecordSession next;
+    ASSERT_EQ(next.openRecordDatabase(backup.path, {}), RecordSession::OpenResult::Ready);
+    const RecordFile& copy = *next.file();
+    const auto original = RecordFile::open(path, RecordFile::Sharing::ReadOnly);
+    ASSERT_TRUE(original);
+    ASSERT_EQ(copy.count(), original->count());
+    EXPECT_EQ(examinationCount(copy), 6);
+    for (int row = 1; row <= copy.count(); ++row) {
+        for (const FieldDef& f : original->fields())
+            ASSERT_EQ(copy.readAt(row, f.name), original->readAt(row, f.name)) << row << " " << f.name.toStdString();
+    }
 }
 
 TEST_F(BackupTest, AFilingDuringTheCopyIsInTheBackup)
