@@ -4,7 +4,6 @@
 #include <QFileInfo>
 
 #include <cstring>
-#include <memory>
 
 #include "records/record_sql.h"
 
@@ -143,8 +142,12 @@ int gatherOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* p, int flags, 
     f->buffer = static_cast<char*>(sqlite3_malloc(kGatherBytes));
     if (!f->buffer)
         return SQLITE_NOMEM;
+    f->real->pMethods = nullptr;
     const int rc = g_systemVfs->xOpen(g_systemVfs, name, f->real, flags, outFlags);
     if (rc != SQLITE_OK) {
+        // A file the system layer left half-open is still closed.
+        if (f->real->pMethods)
+            f->real->pMethods->xClose(f->real);
         sqlite3_free(f->buffer);
         f->buffer = nullptr;
         return rc;
