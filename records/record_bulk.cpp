@@ -142,7 +142,8 @@ bool RecordFile::scan(const QStringList& fields, const RowVisitor& visit) const
     return scan(fields, Condition(), visit);
 }
 
-bool RecordFile::scan(const QStringList& fields, const Condition& condition, const RowVisitor& visit) const
+bool RecordFile::scan(const QStringList& fields, const Condition& condition, const RowVisitor& visit,
+                      bool storedDateTimes) const
 {
     Compiled c;
     if (!compile(condition, c))
@@ -171,8 +172,12 @@ bool RecordFile::scan(const QStringList& fields, const Condition& condition, con
     QVariantList values;
     while ((rc = q.step()) == SQLITE_ROW) {
         values.clear();
-        for (int k = 0; k < idx.size(); ++k)
-            values.append(idx.at(k) < 0 ? QVariant() : columnValue(q.get(), k + 1, m_fields.at(idx.at(k)).type));
+        for (int k = 0; k < idx.size(); ++k) {
+            FieldType t = idx.at(k) < 0 ? FieldType::Integer : m_fields.at(idx.at(k)).type;
+            if (storedDateTimes && t == FieldType::DateTime)
+                t = FieldType::Memo; // read as plain text
+            values.append(idx.at(k) < 0 ? QVariant() : columnValue(q.get(), k + 1, t));
+        }
         visit(every ? ++n : numberOf(q.int64(0)), values);
     }
     return rc == SQLITE_DONE;

@@ -164,10 +164,13 @@ public:
     bool scanBackward(const QStringList& fields, int from, int limit, const RowVisitor& visit,
                       bool storedDateTimes = false) const;
     // Only the records satisfying the condition, still in file order.
-    bool scan(const QStringList& fields, const Condition& condition, const RowVisitor& visit) const;
+    // With storedDateTimes, date-time values come as their stored text, as
+    // for scanBackward.
+    bool scan(const QStringList& fields, const Condition& condition, const RowVisitor& visit,
+              bool storedDateTimes = false) const;
 
     // Writes a copy of both files of the pair, as they are at one moment, to
-    // edbPath and its .edt through SQLite's online backup, page by page (not
+    // edbPath and its .edt through SQLite's online backup, in steps (not
     // a copy of files in use). progress(pagesDone, pagesTotal) is asked
     // between steps; returning false stops. A change made through this
     // connection while the copy runs starts it again, so the two copies

@@ -3,6 +3,7 @@
 //   ultrasound-bench generate N FILE.edb   a database of N examinations
 //   ultrasound-bench run FILE.edb          times the main operations on a copy
 //   ultrasound-bench search FILE.edb       times searching, showing and counting only
+//   ultrasound-bench export FILE.edb       times the spreadsheet export and the backup only
 //
 // `run` prints one line per operation: its median time over several runs and,
 // beside it, the time SQLite alone takes to read the same rows, as the floor
@@ -380,31 +381,53 @@ void benchExportAndBackup(const QString& path)
         records.resize(65535);
     const QList<QStringList> sheet = exportSheetRows(records);
     for (const auto& [suffix, format] : {std::pair{u"xls"_s, SpreadsheetFormat::Xls}, std::pair{u"xlsx"_s, SpreadsheetFormat::Xlsx}}) {
-        bool ok = false;
-        const double ms = timeMs([&] { ok = writeSpreadsheet(out.filePath(u"all."_s + suffix), format, sheet).written(); });
+        bool ok = true;
+        std::vector<double> ms;
+        for (int r = 0; r < 3; ++r) {
+            ms.push_back(timeMs([&] {
+                ok = writeSpreadsheet(out.filePath(u"all."_s + suffix), format, sheet).written() && ok;
+            }));
+        }
         say(u"%1 %2 ms   (%3 rows; reading every examination took %4 ms)%5"_s
                 .arg(u"export up to 65,535 rows to ."_s + suffix, -32)
-                .arg(ms, 9, 'f', 2)
+                .arg(median(ms), 9, 'f', 2)
                 .arg(records.size())
                 .arg(readMs, 0, 'f', 0)
                 .arg(ok ? QString() : u" FAILED"_s));
     }
 
-    // Backup of the pair beside cp of the same files.
+    // Backup of the pair beside cp of the same files and sync, taken in
+    // turns so both see the same disk and the same load.
     const QString backups = out.filePath(u"backups"_s);
-    QDir().mkpath(backups);
+    const QString copies = out.filePath(u"cp"_s);
+    std::vector<double> backupMs, cpMs;
     BackupResult backup;
-    const double backupMs = timeMs([&] { backup = backupDatabase(*file, path, backups, QDateTime::currentDateTime()); });
-    file.reset();
-    const double cpMs = timeMs([&] {
-        QProcess::execute(u"cp"_s, {path, RecordFile::dataPathFor(path), out.path()});
-        QProcess::execute(u"sync"_s, {});
-    });
+    for (int r = 0; r < 3; ++r) {
+        QDir(backups).removeRecursively();
+        QDir().mkpath(backups);
+        backupMs.push_back(timeMs([&] { backup = backupDatabase(*file, path, backups, QDateTime::currentDateTime()); }));
+        QDir(backups).removeRecursively();
+        QDir(copies).removeRecursively();
+        QDir().mkpath(copies);
+        cpMs.push_back(timeMs([&] {
+            QProcess::execute(u"cp"_s, {path, RecordFile::dataPathFor(path), copies});
+            QProcess::execute(u"sync"_s, {});
+        }));
+        QDir(copies).removeRecursively();
+    }
     say(u"%1 %2 ms   (cp of the same files and sync: %3 ms; %4 MB)%5"_s.arg(u"backup (checked)"_s, -32)
-            .arg(backupMs, 9, 'f', 2)
-            .arg(cpMs, 0, 'f', 2)
+            .arg(median(backupMs), 9, 'f', 2)
+            .arg(median(cpMs), 0, 'f', 2)
             .arg(backup.bytes / 1e6, 0, 'f', 0)
             .arg(backup.ok() ? QString() : u" FAILED: "_s + backup.message));
+}
+
+// The machine's load while the figures were taken (others may be working).
+void sayLoad()
+{
+    QFile loadavg(u"/proc/loadavg"_s);
+    if (loadavg.open(QIODevice::ReadOnly))
+        say(u"load average: "_s + QString::fromUtf8(loadavg.readAll()).section(u' ', 0, 2));
 }
 
 int run(const QString& original)
@@ -520,7 +543,9 @@ int run(const QString& original)
     say(u"(last year item %1, subtree end %2)"_s.arg(lastYear).arg(end));
 
     searchFigures(path);
+    sayLoad();
     benchExportAndBackup(path);
+    sayLoad();
 
     QFile::remove(path);
     QFile::remove(RecordFile::dataPathFor(path));
@@ -541,6 +566,12 @@ int main(int argc, char** argv)
         searchFigures(args.at(2));
         return 0;
     }
-    say(u"usage: ultrasound-bench generate N FILE.edb | ultrasound-bench run|search FILE.edb"_s);
+    if (args.size() == 3 && args.at(1) == u"export"_s) { // the export and backup lines alone, on the file itself
+        sayLoad();
+        benchExportAndBackup(args.at(2));
+        sayLoad();
+        return 0;
+    }
+    say(u"usage: ultrasound-bench generate N FILE.edb | ultrasound-bench run|search|export FILE.edb"_s);
     return 2;
 }

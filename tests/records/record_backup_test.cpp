@@ -1,14 +1,18 @@
 // Backups of the record database: a copy of the database the workstation
 // holds open, checked and restored; a filing during the copy; an
-// interrupted copy leaving nothing; the folders refused; and the removal of
+// interrupted or failed copy leaving nothing; the folders refused; and the removal of
 // old backups, which never touches the database in use.
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include "records/record_backup.h"
 #include "records/record_database.h"
+#include "records/record_session.h"
 
 using namespace Qt::StringLiterals;
 using namespace records;
@@ -81,6 +85,36 @@ TEST_F(BackupTest, BackupOfTheOpenDatabaseIsCheckedAndRestoredElsewhere)
     EXPECT_EQ(examinationCount(*file), 4);
 }
 
+// Made while the workstation holds the database, the backup is opened on
+// another start as a database chosen at login, and holds every record as it
+// was, field by field. Pictures large enough that the copy takes several
+// steps.
+TEST_F(BackupTest, ABackupOpensAtTheNextStartWithEveryRecord)
+{
+    for (int day : {4, 5, 6}) {
+        ExaminationRecord e = exam(day, u"李%1"_s.arg(day));
+        e.picture = QByteArray(7 * 1024 * 1024, char(day));
+        e.picture[day * 1000] = 'x';
+        ASSERT_TRUE(db->fileExamination(e).ok());
+    }
+    const BackupResult backup = backupDatabase(*file, path, folder, now);
+    ASSERT_TRUE(backup.ok()) << backup.message.toStdString();
+    db.reset();
+    file.reset();
+
+    RecordSession next;
+    ASSERT_EQ(next.openRecordDatabase(backup.path, {}), RecordSession::OpenResult::Ready);
+    const RecordFile& copy = *next.file();
+    const auto original = RecordFile::open(path, RecordFile::Sharing::ReadOnly);
+    ASSERT_TRUE(original);
+    ASSERT_EQ(copy.count(), original->count());
+    EXPECT_EQ(examinationCount(copy), 6);
+    for (int row = 1; row <= copy.count(); ++row) {
+        for (const FieldDef& f : original->fields())
+            ASSERT_EQ(copy.readAt(row, f.name), original->readAt(row, f.name)) << row << " " << f.name.toStdString();
+    }
+}
+
 TEST_F(BackupTest, AFilingDuringTheCopyIsInTheBackup)
 {
     bool filed = false;
@@ -97,28 +131,46 @@ TEST_F(BackupTest, AFilingDuringTheCopyIsInTheBackup)
     EXPECT_EQ(examinationCount(*copy), 4);
 }
 
-TEST_F(BackupTest, RefusedOrStoppedBackupsLeaveNothing)
+TEST_F(BackupTest, RefusedStoppedOrFailedBackupsLeaveNothing)
 {
     const struct {
         const char* what;
         QString folder;
         bool stop;
+        rlim_t fileSizeLimit; // 0: none; else the disk "fills" at that size
         BackupResult::Status status;
+        QString says;
     } cases[] = {
-        {"the database's own folder", dir.filePath(u"数据"_s), false, BackupResult::Refused},
-        {"the same folder by another path", dir.filePath(u"备份/../数据"_s), false, BackupResult::Refused},
-        {"no folder chosen", QString(), false, BackupResult::Refused},
-        {"a folder that is not there", dir.filePath(u"无"_s), false, BackupResult::Refused},
-        {"stopped during the copy", folder, true, BackupResult::Stopped},
+        {"the database's own folder", dir.filePath(u"数据"_s), false, 0, BackupResult::Refused, u"没有备份"_s},
+        {"the same folder by another path", dir.filePath(u"备份/../数据"_s), false, 0, BackupResult::Refused,
+         u"没有备份"_s},
+        {"no folder chosen", QString(), false, 0, BackupResult::Refused, u"没有备份"_s},
+        {"a folder that is not there", dir.filePath(u"无"_s), false, 0, BackupResult::Refused, u"没有备份"_s},
+        {"stopped during the copy", folder, true, 0, BackupResult::Stopped, u"取消"_s},
+        // Told as a failed write, not found only later by the check.
+        {"writes failing during the copy", folder, false, 40000, BackupResult::Failed, u"磁盘空间"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        rlimit saved{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        if (c.fileSizeLimit > 0) {
+            rlimit small = saved;
+            small.rlim_cur = c.fileSizeLimit;
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        }
         const BackupResult r = backupDatabase(*file, path, c.folder, now, [&](qint64, qint64) { return !c.stop; });
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
         EXPECT_EQ(r.status, c.status);
-        EXPECT_FALSE(r.message.isEmpty());
+        EXPECT_TRUE(r.message.contains(c.says)) << r.message.toStdString();
         EXPECT_EQ(QDir(dir.filePath(u"数据"_s)).entryList({u"*.edb"_s, u"*.edt"_s}, QDir::Files).size(), 2);
         EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
     }
+    // The database in use goes on working.
+    EXPECT_TRUE(db->fileExamination(exam(6)).ok());
+    EXPECT_EQ(examinationCount(*file), 4);
 }
 
 TEST_F(BackupTest, OldBackupsGoButNeverTheDatabaseInUse)
