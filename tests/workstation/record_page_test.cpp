@@ -291,6 +291,11 @@ TEST_P(RecordPageTest, StoppedSearchKeepsItsRowsAndADeletionEmptiesTheList)
     EXPECT_EQ(list->topLevelItemCount(), first) << "rows found so far stay";
     EXPECT_EQ(list->topLevelItem(0)->text(0), u"病人2999"_s) << "newest first";
     EXPECT_EQ(list->topLevelItem(0)->text(3), u"1"_s);
+    // The state picture stands beside the icon.
+    const QImage shown = list->topLevelItem(0)->icon(0).pixmap(list->iconSize()).toImage();
+    ASSERT_EQ(shown.size(), list->iconSize());
+    EXPECT_GT(qAlpha(shown.pixel(8, 8)), 0) << "the state picture";
+    EXPECT_GT(qAlpha(shown.pixel(list->iconSize().width() - 8, 12)), 0) << "the icon";
 
     // A click on a hit shows it.
     list->setCurrentItem(list->topLevelItem(1));
