@@ -177,6 +177,12 @@ public:
     using BackupProgress = std::function<bool(qint64 pagesDone, qint64 pagesTotal)>;
     BackupOutcome backupTo(const QString& edbPath, const BackupProgress& progress = {}) const;
 
+    // While a statement of this connection runs, busy is called every few
+    // thousand of SQLite's steps, so that a window can keep painting during
+    // a long change. It must not use this connection. An empty function
+    // ends it.
+    void setBusyHandler(std::function<void()> busy);
+
     // An index over fields, so that finds on them need no full scan.
     bool ensureIndex(const QStringList& fields);
 
@@ -219,6 +225,7 @@ private:
     int m_savedPos = 1;
     mutable std::vector<std::pair<QString, sqlite3_stmt*>> m_statements;
     Failure m_lastFailure = Failure::None;
+    std::function<void()> m_busy;
     bool noteFailure(); // always false, for `return noteFailure();`
 };
 
