@@ -205,7 +205,19 @@ private:
     QString columnRef(int field) const;
     bool compile(const Condition& c, Compiled& out) const;
     bool compileNode(const Condition::Node& n, Compiled& out) const;
-    QString fromClause(bool withData) const;
+    // records r, joined with the data file's texts d and pictures p as the
+    // TableSet asks.
+    QString fromClause(int tables) const;
+    // Where the pictures are: their own table, or in an older pair the one
+    // table of texts and pictures (until it is opened exclusively and so
+    // upgraded).
+    QString pictureTable() const;
+    // Moves an older pair's pictures into their own table (see the source);
+    // false when the pair was left as it was. Should the data file not come
+    // back after the move, the connection is closed (m_db null).
+    bool upgradeLayout();
+    QString probeSql() const;
+    void forgetStatements();
 
     sqlite3_stmt* statement(const QString& sql) const;
     bool exec(const QString& sql) const;
@@ -221,6 +233,7 @@ private:
     QList<FieldDef> m_fields;
     std::vector<qint64> m_ids; // row ids in file order
     int m_pos = 1;
+    bool m_picturesApart = true;
     int m_depth = 0; // transaction nesting
     int m_savedPos = 1;
     mutable std::vector<std::pair<QString, sqlite3_stmt*>> m_statements;
