@@ -188,13 +188,16 @@ bool RecordFile::scan(const QStringList& fields, const Condition& condition, con
 }
 
 bool RecordFile::scanBackward(const QStringList& fields, int from, int limit, const RowVisitor& visit,
-                              bool storedDateTimes) const
+                              bool storedDateTimes, const Condition& condition) const
 {
     from = std::min(from, count());
     if (from < 1 || limit <= 0)
         return true;
+    Compiled c;
+    if (!compile(condition, c))
+        return false;
     QList<int> idx;
-    int tables = RecordTable;
+    int tables = c.tables;
     QString sql = u"SELECT r.id"_s;
     for (const QString& name : fields) {
         const int i = fieldIndex(name);
@@ -206,12 +209,17 @@ bool RecordFile::scanBackward(const QStringList& fields, int from, int limit, co
             sql += u", NULL"_s;
         }
     }
-    sql += u" FROM "_s + fromClause(tables) + u" WHERE r.id <= ? ORDER BY r.id DESC LIMIT ?"_s;
+    // The records from..from-limit+1 by their ids, so that a step reads
+    // that many records however few of them satisfy the condition.
+    sql += u" FROM "_s + fromClause(tables) + u" WHERE r.id <= ? AND r.id >= ? AND ("_s + c.sql
+           + u") ORDER BY r.id DESC"_s;
     Query q(statement(sql));
     if (!q)
         return false;
     q.bind(1, QVariant(m_ids[size_t(from - 1)]));
-    q.bind(2, QVariant(limit));
+    q.bind(2, QVariant(m_ids[size_t(std::max(from - limit, 0))]));
+    q.bindAll(c.params, 3);
+    const bool every = !condition.node();
     int n = from;
     int rc;
     QVariantList values;
@@ -223,7 +231,7 @@ bool RecordFile::scanBackward(const QStringList& fields, int from, int limit, co
                 t = FieldType::Memo; // read as plain text
             values.append(idx.at(k) < 0 ? QVariant() : columnValue(q.get(), k + 1, t));
         }
-        visit(n--, values);
+        visit(every ? n-- : numberOf(q.int64(0)), values);
     }
     return rc == SQLITE_DONE;
 }

@@ -160,9 +160,10 @@ public:
     // record 1, newest first, so a long reading can be done in steps. With
     // storedDateTimes, date-time values come as their stored text
     // ("yyyy-MM-ddTHH:mm:ss.zzz", empty for none), which spares a time-zone
-    // conversion per value.
+    // conversion per value. With a condition, only the records among those
+    // that satisfy it are visited.
     bool scanBackward(const QStringList& fields, int from, int limit, const RowVisitor& visit,
-                      bool storedDateTimes = false) const;
+                      bool storedDateTimes = false, const Condition& condition = {}) const;
     // Only the records satisfying the condition, still in file order.
     bool scan(const QStringList& fields, const Condition& condition, const RowVisitor& visit) const;
 

@@ -187,12 +187,72 @@ QStringList fieldsFor(const SearchCriteria& c)
     return f;
 }
 
+// True when the text has a letter with a case: only then can a
+// case-insensitive test find what a plain one does not.
+bool hasCase(const QString& text)
+{
+    return text.toLower() != text || text.toUpper() != text || text.toCaseFolded() != text;
+}
+
+// True when the word could be part of a date text ("2024年3月5日9时30分").
+bool mayBeInDateText(const QString& word)
+{
+    static const QString dateCharacters = u"0123456789年月日时分秒"_s;
+    for (const QChar ch : word) {
+        if (!dateCharacters.contains(ch))
+            return false;
+    }
+    return true;
+}
+
+// A condition on the stored values that every record the criteria accept
+// satisfies, so that SQLite passes over the others and only a few records are
+// turned into text. Where it cannot be exact it holds for every record: the
+// exclusion word excludes (most records pass it), a keyword with letters of
+// either case needs the case-insensitive test, and a keyword that could be
+// part of the date text needs that text.
+Condition prefilterFor(const SearchCriteria& c)
+{
+    using namespace fieldname;
+    Condition all;
+    if (!c.name.isEmpty())
+        all = all && Field(name()).contains(c.name);
+    if (!c.referringDoctor.isEmpty())
+        all = all && Field(referringDoctor()).contains(c.referringDoctor);
+    if (!c.examiningDoctor.isEmpty())
+        all = all && Field(examiningDoctor()).contains(c.examiningDoctor);
+    const QString& k = c.keyword;
+    if (k.isEmpty() || hasCase(k))
+        return all;
+    switch (c.scope) {
+    case KeywordScope::Impression:
+        return all && Field(impression()).contains(k);
+    case KeywordScope::Findings:
+        return all && Field(findings()).contains(k);
+    case KeywordScope::WholeRecord:
+        break;
+    }
+    if (mayBeInDateText(k))
+        return all;
+    Condition any = Field(caption()).contains(k);
+    for (const QString& f : {name(), sex(), ageUnit(), age(), addressTitle(), address(), department(), findings(),
+                             impression(), remark(), referringDoctor(), examiningDoctor()})
+        any = any || Field(f).contains(k);
+    // "男" and "女" also select by the coded sex.
+    if (k == u"男"_s)
+        any = any || Field(sex()) == 1;
+    else if (k == u"女"_s)
+        any = any || Field(sex()) == 2;
+    return all && any;
+}
+
 } // namespace
 
 RecordSearch::RecordSearch(const RecordFile& file, const SearchCriteria& criteria)
     : m_file(file)
     , m_criteria(criteria)
     , m_fields(fieldsFor(criteria))
+    , m_prefilter(prefilterFor(criteria))
     , m_next(file.count())
 {
 }
@@ -208,7 +268,6 @@ bool RecordSearch::step(int batch, QList<SearchHit>& hits)
     std::vector<Found> found;
     SearchedRow row;
     const auto visit = [&](int number, const QVariantList& v) {
-        m_next = number - 1;
         row.sex = v.at(2).toInt();
         row.texts.clear();
         for (int i = 0; i < 14; ++i) {
@@ -223,11 +282,10 @@ bool RecordSearch::step(int batch, QList<SearchHit>& hits)
         if (recordMatches(m_criteria, row))
             found.push_back({number, v.at(14).toInt(), row});
     };
-    const bool ok = m_file.scanBackward(m_fields, m_next, batch, visit, true);
-    if (!ok) {
-        m_next = 0;
+    const bool ok = m_file.scanBackward(m_fields, m_next, batch, visit, true, m_prefilter);
+    m_next = ok ? std::max(0, m_next - batch) : 0;
+    if (!ok)
         return false;
-    }
     for (const Found& f : found) {
         const SearchedRow& r = f.row;
         SearchHit h;

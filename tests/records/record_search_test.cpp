@@ -106,10 +106,15 @@ TEST_F(SearchTest, MatchingRules)
         {"findings scope, exclusion only", criteria("", "", "", "", "肝", D), {5, 4, 3, 1, 0}},
         {"impression scope, both words", criteria("", "", "", "肾", "囊", I), {5}},
         {"name, doctor and keyword together", criteria("", "王医生", "", "胆囊", ""), {3}},
+        {"a keyword found in no field", criteria("", "", "", "无此词语", ""), {}},
+        {"keyword 男 with a name", criteria("B", "", "", "男", ""), {5}},
+        {"a keyword of digits is also looked for in the date", criteria("", "", "", "30", ""), {5, 4, 3, 2}},
     };
     for (const Case& k : cases) {
         ASSERT_EQ(refusalOf(k.c), SearchRefusal::None) << k.what;
         EXPECT_EQ(found(k.c), k.items) << k.what;
+        EXPECT_EQ(found(k.c, 1), k.items) << k.what << ", one record per step";
+        EXPECT_EQ(found(k.c, 4), k.items) << k.what << ", four records per step";
     }
 }
 
