@@ -259,8 +259,11 @@ std::unique_ptr<RecordFile> RecordFile::open(const QString& edbPath, Sharing sha
     // An older pair gets its pictures moved into their own table. Should
     // that fail (a full disk, say), the pair stays as it was and is used as
     // it is; the next exclusive opening tries again.
-    if (exclusive && !f->m_picturesApart && !f->upgradeLayout() && !f->m_db)
+    if (exclusive && !f->m_picturesApart && !f->upgradeLayout() && !f->m_db) {
+        if (error)
+            *error = OpenError::NotARecordDatabase;
         return nullptr;
+    }
     f->m_pos = 1;
     return f;
 }
