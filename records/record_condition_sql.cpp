@@ -74,6 +74,15 @@ bool RecordFile::compileNode(const Condition::Node& n, Compiled& out) const
     const FieldDef& f = m_fields.at(i);
     out.tables |= tableOf(f.type);
     const QString col = columnRef(i);
+    if (n.op == Condition::Op::ContainsAnyAsciiCase) {
+        // LIKE takes ASCII letters of either case as equal; its wildcards in
+        // the text are escaped.
+        QString pattern = n.value.toString();
+        pattern.replace(u"\\"_s, u"\\\\"_s).replace(u"%"_s, u"\\%"_s).replace(u"_"_s, u"\\_"_s);
+        out.sql += u"%1 LIKE ? ESCAPE '\\'"_s.arg(col);
+        out.params.append(QVariant(u"%"_s + pattern + u"%"_s));
+        return true;
+    }
     if (n.op == Condition::Op::Contains) {
         out.sql += u"instr(%1, ?) > 0"_s.arg(col);
         out.params.append(QVariant(n.value.toString()));

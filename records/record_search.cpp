@@ -205,12 +205,36 @@ bool mayBeInDateText(const QString& word)
     return true;
 }
 
+bool isAscii(const QString& text)
+{
+    for (const QChar ch : text) {
+        if (ch.unicode() >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// The characters beyond ASCII that a case-insensitive test takes for an
+// ASCII one (the Kelvin sign for k, the long s for s).
+const QStringList& foldingIntoAscii()
+{
+    static const QStringList found = [] {
+        QStringList chars;
+        for (char32_t c = 0x80; c < 0x20000; ++c) {
+            if ((c < 0xD800 || c > 0xDFFF) && QChar::toCaseFolded(c) < 0x80)
+                chars.append(QString::fromUcs4(&c, 1));
+        }
+        return chars;
+    }();
+    return found;
+}
+
 // A condition on the stored values that every record the criteria accept
 // satisfies, so that SQLite passes over the others and only a few records are
-// turned into text. Where it cannot be exact it holds for every record: the
-// exclusion word excludes (most records pass it), a keyword with letters of
-// either case needs the case-insensitive test, and a keyword that could be
-// part of the date text needs that text.
+// turned into text. Where it cannot narrow exactly it holds for every record:
+// the exclusion word excludes (most records pass it), a keyword with
+// letters of either case beyond ASCII needs the full case-insensitive test,
+// and a keyword that could be part of the date text needs that text.
 Condition prefilterFor(const SearchCriteria& c)
 {
     using namespace fieldname;
@@ -222,22 +246,34 @@ Condition prefilterFor(const SearchCriteria& c)
     if (!c.examiningDoctor.isEmpty())
         all = all && Field(examiningDoctor()).contains(c.examiningDoctor);
     const QString& k = c.keyword;
-    if (k.isEmpty() || hasCase(k))
+    const bool cased = hasCase(k);
+    if (k.isEmpty() || (cased && !isAscii(k)))
         return all;
+    // A keyword without letters of either case is found as it is; one of
+    // ASCII letters by LIKE, or in a text holding a character that folds
+    // into ASCII (left to the full test).
+    const auto holds = [&](const QString& f) {
+        if (!cased)
+            return Field(f).contains(k);
+        Condition t = Field(f).containsAnyAsciiCase(k);
+        for (const QString& ch : foldingIntoAscii())
+            t = t || Field(f).contains(ch);
+        return t;
+    };
     switch (c.scope) {
     case KeywordScope::Impression:
-        return all && Field(impression()).contains(k);
+        return all && holds(impression());
     case KeywordScope::Findings:
-        return all && Field(findings()).contains(k);
+        return all && holds(findings());
     case KeywordScope::WholeRecord:
         break;
     }
     if (mayBeInDateText(k))
         return all;
-    Condition any = Field(caption()).contains(k);
+    Condition any = holds(caption());
     for (const QString& f : {name(), sex(), ageUnit(), age(), addressTitle(), address(), department(), findings(),
                              impression(), remark(), referringDoctor(), examiningDoctor()})
-        any = any || Field(f).contains(k);
+        any = any || holds(f);
     // "男" and "女" also select by the coded sex.
     if (k == u"男"_s)
         any = any || Field(sex()) == 1;

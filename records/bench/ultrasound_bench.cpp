@@ -248,6 +248,9 @@ void searchFigures(const QString& path)
         {"search, whole record, no hit", {{}, {}, {}, u"无此词语"_s, {}, KeywordScope::WholeRecord},
          "SELECT r.f11, r.f12, r.f13, r.f14, r.f15, r.f16, r.f17, r.f18, d.f19, d.f20, d.f21, r.f22, r.f23, r.f24 "
          "FROM records r LEFT JOIN edt.data d ON d.id = r.id ORDER BY r.id DESC"},
+        {"search, Latin keyword, no hit", {{}, {}, {}, u"Qwerty"_s, {}, KeywordScope::WholeRecord},
+         "SELECT r.f11, r.f12, r.f13, r.f14, r.f15, r.f16, r.f17, r.f18, d.f19, d.f20, d.f21, r.f22, r.f23, r.f24 "
+         "FROM records r LEFT JOIN edt.data d ON d.id = r.id ORDER BY r.id DESC"},
         {"search, whole record, many hits", {{}, {}, {}, u"肝"_s, {}, KeywordScope::WholeRecord},
          "SELECT r.f11, r.f12, r.f13, r.f14, r.f15, r.f16, r.f17, r.f18, d.f19, d.f20, d.f21, r.f22, r.f23, r.f24 "
          "FROM records r LEFT JOIN edt.data d ON d.id = r.id ORDER BY r.id DESC"},
