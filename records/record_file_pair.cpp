@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QStorageInfo>
 #include <QUrl>
 #include <QUuid>
 
@@ -295,6 +296,11 @@ bool RecordFile::upgradeLayout()
     const auto& check = upgradeStepCheck();
     const auto stepOk = [&](UpgradeStep s) { return !check || check(s); };
     QFile::remove(newPath); // left by an upgrade that was interrupted
+    // Without room for a second data file it is not begun at all, rather
+    // than copied until the disk is full at every opening.
+    const QStorageInfo disk(QFileInfo(edtPath).absolutePath());
+    if (disk.isValid() && disk.bytesAvailable() < QFileInfo(edtPath).size() + (64 << 20))
+        return false;
     {
         QFile empty(newPath);
         if (!empty.open(QIODevice::WriteOnly))
