@@ -252,11 +252,17 @@ Condition prefilterFor(const SearchCriteria& c)
     // A keyword without letters of either case is found as it is; one of
     // ASCII letters by LIKE, or in a text holding a character that folds
     // into ASCII (left to the full test).
+    const QString folded = k.toCaseFolded();
+    QStringList foldingIntoKeyword;
+    for (const QString& ch : foldingIntoAscii()) {
+        if (folded.contains(ch.toCaseFolded()))
+            foldingIntoKeyword.append(ch);
+    }
     const auto holds = [&](const QString& f) {
         if (!cased)
             return Field(f).contains(k);
         Condition t = Field(f).containsAnyAsciiCase(k);
-        for (const QString& ch : foldingIntoAscii())
+        for (const QString& ch : foldingIntoKeyword)
             t = t || Field(f).contains(ch);
         return t;
     };
@@ -272,8 +278,12 @@ Condition prefilterFor(const SearchCriteria& c)
         return all;
     Condition any = holds(caption());
     for (const QString& f : {name(), sex(), ageUnit(), age(), addressTitle(), address(), department(), findings(),
-                             impression(), remark(), referringDoctor(), examiningDoctor()})
-        any = any || holds(f);
+                             impression(), remark(), referringDoctor(), examiningDoctor()}) {
+        // The coded fields are digits only: a keyword with a letter is never
+        // in them.
+        if (!(cased && (f == sex() || f == ageUnit() || f == addressTitle())))
+            any = any || holds(f);
+    }
     // "男" and "女" also select by the coded sex.
     if (k == u"男"_s)
         any = any || Field(sex()) == 1;
