@@ -19,8 +19,8 @@ bool RecordFile::increase(const QString& field, int by, const Condition& conditi
     Compiled c;
     if (i < 0 || m_fields.at(i).type != FieldType::Integer || !compile(condition, c))
         return false;
-    Query q(statement(c.usesData ? u"UPDATE records SET %1 = %1 + ? WHERE id IN (SELECT r.id FROM %2 WHERE %3)"_s
-                                       .arg(columnName(i), fromClause(true), c.sql)
+    Query q(statement(c.tables ? u"UPDATE records SET %1 = %1 + ? WHERE id IN (SELECT r.id FROM %2 WHERE %3)"_s
+                                       .arg(columnName(i), fromClause(c.tables), c.sql)
                                  : u"UPDATE records AS r SET %1 = %1 + ? WHERE %2"_s.arg(columnName(i), c.sql)));
     if (!q)
         return false;
@@ -34,8 +34,8 @@ bool RecordFile::markDeleted(const Condition& condition)
     Compiled c;
     if (!compile(condition, c))
         return false;
-    Query q(statement(c.usesData ? u"UPDATE records SET del = 1 WHERE id IN (SELECT r.id FROM %1 WHERE %2)"_s
-                                       .arg(fromClause(true), c.sql)
+    Query q(statement(c.tables ? u"UPDATE records SET del = 1 WHERE id IN (SELECT r.id FROM %1 WHERE %2)"_s
+                                       .arg(fromClause(c.tables), c.sql)
                                  : u"UPDATE records AS r SET del = 1 WHERE %1"_s.arg(c.sql)));
     if (!q)
         return false;
@@ -48,6 +48,7 @@ bool RecordFile::purge()
     if (!begin())
         return false;
     bool ok = exec(u"DELETE FROM edt.data WHERE id IN (SELECT id FROM records WHERE del = 1)"_s)
+              && (!m_picturesApart || exec(u"DELETE FROM edt.pictures WHERE id IN (SELECT id FROM records WHERE del = 1)"_s))
               && exec(u"DELETE FROM records WHERE del = 1"_s);
     if (!ok) {
         rollback();
@@ -78,18 +79,24 @@ bool RecordFile::appendFrom(const RecordFile& source, const std::function<void()
     QString select = u"SELECT r.id"_s;
     for (const auto& p : pairs)
         select += u", "_s + source.columnRef(p.second);
-    select += u" FROM "_s + source.fromClause(true) + u" ORDER BY r.id"_s;
+    select += u" FROM "_s + source.fromClause(AllTables) + u" ORDER BY r.id"_s;
 
-    QString fixedCols, fixedMarks, dataCols, dataMarks;
-    QList<int> fixedOrder, dataOrder; // indices into pairs
+    // Columns, marks and value order of the records, texts and pictures.
+    QString cols[3], marks[3];
+    QList<int> order[3]; // indices into pairs
     for (int k = 0; k < pairs.size(); ++k) {
-        const bool data = storedInDataFile(m_fields.at(pairs.at(k).first).type);
-        (data ? dataCols : fixedCols) += u", "_s + columnName(pairs.at(k).first);
-        (data ? dataMarks : fixedMarks) += u", ?"_s;
-        (data ? dataOrder : fixedOrder).append(k);
+        const int t = tableOf(m_fields.at(pairs.at(k).first).type);
+        cols[t] += u", "_s + columnName(pairs.at(k).first);
+        marks[t] += u", ?"_s;
+        order[t].append(k);
     }
-    const QString insertFixed = u"INSERT INTO records(del%1) VALUES(0%2)"_s.arg(fixedCols, fixedMarks);
-    const QString insertData = u"INSERT INTO edt.data(id%1) VALUES(?%2)"_s.arg(dataCols, dataMarks);
+    const QList<int>& fixedOrder = order[RecordTable];
+    const QString insertFixed = u"INSERT INTO records(del%1) VALUES(0%2)"_s.arg(cols[RecordTable], marks[RecordTable]);
+    const QString insertData[3] = {
+        {},
+        u"INSERT INTO edt.data(id%1) VALUES(?%2)"_s.arg(cols[TextTable], marks[TextTable]),
+        u"INSERT INTO %1(id%2) VALUES(?%3)"_s.arg(pictureTable(), cols[PictureTable], marks[PictureTable]),
+    };
 
     Query src(source.statement(select));
     if (!src || !begin())
@@ -112,13 +119,15 @@ bool RecordFile::appendFrom(const RecordFile& source, const std::function<void()
         if (ok) {
             const qint64 id = sqlite3_last_insert_rowid(m_db);
             m_ids.push_back(id);
-            if (!dataOrder.isEmpty()) {
-                Query d(statement(insertData));
+            for (const int t : {int(TextTable), int(PictureTable)}) {
+                if (!ok || order[t].isEmpty())
+                    continue;
+                Query d(statement(insertData[t]));
                 ok = bool(d);
                 if (ok) {
                     d.bind(1, QVariant(id));
-                    for (int k = 0; k < dataOrder.size(); ++k)
-                        d.bind(k + 2, values.at(dataOrder.at(k)));
+                    for (int k = 0; k < order[t].size(); ++k)
+                        d.bind(k + 2, values.at(order[t].at(k)));
                     ok = d.step() == SQLITE_DONE;
                 }
             }
@@ -149,19 +158,19 @@ bool RecordFile::scan(const QStringList& fields, const Condition& condition, con
     if (!compile(condition, c))
         return false;
     QList<int> idx;
-    bool usesData = c.usesData;
+    int tables = c.tables;
     QString sql = u"SELECT r.id"_s;
     for (const QString& name : fields) {
         const int i = fieldIndex(name);
         idx.append(i);
         if (i >= 0) {
-            usesData = usesData || storedInDataFile(m_fields.at(i).type);
+            tables |= tableOf(m_fields.at(i).type);
             sql += u", "_s + columnRef(i);
         } else {
             sql += u", NULL"_s;
         }
     }
-    sql += u" FROM "_s + fromClause(usesData) + u" WHERE "_s + c.sql + u" ORDER BY r.id"_s;
+    sql += u" FROM "_s + fromClause(tables) + u" WHERE "_s + c.sql + u" ORDER BY r.id"_s;
     Query q(statement(sql));
     if (!q)
         return false;
@@ -184,30 +193,38 @@ bool RecordFile::scan(const QStringList& fields, const Condition& condition, con
 }
 
 bool RecordFile::scanBackward(const QStringList& fields, int from, int limit, const RowVisitor& visit,
-                              bool storedDateTimes) const
+                              bool storedDateTimes, const Condition& condition) const
 {
     from = std::min(from, count());
     if (from < 1 || limit <= 0)
         return true;
+    Compiled c;
+    if (!compile(condition, c))
+        return false;
     QList<int> idx;
-    bool usesData = false;
+    int tables = c.tables;
     QString sql = u"SELECT r.id"_s;
     for (const QString& name : fields) {
         const int i = fieldIndex(name);
         idx.append(i);
         if (i >= 0) {
-            usesData = usesData || storedInDataFile(m_fields.at(i).type);
+            tables |= tableOf(m_fields.at(i).type);
             sql += u", "_s + columnRef(i);
         } else {
             sql += u", NULL"_s;
         }
     }
-    sql += u" FROM "_s + fromClause(usesData) + u" WHERE r.id <= ? ORDER BY r.id DESC LIMIT ?"_s;
+    // The records from..from-limit+1 by their ids, so that a step reads
+    // that many records however few of them satisfy the condition.
+    sql += u" FROM "_s + fromClause(tables) + u" WHERE r.id <= ? AND r.id >= ? AND ("_s + c.sql
+           + u") ORDER BY r.id DESC"_s;
     Query q(statement(sql));
     if (!q)
         return false;
     q.bind(1, QVariant(m_ids[size_t(from - 1)]));
-    q.bind(2, QVariant(limit));
+    q.bind(2, QVariant(m_ids[size_t(std::max(from - limit, 0))]));
+    q.bindAll(c.params, 3);
+    const bool every = !condition.node();
     int n = from;
     int rc;
     QVariantList values;
@@ -219,7 +236,7 @@ bool RecordFile::scanBackward(const QStringList& fields, int from, int limit, co
                 t = FieldType::Memo; // read as plain text
             values.append(idx.at(k) < 0 ? QVariant() : columnValue(q.get(), k + 1, t));
         }
-        visit(n--, values);
+        visit(every ? n-- : numberOf(q.int64(0)), values);
     }
     return rc == SQLITE_DONE;
 }

@@ -13,7 +13,7 @@ namespace records {
 // &&, || and !. A default-constructed condition holds for every record.
 class Condition {
 public:
-    enum class Op { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual, Contains };
+    enum class Op { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual, Contains, ContainsAnyAsciiCase };
 
     Condition();
     Condition(const QString& field, Op op, const QVariant& value);
@@ -42,6 +42,12 @@ public:
     Condition operator>=(const QVariant& v) const { return {m_name, Condition::Op::GreaterOrEqual, v}; }
     // Case-sensitive substring test on a text or memo field.
     Condition contains(const QString& text) const { return {m_name, Condition::Op::Contains, text}; }
+    // The same, with the letters A-Z and a-z taken as equal to each other
+    // (and only those).
+    Condition containsAnyAsciiCase(const QString& text) const
+    {
+        return {m_name, Condition::Op::ContainsAnyAsciiCase, text};
+    }
 
 private:
     QString m_name;

@@ -14,15 +14,22 @@ QString RecordFile::columnRef(int i) const
     case FieldType::Memo:
         return u"COALESCE(d.%1, '')"_s.arg(columnName(i));
     case FieldType::Bytes:
-        return u"COALESCE(d.%1, X'')"_s.arg(columnName(i));
+        return u"COALESCE(p.%1, X'')"_s.arg(columnName(i));
     default:
         return u"r."_s + columnName(i);
     }
 }
 
-QString RecordFile::fromClause(bool withData) const
+QString RecordFile::pictureTable() const { return m_picturesApart ? u"edt.pictures"_s : u"edt.data"_s; }
+
+QString RecordFile::fromClause(int tables) const
 {
-    return withData ? u"records r LEFT JOIN edt.data d ON d.id = r.id"_s : u"records r"_s;
+    QString from = u"records r"_s;
+    if (tables & TextTable)
+        from += u" LEFT JOIN edt.data d ON d.id = r.id"_s;
+    if (tables & PictureTable)
+        from += u" LEFT JOIN %1 p ON p.id = r.id"_s.arg(pictureTable());
+    return from;
 }
 
 bool RecordFile::compile(const Condition& c, Compiled& out) const
@@ -65,8 +72,17 @@ bool RecordFile::compileNode(const Condition::Node& n, Compiled& out) const
     if (i < 0)
         return false;
     const FieldDef& f = m_fields.at(i);
-    out.usesData = out.usesData || storedInDataFile(f.type);
+    out.tables |= tableOf(f.type);
     const QString col = columnRef(i);
+    if (n.op == Condition::Op::ContainsAnyAsciiCase) {
+        // LIKE takes ASCII letters of either case as equal; its wildcards in
+        // the text are escaped.
+        QString pattern = n.value.toString();
+        pattern.replace(u"\\"_s, u"\\\\"_s).replace(u"%"_s, u"\\%"_s).replace(u"_"_s, u"\\_"_s);
+        out.sql += u"%1 LIKE ? ESCAPE '\\'"_s.arg(col);
+        out.params.append(QVariant(u"%"_s + pattern + u"%"_s));
+        return true;
+    }
     if (n.op == Condition::Op::Contains) {
         out.sql += u"instr(%1, ?) > 0"_s.arg(col);
         out.params.append(QVariant(n.value.toString()));

@@ -48,9 +48,9 @@ bool RecordFile::write(const QString& field, const QVariant& value)
         return false;
     const FieldDef& f = m_fields.at(i);
     const QString sql = storedInDataFile(f.type)
-                            ? u"INSERT INTO edt.data(id, %1) VALUES(?, ?) "
+                            ? u"INSERT INTO %2(id, %1) VALUES(?, ?) "
                                "ON CONFLICT(id) DO UPDATE SET %1 = excluded.%1"_s
-                                  .arg(columnName(i))
+                                  .arg(columnName(i), f.type == FieldType::Bytes ? pictureTable() : u"edt.data"_s)
                             : u"UPDATE records SET %1 = ?2 WHERE id = ?1"_s.arg(columnName(i));
     Query q(statement(sql));
     if (!q)

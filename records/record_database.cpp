@@ -95,7 +95,7 @@ bool RecordDatabase::isProperAncestor(int a, int b) const
     return false;
 }
 
-bool RecordDatabase::deleteSubtree(int a)
+bool RecordDatabase::deleteSubtree(int a, const Progress& progress)
 {
     const int row = itemRow(a);
     if (row == 0)
@@ -104,13 +104,35 @@ bool RecordDatabase::deleteSubtree(int a)
     const int e = subtreeEnd(a);
     const int n = e - a + 1;
 
-    if (!m_file.begin())
+    // The stages: marking, removing, renumbering parents, renumbering items,
+    // storing.
+    constexpr int stages = 5;
+    int stage = 0;
+    const auto next = [&] {
+        ++stage;
+        if (progress)
+            progress(stage, stages);
+    };
+    if (progress) {
+        progress(0, stages);
+        m_file.setBusyHandler([&] { progress(stage, stages); });
+    }
+    if (!m_file.begin()) {
+        m_file.setBusyHandler({});
         return false;
-    bool ok = m_file.markDeleted(Field(itemIndex()) >= a && Field(itemIndex()) <= e) && m_file.purge();
+    }
+    bool ok = m_file.markDeleted(Field(itemIndex()) >= a && Field(itemIndex()) <= e);
+    if (ok)
+        next();
+    ok = ok && m_file.purge();
+    if (ok)
+        next();
     // The rows after the block move up by n: their indexes, and the parents
     // that lay after the removed item's parent.
-    ok = ok && m_file.increase(parentIndex(), -n, Field(itemIndex()) > e && Field(parentIndex()) > p)
-         && m_file.increase(itemIndex(), -n, Field(itemIndex()) > e);
+    ok = ok && m_file.increase(parentIndex(), -n, Field(itemIndex()) > e && Field(parentIndex()) > p);
+    if (ok)
+        next();
+    ok = ok && m_file.increase(itemIndex(), -n, Field(itemIndex()) > e);
     // The parent folder is remembered closed.
     if (ok && p >= 0) {
         m_file.goFirst();
@@ -119,12 +141,16 @@ bool RecordDatabase::deleteSubtree(int a)
                  && m_file.write(selectedIcon(), int(FolderClosedIcon) + 1) && m_file.write(expanded(), false);
         }
     }
+    if (ok)
+        next();
+    m_file.setBusyHandler({});
     if (!ok) {
         m_file.rollback();
         return false;
     }
     if (!m_file.commit())
         return false;
+    next();
     // Where the view placed rows otherwise than their stored parents say
     // (see loadTree), it is rebuilt from the rows that remain.
     if (m_view && !m_view->removeSubtree(a, e))

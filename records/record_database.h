@@ -13,6 +13,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 #include "records/record_file.h"
 #include "records/record_tree_model.h"
 
@@ -98,8 +100,11 @@ public:
 
     // Removes item a with its subtree, rows and tree items alike, and moves
     // the later rows up. False (nothing changed) when a does not exist or the
-    // change could not be stored.
-    bool deleteSubtree(int a);
+    // change could not be stored. It is one transaction; progress(done,
+    // total) is told of its stages and called again and again while a long
+    // one runs, so that a window can repaint (it must not use the database).
+    using Progress = std::function<void(int done, int total)>;
+    bool deleteSubtree(int a, const Progress& progress = {});
 
     // Fills the tree view from all rows; every item starts closed.
     void loadTree();

@@ -111,6 +111,22 @@ bool RecordFile::renameField(const QString& oldName, const QString& newName)
     return true;
 }
 
+void RecordFile::setBusyHandler(std::function<void()> busy)
+{
+    m_busy = std::move(busy);
+    if (!m_busy) {
+        sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+        return;
+    }
+    sqlite3_progress_handler(
+        m_db, 20000,
+        [](void* self) {
+            static_cast<RecordFile*>(self)->m_busy();
+            return 0; // never interrupts
+        },
+        this);
+}
+
 // ---------------------------------------------------------------------------
 // Transactions
 

@@ -160,9 +160,10 @@ public:
     // record 1, newest first, so a long reading can be done in steps. With
     // storedDateTimes, date-time values come as their stored text
     // ("yyyy-MM-ddTHH:mm:ss.zzz", empty for none), which spares a time-zone
-    // conversion per value.
+    // conversion per value. With a condition, only the records among those
+    // that satisfy it are visited.
     bool scanBackward(const QStringList& fields, int from, int limit, const RowVisitor& visit,
-                      bool storedDateTimes = false) const;
+                      bool storedDateTimes = false, const Condition& condition = {}) const;
     // Only the records satisfying the condition, still in file order.
     // With storedDateTimes, date-time values come as their stored text, as
     // for scanBackward.
@@ -179,6 +180,12 @@ public:
     enum class BackupOutcome { Done, Stopped, Failed };
     using BackupProgress = std::function<bool(qint64 pagesDone, qint64 pagesTotal)>;
     BackupOutcome backupTo(const QString& edbPath, const BackupProgress& progress = {}) const;
+
+    // While a statement of this connection runs, busy is called every few
+    // thousand of SQLite's steps, so that a window can keep painting during
+    // a long change. It must not use this connection. An empty function
+    // ends it.
+    void setBusyHandler(std::function<void()> busy);
 
     // An index over fields, so that finds on them need no full scan.
     bool ensureIndex(const QStringList& fields);
@@ -202,7 +209,19 @@ private:
     QString columnRef(int field) const;
     bool compile(const Condition& c, Compiled& out) const;
     bool compileNode(const Condition::Node& n, Compiled& out) const;
-    QString fromClause(bool withData) const;
+    // records r, joined with the data file's texts d and pictures p as the
+    // TableSet asks.
+    QString fromClause(int tables) const;
+    // Where the pictures are: their own table, or in an older pair the one
+    // table of texts and pictures (until it is opened exclusively and so
+    // upgraded).
+    QString pictureTable() const;
+    // Moves an older pair's pictures into their own table (see the source);
+    // false when the pair was left as it was. Should the data file not come
+    // back after the move, the connection is closed (m_db null).
+    bool upgradeLayout();
+    QString probeSql() const;
+    void forgetStatements();
 
     sqlite3_stmt* statement(const QString& sql) const;
     bool exec(const QString& sql) const;
@@ -218,10 +237,12 @@ private:
     QList<FieldDef> m_fields;
     std::vector<qint64> m_ids; // row ids in file order
     int m_pos = 1;
+    bool m_picturesApart = true;
     int m_depth = 0; // transaction nesting
     int m_savedPos = 1;
     mutable std::vector<std::pair<QString, sqlite3_stmt*>> m_statements;
     Failure m_lastFailure = Failure::None;
+    std::function<void()> m_busy;
     bool noteFailure(); // always false, for `return noteFailure();`
 };
 

@@ -4,8 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QStorageInfo>
 #include <QUrl>
 #include <QUuid>
+
+#include <filesystem>
 
 #include "records/record_sql.h"
 #include "records/record_tables.h"
@@ -74,6 +77,19 @@ void removeOrphanSuperJournals(const QString& edbPath)
     }
 }
 
+bool hasTable(sqlite3* db, const QString& schema, const QString& table)
+{
+    sqlite3_stmt* s = nullptr;
+    const QByteArray sql = u"SELECT 1 FROM %1.sqlite_schema WHERE type = 'table' AND name = ?"_s.arg(schema).toUtf8();
+    bool found = false;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) == SQLITE_OK) {
+        bindValue(s, 1, table);
+        found = sqlite3_step(s) == SQLITE_ROW;
+    }
+    sqlite3_finalize(s);
+    return found;
+}
+
 bool sameFile(const QString& a, const QString& b)
 {
     const QString ca = QFileInfo(a).canonicalFilePath();
@@ -123,7 +139,7 @@ bool RecordFile::create(const QString& edbPath, const QList<FieldDef>& fields)
                                .arg(kDataFileId));
     ok = ok && rawExec(db, fieldTableSql());
     ok = ok && rawExec(db, recordTableSql(fields));
-    ok = ok && rawExec(db, dataTableSql(fields));
+    ok = ok && rawExec(db, dataTableSql(fields, u"edt"_s)) && rawExec(db, picturesTableSql(fields, u"edt"_s));
     // A random mark shared by both files: an .edb never opens with the .edt
     // of another database.
     const QString pairId = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -222,12 +238,9 @@ std::unique_ptr<RecordFile> RecordFile::open(const QString& edbPath, Sharing sha
 
     if (!f->loadFields())
         return fail();
+    f->m_picturesApart = hasTable(db, u"edt"_s, u"pictures"_s);
     // Every column the field list promises is there.
-    QString probe = u"SELECT r.id, r.del"_s;
-    for (int i = 0; i < f->m_fields.size(); ++i)
-        probe += u", "_s + f->columnRef(i);
-    probe += u" FROM "_s + f->fromClause(true) + u" LIMIT 0"_s;
-    if (!f->statement(probe))
+    if (!f->statement(f->probeSql()))
         return fail();
 
     // A truncated file is refused: each file must hold every page its header counts.
@@ -244,15 +257,118 @@ std::unique_ptr<RecordFile> RecordFile::open(const QString& edbPath, Sharing sha
         return fail();
     if (exclusive)
         removeOrphanSuperJournals(edbPath);
+    // An older pair gets its pictures moved into their own table. Should
+    // that fail (a full disk, say), the pair stays as it was and is used as
+    // it is; the next exclusive opening tries again.
+    if (exclusive && !f->m_picturesApart && !f->upgradeLayout() && !f->m_db) {
+        if (error)
+            *error = OpenError::NotARecordDatabase;
+        return nullptr;
+    }
     f->m_pos = 1;
     return f;
 }
 
-RecordFile::~RecordFile()
+QString RecordFile::probeSql() const
+{
+    QString probe = u"SELECT r.id, r.del"_s;
+    for (int i = 0; i < m_fields.size(); ++i)
+        probe += u", "_s + columnRef(i);
+    return probe + u" FROM "_s + fromClause(AllTables) + u" LIMIT 0"_s;
+}
+
+void RecordFile::forgetStatements()
 {
     for (auto& [sql, s] : m_statements)
         sqlite3_finalize(s);
     m_statements.clear();
+}
+
+bool RecordFile::upgradeLayout()
+{
+    // The new data file is written whole beside the old one and then put in
+    // its place with one rename: at any moment the pair has either its old
+    // data file or the new one, complete. Moving the pictures inside the old
+    // file instead would leave it twice its size (or write all of it to the
+    // journal), as the space of a table dropped stays in the file.
+    const QString edtPath = dataPathFor(m_path);
+    const QString newPath = edtPath + u"-upgrade"_s;
+    const auto& check = upgradeStepCheck();
+    const auto stepOk = [&](UpgradeStep s) { return !check || check(s); };
+    QFile::remove(newPath); // left by an upgrade that was interrupted
+    // Without room for a second data file it is not begun at all, rather
+    // than copied until the disk is full at every opening.
+    const QStorageInfo disk(QFileInfo(edtPath).absolutePath());
+    if (disk.isValid() && disk.bytesAvailable() < QFileInfo(edtPath).size() + (64 << 20))
+        return false;
+    {
+        QFile empty(newPath);
+        if (!empty.open(QIODevice::WriteOnly))
+            return false;
+    }
+    forgetStatements();
+    if (!attachData(m_db, newPath, u"up"_s)) {
+        QFile::remove(newPath);
+        return false;
+    }
+    QString memoCols, bytesCols, bytesAny;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (m_fields.at(i).type == FieldType::Memo)
+            memoCols += u", "_s + columnName(i);
+        else if (m_fields.at(i).type == FieldType::Bytes) {
+            bytesCols += u", "_s + columnName(i);
+            bytesAny += (bytesAny.isEmpty() ? u" WHERE "_s : u" OR "_s) + columnName(i) + u" IS NOT NULL"_s;
+        }
+    }
+    // Written without a journal: until the rename nobody reads it, and the
+    // commit still reaches the disk before the rename.
+    bool ok = rawExec(m_db, u"PRAGMA up.journal_mode=OFF; PRAGMA up.synchronous=FULL"_s)
+              && rawExec(m_db, u"BEGIN"_s);
+    ok = ok && rawExec(m_db, u"PRAGMA up.application_id=%1"_s.arg(kDataFileId))
+         && rawExec(m_db, u"CREATE TABLE up.pair(id TEXT NOT NULL); INSERT INTO up.pair SELECT id FROM edt.pair"_s)
+         && rawExec(m_db, dataTableSql(m_fields, u"up"_s)) && rawExec(m_db, picturesTableSql(m_fields, u"up"_s));
+    ok = ok && rawExec(m_db, u"INSERT INTO up.data SELECT id%1 FROM edt.data ORDER BY id"_s.arg(memoCols))
+         && stepOk(UpgradeStep::CopyTexts);
+    ok = ok && (bytesCols.isEmpty()
+                || rawExec(m_db, u"INSERT INTO up.pictures SELECT id%1 FROM edt.data%2 ORDER BY id"_s.arg(bytesCols, bytesAny)))
+         && stepOk(UpgradeStep::CopyPictures);
+    ok = ok && stepOk(UpgradeStep::Store) && rawExec(m_db, u"COMMIT"_s);
+    if (!ok)
+        rawExec(m_db, u"ROLLBACK"_s);
+    rawExec(m_db, u"DETACH DATABASE up"_s);
+    ok = ok && stepOk(UpgradeStep::Replace);
+    if (!ok) {
+        QFile::remove(newPath);
+        return false;
+    }
+    // The old data file goes out of the connection only for the rename; the
+    // .edb stays locked throughout, so no other opener gets between.
+    std::error_code error;
+    if (!rawExec(m_db, u"DETACH DATABASE edt"_s)) {
+        QFile::remove(newPath);
+        return false;
+    }
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(newPath).toStdString()),
+                            std::filesystem::path(QFile::encodeName(edtPath).toStdString()), error);
+    if (error)
+        QFile::remove(newPath);
+    // Whichever file is in place now belongs to the pair.
+    const bool attached = attachData(m_db, edtPath, u"edt"_s)
+                          && rawExec(m_db, u"PRAGMA edt.journal_mode=DELETE; PRAGMA edt.synchronous=FULL"_s)
+                          && rawExec(m_db, u"BEGIN EXCLUSIVE"_s);
+    if (!attached) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        return false;
+    }
+    m_picturesApart = hasTable(m_db, u"edt"_s, u"pictures"_s);
+    rawExec(m_db, u"COMMIT"_s);
+    return !error && m_picturesApart;
+}
+
+RecordFile::~RecordFile()
+{
+    forgetStatements();
     if (m_db) {
         if (m_depth > 0)
             rawExec(m_db, u"ROLLBACK"_s);
@@ -272,8 +388,20 @@ bool RecordFile::copyTo(const QString& edbPath) const
     bool ok = attachData(m_db, dataPathFor(edbPath), u"dstd"_s);
     ok = ok && exec(u"PRAGMA dst.synchronous=FULL; PRAGMA dstd.synchronous=FULL"_s);
     ok = ok && exec(u"BEGIN"_s);
+    // The copy has the pictures in their own table, whichever way this pair
+    // keeps them.
+    QString memoCols, bytesCols;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (m_fields.at(i).type == FieldType::Memo)
+            memoCols += u", "_s + columnName(i);
+        else if (m_fields.at(i).type == FieldType::Bytes)
+            bytesCols += u", "_s + columnName(i);
+    }
+    const QString kept = u"id IN (SELECT id FROM main.records WHERE del = 0)"_s;
     ok = ok && exec(u"INSERT INTO dst.records SELECT * FROM main.records WHERE del = 0"_s)
-         && exec(u"INSERT INTO dstd.data SELECT * FROM edt.data WHERE id IN (SELECT id FROM main.records WHERE del = 0)"_s)
+         && exec(u"INSERT INTO dstd.data SELECT id%1 FROM edt.data WHERE %2"_s.arg(memoCols, kept))
+         && (bytesCols.isEmpty()
+             || exec(u"INSERT INTO dstd.pictures SELECT id%1 FROM %2 WHERE %3"_s.arg(bytesCols, pictureTable(), kept)))
          && exec(u"COMMIT"_s);
     if (!ok)
         exec(u"ROLLBACK"_s);

@@ -15,7 +15,7 @@ int RecordFile::count(const Condition& condition) const
     Compiled c;
     if (!compile(condition, c))
         return 0;
-    Query q(statement(u"SELECT COUNT(*) FROM %1 WHERE %2"_s.arg(fromClause(c.usesData), c.sql)));
+    Query q(statement(u"SELECT COUNT(*) FROM %1 WHERE %2"_s.arg(fromClause(c.tables), c.sql)));
     if (!q)
         return 0;
     q.bindAll(c.params);
@@ -31,7 +31,7 @@ int RecordFile::firstMatch(const Condition& condition, int from) const
     if (!compile(condition, c))
         return 0;
     Query q(statement(u"SELECT r.id FROM %1 WHERE r.id >= ? AND (%2) ORDER BY r.id LIMIT 1"_s
-                          .arg(fromClause(c.usesData), c.sql)));
+                          .arg(fromClause(c.tables), c.sql)));
     if (!q)
         return 0;
     q.bind(1, QVariant(m_ids[size_t(from - 1)]));
@@ -57,9 +57,8 @@ QVariant RecordFile::extremeValue(const QString& field, const Condition& conditi
     Compiled c;
     if (i < 0 || !compile(condition, c))
         return QVariant(0);
-    const bool usesData = c.usesData || storedInDataFile(m_fields.at(i).type);
     const QString col = columnRef(i);
-    const QString from = fromClause(usesData);
+    const QString from = fromClause(c.tables | tableOf(m_fields.at(i).type));
     // Two steps, so that an index on the field answers both: the value first,
     // then (when asked for) the first record holding it.
     // A blank date-time (NULL) is no value: MIN and MAX pass over it.
@@ -96,9 +95,8 @@ QVariant RecordFile::readAt(int number, const QString& field) const
     const FieldType t = m_fields.at(i).type;
     if (number < 1 || number > count())
         return blankValue(t);
-    const QString sql = storedInDataFile(t)
-                            ? u"SELECT %1 FROM edt.data WHERE id = ?"_s.arg(columnName(i))
-                            : u"SELECT %1 FROM records WHERE id = ?"_s.arg(columnName(i));
+    const QString table = t == FieldType::Memo ? u"edt.data"_s : t == FieldType::Bytes ? pictureTable() : u"records"_s;
+    const QString sql = u"SELECT %1 FROM %2 WHERE id = ?"_s.arg(columnName(i), table);
     Query q(statement(sql));
     if (!q)
         return blankValue(t);

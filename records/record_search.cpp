@@ -187,12 +187,118 @@ QStringList fieldsFor(const SearchCriteria& c)
     return f;
 }
 
+// True when the text has a letter with a case: only then can a
+// case-insensitive test find what a plain one does not.
+bool hasCase(const QString& text)
+{
+    return text.toLower() != text || text.toUpper() != text || text.toCaseFolded() != text;
+}
+
+// True when the word could be part of a date text ("2024年3月5日9时30分").
+bool mayBeInDateText(const QString& word)
+{
+    static const QString dateCharacters = u"0123456789年月日时分秒"_s;
+    for (const QChar ch : word) {
+        if (!dateCharacters.contains(ch))
+            return false;
+    }
+    return true;
+}
+
+bool isAscii(const QString& text)
+{
+    for (const QChar ch : text) {
+        if (ch.unicode() >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// The characters beyond ASCII that a case-insensitive test takes for an
+// ASCII one (the Kelvin sign for k, the long s for s).
+const QStringList& foldingIntoAscii()
+{
+    static const QStringList found = [] {
+        QStringList chars;
+        for (char32_t c = 0x80; c < 0x20000; ++c) {
+            if ((c < 0xD800 || c > 0xDFFF) && QChar::toCaseFolded(c) < 0x80)
+                chars.append(QString::fromUcs4(&c, 1));
+        }
+        return chars;
+    }();
+    return found;
+}
+
+// A condition on the stored values that every record the criteria accept
+// satisfies, so that SQLite passes over the others and only a few records are
+// turned into text. Where it cannot narrow exactly it holds for every record:
+// the exclusion word excludes (most records pass it), a keyword with
+// letters of either case beyond ASCII needs the full case-insensitive test,
+// and a keyword that could be part of the date text needs that text.
+Condition prefilterFor(const SearchCriteria& c)
+{
+    using namespace fieldname;
+    Condition all;
+    if (!c.name.isEmpty())
+        all = all && Field(name()).contains(c.name);
+    if (!c.referringDoctor.isEmpty())
+        all = all && Field(referringDoctor()).contains(c.referringDoctor);
+    if (!c.examiningDoctor.isEmpty())
+        all = all && Field(examiningDoctor()).contains(c.examiningDoctor);
+    const QString& k = c.keyword;
+    const bool cased = hasCase(k);
+    if (k.isEmpty() || (cased && !isAscii(k)))
+        return all;
+    // A keyword without letters of either case is found as it is; one of
+    // ASCII letters by LIKE, or in a text holding a character that folds
+    // into ASCII (left to the full test).
+    const QString folded = k.toCaseFolded();
+    QStringList foldingIntoKeyword;
+    for (const QString& ch : foldingIntoAscii()) {
+        if (folded.contains(ch.toCaseFolded()))
+            foldingIntoKeyword.append(ch);
+    }
+    const auto holds = [&](const QString& f) {
+        if (!cased)
+            return Field(f).contains(k);
+        Condition t = Field(f).containsAnyAsciiCase(k);
+        for (const QString& ch : foldingIntoKeyword)
+            t = t || Field(f).contains(ch);
+        return t;
+    };
+    switch (c.scope) {
+    case KeywordScope::Impression:
+        return all && holds(impression());
+    case KeywordScope::Findings:
+        return all && holds(findings());
+    case KeywordScope::WholeRecord:
+        break;
+    }
+    if (mayBeInDateText(k))
+        return all;
+    Condition any = holds(caption());
+    for (const QString& f : {name(), sex(), ageUnit(), age(), addressTitle(), address(), department(), findings(),
+                             impression(), remark(), referringDoctor(), examiningDoctor()}) {
+        // The coded fields are digits only: a keyword with a letter is never
+        // in them.
+        if (!(cased && (f == sex() || f == ageUnit() || f == addressTitle())))
+            any = any || holds(f);
+    }
+    // "男" and "女" also select by the coded sex.
+    if (k == u"男"_s)
+        any = any || Field(sex()) == 1;
+    else if (k == u"女"_s)
+        any = any || Field(sex()) == 2;
+    return all && any;
+}
+
 } // namespace
 
 RecordSearch::RecordSearch(const RecordFile& file, const SearchCriteria& criteria)
     : m_file(file)
     , m_criteria(criteria)
     , m_fields(fieldsFor(criteria))
+    , m_prefilter(prefilterFor(criteria))
     , m_next(file.count())
 {
 }
@@ -208,7 +314,6 @@ bool RecordSearch::step(int batch, QList<SearchHit>& hits)
     std::vector<Found> found;
     SearchedRow row;
     const auto visit = [&](int number, const QVariantList& v) {
-        m_next = number - 1;
         row.sex = v.at(2).toInt();
         row.texts.clear();
         for (int i = 0; i < 14; ++i) {
@@ -223,11 +328,10 @@ bool RecordSearch::step(int batch, QList<SearchHit>& hits)
         if (recordMatches(m_criteria, row))
             found.push_back({number, v.at(14).toInt(), row});
     };
-    const bool ok = m_file.scanBackward(m_fields, m_next, batch, visit, true);
-    if (!ok) {
-        m_next = 0;
+    const bool ok = m_file.scanBackward(m_fields, m_next, batch, visit, true, m_prefilter);
+    m_next = ok ? std::max(0, m_next - batch) : 0;
+    if (!ok)
         return false;
-    }
     for (const Found& f : found) {
         const SearchedRow& r = f.row;
         SearchHit h;

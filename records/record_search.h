@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "records/record_condition.h"
+
 namespace records {
 
 class RecordFile;
@@ -97,6 +99,7 @@ private:
     const RecordFile& m_file;
     SearchCriteria m_criteria;
     QStringList m_fields;
+    Condition m_prefilter; // what SQLite tests before a record is read
     int m_next;
     int m_hits = 0;
     QHash<int, QString> m_parentPaths;

@@ -13,12 +13,12 @@
 
 namespace records {
 
-// A condition as a WHERE expression with its bound values; usesData when it
-// reads a field of the data file (the statement must join it).
+// A condition as a WHERE expression with its bound values; tables: the
+// TableSet of the data file's tables it reads (the statement must join them).
 struct RecordFile::Compiled {
     QString sql;
     QVariantList params;
-    bool usesData = false;
+    int tables = detail::RecordTable;
 };
 
 namespace detail {

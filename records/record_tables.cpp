@@ -35,16 +35,34 @@ QString recordTableSql(const QList<FieldDef>& fields)
     return sql + QLatin1Char(')');
 }
 
-QString dataTableSql(const QList<FieldDef>& fields)
+namespace {
+
+QString columnsOf(const QList<FieldDef>& fields, FieldType type)
 {
-    QString sql = u"CREATE TABLE edt.data(id INTEGER PRIMARY KEY"_s;
+    QString sql;
     for (int i = 0; i < fields.size(); ++i) {
-        if (fields.at(i).type == FieldType::Memo)
-            sql += u", %1 TEXT"_s.arg(columnName(i));
-        else if (fields.at(i).type == FieldType::Bytes)
-            sql += u", %1 BLOB"_s.arg(columnName(i));
+        if (fields.at(i).type == type)
+            sql += u", %1 %2"_s.arg(columnName(i), type == FieldType::Bytes ? u"BLOB"_s : u"TEXT"_s);
     }
-    return sql + QLatin1Char(')');
+    return sql;
+}
+
+} // namespace
+
+QString dataTableSql(const QList<FieldDef>& fields, const QString& schema)
+{
+    return u"CREATE TABLE %1.data(id INTEGER PRIMARY KEY%2)"_s.arg(schema, columnsOf(fields, FieldType::Memo));
+}
+
+QString picturesTableSql(const QList<FieldDef>& fields, const QString& schema)
+{
+    return u"CREATE TABLE %1.pictures(id INTEGER PRIMARY KEY%2)"_s.arg(schema, columnsOf(fields, FieldType::Bytes));
+}
+
+std::function<bool(UpgradeStep)>& upgradeStepCheck()
+{
+    static std::function<bool(UpgradeStep)> check;
+    return check;
 }
 
 } // namespace records::detail

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 #include "records/record_file.h"
 
 namespace records::detail {
@@ -18,7 +20,15 @@ QString fieldTableSql();
 // The .edb table of fixed-size values: one column per integer, logical,
 // text or date-time field, plus the purge mark.
 QString recordTableSql(const QList<FieldDef>& fields);
-// The .edt table (schema "edt") of memo and bytes values.
-QString dataTableSql(const QList<FieldDef>& fields);
+// The .edt tables: memo values in "data", bytes values (the pictures) in
+// "pictures", each row keyed by its record's id. Pairs written before the
+// pictures had their own table keep both kinds in "data".
+QString dataTableSql(const QList<FieldDef>& fields, const QString& schema);
+QString picturesTableSql(const QList<FieldDef>& fields, const QString& schema);
+
+// The steps of moving an older pair's pictures into their own table. A test
+// can make one of them fail (return false) to see the pair left as it was.
+enum class UpgradeStep { CopyTexts, CopyPictures, Store, Replace };
+std::function<bool(UpgradeStep)>& upgradeStepCheck();
 
 } // namespace records::detail

@@ -14,6 +14,11 @@ const char* const kDateTimeFormat = "yyyy-MM-ddTHH:mm:ss.zzz";
 
 bool storedInDataFile(FieldType t) { return t == FieldType::Memo || t == FieldType::Bytes; }
 
+int tableOf(FieldType t)
+{
+    return t == FieldType::Memo ? TextTable : t == FieldType::Bytes ? PictureTable : RecordTable;
+}
+
 QString columnName(int i) { return u"f%1"_s.arg(i + 1); }
 
 QString cutToBytes(const QString& text, int maxBytes)

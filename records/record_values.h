@@ -15,6 +15,12 @@ namespace records::detail {
 // Memo and bytes values live in the .edt data file, the others in the .edb.
 bool storedInDataFile(FieldType t);
 
+// The tables a statement reads, as a set: the .edb's records, the .edt's
+// texts (memo values) and its pictures (bytes values). The pictures have a
+// table of their own so that reading the texts never walks their pages.
+enum TableSet { RecordTable = 0, TextTable = 1, PictureTable = 2, AllTables = 3 };
+int tableOf(FieldType t);
+
 // Column of the field at 0-based position i. Generated from the position,
 // so renaming a field never touches the table and no field name is ever
 // part of a statement.

@@ -4,6 +4,7 @@
 //   ultrasound-bench run FILE.edb          times the main operations on a copy
 //   ultrasound-bench search FILE.edb       times searching, showing and counting only
 //   ultrasound-bench export FILE.edb       times the spreadsheet export and the backup only
+//   ultrasound-bench file FILE.edb [N]     times filing N examinations (5) in place
 //
 // `run` prints one line per operation: its median time over several runs and,
 // beside it, the time SQLite alone takes to read the same rows, as the floor
@@ -248,12 +249,21 @@ void searchFigures(const QString& path)
         {"search, whole record, no hit", {{}, {}, {}, u"无此词语"_s, {}, KeywordScope::WholeRecord},
          "SELECT r.f11, r.f12, r.f13, r.f14, r.f15, r.f16, r.f17, r.f18, d.f19, d.f20, d.f21, r.f22, r.f23, r.f24 "
          "FROM records r LEFT JOIN edt.data d ON d.id = r.id ORDER BY r.id DESC"},
+        {"search, Latin keyword, no hit", {{}, {}, {}, u"Qwerty"_s, {}, KeywordScope::WholeRecord},
+         "SELECT r.f11, r.f12, r.f13, r.f14, r.f15, r.f16, r.f17, r.f18, d.f19, d.f20, d.f21, r.f22, r.f23, r.f24 "
+         "FROM records r LEFT JOIN edt.data d ON d.id = r.id ORDER BY r.id DESC"},
         {"search, whole record, many hits", {{}, {}, {}, u"肝"_s, {}, KeywordScope::WholeRecord},
          "SELECT r.f11, r.f12, r.f13, r.f14, r.f15, r.f16, r.f17, r.f18, d.f19, d.f20, d.f21, r.f22, r.f23, r.f24 "
          "FROM records r LEFT JOIN edt.data d ON d.id = r.id ORDER BY r.id DESC"},
         {"search, name only", {u"王伟"_s, {}, {}, {}, {}, KeywordScope::WholeRecord},
          "SELECT f11, f12, f13, f22, f23 FROM records ORDER BY id DESC"},
     };
+    // A pair written before the pictures had their own table is upgraded
+    // at its first exclusive opening.
+    {
+        const double ms = timeMs([&] { RecordFile::open(path); });
+        say(u"%1 %2 ms"_s.arg(u"open (upgrading an older pair)"_s, -32).arg(ms, 9, 'f', 2));
+    }
     // The bare reads first: our connection holds the pair exclusively.
     std::vector<std::vector<double>> bareTimes;
     for (const Case& c : cases) {
@@ -430,6 +440,35 @@ void sayLoad()
         say(u"load average: "_s + QString::fromUtf8(loadavg.readAll()).section(u' ', 0, 2));
 }
 
+// Filing alone, in place: each examination its own transaction, as the
+// record page files it. The examinations filed stay in the file.
+int fileFigures(const QString& path, int runs)
+{
+    auto file = RecordFile::open(path);
+    if (!file) {
+        say(u"not a record database: "_s + path);
+        return 1;
+    }
+    RecordDatabase db(*file);
+    const QList<QByteArray> pictures = samplePictures();
+    QDateTime when = QDateTime::currentDateTime();
+    file->goLast();
+    if (const QDateTime last = file->read(fn::examTime()).toDateTime(); last.isValid())
+        when = last.addSecs(600);
+    std::vector<double> ms;
+    for (int r = 0; r < runs; ++r) {
+        const ExaminationRecord e = sampleExam(when.addSecs(r * 600), pictures);
+        ms.push_back(timeMs([&] { db.fileExamination(e); }));
+    }
+    std::sort(ms.begin(), ms.end());
+    say(u"%1 %2 ms   (fastest %3 ms, slowest %4 ms, %5 filings)"_s.arg(u"file one examination"_s, -32)
+            .arg(median(ms), 9, 'f', 2)
+            .arg(ms.front(), 0, 'f', 2)
+            .arg(ms.back(), 0, 'f', 2)
+            .arg(runs));
+    return 0;
+}
+
 int run(const QString& original)
 {
     if (!RecordFile::open(original)) {
@@ -485,8 +524,8 @@ int run(const QString& original)
     for (int r = 0; r < runs; ++r) {
         Bare b(path);
         bare.push_back(timeMs([&] {
-            b.read("SELECT r.*, d.* FROM records r LEFT JOIN edt.data d ON d.id = r.id "
-                   "WHERE r.id = (SELECT MAX(id) FROM records)");
+            b.read("SELECT r.*, d.*, p.* FROM records r LEFT JOIN edt.data d ON d.id = r.id "
+                   "LEFT JOIN edt.pictures p ON p.id = r.id WHERE r.id = (SELECT MAX(id) FROM records)");
         }));
     }
     report("file one examination", ours, bare);
@@ -516,7 +555,8 @@ int run(const QString& original)
         {
             Bare b(path);
             bare.push_back(timeMs([&] {
-                b.read("SELECT r.*, d.* FROM records r LEFT JOIN edt.data d ON d.id = r.id WHERE r.f2 BETWEEN ? AND ?",
+                b.read("SELECT r.*, d.*, p.* FROM records r LEFT JOIN edt.data d ON d.id = r.id "
+                       "LEFT JOIN edt.pictures p ON p.id = r.id WHERE r.f2 BETWEEN ? AND ?",
                        {month, end});
                 b.read("SELECT f2, f3 FROM records WHERE f2 > ?", {end});
             }));
@@ -572,6 +612,9 @@ int main(int argc, char** argv)
         sayLoad();
         return 0;
     }
-    say(u"usage: ultrasound-bench generate N FILE.edb | ultrasound-bench run|search|export FILE.edb"_s);
+    if ((args.size() == 3 || args.size() == 4) && args.at(1) == u"file"_s) // filing alone, on the file itself
+        return fileFigures(args.at(2), args.size() == 4 ? std::max(1, args.at(3).toInt()) : 5);
+    say(u"usage: ultrasound-bench generate N FILE.edb | ultrasound-bench run|search|export FILE.edb | "
+        "ultrasound-bench file FILE.edb [N]"_s);
     return 2;
 }

@@ -11,6 +11,7 @@
 #include "app/ui/layout.h"
 #include "records/record_schema.h"
 #include "records/record_session.h"
+#include "records/ui/long_work_progress.h"
 #include "records/ui/record_places.h"
 #include "records/ui/record_search_panel.h"
 #include "records/ui/record_viewer.h"
@@ -234,7 +235,13 @@ void RecordPage::deleteCurrent(const QString& question)
     m_search->forgetHits();
     const int p = m_session.treeModel().parentOf(a);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool deleted = db->deleteSubtree(a);
+    bool deleted;
+    {
+        // A month or a year of a large database takes seconds.
+        LongWorkProgress progress(window(), u"正在删除记录，请稍候…"_s, m_progressAfter);
+        deleted = db->deleteSubtree(a, [&](int done, int total) { progress.report(done, total); });
+        m_lastDeletionShowedProgress = progress.dialog() != nullptr;
+    }
     if (deleted) {
         // The next sibling moved into the deleted index; otherwise the item
         // just before it.

@@ -57,6 +57,11 @@ public:
     void deleteMonth();
     void deleteYear();
 
+    // How long a deletion runs before its progress dialog appears, and
+    // whether the last one showed it (tests make the moment short).
+    void setProgressAfter(int milliseconds) { m_progressAfter = milliseconds; }
+    bool lastDeletionShowedProgress() const { return m_lastDeletionShowedProgress; }
+
     // The tree's current item (-1: none) and making an item current.
     int currentItem() const;
     void setCurrentItem(int index);
@@ -77,4 +82,6 @@ private:
     QMenu* m_menu = nullptr;
     QList<QAction*> m_menuActions; // day, month, year counts; item, month, year deletions
     ExportStrip* m_exportStrip = nullptr;
+    int m_progressAfter = 500;
+    bool m_lastDeletionShowedProgress = false;
 };

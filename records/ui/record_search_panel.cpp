@@ -47,36 +47,69 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent*) override { clear(); }
 };
 
-// The row icons: a male patient (blue), a female patient (red), another item
-// (a folder), each with its state picture (the same, framed).
-QIcon rowIcon(int index)
+// The row pictures, numbered as the hits carry them: a male patient (blue),
+// a female patient (red), another item (a folder), each followed by its state
+// picture: a report sheet for an examination, a calendar leaf for a year or
+// month item, in the colour of its kind.
+QImage hitPicture(int index)
 {
-    static QIcon icons[6];
-    if (icons[index].isNull()) {
-        QPixmap p(16, 16);
-        p.fill(Qt::transparent);
-        QPainter g(&p);
-        g.setRenderHint(QPainter::Antialiasing);
-        const int kind = index / 2;
+    QImage img(16, 16, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter g(&img);
+    g.setRenderHint(QPainter::Antialiasing);
+    const int kind = index / 2;
+    const QColor colour = kind == 0 ? QColor(0x2f, 0x6f, 0xc0) : kind == 1 ? QColor(0xc8, 0x3c, 0x5a) : QColor(0xe8, 0xb8, 0x4a);
+    if (index % 2 == 0) {
         if (kind < 2) {
-            g.setBrush(kind == 0 ? QColor(0x2f, 0x6f, 0xc0) : QColor(0xc8, 0x3c, 0x5a));
+            g.setBrush(colour);
             g.setPen(Qt::NoPen);
             g.drawEllipse(QRectF(4.5, 1, 7, 7));
             g.drawRoundedRect(QRectF(3, 8.5, 10, 7), 3, 3);
         } else {
-            g.setBrush(QColor(0xe8, 0xb8, 0x4a));
+            g.setBrush(colour);
             g.setPen(QColor(0xa0, 0x78, 0x20));
             g.drawRect(QRectF(1.5, 4.5, 13, 10));
             g.drawRect(QRectF(1.5, 2.5, 6, 2));
         }
-        if (index % 2 == 1) {
-            g.setBrush(Qt::NoBrush);
-            g.setPen(QColor(0x20, 0x20, 0x20));
-            g.drawRect(QRectF(0.5, 0.5, 15, 15));
-        }
-        icons[index] = QIcon(p);
+        return img;
     }
-    return icons[index];
+    // The state picture.
+    g.setPen(QColor(0x60, 0x60, 0x60));
+    g.setBrush(Qt::white);
+    if (kind < 2) {
+        g.drawRect(QRectF(3.5, 1.5, 10, 13));
+        g.setPen(QPen(colour, 1.2));
+        for (const double y : {5.0, 8.0, 11.0})
+            g.drawLine(QPointF(5.5, y), QPointF(11.5, y));
+    } else {
+        g.drawRect(QRectF(2.5, 3.5, 12, 11));
+        g.setBrush(colour);
+        g.drawRect(QRectF(2.5, 3.5, 12, 3));
+        g.setPen(QColor(0x60, 0x60, 0x60));
+        g.drawLine(QPointF(5.5, 1.5), QPointF(5.5, 4.5));
+        g.drawLine(QPointF(11.5, 1.5), QPointF(11.5, 4.5));
+    }
+    return img;
+}
+
+// What a row shows before its name: the state picture (icon + 1), then the
+// icon.
+constexpr QSize kDecorationSize(34, 16);
+
+QIcon rowDecoration(int icon)
+{
+    static QIcon decorations[3];
+    QIcon& d = decorations[std::clamp(icon / 2, 0, 2)];
+    if (d.isNull()) {
+        QPixmap p(kDecorationSize);
+        p.fill(Qt::transparent);
+        QPainter g(&p);
+        g.drawImage(0, 0, hitPicture(icon + 1));
+        g.drawImage(18, 0, hitPicture(icon));
+        g.end();
+        d = QIcon(p);
+    }
+    return d;
 }
 
 constexpr int kItemRole = Qt::UserRole;
@@ -144,6 +177,7 @@ RecordSearchPanel::RecordSearchPanel(AppContext& context, records::RecordSession
     m_list->setGeometry(p.list);
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
+    m_list->setIconSize(kDecorationSize);
     m_list->setHeaderLabels({u"姓名"_s, u"性别"_s, u"路径"_s, u"计数"_s});
     for (int c = 0; c < 4; ++c)
         m_list->setColumnWidth(c, p.widths[c]);
@@ -267,7 +301,7 @@ void RecordSearchPanel::addHits(const QList<records::SearchHit>& hits)
     rows.reserve(hits.size());
     for (const records::SearchHit& h : hits) {
         auto* row = new QTreeWidgetItem({h.name, h.sexText, h.path, QString::number(h.count)});
-        row->setIcon(0, rowIcon(h.icon));
+        row->setIcon(0, rowDecoration(h.icon));
         row->setData(0, kItemRole, h.item);
         rows.append(row);
     }

@@ -6,8 +6,14 @@
 
 #include <functional>
 
+#include <sqlite3.h>
+
+#include "records/record_database.h"
 #include "records/record_engine.h"
 #include "records/record_file.h"
+#include "records/record_schema.h"
+#include "records/record_tables.h"
+#include "tests/records/tree_rules.h"
 
 using namespace Qt::StringLiterals;
 
@@ -376,4 +382,142 @@ TEST(RecordEngine, AliasesAndTheCurrentDatabase)
     EXPECT_TRUE(RecordFile::open(a)) << "closing released it";
     engine.closeAll();
     EXPECT_EQ(engine.get(b), nullptr);
+}
+
+namespace {
+
+// The texts and pictures of an .edt written before the pictures had a table
+// of their own: the one table "data" holds both.
+void toOlderLayout(const QString& edbPath, const QList<FieldDef>& fields)
+{
+    QString cols, texts, pictures, setPictures;
+    for (int i = 0; i < fields.size(); ++i) {
+        const QString c = u"f%1"_s.arg(i + 1);
+        if (fields.at(i).type == FieldType::Memo) {
+            cols += u", "_s + c + u" TEXT"_s;
+            texts += u", "_s + c;
+        } else if (fields.at(i).type == FieldType::Bytes) {
+            cols += u", "_s + c + u" BLOB"_s;
+            pictures += u", "_s + c;
+            setPictures += (setPictures.isEmpty() ? QString() : u", "_s) + c + u" = excluded."_s + c;
+        }
+    }
+    const QString sql = u"BEGIN; CREATE TABLE old(id INTEGER PRIMARY KEY%1); "
+                         "INSERT INTO old(id%2) SELECT id%2 FROM data; "
+                         "INSERT INTO old(id%3) SELECT id%3 FROM pictures WHERE true ON CONFLICT(id) DO UPDATE SET %4; "
+                         "DROP TABLE data; DROP TABLE pictures; ALTER TABLE old RENAME TO data; COMMIT; VACUUM"_s
+                            .arg(cols, texts, pictures, setPictures);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(RecordFile::dataPathFor(edbPath)).constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+bool picturesApart(const QString& edbPath)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(RecordFile::dataPathFor(edbPath)).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_schema WHERE name = 'pictures'", -1, &s, nullptr);
+    const bool apart = sqlite3_step(s) == SQLITE_ROW;
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return apart;
+}
+
+ExaminationRecord numberedExam(int i)
+{
+    ExaminationRecord e;
+    e.time = QDateTime(QDate(2023, 1 + i % 12, 1 + i % 28), QTime(9, 0));
+    e.name = u"病人%1"_s.arg(i);
+    e.findings = u"描述%1"_s.arg(i);
+    e.impression = u"诊断%1"_s.arg(i);
+    e.remark = i % 3 ? u"备注%1"_s.arg(i) : QString();
+    e.picture = i % 4 ? QByteArray(2000 + i, char(i)) : QByteArray(); // some without a picture
+    return e;
+}
+
+// Every examination 0..n-1 reads back with its texts and its picture.
+void expectExams(RecordFile& f, int n, const char* when)
+{
+    RecordDatabase db(f);
+    int seen = 0;
+    for (int row = 1; row <= f.count(); ++row) {
+        const QString name = f.readAt(row, fieldname::name()).toString();
+        if (!name.startsWith(u"病人"_s))
+            continue;
+        const ExaminationRecord e = numberedExam(name.mid(2).toInt());
+        EXPECT_EQ(f.readAt(row, fieldname::findings()).toString(), e.findings) << when << " " << name.toStdString();
+        EXPECT_EQ(f.readAt(row, fieldname::impression()).toString(), e.impression) << when;
+        EXPECT_EQ(f.readAt(row, fieldname::remark()).toString(), e.remark) << when;
+        EXPECT_EQ(f.readAt(row, fieldname::picture()).toByteArray(), e.picture) << when << " " << name.toStdString();
+        ++seen;
+    }
+    EXPECT_EQ(seen, n) << when;
+}
+
+} // namespace
+
+TEST(RecordFileLayout, AnOlderPairIsUpgradedWholeOrLeftAsItWas)
+{
+    using detail::UpgradeStep;
+    struct Case {
+        const char* what;
+        bool fail;
+        UpgradeStep failing;
+        bool leftover; // a half-written new data file from an upgrade cut short
+    } cases[] = {
+        {"upgraded at once", false, UpgradeStep::CopyTexts, false},
+        {"a new data file left by an interrupted upgrade", false, UpgradeStep::CopyTexts, true},
+        {"copying the texts fails", true, UpgradeStep::CopyTexts, false},
+        {"copying the pictures fails", true, UpgradeStep::CopyPictures, false},
+        {"storing the new file fails", true, UpgradeStep::Store, false},
+        {"putting it in place fails", true, UpgradeStep::Replace, false},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"超声.edb"_s);
+        ASSERT_TRUE(RecordDatabase::createRecordDatabase(path));
+        {
+            auto f = RecordFile::open(path);
+            ASSERT_TRUE(f);
+            RecordDatabase db(*f);
+            for (int i = 0; i < 40; ++i)
+                ASSERT_TRUE(db.fileExamination(numberedExam(i)).ok());
+        }
+        toOlderLayout(path, recordFields());
+        ASSERT_FALSE(picturesApart(path));
+        const QString newFile = RecordFile::dataPathFor(path) + u"-upgrade"_s;
+        if (c.leftover) {
+            QFile half(newFile);
+            ASSERT_TRUE(half.open(QIODevice::WriteOnly));
+            half.write("SQLite format 3\0 cut short", 26);
+        }
+        {
+            // Read-only: the older pair is read as it is.
+            auto f = RecordFile::open(path, RecordFile::Sharing::ReadOnly);
+            ASSERT_TRUE(f) << c.what;
+            expectExams(*f, 40, "read-only");
+        }
+        detail::upgradeStepCheck() = [&](UpgradeStep s) { return !(c.fail && s == c.failing); };
+        {
+            auto f = RecordFile::open(path);
+            detail::upgradeStepCheck() = {};
+            ASSERT_TRUE(f) << c.what;
+            EXPECT_FALSE(QFile::exists(newFile)) << c.what;
+            expectExams(*f, 40, c.what);
+            // Filing still works, whichever way the pictures are kept.
+            ASSERT_TRUE(RecordDatabase(*f).fileExamination(numberedExam(40)).ok()) << c.what;
+            expectExams(*f, 41, c.what);
+        }
+        EXPECT_EQ(picturesApart(path), !c.fail) << c.what;
+        // The next opening upgrades it; nothing is lost.
+        {
+            auto f = RecordFile::open(path);
+            ASSERT_TRUE(f) << c.what;
+            expectExams(*f, 41, c.what);
+            EXPECT_TRUE(treeRulesBroken(*f).isEmpty()) << c.what;
+        }
+        EXPECT_TRUE(picturesApart(path)) << c.what;
+    }
 }

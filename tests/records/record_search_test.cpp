@@ -27,7 +27,7 @@ const Exam kExams[] = {
     {"张三", "男", "肝脏大小正常", "肝囊肿", "王医生", "李医生"},
     {"李四", "女", "胆囊壁毛糙", "胆囊炎", "王医生", "赵医生"},
     {"Anna", "女", "Liver normal", "男性乳腺发育", "Wang", "李医生"},
-    {"Bob", "男", "肾结石", "肾结石", "wang", "赵医生"},
+    {"Bob", "男", "肾结石 \u212Aidney stone", "肾结石", "wang", "赵医生"},
 };
 
 class SearchTest : public ::testing::Test {
@@ -106,10 +106,19 @@ TEST_F(SearchTest, MatchingRules)
         {"findings scope, exclusion only", criteria("", "", "", "", "肝", D), {5, 4, 3, 1, 0}},
         {"impression scope, both words", criteria("", "", "", "肾", "囊", I), {5}},
         {"name, doctor and keyword together", criteria("", "王医生", "", "胆囊", ""), {3}},
+        {"a keyword found in no field", criteria("", "", "", "无此词语", ""), {}},
+        {"keyword of Latin letters in the impression scope", criteria("", "", "", "liVER", "", I), {}},
+        {"keyword of Latin letters in the findings scope", criteria("", "", "", "liVER", "", D), {4}},
+        {"LIKE's wildcards are plain characters", criteria("", "", "", "L_ver", ""), {}},
+        {"the Kelvin sign is a k to a case-insensitive test", criteria("", "", "", "kidney", ""), {5}},
+        {"keyword 男 with a name", criteria("B", "", "", "男", ""), {5}},
+        {"a keyword of digits is also looked for in the date", criteria("", "", "", "30", ""), {5, 4, 3, 2}},
     };
     for (const Case& k : cases) {
         ASSERT_EQ(refusalOf(k.c), SearchRefusal::None) << k.what;
         EXPECT_EQ(found(k.c), k.items) << k.what;
+        EXPECT_EQ(found(k.c, 1), k.items) << k.what << ", one record per step";
+        EXPECT_EQ(found(k.c, 4), k.items) << k.what << ", four records per step";
     }
 }
 

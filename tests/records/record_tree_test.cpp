@@ -7,6 +7,7 @@
 
 #include "records/record_database.h"
 #include "records/record_schema.h"
+#include "tests/records/tree_rules.h"
 
 using namespace Qt::StringLiterals;
 
@@ -135,6 +136,40 @@ TEST_F(RecordTreeTest, DeletingTheOnlyExaminationOfTheLastMonth)
     EXPECT_EQ(rows.back(), (Item{6, u"4月"_s}));
     EXPECT_EQ(viewOf(view), rows);
     EXPECT_EQ(tree->nextItemNumber(), 11) << "the largest number is handed out again";
+}
+
+TEST_F(RecordTreeTest, ALongDeletionReportsItsStagesAsItRunsAndIsWhole)
+{
+    // Three months of 600 examinations each, with their texts and pictures.
+    ASSERT_TRUE(file->begin());
+    for (int m = 1; m <= 3; ++m) {
+        for (int d = 0; d < 600; ++d) {
+            ExaminationRecord e;
+            e.time = QDateTime(QDate(2024, m, 1 + d % 28), QTime(9, 0));
+            e.name = u"病人%1"_s.arg(d);
+            e.findings = u"肝脏大小形态正常。"_s.repeated(20);
+            e.picture = QByteArray(30000, char(m));
+            ASSERT_TRUE(tree->fileExamination(e).ok());
+        }
+    }
+    ASSERT_TRUE(file->commit());
+    const int before = file->count();
+
+    std::vector<std::pair<int, int>> reports;
+    ASSERT_TRUE(tree->deleteSubtree(602, [&](int done, int total) { reports.emplace_back(done, total); }));
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.front().first, 0);
+    EXPECT_EQ(reports.back().first, reports.back().second) << "ends at its total";
+    for (size_t i = 1; i < reports.size(); ++i)
+        EXPECT_GE(reports[i].first, reports[i - 1].first) << "never goes back";
+    EXPECT_GT(reports.size(), size_t(reports.back().second + 1)) << "called while a stage runs, not only between";
+
+    EXPECT_EQ(file->count(), before - 601);
+    EXPECT_EQ(treeRulesBroken(*file), QString());
+    EXPECT_EQ(viewOf(view), rowsOf(*file));
+    reopen();
+    EXPECT_EQ(file->count(), before - 601);
+    EXPECT_EQ(file->readAt(tree->itemRow(603), fn::picture()).toByteArray(), QByteArray(30000, char(3))) << "the later pictures stay with their rows";
 }
 
 TEST_F(RecordTreeTest, DeletingAMonthInTheMiddleRenumbersTheLaterRows)

@@ -3,11 +3,13 @@
 // that is stopped part-way or emptied by a deletion.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
@@ -264,6 +266,23 @@ TEST_P(RecordPageTest, DeletingAYearAsksAndTheLastItemLeavesAnEmptyViewer)
     EXPECT_EQ(w.find<QDateEdit>("记录日期框")->date(), QDate::currentDate());
 }
 
+TEST_P(RecordPageTest, ADeletionThatTakesAMomentShowsProgressAndLeavesNoDialog)
+{
+    Window w(GetParam());
+    w.file(QDate(2024, 3, 1), u"甲"_s);
+    w.file(QDate(2024, 3, 2), u"乙"_s);
+    w.file(QDate(2024, 4, 2), u"丙"_s);
+    w.page().setProgressAfter(0);
+    w.page().setCurrentItem(1);
+    dialogs::setNextAnswer(true);
+    w.page().deleteMonth();
+    EXPECT_TRUE(w.page().lastDeletionShowedProgress());
+    EXPECT_EQ(w.session().database()->file().count(), 3);
+    EXPECT_EQ(w.page().currentItem(), 1) << "the next month took the place";
+    for (const QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<const QProgressDialog*>(top) && top->isVisible()) << "the dialog is gone";
+}
+
 TEST_P(RecordPageTest, StoppedSearchKeepsItsRowsAndADeletionEmptiesTheList)
 {
     Window w(GetParam());
@@ -291,6 +310,11 @@ TEST_P(RecordPageTest, StoppedSearchKeepsItsRowsAndADeletionEmptiesTheList)
     EXPECT_EQ(list->topLevelItemCount(), first) << "rows found so far stay";
     EXPECT_EQ(list->topLevelItem(0)->text(0), u"病人2999"_s) << "newest first";
     EXPECT_EQ(list->topLevelItem(0)->text(3), u"1"_s);
+    // The state picture stands beside the icon.
+    const QImage shown = list->topLevelItem(0)->icon(0).pixmap(list->iconSize()).toImage();
+    ASSERT_EQ(shown.size(), list->iconSize());
+    EXPECT_GT(qAlpha(shown.pixel(8, 8)), 0) << "the state picture";
+    EXPECT_GT(qAlpha(shown.pixel(list->iconSize().width() - 8, 12)), 0) << "the icon";
 
     // A click on a hit shows it.
     list->setCurrentItem(list->topLevelItem(1));
