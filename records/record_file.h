@@ -67,9 +67,13 @@ public:
 
     // Opens an existing pair; nullptr when either file is missing, is not
     // such a database, is damaged, or is held by another process (error, when
-    // given, says which). A refused file is left as it was.
+    // given, says which). A refused file is left as it was. An older pair
+    // opened exclusively is upgraded first (its pictures moved into their own
+    // table, seconds for a large pair); upgradeNotice, when given, is called
+    // with true before and false after, so the window can say why it waits.
     static std::unique_ptr<RecordFile> open(const QString& edbPath, Sharing sharing = Sharing::Exclusive,
-                                            OpenError* error = nullptr);
+                                            OpenError* error = nullptr,
+                                            const std::function<void(bool busy)>& upgradeNotice = {});
 
     // The .edt path that belongs to an .edb path.
     static QString dataPathFor(const QString& edbPath);

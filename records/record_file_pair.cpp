@@ -167,7 +167,8 @@ bool RecordFile::create(const QString& edbPath, const QList<FieldDef>& fields)
     return ok;
 }
 
-std::unique_ptr<RecordFile> RecordFile::open(const QString& edbPath, Sharing sharing, OpenError* error)
+std::unique_ptr<RecordFile> RecordFile::open(const QString& edbPath, Sharing sharing, OpenError* error,
+                                             const std::function<void(bool busy)>& upgradeNotice)
 {
     const QString edtPath = dataPathFor(edbPath);
     if (error)
@@ -260,10 +261,17 @@ std::unique_ptr<RecordFile> RecordFile::open(const QString& edbPath, Sharing sha
     // An older pair gets its pictures moved into their own table. Should
     // that fail (a full disk, say), the pair stays as it was and is used as
     // it is; the next exclusive opening tries again.
-    if (exclusive && !f->m_picturesApart && !f->upgradeLayout() && !f->m_db) {
-        if (error)
-            *error = OpenError::NotARecordDatabase;
-        return nullptr;
+    if (exclusive && !f->m_picturesApart) {
+        if (upgradeNotice)
+            upgradeNotice(true);
+        const bool upgraded = f->upgradeLayout();
+        if (upgradeNotice)
+            upgradeNotice(false);
+        if (!upgraded && !f->m_db) {
+            if (error)
+                *error = OpenError::NotARecordDatabase;
+            return nullptr;
+        }
     }
     f->m_pos = 1;
     return f;

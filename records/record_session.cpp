@@ -76,7 +76,15 @@ RecordSession::OpenResult RecordSession::openRecordDatabase(const QString& path,
     m_openPath = path;
     recoverInterruptedUpgrade(path);
     RecordFile::OpenError error = RecordFile::OpenError::None;
-    auto f = RecordFile::open(path, RecordFile::Sharing::Exclusive, &error);
+    // A pair written before the pictures had a table of their own is upgraded
+    // while it opens: the login page shows its upgrade notice meanwhile.
+    const auto layoutNotice = [&hooks](bool busy) {
+        if (hooks.upgradeNotice)
+            hooks.upgradeNotice(busy);
+        if (busy && hooks.processEvents)
+            hooks.processEvents();
+    };
+    auto f = RecordFile::open(path, RecordFile::Sharing::Exclusive, &error, layoutNotice);
     if (!f)
         return error == RecordFile::OpenError::InUse ? OpenResult::InUse : OpenResult::Failed;
     openAs(std::move(f), path);

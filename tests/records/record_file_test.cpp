@@ -501,9 +501,13 @@ TEST(RecordFileLayout, AnOlderPairIsUpgradedWholeOrLeftAsItWas)
         }
         detail::upgradeStepCheck() = [&](UpgradeStep s) { return !(c.fail && s == c.failing); };
         {
-            auto f = RecordFile::open(path);
+            // The window is told while the upgrade runs, so it can say why the login waits.
+            QList<bool> notices;
+            auto f = RecordFile::open(path, RecordFile::Sharing::Exclusive, nullptr,
+                                      [&](bool busy) { notices << busy; });
             detail::upgradeStepCheck() = {};
             ASSERT_TRUE(f) << c.what;
+            EXPECT_EQ(notices, (QList<bool>{true, false})) << c.what;
             EXPECT_FALSE(QFile::exists(newFile)) << c.what;
             expectExams(*f, 40, c.what);
             // Filing still works, whichever way the pictures are kept.
@@ -519,5 +523,9 @@ TEST(RecordFileLayout, AnOlderPairIsUpgradedWholeOrLeftAsItWas)
             EXPECT_TRUE(treeRulesBroken(*f).isEmpty()) << c.what;
         }
         EXPECT_TRUE(picturesApart(path)) << c.what;
+        // An upgraded pair opens without a notice.
+        QList<bool> later;
+        EXPECT_TRUE(RecordFile::open(path, RecordFile::Sharing::Exclusive, nullptr, [&](bool busy) { later << busy; }));
+        EXPECT_TRUE(later.isEmpty()) << c.what;
     }
 }
