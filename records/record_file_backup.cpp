@@ -3,8 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cstring>
-
+#include "records/record_file_layers.h"
 #include "records/record_sql.h"
 
 using namespace Qt::StringLiterals;
@@ -18,164 +17,6 @@ namespace {
 // Pages copied between two looks at the progress (16 MB at the usual page
 // size: a few tenths of a second, so cancelling answers promptly).
 constexpr int kPagesPerStep = 4096;
-
-// ---------------------------------------------------------------------------
-// The copy's own files go through a thin layer over the system's file layer
-// that gathers the page-sized writes of a copy into larger ones: a backup
-// writes every page of the database in order, and one system call per page
-// made it several times slower than copying the files. Anything other than a
-// write that continues the gathered run (a read, a sync, a size question, a
-// lock change, a truncation, a close) first writes out what was gathered, and
-// a failure to write it is returned to SQLite at that point, so a full disk
-// still fails the copy.
-
-// Writes of the system layer stay below 128 KB.
-constexpr int kGatherBytes = 64 * 1024;
-
-struct GatherFile {
-    sqlite3_file base;
-    sqlite3_file* real;
-    char* buffer;
-    sqlite3_int64 start;
-    int length;
-};
-
-sqlite3_vfs* g_systemVfs = nullptr;
-
-sqlite3_file* realFile(sqlite3_file* f) { return reinterpret_cast<GatherFile*>(f)->real; }
-
-int writeGathered(GatherFile* f)
-{
-    if (f->length == 0)
-        return SQLITE_OK;
-    const int rc = f->real->pMethods->xWrite(f->real, f->buffer, f->length, f->start);
-    f->length = 0;
-    return rc;
-}
-
-int gatherClose(sqlite3_file* p)
-{
-    auto* f = reinterpret_cast<GatherFile*>(p);
-    const int rc = writeGathered(f);
-    const int closed = f->real->pMethods->xClose(f->real);
-    sqlite3_free(f->buffer);
-    f->buffer = nullptr;
-    return rc != SQLITE_OK ? rc : closed;
-}
-
-int gatherWrite(sqlite3_file* p, const void* data, int amount, sqlite3_int64 offset)
-{
-    auto* f = reinterpret_cast<GatherFile*>(p);
-    if (f->length > 0 && (offset != f->start + f->length || f->length + amount > kGatherBytes)) {
-        if (const int rc = writeGathered(f); rc != SQLITE_OK)
-            return rc;
-    }
-    if (amount > kGatherBytes)
-        return f->real->pMethods->xWrite(f->real, data, amount, offset);
-    if (f->length == 0)
-        f->start = offset;
-    std::memcpy(f->buffer + f->length, data, size_t(amount));
-    f->length += amount;
-    return SQLITE_OK;
-}
-
-// Writes out what was gathered, then does what the system layer does.
-template <typename Call>
-int afterWriting(sqlite3_file* p, Call call)
-{
-    if (const int rc = writeGathered(reinterpret_cast<GatherFile*>(p)); rc != SQLITE_OK)
-        return rc;
-    return call(realFile(p));
-}
-
-int gatherRead(sqlite3_file* p, void* data, int amount, sqlite3_int64 offset)
-{
-    return afterWriting(p, [&](sqlite3_file* r) { return r->pMethods->xRead(r, data, amount, offset); });
-}
-int gatherTruncate(sqlite3_file* p, sqlite3_int64 size)
-{
-    return afterWriting(p, [&](sqlite3_file* r) { return r->pMethods->xTruncate(r, size); });
-}
-int gatherSync(sqlite3_file* p, int flags)
-{
-    return afterWriting(p, [&](sqlite3_file* r) { return r->pMethods->xSync(r, flags); });
-}
-int gatherFileSize(sqlite3_file* p, sqlite3_int64* size)
-{
-    return afterWriting(p, [&](sqlite3_file* r) { return r->pMethods->xFileSize(r, size); });
-}
-int gatherUnlock(sqlite3_file* p, int level)
-{
-    return afterWriting(p, [&](sqlite3_file* r) { return r->pMethods->xUnlock(r, level); });
-}
-int gatherFileControl(sqlite3_file* p, int op, void* arg)
-{
-    return afterWriting(p, [&](sqlite3_file* r) { return r->pMethods->xFileControl(r, op, arg); });
-}
-int gatherLock(sqlite3_file* p, int level) { return realFile(p)->pMethods->xLock(realFile(p), level); }
-int gatherCheckReservedLock(sqlite3_file* p, int* out)
-{
-    return realFile(p)->pMethods->xCheckReservedLock(realFile(p), out);
-}
-int gatherSectorSize(sqlite3_file* p) { return realFile(p)->pMethods->xSectorSize(realFile(p)); }
-int gatherDeviceCharacteristics(sqlite3_file* p)
-{
-    return realFile(p)->pMethods->xDeviceCharacteristics(realFile(p));
-}
-
-// Version 1: no shared memory and no memory mapping, which a copy written
-// without a journal never needs.
-const sqlite3_io_methods kGatherMethods = {
-    1, gatherClose, gatherRead, gatherWrite, gatherTruncate, gatherSync, gatherFileSize, gatherLock,
-    gatherUnlock, gatherCheckReservedLock, gatherFileControl, gatherSectorSize, gatherDeviceCharacteristics,
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-};
-
-int gatherOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* p, int flags, int* outFlags)
-{
-    auto* f = reinterpret_cast<GatherFile*>(p);
-    f->real = reinterpret_cast<sqlite3_file*>(f + 1);
-    f->buffer = nullptr;
-    f->start = 0;
-    f->length = 0;
-    p->pMethods = nullptr;
-    f->buffer = static_cast<char*>(sqlite3_malloc(kGatherBytes));
-    if (!f->buffer)
-        return SQLITE_NOMEM;
-    f->real->pMethods = nullptr;
-    const int rc = g_systemVfs->xOpen(g_systemVfs, name, f->real, flags, outFlags);
-    if (rc != SQLITE_OK) {
-        // A file the system layer left half-open is still closed.
-        if (f->real->pMethods)
-            f->real->pMethods->xClose(f->real);
-        sqlite3_free(f->buffer);
-        f->buffer = nullptr;
-        return rc;
-    }
-    p->pMethods = &kGatherMethods;
-    return SQLITE_OK;
-}
-
-// The layer's name, registered once beside the system layer (never as the
-// default, so the working database never goes through it).
-const char* gatherVfsName()
-{
-    static const char* const name = [] () -> const char* {
-        static sqlite3_vfs vfs;
-        g_systemVfs = sqlite3_vfs_find(nullptr);
-        if (!g_systemVfs)
-            return nullptr;
-        vfs = *g_systemVfs;
-        vfs.pNext = nullptr;
-        vfs.zName = "uw-gathered-copy";
-        // The system layer's file lives right after ours.
-        static_assert(sizeof(GatherFile) % alignof(sqlite3_int64) == 0);
-        vfs.szOsFile = int(sizeof(GatherFile)) + g_systemVfs->szOsFile;
-        vfs.xOpen = gatherOpen;
-        return sqlite3_vfs_register(&vfs, 0) == SQLITE_OK ? vfs.zName : nullptr;
-    }();
-    return name;
-}
 
 void removeTarget(const QString& edbPath)
 {
@@ -197,6 +38,20 @@ qint64 pageCount(sqlite3* db, const char* schema)
 
 enum class StepResult { Done, Stopped, Failed };
 
+// Read-ahead on one database file of the connection for as long as it lives.
+class ReadAhead {
+public:
+    ReadAhead(sqlite3* db, const char* schema) : m_db(db), m_schema(schema) { control(1); }
+    ~ReadAhead() { control(0); }
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
+
+private:
+    void control(int on) { sqlite3_file_control(m_db, m_schema, kReadAheadControl, &on); }
+    sqlite3* m_db;
+    const char* m_schema;
+};
+
 // Copies one schema of the connection into a new file. The copy is written
 // under a name of its own and only renamed into place once checked, so it
 // needs neither a journal nor a sync after every step: it is synced once,
@@ -206,7 +61,7 @@ StepResult copySchema(sqlite3* source, const char* schema, const QString& target
 {
     sqlite3* dest = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(QFileInfo(target).absoluteFilePath()).constData(), &dest,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, gatherVfsName())
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, gatheredCopyVfsName())
         != SQLITE_OK) {
         sqlite3_close_v2(dest);
         return StepResult::Failed;
@@ -221,6 +76,9 @@ StepResult copySchema(sqlite3* source, const char* schema, const QString& target
     sqlite3_backup* b = sqlite3_backup_init(dest, "main", source, schema);
     if (!b)
         return closeDest(StepResult::Failed);
+    // The source is read in large pieces while this connection holds its
+    // lock; without the working layer it is read page by page as before.
+    ReadAhead readAhead(source, schema);
     StepResult result = StepResult::Done;
     for (;;) {
         const int rc = sqlite3_backup_step(b, kPagesPerStep);

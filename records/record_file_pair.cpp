@@ -10,6 +10,7 @@
 
 #include <filesystem>
 
+#include "records/record_file_layers.h"
 #include "records/record_sql.h"
 #include "records/record_tables.h"
 #include "records/record_values.h"
@@ -193,7 +194,7 @@ std::unique_ptr<RecordFile> RecordFile::open(const QString& edbPath, Sharing sha
     };
     if (sqlite3_open_v2(QFile::encodeName(QFileInfo(edbPath).absoluteFilePath()).constData(), &db,
                         (sharing == Sharing::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI,
-                        nullptr)
+                        workingVfsName())
         != SQLITE_OK)
         return refuse();
     sqlite3_busy_timeout(db, 0);

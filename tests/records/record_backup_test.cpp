@@ -1,8 +1,10 @@
 // Backups of the record database: a copy of the database the workstation
 // holds open, checked and restored; a filing during the copy; an
 // interrupted or failed copy leaving nothing; the folders refused; and the removal of
-// old backups, which never touches the database in use.
+// old backups, which never touches the database in use; the working
+// connection's read-ahead, which never serves a page older than the file.
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 
 #include "records/record_backup.h"
 #include "records/record_database.h"
+#include "records/record_file_layers.h"
 #include "records/record_session.h"
 
 using namespace Qt::StringLiterals;
@@ -129,6 +132,91 @@ TEST_F(BackupTest, AFilingDuringTheCopyIsInTheBackup)
     const auto copy = RecordFile::open(backup.path, RecordFile::Sharing::ReadOnly);
     ASSERT_TRUE(copy);
     EXPECT_EQ(examinationCount(*copy), 4);
+}
+
+// The source is read in large pieces during a backup: a filing after it must
+// reach the next backup, pictures and all, not pages read ahead before it.
+TEST_F(BackupTest, AFilingBetweenTwoBackupsIsInTheSecond)
+{
+    QString latest;
+    for (int day : {4, 5}) {
+        ExaminationRecord e = exam(day);
+        e.picture = QByteArray(3 * detail::kReadAheadBytes / 2, char(day));
+        ASSERT_TRUE(db->fileExamination(e).ok());
+        const BackupResult backup = backupDatabase(*file, path, folder, now.addDays(day));
+        ASSERT_TRUE(backup.ok()) << backup.message.toStdString();
+        latest = backup.path;
+    }
+    const auto copy = RecordFile::open(latest, RecordFile::Sharing::ReadOnly);
+    ASSERT_TRUE(copy);
+    ASSERT_EQ(examinationCount(*copy), 5);
+    for (int day : {4, 5}) {
+        const int row = copy->count() - 5 + day;
+        EXPECT_EQ(copy->readAt(row, u"图象"_s).toByteArray(), QByteArray(3 * detail::kReadAheadBytes / 2, char(day)));
+    }
+}
+
+// The working layer at the level of one file: off, every read goes to the
+// file; on, a database file is read ahead until it is written; a journal is
+// never read ahead.
+TEST(WorkingFileLayer, ReadsAheadOnlyADatabaseFileAndOnlyWhenSwitchedOn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    sqlite3_vfs* vfs = sqlite3_vfs_find(detail::workingVfsName());
+    ASSERT_TRUE(vfs);
+    const struct {
+        const char* name;
+        int kind;
+        bool switchOn;
+        bool readAhead;
+    } cases[] = {
+        {"a.edb", SQLITE_OPEN_MAIN_DB, false, false},
+        {"b.edb", SQLITE_OPEN_MAIN_DB, true, true},
+        {"b.edb-journal", SQLITE_OPEN_MAIN_JOURNAL, true, false},
+    };
+    constexpr int kPage = 4096;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray path = QFile::encodeName(dir.filePath(QString::fromLatin1(c.name)));
+        QFile onDisk(QString::fromLocal8Bit(path));
+        ASSERT_TRUE(onDisk.open(QIODevice::ReadWrite));
+        ASSERT_EQ(onDisk.write(QByteArray(4 * kPage, 'a')), 4 * kPage);
+        ASSERT_TRUE(onDisk.flush());
+
+        std::vector<sqlite3_int64> space(size_t(vfs->szOsFile) / sizeof(sqlite3_int64) + 1);
+        auto* f = reinterpret_cast<sqlite3_file*>(space.data());
+        int outFlags = 0;
+        ASSERT_EQ(vfs->xOpen(vfs, path.constData(), f, c.kind | SQLITE_OPEN_READWRITE, &outFlags), SQLITE_OK);
+        int on = 1;
+        const int rc = f->pMethods->xFileControl(f, detail::kReadAheadControl, &on);
+        EXPECT_EQ(rc == SQLITE_OK, c.kind == SQLITE_OPEN_MAIN_DB);
+        if (!c.switchOn) {
+            on = 0;
+            f->pMethods->xFileControl(f, detail::kReadAheadControl, &on);
+        }
+        auto pageAt = [&](int page) {
+            QByteArray data(kPage, '\0');
+            EXPECT_EQ(f->pMethods->xRead(f, data.data(), kPage, sqlite3_int64(page) * kPage), SQLITE_OK);
+            return data;
+        };
+        EXPECT_EQ(pageAt(0), QByteArray(kPage, 'a'));
+        // Changed behind the layer's back (which a lock holder never sees).
+        ASSERT_TRUE(onDisk.seek(2 * kPage));
+        ASSERT_EQ(onDisk.write(QByteArray(kPage, 'b')), kPage);
+        ASSERT_TRUE(onDisk.flush());
+        EXPECT_EQ(pageAt(2), QByteArray(kPage, c.readAhead ? 'a' : 'b'));
+        // A write through the layer drops what was read ahead.
+        const QByteArray written(kPage, 'c');
+        EXPECT_EQ(f->pMethods->xWrite(f, written.constData(), kPage, 3 * kPage), SQLITE_OK);
+        EXPECT_EQ(pageAt(2), QByteArray(kPage, 'b'));
+        EXPECT_EQ(pageAt(3), written);
+        // Nothing is read past the end of the file.
+        QByteArray past(kPage, 'x');
+        EXPECT_EQ(f->pMethods->xRead(f, past.data(), kPage, 4 * kPage), SQLITE_IOERR_SHORT_READ);
+        EXPECT_EQ(past, QByteArray(kPage, '\0'));
+        EXPECT_EQ(f->pMethods->xClose(f), SQLITE_OK);
+    }
 }
 
 TEST_F(BackupTest, RefusedStoppedOrFailedBackupsLeaveNothing)
