@@ -1,22 +1,11 @@
 #include "records/export/export_rows.h"
 
+#include "records/record_schema.h"
+#include "records/record_search.h"
+
 using namespace Qt::StringLiterals;
 
 namespace records {
-
-namespace {
-
-// Names typed by users are compared with half- and full-width spaces removed.
-QString withoutSpaces(QString text)
-{
-    text.remove(u' ');
-    text.remove(QChar(0x3000));
-    return text;
-}
-
-constexpr int FirstFolderIcon = 4;
-
-} // namespace
 
 int sexCode(const QString& sexText)
 {
@@ -62,7 +51,7 @@ QStringList exportCells(const ExportRecord& r)
 
 bool passesExportFilter(const ExportRecord& r, const ExportFilter& f)
 {
-    if (r.icon >= FirstFolderIcon)
+    if (r.icon >= FolderClosedIcon)
         return false; // year and month items
     const int a = dayNumber(f.from);
     const int b = dayNumber(f.to);
