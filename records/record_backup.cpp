@@ -92,6 +92,24 @@ QString failureReason(const QString& folder)
     return u"磁盘空间可能不足，或文件夹不可写入。"_s;
 }
 
+// Renames a checked copy to its final name. doneText takes the path, the
+// number of examinations and the size.
+BackupResult putInPlace(const QString& partial, const QString& target, int examinations, const QString& doneText,
+                        const QString& failedText)
+{
+    if (!renamePair(partial, target)) {
+        removePair(partial);
+        return failure(BackupResult::Failed, failedText);
+    }
+    BackupResult r;
+    r.status = BackupResult::Done;
+    r.path = target;
+    r.bytes = pairSize(target);
+    r.examinations = examinations;
+    r.message = doneText.arg(QDir::toNativeSeparators(target)).arg(examinations).arg(sizeText(r.bytes));
+    return r;
+}
+
 } // namespace
 
 int examinationCount(const RecordFile& file)
@@ -153,19 +171,8 @@ BackupResult backupDatabase(const RecordFile& file, const QString& databasePath,
         return failure(BackupResult::Failed,
                        u"备份失败：备份文件打开检查时与数据库不一致，已删除。请检查备份文件夹所在的磁盘。"_s);
     }
-    if (!renamePair(partial, target)) {
-        removePair(partial);
-        return failure(BackupResult::Failed, u"备份失败，没有留下备份文件：%1"_s.arg(failureReason(folder)));
-    }
-    BackupResult r;
-    r.status = BackupResult::Done;
-    r.path = target;
-    r.bytes = pairSize(target);
-    r.examinations = examinations;
-    r.message = u"数据库已备份到：\n%1\n（%2条检查记录，%3）"_s.arg(QDir::toNativeSeparators(target))
-                    .arg(examinations)
-                    .arg(sizeText(r.bytes));
-    return r;
+    return putInPlace(partial, target, examinations, u"数据库已备份到：\n%1\n（%2条检查记录，%3）"_s,
+                      u"备份失败，没有留下备份文件：%1"_s.arg(failureReason(folder)));
 }
 
 QStringList removeOldBackups(const QString& folder, const QString& databasePath, int keep,
@@ -230,19 +237,8 @@ BackupResult restoreBackup(const QString& backupPath, const QString& targetPath,
         removePair(partial);
         return failure(BackupResult::Failed, u"恢复失败：%1"_s.arg(failureReason(folder)));
     }
-    if (!renamePair(partial, absTarget)) {
-        removePair(partial);
-        return failure(BackupResult::Failed, u"恢复失败：%1"_s.arg(failureReason(folder)));
-    }
-    BackupResult r;
-    r.status = BackupResult::Done;
-    r.path = absTarget;
-    r.bytes = pairSize(absTarget);
-    r.examinations = examinations;
-    r.message = u"备份已恢复到：\n%1\n（%2条检查记录，%3）"_s.arg(QDir::toNativeSeparators(absTarget))
-                    .arg(examinations)
-                    .arg(sizeText(r.bytes));
-    return r;
+    return putInPlace(partial, absTarget, examinations, u"备份已恢复到：\n%1\n（%2条检查记录，%3）"_s,
+                      u"恢复失败：%1"_s.arg(failureReason(folder)));
 }
 
 } // namespace records
