@@ -187,9 +187,12 @@ QStringList removeOldBackups(const QString& folder, const QString& databasePath,
         if (samePath(edb, openDatabasePath) || samePath(edt, openData) || samePath(edb, openData)
             || samePath(edt, openDatabasePath))
             continue;
+        // The .edb goes first: should it stay, its data file stays with it
+        // and the backup is still whole.
+        if (!QFile::remove(edb))
+            continue;
+        removed.append(edb);
         QFile::remove(edt);
-        if (QFile::remove(edb))
-            removed.append(edb);
     }
     return removed;
 }
