@@ -146,6 +146,33 @@ bool RecordFile::appendFrom(const RecordFile& source, const std::function<void()
 // ---------------------------------------------------------------------------
 // Bulk reading and indexes
 
+QString RecordFile::selectList(const QStringList& fields, QList<int>& idx, int& tables) const
+{
+    QString sql = u"SELECT r.id"_s;
+    for (const QString& name : fields) {
+        const int i = fieldIndex(name);
+        idx.append(i);
+        if (i >= 0) {
+            tables |= tableOf(m_fields.at(i).type);
+            sql += u", "_s + columnRef(i);
+        } else {
+            sql += u", NULL"_s;
+        }
+    }
+    return sql;
+}
+
+void RecordFile::readRow(sqlite3_stmt* s, const QList<int>& idx, bool storedDateTimes, QVariantList& values) const
+{
+    values.clear();
+    for (int k = 0; k < idx.size(); ++k) {
+        FieldType t = idx.at(k) < 0 ? FieldType::Integer : m_fields.at(idx.at(k)).type;
+        if (storedDateTimes && t == FieldType::DateTime)
+            t = FieldType::Memo; // read as plain text
+        values.append(idx.at(k) < 0 ? QVariant() : columnValue(s, k + 1, t));
+    }
+}
+
 bool RecordFile::scan(const QStringList& fields, const RowVisitor& visit) const
 {
     return scan(fields, Condition(), visit);
@@ -159,17 +186,7 @@ bool RecordFile::scan(const QStringList& fields, const Condition& condition, con
         return false;
     QList<int> idx;
     int tables = c.tables;
-    QString sql = u"SELECT r.id"_s;
-    for (const QString& name : fields) {
-        const int i = fieldIndex(name);
-        idx.append(i);
-        if (i >= 0) {
-            tables |= tableOf(m_fields.at(i).type);
-            sql += u", "_s + columnRef(i);
-        } else {
-            sql += u", NULL"_s;
-        }
-    }
+    QString sql = selectList(fields, idx, tables);
     sql += u" FROM "_s + fromClause(tables) + u" WHERE "_s + c.sql + u" ORDER BY r.id"_s;
     Query q(statement(sql));
     if (!q)
@@ -180,13 +197,7 @@ bool RecordFile::scan(const QStringList& fields, const Condition& condition, con
     int rc;
     QVariantList values;
     while ((rc = q.step()) == SQLITE_ROW) {
-        values.clear();
-        for (int k = 0; k < idx.size(); ++k) {
-            FieldType t = idx.at(k) < 0 ? FieldType::Integer : m_fields.at(idx.at(k)).type;
-            if (storedDateTimes && t == FieldType::DateTime)
-                t = FieldType::Memo; // read as plain text
-            values.append(idx.at(k) < 0 ? QVariant() : columnValue(q.get(), k + 1, t));
-        }
+        readRow(q.get(), idx, storedDateTimes, values);
         visit(every ? ++n : numberOf(q.int64(0)), values);
     }
     return rc == SQLITE_DONE;
@@ -203,17 +214,7 @@ bool RecordFile::scanBackward(const QStringList& fields, int from, int limit, co
         return false;
     QList<int> idx;
     int tables = c.tables;
-    QString sql = u"SELECT r.id"_s;
-    for (const QString& name : fields) {
-        const int i = fieldIndex(name);
-        idx.append(i);
-        if (i >= 0) {
-            tables |= tableOf(m_fields.at(i).type);
-            sql += u", "_s + columnRef(i);
-        } else {
-            sql += u", NULL"_s;
-        }
-    }
+    QString sql = selectList(fields, idx, tables);
     // The records from..from-limit+1 by their ids, so that a step reads
     // that many records however few of them satisfy the condition.
     sql += u" FROM "_s + fromClause(tables) + u" WHERE r.id <= ? AND r.id >= ? AND ("_s + c.sql
@@ -229,13 +230,7 @@ bool RecordFile::scanBackward(const QStringList& fields, int from, int limit, co
     int rc;
     QVariantList values;
     while ((rc = q.step()) == SQLITE_ROW) {
-        values.clear();
-        for (int k = 0; k < idx.size(); ++k) {
-            FieldType t = idx.at(k) < 0 ? FieldType::Integer : m_fields.at(idx.at(k)).type;
-            if (storedDateTimes && t == FieldType::DateTime)
-                t = FieldType::Memo; // read as plain text
-            values.append(idx.at(k) < 0 ? QVariant() : columnValue(q.get(), k + 1, t));
-        }
+        readRow(q.get(), idx, storedDateTimes, values);
         visit(every ? n-- : numberOf(q.int64(0)), values);
     }
     return rc == SQLITE_DONE;

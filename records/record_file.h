@@ -216,6 +216,12 @@ private:
     // records r, joined with the data file's texts d and pictures p as the
     // TableSet asks.
     QString fromClause(int tables) const;
+    // "SELECT r.id" and a column for each of fields (NULL for one not
+    // there); idx gets their field numbers (-1: none), tables the tables
+    // they need.
+    QString selectList(const QStringList& fields, QList<int>& idx, int& tables) const;
+    // One row read by such a select list, after its id.
+    void readRow(sqlite3_stmt* s, const QList<int>& idx, bool storedDateTimes, QVariantList& values) const;
     // Where the pictures are: their own table, or in an older pair the one
     // table of texts and pictures (until it is opened exclusively and so
     // upgraded).
