@@ -76,15 +76,16 @@ RecordSession::OpenResult RecordSession::openRecordDatabase(const QString& path,
     m_openPath = path;
     recoverInterruptedUpgrade(path);
     RecordFile::OpenError error = RecordFile::OpenError::None;
-    // A pair written before the pictures had a table of their own is upgraded
-    // while it opens: the login page shows its upgrade notice meanwhile.
-    const auto layoutNotice = [&hooks](bool busy) {
+    // The login page shows its upgrade notice while the pair is upgraded:
+    // one written before the pictures had a table of their own as it opens,
+    // an older one below once the user agrees.
+    const auto upgradeNotice = [&hooks](bool busy) {
         if (hooks.upgradeNotice)
             hooks.upgradeNotice(busy);
         if (busy && hooks.processEvents)
             hooks.processEvents();
     };
-    auto f = RecordFile::open(path, RecordFile::Sharing::Exclusive, &error, layoutNotice);
+    auto f = RecordFile::open(path, RecordFile::Sharing::Exclusive, &error, upgradeNotice);
     if (!f)
         return error == RecordFile::OpenError::InUse ? OpenResult::InUse : OpenResult::Failed;
     openAs(std::move(f), path);
@@ -92,13 +93,9 @@ RecordSession::OpenResult RecordSession::openRecordDatabase(const QString& path,
     if (needsUpgrade(*m_file)) {
         if (!hooks.askUpgrade || !hooks.askUpgrade())
             return OpenResult::UpgradeDeclined;
-        if (hooks.upgradeNotice)
-            hooks.upgradeNotice(true);
-        if (hooks.processEvents)
-            hooks.processEvents();
+        upgradeNotice(true);
         const bool ok = upgrade(path, hooks);
-        if (hooks.upgradeNotice)
-            hooks.upgradeNotice(false);
+        upgradeNotice(false);
         if (!ok)
             return OpenResult::UpgradeFailed;
     }
