@@ -91,6 +91,17 @@ bool hasTable(sqlite3* db, const QString& schema, const QString& table)
     return found;
 }
 
+// ", f3, f7": the columns of the fields of one type.
+QString columnsOf(const QList<FieldDef>& fields, FieldType type)
+{
+    QString cols;
+    for (int i = 0; i < fields.size(); ++i) {
+        if (fields.at(i).type == type)
+            cols += u", "_s + columnName(i);
+    }
+    return cols;
+}
+
 bool sameFile(const QString& a, const QString& b)
 {
     const QString ca = QFileInfo(a).canonicalFilePath();
@@ -320,15 +331,10 @@ bool RecordFile::upgradeLayout()
         QFile::remove(newPath);
         return false;
     }
-    QString memoCols, bytesCols, bytesAny;
-    for (int i = 0; i < m_fields.size(); ++i) {
-        if (m_fields.at(i).type == FieldType::Memo)
-            memoCols += u", "_s + columnName(i);
-        else if (m_fields.at(i).type == FieldType::Bytes) {
-            bytesCols += u", "_s + columnName(i);
-            bytesAny += (bytesAny.isEmpty() ? u" WHERE "_s : u" OR "_s) + columnName(i) + u" IS NOT NULL"_s;
-        }
-    }
+    const QString memoCols = columnsOf(m_fields, FieldType::Memo);
+    const QString bytesCols = columnsOf(m_fields, FieldType::Bytes);
+    // Only records with a picture get a row of pictures.
+    const QString bytesAny = u" WHERE COALESCE(NULL%1) IS NOT NULL"_s.arg(bytesCols);
     // Written without a journal: until the rename nobody reads it, and the
     // commit still reaches the disk before the rename.
     bool ok = rawExec(m_db, u"PRAGMA up.journal_mode=OFF; PRAGMA up.synchronous=FULL"_s)
@@ -399,13 +405,8 @@ bool RecordFile::copyTo(const QString& edbPath) const
     ok = ok && exec(u"BEGIN"_s);
     // The copy has the pictures in their own table, whichever way this pair
     // keeps them.
-    QString memoCols, bytesCols;
-    for (int i = 0; i < m_fields.size(); ++i) {
-        if (m_fields.at(i).type == FieldType::Memo)
-            memoCols += u", "_s + columnName(i);
-        else if (m_fields.at(i).type == FieldType::Bytes)
-            bytesCols += u", "_s + columnName(i);
-    }
+    const QString memoCols = columnsOf(m_fields, FieldType::Memo);
+    const QString bytesCols = columnsOf(m_fields, FieldType::Bytes);
     const QString kept = u"id IN (SELECT id FROM main.records WHERE del = 0)"_s;
     ok = ok && exec(u"INSERT INTO dst.records SELECT * FROM main.records WHERE del = 0"_s)
          && exec(u"INSERT INTO dstd.data SELECT id%1 FROM edt.data WHERE %2"_s.arg(memoCols, kept))
