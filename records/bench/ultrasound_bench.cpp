@@ -241,20 +241,21 @@ SearchTimes timeSearch(const RecordFile& file, const SearchCriteria& c)
 void searchFigures(const QString& path)
 {
     const int runs = 5;
+    // The fourteen searched fields, read bare.
+    const char* const wholeRecordSql =
+        "SELECT r.f11, r.f12, r.f13, r.f14, r.f15, r.f16, r.f17, r.f18, d.f19, d.f20, d.f21, r.f22, r.f23, r.f24 "
+        "FROM records r LEFT JOIN edt.data d ON d.id = r.id ORDER BY r.id DESC";
     struct Case {
         const char* what;
         SearchCriteria criteria;
         const char* bareSql;
     } cases[] = {
         {"search, whole record, no hit", {{}, {}, {}, u"无此词语"_s, {}, KeywordScope::WholeRecord},
-         "SELECT r.f11, r.f12, r.f13, r.f14, r.f15, r.f16, r.f17, r.f18, d.f19, d.f20, d.f21, r.f22, r.f23, r.f24 "
-         "FROM records r LEFT JOIN edt.data d ON d.id = r.id ORDER BY r.id DESC"},
+         wholeRecordSql},
         {"search, Latin keyword, no hit", {{}, {}, {}, u"Qwerty"_s, {}, KeywordScope::WholeRecord},
-         "SELECT r.f11, r.f12, r.f13, r.f14, r.f15, r.f16, r.f17, r.f18, d.f19, d.f20, d.f21, r.f22, r.f23, r.f24 "
-         "FROM records r LEFT JOIN edt.data d ON d.id = r.id ORDER BY r.id DESC"},
+         wholeRecordSql},
         {"search, whole record, many hits", {{}, {}, {}, u"肝"_s, {}, KeywordScope::WholeRecord},
-         "SELECT r.f11, r.f12, r.f13, r.f14, r.f15, r.f16, r.f17, r.f18, d.f19, d.f20, d.f21, r.f22, r.f23, r.f24 "
-         "FROM records r LEFT JOIN edt.data d ON d.id = r.id ORDER BY r.id DESC"},
+         wholeRecordSql},
         {"search, name only", {u"王伟"_s, {}, {}, {}, {}, KeywordScope::WholeRecord},
          "SELECT f11, f12, f13, f22, f23 FROM records ORDER BY id DESC"},
     };
