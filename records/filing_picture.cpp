@@ -52,6 +52,9 @@ QString filingFailureMessage(FilingFailure failure)
     case FilingFailure::InUse:
         why = u"记录库正被其他程序使用，请稍后再备案。"_s;
         break;
+    case FilingFailure::PictureNotEncoded:
+        why = u"报告图片无法转换保存（图片过大或图片组件缺失）。可清空诊断图片后重新拖入，再备案。"_s;
+        break;
     case FilingFailure::None:
     case FilingFailure::Other:
         why = u"记录库写入出错。"_s;

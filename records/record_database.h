@@ -42,6 +42,7 @@ enum class FilingFailure {
     DiskFull,
     NotWritable, // the file or its folder cannot be written
     InUse,       // another program holds the database
+    PictureNotEncoded, // the report picture could not be turned into the stored JPEG
     Other,
 };
 

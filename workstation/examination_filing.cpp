@@ -26,6 +26,11 @@ ExaminationFiling::ExaminationFiling(DiagnosisPage& diagnosis, RecordPage& recor
 
 records::ExaminationRecord ExaminationFiling::examination() const
 {
+    return examinationWith(m_picture ? m_picture() : QImage());
+}
+
+records::ExaminationRecord ExaminationFiling::examinationWith(const QImage& picture) const
+{
     const ExamForm& form = m_diagnosis.form();
     const ExamFields f = form.fields();
     records::ExaminationRecord exam;
@@ -42,16 +47,20 @@ records::ExaminationRecord ExaminationFiling::examination() const
     exam.referringDoctor = f.referringDoctor;
     exam.examiningDoctor = f.examiningDoctor;
     exam.department = f.department;
-    if (m_picture)
-        exam.picture = records::filingPictureBytes(m_picture());
+    exam.picture = records::filingPictureBytes(picture);
     return exam;
 }
 
 void ExaminationFiling::file()
 {
     ExamForm& form = m_diagnosis.form();
-    const records::ExaminationRecord exam = examination();
-    const records::FilingResult result = m_records.fileExamination(exam);
+    const QImage picture = m_picture ? m_picture() : QImage();
+    const records::ExaminationRecord exam = examinationWith(picture);
+    // A report picture that could not be encoded is not filed without it under "记录成功！": the sonographer
+    // would only find the record without its picture later.
+    const bool pictureLost = !picture.isNull() && exam.picture.isEmpty();
+    const records::FilingResult result = pictureLost ? records::FilingResult{-1, records::FilingFailure::PictureNotEncoded}
+                                                     : m_records.fileExamination(exam);
     if (!result.ok()) {
         form.setFilingIndicator(u"记录失败！"_s);
         dialogs::error(m_diagnosis.window(), dialogs::errorTitle(), records::filingFailureMessage(result.failure));

@@ -36,6 +36,8 @@ Q_SIGNALS:
     void filed();
 
 private:
+    records::ExaminationRecord examinationWith(const QImage& picture) const;
+
     DiagnosisPage& m_diagnosis;
     RecordPage& m_records;
     StaffLists& m_staff;

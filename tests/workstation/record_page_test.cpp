@@ -140,6 +140,19 @@ TEST_P(RecordPageTest, AFilingThatCannotBeStoredSaysWhyAndKeepsTheForm)
     EXPECT_EQ(w.viewerText("记录姓名编辑框"), u"甲"_s);
 }
 
+TEST_P(RecordPageTest, APictureThatCannotBeEncodedFailsTheFilingInsteadOfBeingDropped)
+{
+    Window w(GetParam());
+    // Wider than a JPEG can be: the encoder refuses it.
+    w.window.filing().setPictureSource([] { return QImage(70000, 1, QImage::Format_RGB32); });
+    w.form().nameEdit()->setText(u"李四"_s);
+    w.form().filingButton()->click();
+    EXPECT_EQ(w.form().filingIndicator(), u"记录失败！"_s);
+    EXPECT_TRUE(w.lastMessage().contains(u"报告图片"_s)) << w.lastMessage().toStdString();
+    EXPECT_EQ(w.session().treeModel().rowCount(), 0) << "nothing stored";
+    EXPECT_EQ(w.form().nameEdit()->text(), u"李四"_s);
+}
+
 TEST_P(RecordPageTest, ClickShowsKeyboardDoesNotCollapseShowsTheMonth)
 {
     Window w(GetParam());
