@@ -37,8 +37,10 @@ StoreLines StoreLines::read(const QString& path)
 {
     StoreLines doc;
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly)) {
+        doc.m_unopened = f.exists();
         return doc;
+    }
     QList<QByteArray> raws = f.readAll().split('\n');
     if (!raws.isEmpty() && raws.last().isEmpty())
         raws.removeLast(); // the line end of the last line

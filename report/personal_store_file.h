@@ -37,6 +37,9 @@ public:
     // An empty document when the file is missing or cannot be opened.
     static StoreLines read(const QString& path);
     QByteArray bytes() const;
+    // The file is there but could not be opened: the empty document stands
+    // for lines that were never read, and writing it would lose them.
+    bool unopened() const { return m_unopened; }
 
     int size() const { return int(m_lines.size()); }
     // Lines that are not text, or neither header, entry, comment nor blank.
@@ -69,6 +72,7 @@ public:
 
 private:
     QList<Line> m_lines;
+    bool m_unopened = false;
 };
 
 } // namespace report

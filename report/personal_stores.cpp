@@ -205,6 +205,12 @@ StoreOutcome PersonalStore::commit(const StoreLines& lines, StoreOutcome outcome
 {
     if (outcome.kind != StoreOutcome::Done)
         return outcome;
+    if (lines.unopened()) {
+        StoreOutcome failed;
+        failed.kind = StoreOutcome::WriteFailed;
+        failed.message = u"无法读取“"_s + fileName() + u"”（文件被占用或无权访问），文件保持原样，本次修改未保存。"_s;
+        return failed;
+    }
     if (!m_writer(m_path, lines.bytes())) {
         StoreOutcome failed;
         failed.kind = StoreOutcome::WriteFailed;

@@ -203,19 +203,15 @@ Description describeBowel(const RuleInput& in)
 
 Conclusion concludeBowel(const RuleInput& in)
 {
-    QStringList p;
-    if (has(in, u"肠套叠"_s))
-        p << u"腹部包块（肠套叠可能）"_s;
-    if (has(in, u"大肠癌"_s))
-        p << u"结肠壁不规则增厚（大肠Ca可能）"_s;
-    if (has(in, u"空肠梗阻"_s))
-        p << u"肠梗阻声像（空肠梗阻可能）"_s;
-    if (has(in, u"回肠梗阻"_s))
-        p << u"肠梗阻声像（回肠梗阻可能）"_s;
-    if (has(in, u"结肠梗阻"_s))
-        p << u"肠梗阻声像（结肠梗阻可能）"_s;
-    if (has(in, u"系膜淋巴结肿大"_s))
-        p << u"肠系膜淋巴结肿大"_s;
+    static const PhraseEntry entries[] = {
+        {u"肠套叠"_s, u"腹部包块（肠套叠可能）"_s},
+        {u"大肠癌"_s, u"结肠壁不规则增厚（大肠Ca可能）"_s},
+        {u"空肠梗阻"_s, u"肠梗阻声像（空肠梗阻可能）"_s},
+        {u"回肠梗阻"_s, u"肠梗阻声像（回肠梗阻可能）"_s},
+        {u"结肠梗阻"_s, u"肠梗阻声像（结肠梗阻可能）"_s},
+        {u"系膜淋巴结肿大"_s, u"肠系膜淋巴结肿大"_s},
+    };
+    const QStringList p = collectPhrases(in.picks, entries);
     return conclusionOf(
         withAdvice(joinPhrases(p, u"伴"_s), has(in, u"大肠癌"_s) ? u"建议肠镜进一步检查"_s : QString()));
 }

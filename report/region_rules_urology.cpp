@@ -61,28 +61,21 @@ Description describeBladder(const RuleInput& in)
 
 Conclusion concludeBladder(const RuleInput& in)
 {
+    static const PhraseEntry entries[] = {
+        {u"膀胱癌"_s, u"膀胱实性占位（膀胱Ca可能）"_s},
+        {u"腺性膀胱炎"_s, u"膀胱壁隆起性病变（腺性膀胱炎可能）"_s},
+        {u"膀胱血凝块"_s, u"膀胱内异常回声（膀胱血凝块可能）"_s},
+        {u"膀胱结石"_s, u"膀胱结石"_s},
+        {u"输尿管末端囊肿"_s, u"侧输尿管囊肿"_s},
+        {u"膀胱憩室"_s, u"膀胱憩室"_s},
+        {u"膀胱小梁形成"_s, u"膀胱小梁小房形成"_s},
+        {u"膀胱颈肥厚"_s, u"膀胱颈部增厚（膀胱颈肥厚可能）"_s},
+        {u"膀胱高度充盈"_s, u"膀胱高度充盈（尿潴留可能）"_s},
+    };
     // An empty bladder hides everything else: the impression gets the note.
     if (has(in, u"膀胱显示不清"_s))
         return {};
-    QStringList p;
-    if (has(in, u"膀胱癌"_s))
-        p << u"膀胱实性占位（膀胱Ca可能）"_s;
-    if (has(in, u"腺性膀胱炎"_s))
-        p << u"膀胱壁隆起性病变（腺性膀胱炎可能）"_s;
-    if (has(in, u"膀胱血凝块"_s))
-        p << u"膀胱内异常回声（膀胱血凝块可能）"_s;
-    if (has(in, u"膀胱结石"_s))
-        p << u"膀胱结石"_s;
-    if (has(in, u"输尿管末端囊肿"_s))
-        p << u"侧输尿管囊肿"_s;
-    if (has(in, u"膀胱憩室"_s))
-        p << u"膀胱憩室"_s;
-    if (has(in, u"膀胱小梁形成"_s))
-        p << u"膀胱小梁小房形成"_s;
-    if (has(in, u"膀胱颈肥厚"_s))
-        p << u"膀胱颈部增厚（膀胱颈肥厚可能）"_s;
-    if (has(in, u"膀胱高度充盈"_s))
-        p << u"膀胱高度充盈（尿潴留可能）"_s;
+    const QStringList p = collectPhrases(in.picks, entries);
     return conclusionOf(
         withAdvice(joinPhrases(p, u"伴"_s), has(in, u"膀胱癌"_s) ? u"建议膀胱镜进一步检查"_s : QString()));
 }
@@ -140,25 +133,19 @@ Description describeProstate(const RuleInput& in)
 
 Conclusion concludeProstate(const RuleInput& in)
 {
+    static const PhraseEntry entries[] = {
+        {u"前列腺增生"_s, u"前列腺增生"_s},
+        {u"急性前列腺炎"_s, u"前列腺回声减低（急性前列腺炎可能）"_s},
+        {u"慢性前列腺炎"_s, u"前列腺回声不均（慢性前列腺炎可能）"_s},
+        {u"前列腺癌"_s, u"前列腺实性占位（前列腺Ca可能）"_s},
+        {u"前列腺囊肿"_s, u"前列腺囊肿"_s},
+        {u"前列腺结石"_s, u"前列腺结石"_s},
+        {u"前列腺钙化灶"_s, u"前列腺钙化灶"_s},
+        {u"尿道前列腺部结石"_s, u"尿道前列腺部结石"_s},
+    };
     if (has(in, u"前列腺显示不清"_s))
         return {};
-    QStringList p;
-    if (has(in, u"前列腺增生"_s))
-        p << u"前列腺增生"_s;
-    if (has(in, u"急性前列腺炎"_s))
-        p << u"前列腺回声减低（急性前列腺炎可能）"_s;
-    if (has(in, u"慢性前列腺炎"_s))
-        p << u"前列腺回声不均（慢性前列腺炎可能）"_s;
-    if (has(in, u"前列腺癌"_s))
-        p << u"前列腺实性占位（前列腺Ca可能）"_s;
-    if (has(in, u"前列腺囊肿"_s))
-        p << u"前列腺囊肿"_s;
-    if (has(in, u"前列腺结石"_s))
-        p << u"前列腺结石"_s;
-    if (has(in, u"前列腺钙化灶"_s))
-        p << u"前列腺钙化灶"_s;
-    if (has(in, u"尿道前列腺部结石"_s))
-        p << u"尿道前列腺部结石"_s;
+    const QStringList p = collectPhrases(in.picks, entries);
     return conclusionOf(withAdvice(joinPhrases(p, u"伴"_s),
                                    has(in, u"前列腺癌"_s) ? u"建议结合PSA及前列腺穿刺活检进一步检查"_s : QString()));
 }

@@ -1,6 +1,7 @@
 // The personal template and note stores over their GBK text files: where
 // saves, renames, moves and deletes put the lines, what they refuse, and that
 // nothing of the file is lost on the way.
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -251,6 +252,19 @@ TEST_F(StoreFixture, AFailedWriteSaysSoAndKeepsTheFile)
     }
     EXPECT_EQ(readFile(templatePath), before);
     EXPECT_EQ(changed.count(), 0);
+}
+
+// A store that is there but cannot be opened reads as empty; writing that
+// empty reading back would replace every saved entry with the new one.
+TEST_F(StoreFixture, AStoreThatCannotBeOpenedIsNotWrittenOver)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"个人模板.txt"_s));
+    int writes = 0;
+    PersonalTemplateStore store(templatePath, [&](const QString&, const QByteArray&) { return ++writes > 0; });
+    const StoreOutcome o = store.save(u"肝脏"_s, u"正常"_s, u"新"_s, u"新"_s);
+    EXPECT_EQ(o.kind, StoreOutcome::WriteFailed);
+    EXPECT_TRUE(o.message.contains(u"个人模板.txt"_s));
+    EXPECT_EQ(writes, 0);
 }
 
 // --- renaming -----------------------------------------------------------------
