@@ -3,7 +3,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QResource>
 #include <QSaveFile>
 
@@ -23,11 +22,7 @@ QByteArray md5Hex(const QByteArray& bytes)
 QString helpFilePath(const WorkingFolders& folders)
 {
     const QString name = u"澄衡超声工作站使用帮助.rcc"_s;
-    // The working files folder sits beside the executable unless the
-    // executable's folder could not be written at start.
-    const bool besideExecutable =
-        QFileInfo(folders.accessoryFolder).absolutePath() == QFileInfo(folders.dataFolder).absoluteFilePath();
-    return QDir(besideExecutable ? folders.dataFolder : folders.accessoryFolder).filePath(name);
+    return QDir(folders.accessoryBesideExecutable() ? folders.dataFolder : folders.accessoryFolder).filePath(name);
 }
 
 QByteArray embeddedHelpFile(Layout layout)
