@@ -36,6 +36,11 @@ QString WorkingFolders::accessoryFile(const QString& name) const
     return QDir(accessoryFolder).filePath(name);
 }
 
+bool WorkingFolders::accessoryBesideExecutable() const
+{
+    return QFileInfo(accessoryFolder).absolutePath() == QFileInfo(dataFolder).absoluteFilePath();
+}
+
 WorkingFolders resolveWorkingFolders(const QString& executablePath, const QString& tempFolder,
                                      const QString& desktopFolder, const QString& userDataFolder,
                                      const Platform& platform)
@@ -58,12 +63,18 @@ void prepareWorkingFiles(const WorkingFolders& folders)
     QDir().mkpath(folders.accessoryFolder);
 
     const QDir data(folders.dataFolder);
+    // An accessory folder away from the executable means its folder cannot be
+    // written: the older files there cannot be taken away, and copying them
+    // over on every start would bring back stale settings and logo each time.
+    // They are then copied only while the accessory folder has none.
     if (QDir(folders.accessoryFolder) != data) {
         for (const char* name : {"set.dll", "个人模板.txt", "标志图片.bmp"}) {
             const QString from = data.filePath(QString::fromUtf8(name));
             if (!QFileInfo::exists(from))
                 continue;
             const QString to = folders.accessoryFile(QString::fromUtf8(name));
+            if (!folders.accessoryBesideExecutable() && QFileInfo::exists(to))
+                continue;
             // Remove the old file only once the copy is in place, so a failed
             // copy loses nothing.
             QFile::remove(to + u".moving"_s);

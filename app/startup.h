@@ -15,6 +15,9 @@ struct WorkingFolders {
 
     QString settingsPath() const;
     QString accessoryFile(const QString& name) const;
+    // False when the accessory folder moved to the user's application data
+    // because the executable's folder cannot be written.
+    bool accessoryBesideExecutable() const;
 };
 
 class Platform;
@@ -28,7 +31,9 @@ WorkingFolders resolveWorkingFolders(const QString& executablePath, const QStrin
 
 // Creates the accessory folder, moves the files older versions kept beside
 // the executable, writes missing default stores and removes leftovers. Every
-// failure is silent; the next step runs.
+// failure is silent; the next step runs. When the accessory folder is away
+// from the executable, an older file is only copied while the accessory
+// folder has none, so it never comes back over the user's newer one.
 void prepareWorkingFiles(const WorkingFolders& folders);
 
 // Deletes the scratch databases at shutdown (a missing file is no error).

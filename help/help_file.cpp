@@ -3,7 +3,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QResource>
 #include <QSaveFile>
 
@@ -23,11 +22,7 @@ QByteArray md5Hex(const QByteArray& bytes)
 QString helpFilePath(const WorkingFolders& folders)
 {
     const QString name = u"澄衡超声工作站使用帮助.rcc"_s;
-    // The working files folder sits beside the executable unless the
-    // executable's folder could not be written at start.
-    const bool besideExecutable =
-        QFileInfo(folders.accessoryFolder).absolutePath() == QFileInfo(folders.dataFolder).absoluteFilePath();
-    return QDir(besideExecutable ? folders.dataFolder : folders.accessoryFolder).filePath(name);
+    return QDir(folders.accessoryBesideExecutable() ? folders.dataFolder : folders.accessoryFolder).filePath(name);
 }
 
 QByteArray embeddedHelpFile(Layout layout)
@@ -55,7 +50,10 @@ HelpFile::~HelpFile()
 HelpFile::Check HelpFile::prepare()
 {
     const Check check = ensure();
-    registerPages();
+    // The registered pages are always the layout's own version, whatever the
+    // check found: one registration serves every later entry.
+    if (!isRegistered())
+        registerPages();
     return check;
 }
 
@@ -78,22 +76,15 @@ HelpFile::Check HelpFile::ensure() const
 bool HelpFile::registerPages()
 {
     unregisterPages();
-    // The file's bytes are read into memory and checked again rather than
-    // mapped: a file copied over in place while mapped could fault the
-    // program on the next page read.
-    const QByteArray own = embeddedHelpFile(m_layout);
-    QFile file(m_path);
-    QByteArray bytes = file.open(QIODevice::ReadOnly) && file.size() == own.size() ? file.readAll() : QByteArray();
-    if (md5Hex(bytes) != expectedHelpFileDigest(m_layout)) {
-        // The file could not be written or read back. The page is shown
-        // from the program's own copy all the same: a sonographer looking
-        // up a value mid-examination is better served by the page than by
-        // an empty view.
-        bytes = own;
-    }
-    if (bytes.isEmpty())
+    // The pages come from the program's own copy, read into memory rather
+    // than mapped from the file on disk: a file copied over in place while
+    // mapped could fault the program on the next page read, and a file that
+    // could not be written or read back must not leave a sonographer looking
+    // up a value mid-examination with an empty view. The file on disk, once
+    // checked, holds the same bytes.
+    m_pages = embeddedHelpFile(m_layout);
+    if (m_pages.isEmpty())
         return false;
-    m_pages = bytes;
     if (QResource::registerResource(reinterpret_cast<const uchar*>(m_pages.constData()), helpResourceRoot()))
         return true;
     m_pages.clear();

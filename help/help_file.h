@@ -43,16 +43,18 @@ public:
     const QString& path() const { return m_path; }
 
     // On entry to a help page: the file is checked and written again when
-    // needed (ensure), then its pages are registered (registerPages).
+    // needed (ensure); the pages are registered (registerPages) on the first
+    // entry only, as they are the layout's own version either way.
     Check prepare();
 
     // Compares the file with the layout's version and writes that version
     // (through a temporary file and a rename) when it is missing or differs.
     Check ensure() const;
 
-    // Makes the pages of the file readable under helpResourceRoot(),
-    // dropping an earlier registration first. When the file cannot be read
-    // back as the layout's version, the program's own copy is registered.
+    // Makes the layout's pages readable under helpResourceRoot(), dropping
+    // an earlier registration first. The program's own copy is registered:
+    // it is what the checked file holds, and it still serves when the file
+    // cannot be written.
     bool registerPages();
 
     // Whether pages have been registered since the program started.

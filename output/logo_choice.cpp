@@ -84,11 +84,8 @@ LogoChoice::LogoChoice(SettingsFile& settings, const QString& accessoryFolder, Q
     , m_accessoryFolder(accessoryFolder)
     , m_mode(modeFromText(settings.read(SettingKey::LogoMode)))
     , m_offsets(LogoOffsets::load(settings))
+    , m_picture(pictureOf(m_mode))
 {
-    if (m_mode == LogoMode::BuiltIn)
-        m_picture = builtInLogo();
-    else if (m_mode == LogoMode::Own)
-        m_picture = QImage(ownLogoPath());
 }
 
 int LogoChoice::offset(LogoOffset which) const
@@ -122,13 +119,17 @@ void LogoChoice::setMode(LogoMode mode)
 {
     m_mode = mode;
     m_settings.write(SettingKey::LogoMode, modeText(mode));
-    if (mode == LogoMode::BuiltIn)
-        m_picture = builtInLogo();
-    else if (mode == LogoMode::Own)
-        m_picture = QImage(ownLogoPath()); // recognised by content, not by the name's ".bmp"
-    else
-        m_picture = QImage();
+    m_picture = pictureOf(mode);
     Q_EMIT changed();
+}
+
+QImage LogoChoice::pictureOf(LogoMode mode) const
+{
+    if (mode == LogoMode::BuiltIn)
+        return builtInLogo();
+    if (mode == LogoMode::Own)
+        return QImage(ownLogoPath()); // recognised by content, not by the name's ".bmp"
+    return {};
 }
 
 void LogoChoice::useBuiltIn()

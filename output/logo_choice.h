@@ -61,6 +61,7 @@ Q_SIGNALS:
 
 private:
     void setMode(LogoMode mode);
+    QImage pictureOf(LogoMode mode) const;
 
     SettingsFile& m_settings;
     QString m_accessoryFolder;

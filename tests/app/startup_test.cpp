@@ -172,6 +172,22 @@ TEST_F(StartupTest, UnwritableProgramFolderUsesTheUserDataFolder)
     }
 }
 
+TEST_F(StartupTest, OlderFileBesideAnUnwritableProgramNeverComesBackOverNewerSettings)
+{
+    TestFolders::writeFile(QDir(folders.data()).filePath(u"set.dll"_s), "[set]\r\nztdx=12\r\n");
+    platform.unwritable = {QDir(folders.data()).absolutePath()};
+    const WorkingFolders working = start().folders;
+    const QString moved = working.accessoryFile(u"set.dll"_s);
+    EXPECT_EQ(SettingsFile(moved).readValue(u"set"_s, u"ztdx"_s), u"12"_s) << "first start: the older file is taken";
+
+    // The program folder really is read-only on such an install: the older
+    // file stays, and the user's later change must survive the next start.
+    TestFolders::writeFile(QDir(folders.data()).filePath(u"set.dll"_s), "[set]\r\nztdx=12\r\n");
+    ASSERT_TRUE(SettingsFile(moved).writeValue(u"set"_s, u"ztdx"_s, u"9"_s));
+    prepareWorkingFiles(working); // the next start
+    EXPECT_EQ(SettingsFile(moved).readValue(u"set"_s, u"ztdx"_s), u"9"_s);
+}
+
 TEST_F(StartupTest, WritabilityIsProbedByCreatingAFile)
 {
     const QString aFile = folders.root.filePath(u"不是文件夹"_s);

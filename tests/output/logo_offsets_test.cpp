@@ -6,7 +6,7 @@
 #include "app/gbk_text.h"
 #include "app/settings_file.h"
 #include "output/logo_offsets.h"
-#include "output/report_logo.h"
+#include "output/logo_choice.h"
 
 using namespace Qt::StringLiterals;
 
@@ -32,11 +32,15 @@ TEST(ReportLogo, ChosenByTheSettings)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"set.dll"_s);
+    const auto logo = [&] {
+        SettingsFile settings(path);
+        return output::LogoChoice(settings, dir.path()).picture();
+    };
     const auto logoFor = [&](const QString& mode) {
         SettingsFile(path).write(SettingKey::LogoMode, mode);
-        return loadReportLogo(SettingsFile(path), dir.path());
+        return logo();
     };
-    EXPECT_EQ(loadReportLogo(SettingsFile(path), dir.path()).size(), QSize(106, 106)) << "no setting: the built-in logo";
+    EXPECT_EQ(logo().size(), QSize(106, 106)) << "no setting: the built-in logo";
     EXPECT_TRUE(logoFor(u"不显"_s).isNull());
     EXPECT_TRUE(logoFor(u"自选"_s).isNull()) << "the chosen picture is missing";
     QImage own(20, 10, QImage::Format_RGB32);
