@@ -359,7 +359,7 @@ void ExamForm::replaceRemark(const QString& text)
 
 void ExamForm::chooseAddressTitle(int code)
 {
-    m_context.settings().write(SettingKey::AddressTitle, QString::number(code));
+    m_context.saveSetting(m_addressLabel, SettingKey::AddressTitle, QString::number(code));
     applyAddressTitle(addressCaption(QString::number(code)));
 }
 
