@@ -44,9 +44,9 @@ Result change(const QString& currentHash, const QString& oldTyped, const QString
 
 Result offer(const QString& typed, const QString& confirmTyped) { return newPassword(typed, confirmTyped); }
 
-void store(SettingsFile& settings, const QString& hash)
+bool store(SettingsFile& settings, const QString& hash)
 {
-    settings.write(SettingKey::LoginPassword, hash);
+    return settings.write(SettingKey::LoginPassword, hash);
 }
 
 } // namespace login_password

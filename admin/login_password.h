@@ -37,7 +37,8 @@ Result change(const QString& currentHash, const QString& oldTyped, const QString
 Result offer(const QString& typed, const QString& confirmTyped);
 
 // Makes hash the login password from now on (the settings file is read at
-// every login).
-void store(SettingsFile& settings, const QString& hash);
+// every login). False when the settings file could not be written: the old
+// password stays.
+bool store(SettingsFile& settings, const QString& hash);
 
 } // namespace login_password

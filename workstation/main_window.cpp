@@ -284,7 +284,7 @@ void MainWindow::toggleCompactOnly()
     if (++m_hintLabelDoubleClicks % 3 != 0)
         return;
     const bool forced = m_context.settings().read(SettingKey::CompactOnly) == compactOnlyValue();
-    m_context.settings().write(SettingKey::CompactOnly, forced ? QString() : compactOnlyValue());
+    m_context.saveSetting(this, SettingKey::CompactOnly, forced ? QString() : compactOnlyValue());
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)

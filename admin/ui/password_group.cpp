@@ -76,7 +76,10 @@ void PasswordGroup::changePassword()
     case login_password::Outcome::Changed:
         break;
     }
-    login_password::store(m_context.settings(), r.newHash);
+    if (!login_password::store(m_context.settings(), r.newHash)) {
+        dialogs::error(this, dialogs::errorTitle(), login_password::failedMessage());
+        return;
+    }
     dialogs::information(this, dialogs::noticeTitle(), login_password::changedMessage());
     m_old->clear();
     m_new->clear();

@@ -88,7 +88,10 @@ void PasswordOfferWindow::confirm()
     default:
         break;
     }
-    login_password::store(m_context.settings(), r.newHash);
+    if (!login_password::store(m_context.settings(), r.newHash)) {
+        dialogs::error(this, dialogs::errorTitle(), login_password::failedMessage());
+        return;
+    }
     Q_EMIT passwordSet(r.newPassword);
     accept();
 }

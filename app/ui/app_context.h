@@ -12,6 +12,7 @@
 #include "app/startup.h"
 
 class HintLine;
+class QWidget;
 
 class AppContext : public QObject {
     Q_OBJECT
@@ -20,6 +21,9 @@ public:
 
     const WorkingFolders& folders() const { return m_folders; }
     SettingsFile& settings() { return m_settings; }
+    // Writes one setting; when the settings file cannot be written the user
+    // is told (over parent) that the choice will not be kept. False then.
+    bool saveSetting(QWidget* parent, SettingKey key, const QString& text);
     Layout layout() const { return m_layout; }
 
     HintLine* hints() const { return m_hints; }

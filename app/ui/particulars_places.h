@@ -1,7 +1,7 @@
 #pragma once
-// Places of the patient's particulars inside their group, the same on the
-// examination form and in the record viewer, so a filed examination looks in
-// the viewer as it looked on the diagnosis page.
+// Places of the patient's particulars and the report texts inside their
+// group, the same on the examination form and in the record viewer, so a
+// filed examination looks in the viewer as it looked on the diagnosis page.
 
 #include "app/ui/layout.h"
 
@@ -20,5 +20,13 @@ inline const Placement kReferringLabel{{168, 46, 50, 22}, {196, 52, 50, 24}};
 inline const Placement kReferring{{220, 46, 100, 22}, {248, 52, 140, 24}};
 inline const Placement kExaminingLabel{{326, 46, 50, 22}, {404, 52, 50, 24}};
 inline const Placement kExamining{{378, 46, 108, 22}, {456, 52, 155, 24}};
+
+// The report texts below the diagnosis canvas (their titles' widths differ:
+// the form's 超声所见 title line also holds the template button).
+inline const Placement kFindings{{4, 286, 498, 120}, {6, 342, 616, 186}};
+inline const Placement kImpressionTitle{{4, 410, 200, 20}, {6, 532, 300, 22}};
+inline const Placement kImpression{{4, 430, 498, 80}, {6, 554, 616, 96}};
+inline const Placement kRemarkTitle{{4, 514, 200, 20}, {6, 654, 300, 22}};
+inline const Placement kRemark{{4, 534, 498, 52}, {6, 676, 616, 48}};
 
 } // namespace particulars_places

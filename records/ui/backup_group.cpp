@@ -37,6 +37,17 @@ const Placement kNote{{136, 92, 334, 52}, {160, 100, 428, 66}};
 
 QString flagOn() { return u"1"_s; }
 
+// Moves the dialog's bar (0..1000) as a copy goes on; false once the user
+// cancelled.
+auto progressSteps(QProgressDialog& progress)
+{
+    return [&progress](qint64 done, qint64 total) {
+        progress.setValue(total > 0 ? int(done * 1000 / total) : 0);
+        QCoreApplication::processEvents();
+        return !progress.wasCanceled();
+    };
+}
+
 } // namespace
 
 BackupGroup::BackupGroup(AppContext& context, records::RecordSession& session, QWidget* page)
@@ -80,9 +91,9 @@ BackupGroup::BackupGroup(AppContext& context, records::RecordSession& session, Q
     connect(m_now, &QPushButton::clicked, this, &BackupGroup::backUpNow);
     connect(m_restore, &QPushButton::clicked, this, &BackupGroup::restore);
     connect(m_atLogin, &QCheckBox::toggled, this,
-            [this](bool on) { m_context.settings().write(SettingKey::BackupAtLogin, on ? flagOn() : QString()); });
+            [this](bool on) { m_context.saveSetting(this, SettingKey::BackupAtLogin, on ? flagOn() : QString()); });
     connect(m_kept, &QSpinBox::valueChanged, this,
-            [this](int n) { m_context.settings().write(SettingKey::BackupsKept, QString::number(n)); });
+            [this](int n) { m_context.saveSetting(this, SettingKey::BackupsKept, QString::number(n)); });
 }
 
 QString BackupGroup::folder() const
@@ -103,7 +114,8 @@ void BackupGroup::chooseFolder()
             return;
         }
     }
-    m_context.settings().write(SettingKey::BackupFolder, chosen);
+    if (!m_context.saveSetting(this, SettingKey::BackupFolder, chosen))
+        return;
     m_folder->setText(QDir::toNativeSeparators(chosen));
 }
 
@@ -119,11 +131,7 @@ records::BackupResult BackupGroup::runBackup(bool quiet)
     progress.setAutoReset(false);
     const records::BackupResult result = records::backupDatabase(
         *m_session.file(), m_session.openDatabasePath(), folder(), Clock::current().now(),
-        [&](qint64 done, qint64 total) {
-            progress.setValue(total > 0 ? int(done * 1000 / total) : 0);
-            QCoreApplication::processEvents();
-            return !progress.wasCanceled();
-        });
+        progressSteps(progress));
     progress.close();
     setEnabled(true);
     m_running = false;
@@ -190,11 +198,7 @@ void BackupGroup::restore()
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(400);
     const records::BackupResult r =
-        records::restoreBackup(backup, targetPath, m_session.openDatabasePath(), [&](qint64 done, qint64 total) {
-            progress.setValue(total > 0 ? int(done * 1000 / total) : 0);
-            QCoreApplication::processEvents();
-            return !progress.wasCanceled();
-        });
+        records::restoreBackup(backup, targetPath, m_session.openDatabasePath(), progressSteps(progress));
     progress.close();
     setEnabled(true);
     m_running = false;
@@ -219,7 +223,7 @@ void BackupGroup::restore()
                        u"%1\n但打开它失败了，仍在使用原来的数据库。"_s.arg(r.message));
         return;
     }
-    m_context.settings().write(SettingKey::DatabasePath, r.path);
+    m_context.saveSetting(this, SettingKey::DatabasePath, r.path);
     dialogs::information(this, dialogs::doneTitle(), r.message + u"\n现在使用的就是恢复的数据库。"_s);
     Q_EMIT databaseReplaced(r.path);
 }

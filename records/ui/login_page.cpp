@@ -136,7 +136,7 @@ void LoginPage::newDatabase()
         return;
     m_session.close();
     m_loggedIn = false;
-    context().settings().write(SettingKey::DatabasePath, path);
+    context().saveSetting(this, SettingKey::DatabasePath, path);
     m_database->setText(path);
     if (!m_session.createDatabase(path)) {
         // Nothing was created (folder not writable, disk full): say so now
@@ -159,7 +159,7 @@ void LoginPage::chooseDatabase()
     const QString chosen = dialogs::openFileName(this, u"打开数据库"_s, documentsFolder(), login::databaseFilter());
     if (chosen.isEmpty())
         return;
-    context().settings().write(SettingKey::DatabasePath, chosen);
+    context().saveSetting(this, SettingKey::DatabasePath, chosen);
     m_database->setText(chosen);
 }
 

@@ -17,15 +17,10 @@ namespace {
 
 using namespace particulars_places;
 
-// The rest of the viewer inside its group; the particulars sit where the
-// examination form has them (app/ui/particulars_places.h).
+// The rest of the viewer inside its group; the particulars and the report
+// texts sit where the examination form has them (app/ui/particulars_places.h).
 const Placement kCanvas{{17, 74, 472, 184}, {18, 80, 592, 231}};
 const Placement kFindingsTitle{{4, 262, 200, 22}, {6, 316, 300, 24}};
-const Placement kFindings{{4, 286, 498, 120}, {6, 342, 616, 186}};
-const Placement kImpressionTitle{{4, 410, 200, 20}, {6, 532, 300, 22}};
-const Placement kImpression{{4, 430, 498, 80}, {6, 554, 616, 96}};
-const Placement kRemarkTitle{{4, 514, 200, 20}, {6, 654, 300, 22}};
-const Placement kRemark{{4, 534, 498, 52}, {6, 676, 616, 48}};
 
 const QString kAddressCaptions[] = {u"地址"_s, u"住院号"_s, u"门诊号"_s, u"床号"_s, u"部位"_s};
 

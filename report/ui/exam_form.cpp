@@ -32,11 +32,6 @@ using namespace particulars_places;
 // Places inside the form group.
 const Placement kFindingsTitle{{4, 262, 496, 22}, {6, 316, 616, 24}};
 const Placement kTemplateButton{{444, 262, 58, 22}, {576, 316, 50, 24}};
-const Placement kFindings{{4, 286, 498, 120}, {6, 342, 616, 186}};
-const Placement kImpressionTitle{{4, 410, 200, 20}, {6, 532, 300, 22}};
-const Placement kImpression{{4, 430, 498, 80}, {6, 554, 616, 96}};
-const Placement kRemarkTitle{{4, 514, 200, 20}, {6, 654, 300, 22}};
-const Placement kRemark{{4, 534, 498, 52}, {6, 676, 616, 48}};
 
 // The address row: its title is two or three characters wide, and the row
 // makes room for it. Compact: the department controls move; wide: the
@@ -364,7 +359,7 @@ void ExamForm::replaceRemark(const QString& text)
 
 void ExamForm::chooseAddressTitle(int code)
 {
-    m_context.settings().write(SettingKey::AddressTitle, QString::number(code));
+    m_context.saveSetting(m_addressLabel, SettingKey::AddressTitle, QString::number(code));
     applyAddressTitle(addressCaption(QString::number(code)));
 }
 

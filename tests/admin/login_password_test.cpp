@@ -72,3 +72,11 @@ TEST(LoginPassword, StoredOnlyAsItsHash)
     login_password::store(settings, QString());
     EXPECT_EQ(settings.read(SettingKey::LoginPassword), QString()) << "no password asked any more";
 }
+
+TEST(LoginPassword, StoreSaysWhenTheSettingsFileCannotBeWritten)
+{
+    QTemporaryDir dir;
+    SettingsFile settings(dir.filePath(u"missing/set.dll"_s));
+    EXPECT_FALSE(login_password::store(settings, hashPassword(u"secret77"_s)));
+    EXPECT_EQ(settings.read(SettingKey::LoginPassword), QString());
+}

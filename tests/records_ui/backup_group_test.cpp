@@ -5,8 +5,10 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSpinBox>
 
 #include "app/clock.h"
@@ -89,6 +91,23 @@ TEST_P(BackupGroupTest, BackupNowAsksForTheFolderOnceAndSaysWhere)
     EXPECT_TRUE(said[1].startsWith(u"操作成功|"_s)) << said[1].toStdString();
     EXPECT_TRUE(said[1].contains(QDir::toNativeSeparators(made[0])));
     EXPECT_EQ(s.context.settings().read(SettingKey::BackupFolder), s.backups);
+}
+
+TEST_P(BackupGroupTest, AFolderTheSettingsCannotKeepIsNotShownAsChosen)
+{
+    Settings s(GetParam());
+    // A folder in the settings file's place: no write to it succeeds.
+    const QString settingsPath = s.context.settings().path();
+    QFile::remove(settingsPath);
+    ASSERT_TRUE(QDir().mkpath(settingsPath));
+
+    dialogs::setNextFileName(s.backups);
+    s.group->chooseFolder();
+    const QStringList said = s.messages();
+    ASSERT_FALSE(said.isEmpty());
+    EXPECT_TRUE(said.last().startsWith(dialogs::errorTitle() + u"|"_s)) << said.last().toStdString();
+    EXPECT_TRUE(said.last().contains(u"设置没有保存"_s));
+    EXPECT_TRUE(s.page.findChild<QLineEdit*>()->text().isEmpty());
 }
 
 TEST_P(BackupGroupTest, DailyBackupAtLoginKeepsTheLastN)
