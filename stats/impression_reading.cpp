@@ -69,7 +69,8 @@ int ImpressionReader::addPhrase(const QString& text)
         }
     }
     const QString key = comparableText(shown);
-    if (key.isEmpty())
+    // A stage's normal sentence concluded alone is no finding.
+    if (key.isEmpty() || m_normalKeys.contains(key))
         return -1;
     const qsizetype known = m_phraseKeys.indexOf(key);
     if (known >= 0)
@@ -120,6 +121,11 @@ const ImpressionReader& ImpressionReader::catalog()
         r.addNormal(u"母体"_s);
 
         for (const OrganTemplate& organ : organTemplates()) {
+            // A region whose tick is itself the finding (the effusions) is
+            // concluded with its own name.
+            if (organ.diseases.isEmpty() && normalImpressionName(organ.number, NormalCase::Alone).isEmpty()
+                && normalImpressionSentence(organ.number, NormalCase::Alone).isEmpty())
+                r.addPhrase(organ.name);
             QStringList sides{ruleSideWordOf(organ.number)};
             // Both sides with one finding are written once with "双".
             if (!sides.first().isEmpty() && organ.twin != 0)
@@ -130,6 +136,8 @@ const ImpressionReader& ImpressionReader::catalog()
                         const Conclusion c = concludeRegion(organ.number, QString(d.code), side, colour);
                         if (c.produced)
                             r.addPhrase(c.phrase);
+                        // Fluid in the pouch stands on a line of its own.
+                        r.addPhrase(c.effusionLine);
                     }
                 }
             }

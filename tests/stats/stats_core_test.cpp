@@ -121,10 +121,12 @@ TEST(StatisticsTest, AggregationCases)
         EXPECT_EQ(s.total.count, c.total) << c.what;
         EXPECT_EQ(s.total.positive, c.positive) << c.what;
         EXPECT_EQ(s.previousTotal.count, c.previousTotal) << c.what;
-        if (!c.rows.isEmpty())
+        if (!c.rows.isEmpty()) {
             EXPECT_EQ(figures(s), c.rows) << c.what;
-        if (c.rowCount >= 0)
+        }
+        if (c.rowCount >= 0) {
             EXPECT_EQ(s.groups.size(), c.rowCount) << c.what;
+        }
         if (c.range.last == QDate(2024, 3, 31) && c.grouping == Grouping::Day && s.groups.size() == 31) {
             EXPECT_TRUE(s.groups.at(28).hasBefore) << "29 March beside the leap day";
             EXPECT_EQ(s.groups.at(28).before.count, 1);
@@ -210,7 +212,9 @@ TEST(ImpressionRuleTest, EveryRegionTickedWithoutDiseaseIsNormal)
 {
     const ImpressionReader& reader = ImpressionReader::catalog();
     for (int r = 1; r <= report::region::Count; ++r) {
-        if (r == report::region::Ovulation) // the follicle sentence is a result, not a catalog normal sentence
+        // The follicle sentence is a result, not a normal sentence; ticking
+        // an effusion region states the effusion.
+        if (r == report::region::Ovulation || r == report::region::PleuralEffusion || r == report::region::Ascites)
             continue;
         report::SelectionState s;
         s[r].ticked = true;
@@ -253,7 +257,7 @@ TEST(ImpressionRuleTest, EveryDiseaseIsPositiveAndCountedUnderItsCatalogPhrase)
             // The phrase as the catalog writes it stands in the text.
             bool inside = false;
             for (const QString& f : std::as_const(found))
-                inside = inside || c.phrase.contains(f);
+                inside = inside || c.phrase.contains(f) || c.effusionLine.contains(f);
             EXPECT_TRUE(inside) << organ.name.toStdString() << " " << d.name.toStdString() << ": "
                                 << text.toStdString() << " -> " << found.join(u" | "_s).toStdString();
             ++checked;
@@ -285,6 +289,9 @@ TEST(ImpressionRuleTest, PhrasesInJoinedAndFilledInTexts)
          {u"乳腺囊性增生，BI-RADS  类"_s}, false},
         {"the heart's normal name is not its phrase 心", u"心脏未见明显异常声像。"_s, {}, true},
         {"free text is positive without a phrase", u"肝内钙化灶。"_s, {}, false},
+        {"an effusion region ticked is its finding", stats_fixture::impressionOf({u"胸腔积液"_s}), {u"胸腔积液"_s}, false},
+        {"pouch fluid in early pregnancy stands on its own line",
+         stats_fixture::impressionOf({u"早孕=子宫直肠窝积液"_s}), {u"子宫直肠窝积液"_s}, false},
         {"a phrase repeated counts once", u"1、脂肪肝。\r\n2、脂肪肝。"_s, {u"脂肪肝"_s}, false},
     };
     for (const auto& c : cases) {
