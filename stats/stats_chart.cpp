@@ -104,8 +104,10 @@ void paintChart(QPainter& painter, const QRectF& area, const ChartData& chart, c
     double labelWidth = fm.horizontalAdvance(chart.valueAxis);
     for (double t : ticks)
         labelWidth = std::max(labelWidth, fm.horizontalAdvance(tickText(t)));
-    const QRectF plot(area.left() + labelWidth + line * 0.5, area.top() + line * 2.2,
-                      area.width() - labelWidth - line * 1.0, area.height() - line * 4.0);
+    // Below the title row and the axis title, with room for the top tick's
+    // text and the count above the tallest bar.
+    const QRectF plot(area.left() + labelWidth + line * 0.5, area.top() + line * 3.0,
+                      area.width() - labelWidth - line * 1.0, area.height() - line * 4.6);
     if (plot.width() <= 0 || plot.height() <= 0) {
         painter.restore();
         return;
@@ -114,7 +116,7 @@ void paintChart(QPainter& painter, const QRectF& area, const ChartData& chart, c
 
     // Value axis with its round ticks and grid lines.
     painter.setPen(Qt::black);
-    painter.drawText(QRectF(area.left(), area.top() + line * 1.1, labelWidth + line, line), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRectF(area.left(), area.top() + line * 1.2, labelWidth + line, line), Qt::AlignLeft | Qt::AlignVCenter,
                      chart.valueAxis);
     for (double t : ticks) {
         const double y = yOf(t);

@@ -192,6 +192,15 @@ QByteArray bareSql(stats::Grouping g)
         .toUtf8();
 }
 
+// The machine's load, printed before and after: figures of a busy machine
+// are read beside it.
+void sayLoad()
+{
+    QFile f(u"/proc/loadavg"_s);
+    if (f.open(QIODevice::ReadOnly))
+        say(u"load average: "_s + QString::fromLatin1(f.readAll()).section(u' ', 0, 2));
+}
+
 struct Period {
     QString name;
     stats::RangeKind kind;
@@ -254,6 +263,7 @@ int statsFigures(const QString& path)
         return 1;
     }
     say(u"%1 records; last examination %2"_s.arg(file->count()).arg(last.toString(Qt::ISODate)));
+    sayLoad();
     const stats::StatsQuery query(stats::Engine::SQLite, stats::recordFileSource(*file));
     const stats::ImpressionReader& reader = stats::ImpressionReader::catalog();
     for (int g = 0; g < groupings; ++g) {
@@ -283,6 +293,7 @@ int statsFigures(const QString& path)
                         .arg(s.previousTotal.count));
         }
     }
+    sayLoad();
     return 0;
 }
 

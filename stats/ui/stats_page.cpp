@@ -342,8 +342,8 @@ void StatsPage::showStatistics(const Statistics& s)
     m_hasStats = true;
     m_caption->setText(statisticsCaption(s));
     m_chart->setChart(chartOf(s));
-    fill(m_groups, groupTable(s), 0);
-    fill(m_phrases, phraseTable(s), 1);
+    fill(m_groups, stats::groupTable(s), 0);
+    fill(m_phrases, stats::phraseTable(s), 1);
     for (QPushButton* b : {m_print, m_pdf, m_excel})
         b->setEnabled(true);
     context().setHint(u"共%1例检查，阳性%2例（%3）；上期%4例。"_s.arg(s.total.count)
