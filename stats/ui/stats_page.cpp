@@ -109,7 +109,10 @@ void fill(QTableWidget* t, const QList<QStringList>& rows, int stretchColumn)
         }
     }
     t->resizeColumnsToContents();
-    t->horizontalHeader()->setSectionResizeMode(stretchColumn, QHeaderView::Stretch);
+    // The group table keeps every column whole (dates, names) and scrolls
+    // sideways when narrow; the phrase table gives the phrase the room.
+    if (stretchColumn >= 0)
+        t->horizontalHeader()->setSectionResizeMode(stretchColumn, QHeaderView::Stretch);
 }
 
 // While the counting runs no input reaches the window (it still paints), so
@@ -342,7 +345,7 @@ void StatsPage::showStatistics(const Statistics& s)
     m_hasStats = true;
     m_caption->setText(statisticsCaption(s));
     m_chart->setChart(chartOf(s));
-    fill(m_groups, stats::groupTable(s), 0);
+    fill(m_groups, stats::groupTable(s), -1);
     fill(m_phrases, stats::phraseTable(s), 1);
     for (QPushButton* b : {m_print, m_pdf, m_excel})
         b->setEnabled(true);
