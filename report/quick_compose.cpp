@@ -954,6 +954,9 @@ private:
         const QString side = r == region::RightAdnexa ? u"右附件"_s : u"左附件"_s;
         if (v.bothSides(r))
             phrase.replace(u"伴"_s + side, u"伴"_s);
+        // Polycystic change is the ovary's own.
+        if (phrase.startsWith(u"多囊样改变"_s))
+            return (r == region::RightAdnexa ? u"右侧卵巢"_s : u"左侧卵巢"_s) + phrase;
         return side + phrase;
     }
 

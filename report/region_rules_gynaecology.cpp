@@ -162,7 +162,6 @@ Description describeUterus(const RuleInput& in)
             replaceBody(u"子宫次全切除术后，宫颈残端大小mmXmm，形态规整，"_s);
         else
             replaceBody(u"子宫次全切除术后，宫颈残端大小mmXmm，形态规整，回声均匀，"_s);
-        cervix.replace(u"宫颈部见"_s, u"宫颈残端见"_s);
     }
     if (has(in, u"子宫全切术后"_s)) {
         replaceBody(u"子宫全切术后，盆腔内未见子宫回声，阴道残端未见明显异常回声，"_s);

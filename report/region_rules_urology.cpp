@@ -25,14 +25,8 @@ Description describeBladder(const RuleInput& in)
         filling = u"膀胱高度充盈，大小mmXmmXmm，容量约ml，"_s;
     if (has(in, u"膀胱小梁形成"_s))
         wall = u"壁增厚毛糙，厚mm，内壁凹凸不平呈小梁状，可见多个小房形成，"_s;
-    if (has(in, u"膀胱颈肥厚"_s)) {
+    if (has(in, u"膀胱颈肥厚"_s))
         neck = u"膀胱颈部壁增厚，厚mm，颈部抬高，"_s;
-        // Only the rest of a smooth wall is smooth.
-        if (wall == u"壁光滑连续，"_s) {
-            wall.clear();
-            neck += u"余壁光滑连续，"_s;
-        }
-    }
     if (has(in, u"膀胱结石"_s))
         lumen += u"腔内见一强回声团伴声影，大小mmXmm，随体位改变而移动，"_s;
     if (has(in, u"输尿管末端囊肿"_s))
@@ -61,6 +55,11 @@ Description describeBladder(const RuleInput& in)
     }
     if (lumen.isEmpty())
         lumen = u"腔内未见异常回声。"_s;
+    // Beside a thick neck only the rest of a smooth wall is smooth.
+    if (!neck.isEmpty() && wall == u"壁光滑连续，"_s) {
+        wall.clear();
+        neck += u"余壁光滑连续，"_s;
+    }
 
     return finish(filling + wall + neck + lumen, true);
 }
