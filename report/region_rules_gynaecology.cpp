@@ -24,7 +24,7 @@ QString uterineMalformation(const RuleInput& in)
 Description describeUterus(const RuleInput& in)
 {
     if (has(in, u"子宫附件显示不清"_s))
-        return notShown(u"膀胱不充盈，子宫及双附件图象模糊难辨，建议充盈膀胱后复查。"_s, {});
+        return notShown(u"膀胱不充盈，子宫及双附件图像模糊难辨，建议充盈膀胱后复查。"_s, {});
 
     // Slots: position, size, outline, walls, myometrial echo, myometrial
     // lesions, cavity line, endometrium, cavity contents, cervix, pouch.
@@ -181,7 +181,7 @@ Description describeUterus(const RuleInput& in)
 Conclusion concludeUterus(const RuleInput& in)
 {
     if (has(in, u"子宫附件显示不清"_s))
-        return conclusionOf(u"膀胱不充盈，子宫附件图象模糊难辨。"_s);
+        return conclusionOf(u"膀胱不充盈，子宫附件图像模糊难辨。"_s);
 
     QStringList p;
     // Which malformation it is needs a three-dimensional view.

@@ -650,6 +650,7 @@ TEST(SignedTexts, ReadAsCorrected)
         {"stiff pancreas", u"胰腺=慢性胰腺炎"_s, true, u"形态僵硬"_s, {}, {}, {}},
         {"enlarged kidney", u"右肾=急性肾衰竭"_s, true, u"肾明显增大"_s, {}, {}, {}},
         {"regurgitation", u"心脏=心脏疾病通用模板"_s, true, u"二尖瓣反流"_s, u"返流"_s, {}, {}},
+        {"picture", u"子宫=子宫附件显示不清"_s, true, u"图像模糊难辨"_s, {}, u"图像模糊难辨"_s, {}},
     };
     for (const auto& c : cases) {
         const SelectionState s = selectionOf(c.selection);

@@ -129,7 +129,7 @@ const DescribeCase kDescribeCases[] = {
     {"prostate not shown", region::Prostate, {u"前列腺显示不清"_s, u"前列腺癌"_s}, {}, kColour,
      u"因膀胱无尿，前列腺显示不清。"_s, {}, {}, {}, {}, 0},
     {"uterus not shown", region::Uterus, {u"子宫附件显示不清"_s, u"浆膜下肌瘤"_s}, {}, kColour,
-     u"膀胱不充盈，子宫及双附件图象模糊难辨，建议充盈膀胱后复查。"_s, {}, {}, {}, {}, 0},
+     u"膀胱不充盈，子宫及双附件图像模糊难辨，建议充盈膀胱后复查。"_s, {}, {}, {}, {}, 0},
     {"adnexa not shown", region::RightAdnexa, {u"显示不清"_s, u"巧克力囊肿"_s}, {}, kColour, u"附件显示不清。"_s,
      {}, {}, {}, {}, 0},
     // Seminal vesicles: a right part and a left part.
@@ -302,7 +302,7 @@ const ConcludeCase kConcludeCases[] = {
     {"pouch fluid is not joined", region::Uterus, {u"浆膜下肌瘤"_s, u"子宫直肠窝积液"_s}, {}, u"子宫浆膜下肌瘤。"_s, true,
      u"子宫直肠窝积液。"_s},
     {"uterus not shown clears the fluid line", region::Uterus, {u"子宫附件显示不清"_s, u"子宫直肠窝积液"_s}, {},
-     u"膀胱不充盈，子宫附件图象模糊难辨。"_s},
+     u"膀胱不充盈，子宫附件图像模糊难辨。"_s},
     {"infantile uterus replaces", region::Uterus, {u"肌壁间肌瘤"_s, u"宫内节育环"_s, u"幼稚子宫"_s}, {}, u"幼稚子宫。"_s},
     {"total hysterectomy replaces", region::Uterus, {u"子宫全切术后"_s, u"宫颈囊肿"_s, u"浆膜下肌瘤"_s}, {},
      u"子宫全切术后。"_s},
