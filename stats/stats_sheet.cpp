@@ -59,7 +59,8 @@ public:
 
     // A table with ruled rows; the first row is the header, repeated on
     // every new page. Returns false when the page ran out without pages.
-    bool table(const QList<QStringList>& rows, const QList<double>& widths)
+    // Columns up to textColumns - 1 hold text (left), the rest figures (right).
+    bool table(const QList<QStringList>& rows, const QList<double>& widths, int textColumns = 1)
     {
         const QFont font = sheetFont(9);
         const QFont bold = sheetFont(9, true);
@@ -76,7 +77,7 @@ public:
                 const double w = kWidth * widths.at(c) / total;
                 const QString text = c < cells.size() ? cells.at(c) : QString();
                 m_p.setPen(Qt::black);
-                const Qt::Alignment align = c == 0 || header ? Qt::AlignLeft : Qt::AlignRight;
+                const Qt::Alignment align = c < textColumns || header ? Qt::AlignLeft : Qt::AlignRight;
                 m_p.drawText(QRectF(x + 80, m_y, w - 160, rowHeight), align | Qt::AlignVCenter,
                              QFontMetricsF(m_p.font(), m_p.device()).elidedText(text, Qt::ElideRight, w - 160));
                 x += w;
@@ -138,7 +139,7 @@ void paintStatisticsSheet(QPainter& painter, const Statistics& s, QPagedPaintDev
     if (s.phrases.isEmpty())
         return;
     d.paragraph(u"常见诊断短语（按超声所见库短语计，每例检查每个短语计一次）"_s, sheetFont(10, true));
-    d.table(phraseTable(s), {0.6, 5.2, 0.9, 1.1, 1.0});
+    d.table(phraseTable(s), {0.6, 5.2, 0.9, 1.1, 1.0}, 2);
 }
 
 bool writeStatisticsPdf(const QString& path, const Statistics& s, QString* reason)
