@@ -1,0 +1,21 @@
+#include "dicom/dicom_codecs.h"
+
+#include <dcmtk/config/osconfig.h>
+
+#include <dcmtk/dcmjpeg/djdecode.h>
+#include <dcmtk/dcmjpeg/djencode.h>
+
+#include <mutex>
+
+namespace dicom {
+
+void registerCodecs()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        DJEncoderRegistration::registerCodecs();
+        DJDecoderRegistration::registerCodecs();
+    });
+}
+
+} // namespace dicom
