@@ -6,6 +6,7 @@
 #include <dcmtk/dcmdata/dcfilefo.h>
 #include <dcmtk/dcmdata/dcistrmb.h>
 #include <dcmtk/dcmdata/dcuid.h>
+#include <dcmtk/dcmdata/dcxfer.h>
 #include <dcmtk/dcmjpeg/djdecode.h>
 #include <dcmtk/dcmnet/assoc.h>
 #include <dcmtk/dcmnet/dimse.h>
@@ -399,19 +400,28 @@ Outcome storeObjects(const QString& ownAe, const Peer& peer, const QList<QByteAr
         ds->findAndGetOFString(DCM_SOPClassUID, sopClass);
         ds->findAndGetOFString(DCM_SOPInstanceUID, sopInstance);
         const E_TransferSyntax xfer = ds->getOriginalXfer();
+        // The accepted context for this class: JPEG as it is when the peer
+        // took it, otherwise uncompressed (a JPEG picture is decoded first).
         T_ASC_PresentationContextID pc = 0;
-        if (xfer == EXS_JPEGProcess1)
-            pc = ASC_findAcceptedPresentationContextID(a.get(), sopClass.c_str(), UID_JPEGProcess1TransferSyntax);
-        if (pc == 0) {
-            pc = ASC_findAcceptedPresentationContextID(a.get(), sopClass.c_str(), UID_LittleEndianExplicitTransferSyntax);
-            if (pc == 0)
-                pc = ASC_findAcceptedPresentationContextID(a.get(), sopClass.c_str(), UID_LittleEndianImplicitTransferSyntax);
-            // The peer refused JPEG: the picture goes uncompressed.
-            if (pc != 0 && xfer != EXS_LittleEndianExplicit && xfer != EXS_LittleEndianImplicit
+        T_ASC_PresentationContextID plain = 0;
+        for (T_ASC_PresentationContextID id = 1; id < 2 * contexts.size(); id += 2) {
+            T_ASC_PresentationContext info;
+            if (ASC_findAcceptedPresentationContext(a.params(), id, &info).bad()
+                || qstrcmp(info.abstractSyntax, sopClass.c_str()) != 0)
+                continue;
+            const E_TransferSyntax accepted = DcmXfer(info.acceptedTransferSyntax).getXfer();
+            if (accepted == xfer && xfer == EXS_JPEGProcess1)
+                pc = id;
+            else if ((accepted == EXS_LittleEndianExplicit || accepted == EXS_LittleEndianImplicit) && plain == 0)
+                plain = id;
+        }
+        if (pc == 0 && plain != 0) {
+            if (xfer != EXS_LittleEndianExplicit && xfer != EXS_LittleEndianImplicit
                 && ds->chooseRepresentation(EXS_LittleEndianExplicit, nullptr).bad()) {
                 out.append(Outcome{Outcome::Failed, u"图片无法解压后发送。"_s});
                 continue;
             }
+            pc = plain;
         }
         if (pc == 0) {
             out.append(Outcome{Outcome::NotAccepted, u"%1 不接受此类对象（%2）。"_s.arg(peerText(peer), QString::fromLatin1(sopClass.c_str()))});

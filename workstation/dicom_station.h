@@ -14,6 +14,7 @@
 
 #include "dicom/dicom_outbox.h"
 #include "dicom/dicom_settings.h"
+#include "dicom/ui/worklist_window.h"
 #include "dicom/worklist_entry.h"
 #include "output/report_values.h"
 
@@ -33,7 +34,6 @@ class ReportOutputControls;
 namespace dicom {
 class DicomSettingsGroup;
 class SendStatusStrip;
-class WorklistWindow;
 } // namespace dicom
 
 class DicomStation : public QObject {

@@ -117,7 +117,7 @@ QImage testPicture(int w, int h, int seed)
 
 class DicomTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { OFLog::configure(OFLogger::FATAL_LOG_LEVEL); }
+    static void SetUpTestSuite() { OFLog::configure(qEnvironmentVariableIsSet("DICOM_TEST_LOG") ? OFLogger::DEBUG_LOG_LEVEL : OFLogger::FATAL_LOG_LEVEL); }
 };
 
 } // namespace
@@ -160,8 +160,9 @@ TEST_F(DicomTest, WorklistCases)
             ids.append(e.patientId);
         ids.sort();
         EXPECT_EQ(ids, c.expectedIds);
-        if (c.kind == dicom::Outcome::Rejected)
+        if (c.kind == dicom::Outcome::Rejected) {
             EXPECT_TRUE(o.message.contains(u"NO_SUCH_AE"_s)) << o.message.toStdString();
+        }
     }
 
     // The GB18030 reply (no declaration, read in the assumed set) and the
@@ -301,7 +302,7 @@ TEST_F(OutboxTest, ExaminationArrivesAsPicturesAndPdfWithTheWorklistIdentifiers)
         if (!outbox->hasObjects(item))
             outbox->enqueue(examination());
         ASSERT_TRUE(waitFor([&] { return outbox->status(item).state == dicom::Outbox::State::Sent; }))
-            << dicom::Outbox::statusText(outbox->status(item)).toStdString();
+            << outbox->status(item).reason.toStdString();
         ASSERT_TRUE(waitFor([&] { return pacs.files().size() == 3; }));
         EXPECT_EQ(dicom::Outbox::statusText(outbox->status(item)), u"已发送"_s);
 
