@@ -14,7 +14,9 @@ void registerCodecs()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        DJEncoderRegistration::registerCodecs();
+        // The station names its objects itself: the encoder must keep the
+        // SOP Instance UID it was given.
+        DJEncoderRegistration::registerCodecs(ECC_lossyYCbCr, EUC_never);
         DJDecoderRegistration::registerCodecs();
     });
 }

@@ -41,7 +41,9 @@ public:
         QElapsedTimer t;
         t.start();
         const bool done = QApplication::notify(receiver, event);
-        longestNs = std::max(longestNs, t.nsecsElapsed());
+        // Events of the sending and query threads pass here too.
+        if (QThread::currentThread() == thread())
+            longestNs = std::max(longestNs, t.nsecsElapsed());
         return done;
     }
 };

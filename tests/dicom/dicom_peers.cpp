@@ -52,8 +52,8 @@ bool Peer::start(const QString& program, const QStringList& arguments, int port)
 {
     m_port = port ? port : freePort();
     m_process = std::make_unique<QProcess>();
-    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process->setStandardOutputFile(QProcess::nullDevice());
+    m_process->setStandardErrorFile(QProcess::nullDevice());
     m_process->start(program, arguments + QStringList{QString::number(m_port)});
     if (!m_process->waitForStarted(5000))
         return false;
@@ -89,7 +89,8 @@ bool WorklistPeer::addEntry(const QString& name, const QString& dump, const QByt
     f.write(QByteArray(encoder.encode(dump)));
     f.close();
     QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
     p.start(u"dump2dcm"_s, {u"-q"_s, dumpPath, QDir(m_dir.path()).filePath(m_ae + u"/"_s + name + u".wl"_s)});
     return p.waitForFinished(10000) && p.exitCode() == 0;
 }
