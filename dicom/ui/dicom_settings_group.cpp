@@ -91,13 +91,19 @@ DicomSettingsGroup::DicomSettingsGroup(AppContext& context, QWidget* page)
         m_replyCharset->addItem(c.caption, c.term);
     grid->addWidget(new QLabel(u"发送字符集"_s, this), 3, 0);
     grid->addWidget(m_sendCharset, 3, 1);
-    grid->addWidget(new QLabel(u"回复未声明时按"_s, this), 3, 2);
+    auto* replyLabel = new QLabel(u"回复字符集"_s, this);
+    replyLabel->setToolTip(u"工作列表的回复未声明字符集时，按此字符集读取姓名等文字。"_s);
+    m_replyCharset->setToolTip(replyLabel->toolTip());
+    grid->addWidget(replyLabel, 3, 2);
     grid->addWidget(m_replyCharset, 3, 3);
     m_result = new QLabel(this);
     m_result->setObjectName(u"DICOM测试结果"_s);
     m_result->setWordWrap(true);
     grid->addWidget(m_result, 4, 0, 1, 7);
-    grid->setColumnStretch(3, 1);
+    grid->setColumnStretch(1, 2);
+    grid->setColumnStretch(3, 3);
+    for (QComboBox* c : {m_sendCharset, m_replyCharset})
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
     m_loading = true;
     const Settings s = Settings::load(context.settings());
