@@ -319,6 +319,8 @@ TEST_F(OutboxTest, ExaminationArrivesAsPicturesAndPdfWithTheWorklistIdentifiers)
             EXPECT_EQ(s.accession, u"ACC1"_s);
             EXPECT_EQ(s.studyUid, u"1.2.3.1"_s);
             EXPECT_EQ(s.patientName, u"王^小明"_s);
+            // Named by the station (the JPEG encoder must not rename them).
+            EXPECT_TRUE(s.instanceUid.startsWith(u"2.25."_s)) << s.instanceUid.toStdString();
             if (s.sopClass == QLatin1StringView(UID_EncapsulatedPDFStorage)) {
                 // Byte for byte the PDF the station drew.
                 EXPECT_TRUE(s.document.startsWith("%PDF"));
