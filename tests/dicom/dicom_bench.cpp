@@ -134,6 +134,8 @@ int main(int argc, char** argv)
         waitFor([&] { return !window.querying(); });
         ours.push_back(t.nsecsElapsed() / 1e6);
         longestWorklist = std::max(longestWorklist, app.longestNs);
+        if (qEnvironmentVariableIsSet("DICOM_BENCH_EACH"))
+            out << u"  run %1: longest %2 ms\n"_s.arg(run).arg(app.longestNs / 1e6, 0, 'f', 1);
         theirs.push_back(runTool(u"findscu"_s, {u"-W"_s, u"-aet"_s, station, u"-aec"_s, ris.ae(), u"127.0.0.1"_s,
                                                 QString::number(ris.port()), scratch.filePath(u"q.dcm"_s)}));
     }
@@ -179,6 +181,8 @@ int main(int argc, char** argv)
         waitFor([&] { return outbox.status(item).state == dicom::Outbox::State::Sent; });
         send.push_back(t.nsecsElapsed() / 1e6);
         longestSend = std::max(longestSend, app.longestNs);
+        if (qEnvironmentVariableIsSet("DICOM_BENCH_EACH"))
+            out << u"  run %1: longest %2 ms\n"_s.arg(run).arg(app.longestNs / 1e6, 0, 'f', 1);
     }
     // The same three objects by storescu, as files.
     QList<QVariantList> rows;
