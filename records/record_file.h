@@ -209,6 +209,16 @@ public:
     // An index over fields, so that finds on them need no full scan.
     bool ensureIndex(const QStringList& fields);
 
+    // Tables other subsystems keep in the .edb beside the records (a sending
+    // queue, identifiers from another system), each keyed by a record's
+    // 项目编号. They never change the records' own tables or fields, so older
+    // programs read the file as before. The statements name only these
+    // tables; values are always bound. sideExec returns false on failure;
+    // sideQuery gives each row's columns as null, qlonglong, double, QString
+    // or QByteArray, and false when the statement failed.
+    bool sideExec(const QString& sql, const QVariantList& params = {});
+    bool sideQuery(const QString& sql, const QVariantList& params, QList<QVariantList>* rows) const;
+
     // Why the last failed write, new record, begin or commit failed.
     enum class Failure {
         None,

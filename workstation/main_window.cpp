@@ -45,6 +45,7 @@
 #include "report/ui/diagnosis_places.h"
 #include "report/ui/organ_selection.h"
 #include "stats/ui/stats_page.h"
+#include "workstation/dicom_station.h"
 #include "workstation/examination_filing.h"
 
 using namespace Qt::StringLiterals;
@@ -148,6 +149,15 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent, std::unique_ptr<Fra
     connect(m_loginPage, &LoginPage::loggedIn, backup, &BackupGroup::backUpAtLogin);
     // The picture filed with the examination is the composed diagnosis picture.
     m_filing->setPictureSource([this] { return m_compose->image(); });
+
+    // DICOM: the worklist fills the form, filing feeds the sending queue of
+    // the database logged in to.
+    m_dicom = new DicomStation(context, *m_recordSession, *m_reportOptions, this);
+    m_dicom->attach(*static_cast<DiagnosisPage*>(m_pageList.at(DiagnosisIndex)),
+                    *static_cast<RecordPage*>(m_pageList.at(RecordIndex)), *m_pageList.at(SettingsIndex), *m_compose,
+                    *m_diagnosisPrinting, *m_recordPrinting);
+    connect(m_loginPage, &LoginPage::loggedIn, m_dicom, &DicomStation::databaseOpened);
+    connect(m_filing, &ExaminationFiling::filed, m_dicom, &DicomStation::examinationFiled);
 
     // F4 grabs a frame from anywhere on the desktop where the platform
     // allows it, else inside the workstation's window (the hint says so).

@@ -22,6 +22,7 @@ class ComposeCanvas;
 class FrameGrabber;
 class GrabKey;
 struct CaptureServices;
+class DicomStation;
 class ExaminationFiling;
 class HelpFile;
 class HintLine;
@@ -66,6 +67,8 @@ public:
     StaffLists& staffLists() const { return *m_staffLists; }
     ReportOptions& reportOptions() const { return *m_reportOptions; }
     ExaminationFiling& filing() const { return *m_filing; }
+    // The worklist, the sending queue and their controls on the pages.
+    DicomStation& dicomStation() const { return *m_dicom; }
     // The personal template and note stores; filing and export call its
     // collapseTemplateTree().
     report::PersonalTemplates& personalTemplates() const { return *m_personalTemplates; }
@@ -130,6 +133,7 @@ private:
     HintLine* m_hintLine = nullptr;
     LoginPage* m_loginPage = nullptr;
     ExaminationFiling* m_filing = nullptr;
+    DicomStation* m_dicom = nullptr;
     QList<Page*> m_pageList;
     bool m_loggedIn = false; // a database was opened in this run
     int m_hintLabelDoubleClicks = 0;
