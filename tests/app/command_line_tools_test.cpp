@@ -66,8 +66,9 @@ TEST(CommandLineTools, AWrongCallIsRefusedWithTheUsageAndStatusTwo)
             EXPECT_EQ(r.exitCode, 2) << args.join(u' ').toStdString();
             EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
             EXPECT_TRUE(r.err.contains(u"用法："_s)) << r.err.toStdString();
-            if (!args.isEmpty())
+            if (!args.isEmpty()) {
                 EXPECT_TRUE(r.err.startsWith(QString::fromUtf8(t.name) + u"："_s)) << r.err.toStdString();
+            }
         }
     }
 }
