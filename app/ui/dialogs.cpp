@@ -42,8 +42,9 @@ void record(const QString& title, const QString& text)
     test().shown.append({title, text});
 }
 
-// The file dialog's size and date columns in the program's (Chinese)
-// locale: Qt writes them in the system's, which may be English ("13 Dec").
+// The file dialog's size, type and date columns in the program's (Chinese)
+// locale: Qt writes sizes and dates in the system's, which may be English
+// ("13 Dec"), and a folder's type in English.
 class LocalisedFileColumns : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
@@ -56,6 +57,9 @@ public:
         const QModelIndex source = mapToSource(index);
         if (index.column() == 1 && !files->isDir(source))
             return QLocale().formattedDataSize(files->size(source));
+        // Qt's Chinese texts lack the folder's type.
+        if (index.column() == 2 && files->isDir(source))
+            return u"文件夹"_s;
         if (index.column() == 3)
             return QLocale().toString(files->lastModified(source), u"yyyy/M/d H:mm"_s);
         return QIdentityProxyModel::data(index, role);
