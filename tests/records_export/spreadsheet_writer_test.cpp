@@ -206,8 +206,9 @@ TEST_P(SpreadsheetWriter, RowsAndDateColumnLeaveRoomForASubstituteFace)
             continue; // the reader sizes the row to its text
         EXPECT_GE(height, (r == 0 ? 1 : lines) * SubstituteLine) << "row " << r;
     }
-    if (GetParam() == SpreadsheetFormat::Xlsx)
+    if (GetParam() == SpreadsheetFormat::Xlsx) {
         EXPECT_EQ(back.rowHeights, (QList<double>{0, 0})) << "an .xlsx leaves the row heights to the reader";
+    }
 }
 
 TEST_P(SpreadsheetWriter, LargestXlsSheetReadsBack)
