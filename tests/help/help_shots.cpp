@@ -79,7 +79,10 @@ void shoot(Layout layout, const QString& out)
         window.findChild<QPushButton*>(controlName(layout, b))->click();
     save(u"diagnosis"_s);
     page->form().filingButton()->click();
-    QTest::qWaitFor([&] { return !window.filing().isFiling(); }, 10000);
+    // The report picture is encoded off the window thread: the record page
+    // shows the new record once the filing has ended.
+    if (!QTest::qWaitFor([&] { return !window.filing().isFiling(); }, 10000))
+        qWarning("the filing did not end");
 
     window.pages()->setCurrentIndex(MainWindow::RecordIndex);
     save(u"record"_s);
