@@ -72,6 +72,16 @@ struct Window {
         e.sex = sex;
         ASSERT_TRUE(session().fileExamination(e).ok());
     }
+    // The filing button's click, waited for: the report picture is encoded
+    // off the window's thread.
+    void clickFiling()
+    {
+        bool ended = false;
+        const auto c = QObject::connect(&window.filing(), &ExaminationFiling::finished, &window, [&] { ended = true; });
+        form().filingButton()->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, 10000));
+        QObject::disconnect(c);
+    }
     QString lastMessage() const
     {
         const auto& shown = dialogs::shown();
@@ -97,7 +107,7 @@ TEST_P(RecordPageTest, FilingShowsTheRecordAndLearnsTheStaff)
         return picture;
     });
 
-    form.filingButton()->click();
+    w.clickFiling();
     EXPECT_EQ(form.filingIndicator(), u"记录成功！"_s);
     EXPECT_EQ(w.page().currentItem(), 2) << "year 0, month 1, examination 2";
     EXPECT_EQ(w.session().treeModel().caption(2), u"7—张三"_s);
@@ -113,7 +123,7 @@ TEST_P(RecordPageTest, FilingShowsTheRecordAndLearnsTheStaff)
     // under the same month.
     QTest::mouseClick(form.filingButton(), Qt::RightButton);
     EXPECT_EQ(form.filingIndicator(), u"记录备案"_s);
-    form.filingButton()->click();
+    w.clickFiling();
     EXPECT_EQ(w.page().currentItem(), 3);
     EXPECT_EQ(w.session().treeModel().parentOf(3), 1);
     EXPECT_EQ(w.page().shownRecord(), 4);
@@ -129,7 +139,7 @@ TEST_P(RecordPageTest, AFilingThatCannotBeStoredSaysWhyAndKeepsTheForm)
     w.form().nameEdit()->setText(u"李四"_s);
     w.session().close(); // the database closed under the page
 
-    w.form().filingButton()->click();
+    w.clickFiling();
     EXPECT_EQ(w.form().filingIndicator(), u"记录失败！"_s);
     const QString message = w.lastMessage();
     EXPECT_TRUE(message.startsWith(u"错误|"_s)) << message.toStdString();
@@ -146,7 +156,7 @@ TEST_P(RecordPageTest, APictureThatCannotBeEncodedFailsTheFilingInsteadOfBeingDr
     // Wider than a JPEG can be: the encoder refuses it.
     w.window.filing().setPictureSource([] { return QImage(70000, 1, QImage::Format_RGB32); });
     w.form().nameEdit()->setText(u"李四"_s);
-    w.form().filingButton()->click();
+    w.clickFiling();
     EXPECT_EQ(w.form().filingIndicator(), u"记录失败！"_s);
     EXPECT_TRUE(w.lastMessage().contains(u"报告图片"_s)) << w.lastMessage().toStdString();
     EXPECT_EQ(w.session().treeModel().rowCount(), 0) << "nothing stored";
