@@ -264,7 +264,7 @@ std::unique_ptr<RecordFile> RecordFile::open(const QString& edbPath, Sharing sha
         if (!ok1 || !ok2 || QFileInfo(file).size() < pages * pageSize)
             return fail();
     }
-    if (!f->reloadIds())
+    if (!f->recount())
         return fail();
     if (!rawExec(db, u"COMMIT"_s))
         return fail();
@@ -285,7 +285,7 @@ std::unique_ptr<RecordFile> RecordFile::open(const QString& edbPath, Sharing sha
             return nullptr;
         }
     }
-    f->m_pos = 1;
+    f->goFirst();
     return f;
 }
 
