@@ -66,6 +66,7 @@ const SettingKeyInfo& settingKeyInfo(SettingKey key)
     case SettingKey::BackupFolder: { static const SettingKeyInfo info{"sjk", "bfwjj", ""}; return info; }
     case SettingKey::BackupAtLogin: { static const SettingKeyInfo info{"sjk", "dlzdbf", ""}; return info; }
     case SettingKey::BackupsKept: { static const SettingKeyInfo info{"sjk", "bfbl", "7"}; return info; }
+    case SettingKey::DiskSpaceWarnedOn: { static const SettingKeyInfo info{"sjk", "cpkjtx", ""}; return info; }
     }
     // Only a number cast into the enumeration gets here: reading or writing
     // some other key in its place would damage the settings file.

@@ -32,6 +32,7 @@ enum class SettingKey {
     BackupFolder,           // sjk/bfwjj: where backups of the record database go
     BackupAtLogin,          // sjk/dlzdbf: one backup a day at login (flag)
     BackupsKept,            // sjk/bfbl: how many backups the daily backup keeps
+    DiskSpaceWarnedOn,      // sjk/cpkjtx: the day the short disk space was last told (yyyy-MM-dd)
 };
 
 struct SettingKeyInfo {

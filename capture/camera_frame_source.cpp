@@ -63,15 +63,25 @@ QImage videoFrameToImage(const QVideoFrame& source)
     return frame.toImage();
 }
 
-CameraFrameSource::CameraFrameSource(QObject* parent)
-    : FrameSource(parent)
-    , m_devices(new QMediaDevices(this))
-    , m_session(new QMediaCaptureSession(this))
-    , m_sink(new QVideoSink(this))
+CameraFrameSource::CameraFrameSource(QObject* parent) : FrameSource(parent) {}
+
+void CameraFrameSource::ensureBackend() const
 {
+    if (m_sink)
+        return;
+    auto* self = const_cast<CameraFrameSource*>(this);
+    m_devices = new QMediaDevices(self);
+    m_session = new QMediaCaptureSession(self);
+    m_sink = new QVideoSink(self);
     m_session->setVideoSink(m_sink);
-    connect(m_sink, &QVideoSink::videoFrameChanged, this, &CameraFrameSource::onFrame);
-    connect(m_devices, &QMediaDevices::videoInputsChanged, this, &CameraFrameSource::onInputsChanged);
+    connect(m_sink, &QVideoSink::videoFrameChanged, self, &CameraFrameSource::onFrame);
+    connect(m_devices, &QMediaDevices::videoInputsChanged, self, &CameraFrameSource::onInputsChanged);
+}
+
+QVideoSink* CameraFrameSource::videoSink() const
+{
+    ensureBackend();
+    return m_sink;
 }
 
 CameraFrameSource::~CameraFrameSource()
@@ -82,6 +92,7 @@ CameraFrameSource::~CameraFrameSource()
 
 QList<VideoInput> CameraFrameSource::inputs() const
 {
+    ensureBackend();
     QList<VideoInput> list;
     for (const QCameraDevice& d : QMediaDevices::videoInputs())
         list.append({d.id(), d.description()});
@@ -90,6 +101,7 @@ QList<VideoInput> CameraFrameSource::inputs() const
 
 QList<VideoFormat> CameraFrameSource::formats() const
 {
+    ensureBackend();
     QList<VideoFormat> list;
     const QCameraDevice device = chosenDevice(input());
     for (const QCameraFormat& f : device.videoFormats())
@@ -108,6 +120,7 @@ QImage CameraFrameSource::latestFrame() const
 
 void CameraFrameSource::startSource()
 {
+    ensureBackend();
     const QCameraDevice device = chosenDevice(input());
     if (device.isNull()) {
         reportFailure(u"没有找到视频设备"_s);

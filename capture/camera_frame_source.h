@@ -29,7 +29,7 @@ public:
     QImage latestFrame() const override;
 
     // The sink the frames go through; a preview may show it directly.
-    QVideoSink* videoSink() const { return m_sink; }
+    QVideoSink* videoSink() const;
 
 protected:
     void startSource() override;
@@ -39,9 +39,12 @@ private:
     void onFrame(const QVideoFrame& frame);
     void onInputsChanged();
 
-    QMediaDevices* m_devices;
-    QMediaCaptureSession* m_session;
-    QVideoSink* m_sink;
+    // The media backend's objects, made at the first question about devices
+    // or the first start (making them loads the backend and scans devices).
+    void ensureBackend() const;
+    mutable QMediaDevices* m_devices = nullptr;
+    mutable QMediaCaptureSession* m_session = nullptr;
+    mutable QVideoSink* m_sink = nullptr;
     QCamera* m_camera = nullptr;
     QByteArray m_activeId;
     QVideoFrame m_lastFrame;
