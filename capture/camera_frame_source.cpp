@@ -31,39 +31,9 @@ VideoFormat toVideoFormat(const QCameraFormat& f)
     return v;
 }
 
-QImage::Format directImageFormat(QVideoFrameFormat::PixelFormat f)
-{
-    if (QSysInfo::ByteOrder != QSysInfo::LittleEndian)
-        return QImage::Format_Invalid;
-    switch (f) {
-    case QVideoFrameFormat::Format_BGRA8888: return QImage::Format_ARGB32;
-    case QVideoFrameFormat::Format_BGRX8888: return QImage::Format_RGB32;
-    case QVideoFrameFormat::Format_RGBA8888: return QImage::Format_RGBA8888;
-    case QVideoFrameFormat::Format_RGBX8888: return QImage::Format_RGBX8888;
-    default: return QImage::Format_Invalid;
-    }
-}
-
 } // namespace
 
-QImage videoFrameToImage(const QVideoFrame& source)
-{
-    QVideoFrame frame = source;
-    if (!frame.isValid())
-        return {};
-    const QImage::Format direct = directImageFormat(frame.pixelFormat());
-    if (direct != QImage::Format_Invalid
-        && frame.surfaceFormat().scanLineDirection() == QVideoFrameFormat::TopToBottom && !frame.mirrored()
-        && frame.rotationAngle() == QVideoFrame::Rotation0 && frame.map(QVideoFrame::ReadOnly)) {
-        const QImage image = QImage(frame.bits(0), frame.width(), frame.height(), frame.bytesPerLine(0), direct).copy();
-        frame.unmap();
-        if (!image.isNull())
-            return image;
-    }
-    return frame.toImage();
-}
-
-CameraFrameSource::CameraFrameSource(QObject* parent) : FrameSource(parent) {}
+CameraFrameSource::CameraFrameSource(QObject* parent) : VideoFrameSource(parent) {}
 
 void CameraFrameSource::ensureBackend() const
 {
@@ -107,15 +77,6 @@ QList<VideoFormat> CameraFrameSource::formats() const
     for (const QCameraFormat& f : device.videoFormats())
         list.append(toVideoFormat(f));
     return list;
-}
-
-QImage CameraFrameSource::latestFrame() const
-{
-    if (!m_convertedValid) {
-        m_converted = videoFrameToImage(m_lastFrame);
-        m_convertedValid = true;
-    }
-    return m_converted;
 }
 
 void CameraFrameSource::startSource()
@@ -165,9 +126,7 @@ void CameraFrameSource::onFrame(const QVideoFrame& frame)
 {
     if (!m_camera || !frame.isValid())
         return;
-    m_lastFrame = frame;
-    m_convertedValid = false;
-    frameDelivered(frame.size());
+    receiveFrame(frame);
 }
 
 void CameraFrameSource::onInputsChanged()
