@@ -58,13 +58,17 @@ bool RecordFile::recount()
 {
     m_ids.clear();
     m_idsRead = false;
-    Query q(statement(u"SELECT COUNT(*), MAX(id) FROM records"_s));
+    // Two questions: each alone is answered without a pass over the rows.
+    Query q(statement(u"SELECT COUNT(*) FROM records"_s));
     if (!q || q.step() != SQLITE_ROW)
         return false;
     m_count = int(q.int64(0));
+    Query last(statement(u"SELECT MAX(id) FROM records"_s));
+    if (!last || last.step() != SQLITE_ROW)
+        return false;
     // Row ids 1..count (a file never thinned by a deletion): the record
     // number is the row id, and the row order need never be read.
-    m_dense = sqlite3_column_type(q.get(), 1) == SQLITE_NULL || q.int64(1) == m_count;
+    m_dense = sqlite3_column_type(last.get(), 0) == SQLITE_NULL || last.int64(0) == m_count;
     return true;
 }
 

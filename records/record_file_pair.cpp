@@ -266,7 +266,10 @@ std::unique_ptr<RecordFile> RecordFile::open(const QString& edbPath, Sharing sha
     }
     if (!f->recount())
         return fail();
-    if (!rawExec(db, u"COMMIT"_s))
+    // Nothing was written: ending the transaction by a rollback spares the
+    // two-file commit (a super-journal and three syncs). The exclusive
+    // locking mode keeps the locks taken.
+    if (!rawExec(db, u"ROLLBACK"_s))
         return fail();
     if (exclusive)
         removeOrphanSuperJournals(edbPath);
