@@ -47,7 +47,18 @@ int RecordFile::firstMatch(const Condition& condition, int from) const
     return id < 0 ? 0 : numberOf(id);
 }
 
-bool RecordFile::exists(const Condition& condition) const { return firstMatchId(condition, 0) >= 0; }
+bool RecordFile::exists(const Condition& condition) const
+{
+    Compiled c;
+    if (!compile(condition, c))
+        return false;
+    // Any record will do: no order, so an index answers at its first entry.
+    Query q(statement(u"SELECT 1 FROM %1 WHERE %2 LIMIT 1"_s.arg(fromClause(c.tables), c.sql)));
+    if (!q)
+        return false;
+    q.bindAll(c.params);
+    return q.step() == SQLITE_ROW;
+}
 
 QVariantList RecordFile::readFirst(const QStringList& fields, const Condition& condition) const
 {
