@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeView>
 
 #include "app/ui/app_context.h"
@@ -125,14 +126,9 @@ RecordSearchPanel::RecordSearchPanel(AppContext& context, records::RecordSession
     QHeaderView* header = m_list->header();
     header->setStretchLastSection(false);
     header->setSectionsMovable(false);
-    const QFontMetrics fm = m_list->fontMetrics();
-    const int pad = 14;
     header->setSectionResizeMode(QHeaderView::Fixed);
     header->setSectionResizeMode(SearchHitModel::PathColumn, QHeaderView::Stretch);
-    header->resizeSection(SearchHitModel::NameColumn,
-                          SearchHitModel::decorationSize().width() + fm.horizontalAdvance(u"欧阳某某"_s) + pad);
-    header->resizeSection(SearchHitModel::SexColumn, fm.horizontalAdvance(u"性别"_s) + pad);
-    header->resizeSection(SearchHitModel::CountColumn, fm.horizontalAdvance(u"000000"_s) + pad);
+    fitColumns();
     m_count = new QLabel(this);
     m_count->setObjectName(controlName(l, "搜索结果计数标签"));
     m_count->setGeometry(p.list.x() + 2, p.list.bottom() - countHeight + 2, p.list.width() - 4, countHeight - 2);
@@ -255,8 +251,29 @@ void RecordSearchPanel::addHits(const QList<records::SearchHit>& hits)
 {
     if (hits.isEmpty())
         return;
+    const int before = m_hits->hitCount();
     m_hits->add(hits);
+    if (QString::number(before).size() != QString::number(m_hits->hitCount()).size())
+        fitColumns(); // the count column keeps room for the longest number
     m_count->setText(u"已找到 %1 条…"_s.arg(m_hits->hitCount()));
+}
+
+void RecordSearchPanel::fitColumns()
+{
+    // Name, sex and count keep their room within the list's width; the path
+    // takes what is left (at least as much as the name).
+    QHeaderView* header = m_list->header();
+    const QFontMetrics fm = m_list->fontMetrics();
+    const int pad = 12;
+    const QString digits(QString::number(std::max(m_hits->hitCount(), 99)).size(), u'0');
+    const int count = std::max(fm.horizontalAdvance(u"计数"_s), fm.horizontalAdvance(digits)) + pad;
+    const int sex = fm.horizontalAdvance(u"性别"_s) + pad;
+    const int room = m_list->width() - 2 * m_list->frameWidth() - m_list->verticalScrollBar()->sizeHint().width();
+    const int name = std::min(SearchHitModel::decorationSize().width() + fm.horizontalAdvance(u"欧阳某某"_s) + pad,
+                              std::max(SearchHitModel::decorationSize().width() + pad, (room - count - sex) / 2));
+    header->resizeSection(SearchHitModel::NameColumn, name);
+    header->resizeSection(SearchHitModel::SexColumn, sex);
+    header->resizeSection(SearchHitModel::CountColumn, count);
 }
 
 void RecordSearchPanel::finish()

@@ -68,6 +68,7 @@ private:
     void clearButtonClicked();
     void cycleScope(bool up);
     void addHits(const QList<records::SearchHit>& hits);
+    void fitColumns();
     QString scopeWords() const;
 
     records::RecordSession& m_session;

@@ -362,8 +362,9 @@ TEST_P(LoginPageTest, ShortDiskSpaceIsToldOnceADay)
         EXPECT_TRUE(run.loggedIn());
         const QStringList messages = run.messages();
         ASSERT_EQ(messages.size(), told[day]);
-        if (told[day] == 1)
+        if (told[day] == 1) {
             EXPECT_TRUE(messages.front().contains(u"剩余空间"_s)) << messages.front().toStdString();
+        }
     }
     Clock::setCurrent(nullptr);
 }
