@@ -261,16 +261,19 @@ void RecordSearchPanel::addHits(const QList<records::SearchHit>& hits)
 void RecordSearchPanel::fitColumns()
 {
     // Name, sex and count keep their room within the list's width; the path
-    // takes what is left (at least as much as the name).
+    // takes what is left, losing its beginning first.
     QHeaderView* header = m_list->header();
     const QFontMetrics fm = m_list->fontMetrics();
-    const int pad = 12;
+    const int pad = 10;
     const QString digits(QString::number(std::max(m_hits->hitCount(), 99)).size(), u'0');
     const int count = std::max(fm.horizontalAdvance(u"计数"_s), fm.horizontalAdvance(digits)) + pad;
     const int sex = fm.horizontalAdvance(u"性别"_s) + pad;
     const int room = m_list->width() - 2 * m_list->frameWidth() - m_list->verticalScrollBar()->sizeHint().width();
-    const int name = std::min(SearchHitModel::decorationSize().width() + fm.horizontalAdvance(u"欧阳某某"_s) + pad,
-                              std::max(SearchHitModel::decorationSize().width() + pad, (room - count - sex) / 2));
+    // A name of three characters always shows; of four when the path keeps
+    // as much room.
+    const int icons = SearchHitModel::decorationSize().width();
+    const int name = std::min(icons + fm.horizontalAdvance(u"欧阳某某"_s) + pad,
+                              std::max(icons + fm.horizontalAdvance(u"某某某"_s) + pad, (room - count - sex) / 2));
     header->resizeSection(SearchHitModel::NameColumn, name);
     header->resizeSection(SearchHitModel::SexColumn, sex);
     header->resizeSection(SearchHitModel::CountColumn, count);
