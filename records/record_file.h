@@ -139,6 +139,21 @@ public:
     // outside 1..count.
     QVariant readAt(int number, const QString& field) const;
 
+    // A read-only statement of the caller's, for answers SQL gives whole
+    // (examinations counted by doctor and month, say). Each field is written
+    // as {name} and becomes its column; {from} becomes the record table
+    // joined with the data file's tables the statement's fields need. The
+    // values are bound in order. Each result row goes to visit as plain
+    // values (integer as qlonglong, real, text, or null); visit returns false
+    // to stop. False when a field is unknown, the statement would change
+    // anything, or SQLite fails (stopping is no failure).
+    //
+    // The statement is prepared for this call alone and the current record
+    // is not touched, so it may run on another thread while this
+    // connection's own thread leaves the connection alone.
+    using ValueRowVisitor = std::function<bool(const QVariantList& row)>;
+    bool select(const QString& statement, const QVariantList& values, const ValueRowVisitor& visit) const;
+
     // Adds `by` to an integer field of every record satisfying the condition
     // (renumbering after a block of records was removed).
     bool increase(const QString& field, int by, const Condition& condition);

@@ -44,6 +44,7 @@
 #include "report/ui/diagnosis_page.h"
 #include "report/ui/diagnosis_places.h"
 #include "report/ui/organ_selection.h"
+#include "stats/ui/stats_page.h"
 #include "workstation/examination_filing.h"
 
 using namespace Qt::StringLiterals;
@@ -114,10 +115,11 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent, std::unique_ptr<Fra
     m_pageList = {m_loginPage,
                   new DiagnosisPage(context, *m_staffLists, *m_reportOptions, *m_capture, m_pages),
                   new RecordPage(context, *m_recordSession, *m_staffLists, m_pages),
+                  new stats::StatsPage(context, *m_recordSession, *m_staffLists, m_pages),
                   new SettingsPage(context, *m_staffLists, *m_reportOptions, m_pages),
                   new KnowledgePage(context, *m_helpFile, m_pages),
                   new HelpPage(context, *m_helpFile, m_pages)};
-    const char* const captions[] = {"登录", "诊断", "记录", "设置", "知识", "帮助"};
+    const char* const captions[] = {"登录", "诊断", "记录", "统计", "设置", "知识", "帮助"};
     for (int i = 0; i < m_pageList.size(); ++i)
         m_pages->addTab(m_pageList.at(i), QString::fromUtf8(captions[i]));
     m_pages->setCurrentIndex(LoginIndex);

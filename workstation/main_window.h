@@ -1,5 +1,5 @@
 #pragma once
-// The main window: the page control with its six pages and the hint line.
+// The main window: the page control with its seven pages and the hint line.
 // One class serves both layouts; the pages build their own controls.
 //
 // The window owns the long-lived services of the run (the record session,
@@ -56,7 +56,7 @@ public:
                         std::unique_ptr<GlobalHotKey> hotKey = nullptr);
     ~MainWindow() override;
 
-    enum PageIndex { LoginIndex = 0, DiagnosisIndex, RecordIndex, SettingsIndex, KnowledgeIndex, HelpIndex };
+    enum PageIndex { LoginIndex = 0, DiagnosisIndex, RecordIndex, StatisticsIndex, SettingsIndex, KnowledgeIndex, HelpIndex };
 
     QTabWidget* pages() const { return m_pages; }
     HintLine* hintLine() const { return m_hintLine; }
