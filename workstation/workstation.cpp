@@ -11,6 +11,7 @@
 #include "app/platform/platform.h"
 #include "app/startup.h"
 #include "app/ui/app_context.h"
+#include "workstation/first_paint_probe.h"
 #include "workstation/main_window.h"
 
 using namespace Qt::StringLiterals;
@@ -52,6 +53,7 @@ int runWorkstation(int argc, char** argv)
         MainWindow window(context);
         if (screen)
             window.placeOnWorkArea(screen->availableGeometry());
+        watchFirstPaint(window);
         window.show();
         code = app.exec();
     }
