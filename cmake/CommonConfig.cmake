@@ -13,7 +13,10 @@ target_compile_definitions(uw_common INTERFACE
 target_include_directories(uw_common INTERFACE ${PROJECT_SOURCE_DIR})
 
 # Qt's core headers, parsed once per target instead of once per source file.
-option(UW_PCH "Precompile the Qt core headers for every target" ON)
+# Off by default: a clean build gained about 4 % (within this machine's
+# noise), and a precompiled header keeps the compiler cache from reusing
+# objects unless it is configured for it, so rebuilds took longer, not less.
+option(UW_PCH "Precompile the Qt core headers for every target" OFF)
 if(UW_PCH)
   target_precompile_headers(uw_common INTERFACE
     <QtCore/QObject> <QtCore/QString> <QtCore/QStringList> <QtCore/QList> <QtCore/QHash>
