@@ -15,6 +15,7 @@
 
 #include "app/app_resources.h"
 #include "output/report_painter.h"
+#include "output/report_pictures.h"
 
 using namespace Qt::StringLiterals;
 
@@ -126,9 +127,15 @@ int main(int argc, char** argv)
     if (png || target.endsWith(u".jpg"_s, Qt::CaseInsensitive) || target.endsWith(u".jpeg"_s, Qt::CaseInsensitive)) {
         // The desktop export is a JPEG at quality 100; PNG is for looking
         // at the layout without compression.
-        if (!output::renderReportPicture(values).save(target, png ? "PNG" : "JPG", 100)) {
-            fail(u"cannot write %1"_s.arg(target));
-            return 1;
+        // Texts too long for one picture go on in "<name>-2.jpg" and so on,
+        // as the desktop export writes them.
+        const QList<QImage> pictures = output::renderReportPictures(values);
+        for (int i = 0; i < pictures.size(); ++i) {
+            const QString file = i == 0 ? target : output::continuedPicturePath(target, i + 1);
+            if (!pictures.at(i).save(file, png ? "PNG" : "JPG", 100)) {
+                fail(u"cannot write %1"_s.arg(file));
+                return 1;
+            }
         }
         return 0;
     }
