@@ -241,20 +241,20 @@ void RecordPage::deleteItem()
         return;
     const QString name = db->file().readAt(row, records::fieldname::name()).toString().trimmed();
     const QDate date = db->file().readAt(row, records::fieldname::examTime()).toDateTime().date();
-    deleteCurrent(u"确定删除%1“%2”的检查记录吗？"_s.arg(output::reportDateText(date), name));
+    deleteCurrent(u"确定删除%1“%2”的检查记录吗？"_s.arg(output::reportDateText(date), name), true);
 }
 
 void RecordPage::deleteMonth() { deleteCurrent(u"此操作将会删除此月全部记录，请问是否继续？"_s); }
 
 void RecordPage::deleteYear() { deleteCurrent(u"此操作将会删除此年全部记录，请问是否继续？"_s); }
 
-void RecordPage::deleteCurrent(const QString& question)
+void RecordPage::deleteCurrent(const QString& question, bool defaultNo)
 {
     records::RecordDatabase* db = m_session.database();
     const int a = currentItem();
     if (!db || a < 0)
         return;
-    if (!question.isEmpty() && !dialogs::ask(window(), dialogs::questionTitle(), question, true))
+    if (!question.isEmpty() && !dialogs::ask(window(), dialogs::questionTitle(), question, defaultNo))
         return;
     // Every deletion renumbers the records: hits found before would open
     // other examinations.

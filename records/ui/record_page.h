@@ -71,7 +71,7 @@ private:
     void itemPressed(const QModelIndex& index);
     void popUpTreeMenu(const QPoint& pos);
     void hitChosen(int item);
-    void deleteCurrent(const QString& question);
+    void deleteCurrent(const QString& question, bool defaultNo = false);
     // Another database is open (or none): the viewer, the search hits and
     // the export strip start empty.
     void databaseChanged();

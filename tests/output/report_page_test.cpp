@@ -240,8 +240,9 @@ TEST_F(ReportPdf, ContinuationPagesNameThePatientTheDateAndTheTextTheyContinue)
     ASSERT_TRUE(findingsGoOn && lastFinding && impressionGoesOn && lastItem);
     EXPECT_EQ(lastFinding->page, 2);
     EXPECT_LT(findingsGoOn->bottom, lastFinding->top);
-    EXPECT_EQ(lastItem->page, impressionGoesOn->page);
-    EXPECT_LT(impressionGoesOn->bottom, lastItem->top);
+    const std::optional<Word> captionOverLastItem = find(words, u"超声提示（续）："_s, lastItem->page);
+    ASSERT_TRUE(captionOverLastItem.has_value()) << "a page the impression runs on to names it again";
+    EXPECT_LT(captionOverLastItem->bottom, lastItem->top);
     if (impressionGoesOn->page == 2) {
         EXPECT_LT(lastFinding->bottom, impressionGoesOn->top);
     }

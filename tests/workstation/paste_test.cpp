@@ -11,12 +11,14 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTest>
 #include <QTextEdit>
 
 #include <iostream>
 
 #include "app/ui/app_context.h"
+#include "records/ui/login_page.h"
 #include "workstation/main_window.h"
 #include "tests/app/test_folders.h"
 
@@ -34,6 +36,8 @@ struct Window {
         , window(context)
     {
         window.show();
+        // Logged in: the working pages take input.
+        Q_EMIT window.loginPage()->loggedIn();
         // The personal template window holds the template and note editors.
         const QString button = (layout == Layout::Compact ? u"小"_s : u"大"_s) + u"个人模板按钮"_s;
         if (auto* open = window.findChild<QPushButton*>(button))
@@ -71,10 +75,21 @@ void setTextOf(QAbstractScrollArea* box, const QString& text)
         qobject_cast<QTextEdit*>(box)->setPlainText(text);
 }
 
+// Brings the page (and tab) holding the box to the front, as a user would.
+void bringForward(QWidget* box)
+{
+    for (QWidget *child = box, *parent = box->parentWidget(); parent; child = parent, parent = parent->parentWidget())
+        if (auto* stack = qobject_cast<QStackedWidget*>(parent))
+            stack->setCurrentWidget(child);
+    box->window()->raise();
+    box->setFocus();
+}
+
 // The three ways a user pastes: Ctrl+V, Shift+Insert, a middle click.
 void pasteEveryWay(QAbstractScrollArea* box)
 {
-    box->setFocus();
+    bringForward(box);
+    ASSERT_TRUE(box->isVisible() && box->isEnabled()) << box->objectName().toStdString();
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
     QTest::mouseClick(box->viewport(), Qt::MiddleButton, {}, box->viewport()->rect().center());
@@ -147,7 +162,7 @@ TEST_P(PasteTest, CopiedTextStillPastesUntilItsOwnerLetsGo)
 
         QGuiApplication::clipboard()->setText(u"甲状腺"_s, QClipboard::Clipboard);
         setTextOf(box, QString());
-        box->setFocus();
+        bringForward(box);
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(textOf(box), u"甲状腺"_s);
 
