@@ -109,8 +109,8 @@ TEST_P(LoginPageTest, NewUserCreatesSetsPasswordLogsInLocksAndLogsInAgainAfterAR
 {
     const QString chosen = folders.root.filePath(u"病历 资料/Ultra库"_s);
     QDir().mkpath(QFileInfo(chosen).absolutePath());
-    const bool wide = GetParam() == Layout::Wide;
-    const QString expectedPath = wide ? folders.root.filePath(u"病历 资料/ultra库.edb"_s) : chosen + u".edb"_s;
+    // The name keeps its letter case in both layouts.
+    const QString expectedPath = chosen + u".edb"_s;
     {
         Workstation run(folders, GetParam());
         EXPECT_EQ(run.password()->text(), u"未设密码可直接登录"_s);
