@@ -32,6 +32,16 @@ enum class SettingKey {
     BackupFolder,           // sjk/bfwjj: where backups of the record database go
     BackupAtLogin,          // sjk/dlzdbf: one backup a day at login (flag)
     BackupsKept,            // sjk/bfbl: how many backups the daily backup keeps
+    DicomOwnAe,             // dicom/aet: this station's AE title
+    DicomWorklistAe,        // dicom/wlaec, wlhost, wlport: the worklist provider (RIS)
+    DicomWorklistHost,
+    DicomWorklistPort,
+    DicomPacsAe,            // dicom/pacsaec, pacshost, pacsport: the store provider (PACS)
+    DicomPacsHost,
+    DicomPacsPort,
+    DicomSendCharset,       // dicom/sendcs: character set of the objects sent
+    DicomAssumedCharset,    // dicom/replycs: character set of a reply that declares none
+    DicomAutoSend,          // dicom/autosend: send each filed examination (flag)
 };
 
 struct SettingKeyInfo {

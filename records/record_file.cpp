@@ -199,3 +199,59 @@ void RecordFile::rollback()
 }
 
 } // namespace records
+
+namespace records {
+
+bool RecordFile::sideExec(const QString& sql, const QVariantList& params)
+{
+    if (!m_db)
+        return false;
+    Query q(statement(sql));
+    if (!q)
+        return noteFailure();
+    q.bindAll(params);
+    int rc;
+    while ((rc = q.step()) == SQLITE_ROW) {
+    }
+    return rc == SQLITE_DONE || noteFailure();
+}
+
+bool RecordFile::sideQuery(const QString& sql, const QVariantList& params, QList<QVariantList>* rows) const
+{
+    if (!m_db)
+        return false;
+    Query q(statement(sql));
+    if (!q)
+        return false;
+    q.bindAll(params);
+    int rc;
+    while ((rc = q.step()) == SQLITE_ROW) {
+        QVariantList row;
+        const int n = sqlite3_column_count(q.get());
+        for (int c = 0; c < n; ++c) {
+            switch (sqlite3_column_type(q.get(), c)) {
+            case SQLITE_INTEGER:
+                row.append(qlonglong(sqlite3_column_int64(q.get(), c)));
+                break;
+            case SQLITE_FLOAT:
+                row.append(sqlite3_column_double(q.get(), c));
+                break;
+            case SQLITE_TEXT:
+                row.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q.get(), c)),
+                                             sqlite3_column_bytes(q.get(), c)));
+                break;
+            case SQLITE_BLOB:
+                row.append(QByteArray(static_cast<const char*>(sqlite3_column_blob(q.get(), c)),
+                                      sqlite3_column_bytes(q.get(), c)));
+                break;
+            default:
+                row.append(QVariant());
+            }
+        }
+        if (rows)
+            rows->append(row);
+    }
+    return rc == SQLITE_DONE;
+}
+
+} // namespace records

@@ -130,6 +130,21 @@ public:
     // outside 1..count.
     QVariant readAt(int number, const QString& field) const;
 
+    // A read-only statement of the caller's, for answers SQL gives whole
+    // (examinations counted by doctor and month, say). Each field is written
+    // as {name} and becomes its column; {from} becomes the record table
+    // joined with the data file's tables the statement's fields need. The
+    // values are bound in order. Each result row goes to visit as plain
+    // values (integer as qlonglong, real, text, or null); visit returns false
+    // to stop. False when a field is unknown, the statement would change
+    // anything, or SQLite fails (stopping is no failure).
+    //
+    // The statement is prepared for this call alone and the current record
+    // is not touched, so it may run on another thread while this
+    // connection's own thread leaves the connection alone.
+    using ValueRowVisitor = std::function<bool(const QVariantList& row)>;
+    bool select(const QString& statement, const QVariantList& values, const ValueRowVisitor& visit) const;
+
     // Adds `by` to an integer field of every record satisfying the condition
     // (renumbering after a block of records was removed).
     bool increase(const QString& field, int by, const Condition& condition);
@@ -193,6 +208,16 @@ public:
 
     // An index over fields, so that finds on them need no full scan.
     bool ensureIndex(const QStringList& fields);
+
+    // Tables other subsystems keep in the .edb beside the records (a sending
+    // queue, identifiers from another system), each keyed by a record's
+    // 项目编号. They never change the records' own tables or fields, so older
+    // programs read the file as before. The statements name only these
+    // tables; values are always bound. sideExec returns false on failure;
+    // sideQuery gives each row's columns as null, qlonglong, double, QString
+    // or QByteArray, and false when the statement failed.
+    bool sideExec(const QString& sql, const QVariantList& params = {});
+    bool sideQuery(const QString& sql, const QVariantList& params, QList<QVariantList>* rows) const;
 
     // Why the last failed write, new record, begin or commit failed.
     enum class Failure {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QRegularExpression>
+
 #include "records/record_sql.h"
 
 using namespace Qt::StringLiterals;
@@ -104,6 +106,75 @@ QVariant RecordFile::readAt(int number, const QString& field) const
     if (q.step() != SQLITE_ROW)
         return blankValue(t);
     return columnValue(q.get(), 0, t);
+}
+
+bool RecordFile::select(const QString& statement, const QVariantList& values, const ValueRowVisitor& visit) const
+{
+    // {name} → the field's column; the tables follow from the fields named.
+    static const QRegularExpression placeholder(u"\\{([^{}]*)\\}"_s);
+    QString sql;
+    int tables = RecordTable;
+    qsizetype last = 0;
+    bool fromWanted = false;
+    for (auto it = placeholder.globalMatch(statement); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        sql += statement.mid(last, m.capturedStart() - last);
+        last = m.capturedEnd();
+        const QString name = m.captured(1);
+        if (name == u"from"_s) {
+            sql += u"\x01"_s; // filled in once every field is known
+            fromWanted = true;
+            continue;
+        }
+        const int i = fieldIndex(name);
+        if (i < 0)
+            return false;
+        tables |= tableOf(m_fields.at(i).type);
+        sql += columnRef(i);
+    }
+    sql += statement.mid(last);
+    if (fromWanted)
+        sql.replace(u"\x01"_s, fromClause(tables));
+
+    sqlite3_stmt* s = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &s, nullptr) != SQLITE_OK || !s
+        || !sqlite3_stmt_readonly(s)) {
+        sqlite3_finalize(s);
+        return false;
+    }
+    for (int k = 0; k < values.size(); ++k)
+        bindValue(s, k + 1, values.at(k));
+    const int columns = sqlite3_column_count(s);
+    QVariantList row;
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        row.clear();
+        for (int c = 0; c < columns; ++c) {
+            switch (sqlite3_column_type(s, c)) {
+            case SQLITE_INTEGER:
+                row.append(QVariant(qlonglong(sqlite3_column_int64(s, c))));
+                break;
+            case SQLITE_FLOAT:
+                row.append(QVariant(sqlite3_column_double(s, c)));
+                break;
+            case SQLITE_NULL:
+                row.append(QVariant());
+                break;
+            default: {
+                const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
+                row.append(QVariant(QString::fromUtf8(p, sqlite3_column_bytes(s, c))));
+                break;
+            }
+            }
+        }
+        if (!visit(row)) {
+            rc = SQLITE_DONE;
+            break;
+        }
+    }
+    sqlite3_finalize(s);
+    return rc == SQLITE_DONE;
 }
 
 } // namespace records

@@ -72,5 +72,5 @@ void ExaminationFiling::file()
     // Learning refills the form's lists, which may count as a change of the
     // form: the caption is set last.
     form.setFilingIndicator(u"记录成功！"_s);
-    Q_EMIT filed();
+    Q_EMIT filed(result.index);
 }

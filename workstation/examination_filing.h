@@ -32,8 +32,9 @@ public:
     void file();
 
 Q_SIGNALS:
-    // An examination was stored (the personal template trees close).
-    void filed();
+    // An examination was stored as the item with that 项目索引 (the personal
+    // template trees close, the sending queue takes it).
+    void filed(int index);
 
 private:
     records::ExaminationRecord examinationWith(const QImage& picture) const;

@@ -26,6 +26,7 @@
 #include <functional>
 #include <sqlite3.h>
 
+#include "records/bench/bench_extensions.h"
 #include "records/filing_picture.h"
 #include "records/export/record_export.h"
 #include "records/record_backup.h"
@@ -110,6 +111,8 @@ ExaminationRecord sampleExam(const QDateTime& when, const QList<QByteArray>& pic
     e.referringDoctor = pick(kDoctors);
     e.examiningDoctor = pick(kDoctors);
     e.picture = pictures.at(rng->bounded(int(pictures.size())));
+    if (const auto& texts = bench::extensions().sampleTexts)
+        texts(e, *rng);
     return e;
 }
 
@@ -615,7 +618,11 @@ int main(int argc, char** argv)
     }
     if ((args.size() == 3 || args.size() == 4) && args.at(1) == u"file"_s) // filing alone, on the file itself
         return fileFigures(args.at(2), args.size() == 4 ? std::max(1, args.at(3).toInt()) : 5);
+    if (const auto& more = bench::extensions().command) {
+        if (const int rc = more(args); rc >= 0)
+            return rc;
+    }
     say(u"usage: ultrasound-bench generate N FILE.edb | ultrasound-bench run|search|export FILE.edb | "
-        "ultrasound-bench file FILE.edb [N]"_s);
+        "ultrasound-bench file FILE.edb [N]"_s + bench::extensions().usage);
     return 2;
 }

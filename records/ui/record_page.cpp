@@ -137,13 +137,16 @@ void RecordPage::showItem(int index)
     const int row = db->itemRow(index);
     if (row == 0) {
         m_viewer->showEmpty();
+        Q_EMIT recordShown(0);
         return;
     }
     const int icon = db->file().readAt(row, records::fieldname::icon()).toInt();
-    if (icon == records::MaleExamIcon || icon == records::OtherExamIcon)
+    const bool examination = icon == records::MaleExamIcon || icon == records::OtherExamIcon;
+    if (examination)
         m_viewer->showRecord(db->file(), row);
     else
         m_viewer->showEmpty();
+    Q_EMIT recordShown(examination ? row : 0);
 }
 
 void RecordPage::showLastRecord()
@@ -290,6 +293,7 @@ void RecordPage::deleteCurrent(const QString& question, bool defaultNo)
             showItem(next);
         } else {
             m_viewer->showEmpty(); // nothing left
+            Q_EMIT recordShown(0);
         }
     }
     m_deleting = false;

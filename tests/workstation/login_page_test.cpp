@@ -64,7 +64,7 @@ struct Workstation {
     QList<bool> workingPagesEnabled()
     {
         QList<bool> on;
-        for (int i = 1; i <= 5; ++i)
+        for (int i = 1; i <= 6; ++i)
             on << pages()->isTabEnabled(i);
         return on;
     }
@@ -78,8 +78,8 @@ struct Workstation {
     }
 };
 
-const QList<bool> kLocked{false, false, false, false, true};
-const QList<bool> kOpen{true, true, true, true, true};
+const QList<bool> kLocked{false, false, false, false, false, true};
+const QList<bool> kOpen{true, true, true, true, true, true};
 
 class LoginPageTest : public ::testing::TestWithParam<Layout> {
 protected:
