@@ -76,6 +76,7 @@ const SettingKeyInfo& settingKeyInfo(SettingKey key)
     case SettingKey::DicomSendCharset: { static const SettingKeyInfo info{"dicom", "sendcs", "ISO_IR 192"}; return info; }
     case SettingKey::DicomAssumedCharset: { static const SettingKeyInfo info{"dicom", "replycs", "GB18030"}; return info; }
     case SettingKey::DicomAutoSend: { static const SettingKeyInfo info{"dicom", "autosend", ""}; return info; }
+    case SettingKey::DiskSpaceWarnedOn: { static const SettingKeyInfo info{"sjk", "cpkjtx", ""}; return info; }
     }
     // Only a number cast into the enumeration gets here: reading or writing
     // some other key in its place would damage the settings file.

@@ -42,6 +42,7 @@ enum class SettingKey {
     DicomSendCharset,       // dicom/sendcs: character set of the objects sent
     DicomAssumedCharset,    // dicom/replycs: character set of a reply that declares none
     DicomAutoSend,          // dicom/autosend: send each filed examination (flag)
+    DiskSpaceWarnedOn,      // sjk/cpkjtx: the day the short disk space was last told (yyyy-MM-dd)
 };
 
 struct SettingKeyInfo {

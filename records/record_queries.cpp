@@ -24,23 +24,61 @@ int RecordFile::count(const Condition& condition) const
     return q.step() == SQLITE_ROW ? int(q.int64(0)) : 0;
 }
 
+qint64 RecordFile::firstMatchId(const Condition& condition, qint64 fromId) const
+{
+    Compiled c;
+    if (!compile(condition, c))
+        return -1;
+    Query q(statement(u"SELECT r.id FROM %1 WHERE r.id >= ? AND (%2) ORDER BY r.id LIMIT 1"_s
+                          .arg(fromClause(c.tables), c.sql)));
+    if (!q)
+        return -1;
+    q.bind(1, QVariant(fromId));
+    q.bindAll(c.params, 2);
+    if (q.step() != SQLITE_ROW)
+        return -1;
+    return q.int64(0);
+}
+
 int RecordFile::firstMatch(const Condition& condition, int from) const
 {
     from = std::max(from, 1);
     if (from > count())
         return 0;
+    const qint64 id = firstMatchId(condition, from == 1 ? 0 : idAt(from));
+    return id < 0 ? 0 : numberOf(id);
+}
+
+bool RecordFile::exists(const Condition& condition) const
+{
     Compiled c;
     if (!compile(condition, c))
-        return 0;
-    Query q(statement(u"SELECT r.id FROM %1 WHERE r.id >= ? AND (%2) ORDER BY r.id LIMIT 1"_s
-                          .arg(fromClause(c.tables), c.sql)));
+        return false;
+    // Any record will do: no order, so an index answers at its first entry.
+    Query q(statement(u"SELECT 1 FROM %1 WHERE %2 LIMIT 1"_s.arg(fromClause(c.tables), c.sql)));
     if (!q)
-        return 0;
-    q.bind(1, QVariant(m_ids[size_t(from - 1)]));
-    q.bindAll(c.params, 2);
-    if (q.step() != SQLITE_ROW)
-        return 0;
-    return numberOf(q.int64(0));
+        return false;
+    q.bindAll(c.params);
+    return q.step() == SQLITE_ROW;
+}
+
+QVariantList RecordFile::readFirst(const QStringList& fields, const Condition& condition) const
+{
+    Compiled c;
+    if (!compile(condition, c))
+        return {};
+    QList<int> idx;
+    int tables = c.tables;
+    QString sql = selectList(fields, idx, tables);
+    sql += u" FROM "_s + fromClause(tables) + u" WHERE "_s + c.sql + u" ORDER BY r.id LIMIT 1"_s;
+    Query q(statement(sql));
+    if (!q)
+        return {};
+    q.bindAll(c.params);
+    QVariantList values;
+    if (q.step() == SQLITE_ROW)
+        readRow(q.get(), idx, false, values);
+    return values;
 }
 
 QVariant RecordFile::largestValue(const QString& field, const Condition& condition) const
@@ -53,7 +91,7 @@ QVariant RecordFile::smallestValue(const QString& field, const Condition& condit
     return extremeValue(field, condition, false, nullptr);
 }
 
-QVariant RecordFile::extremeValue(const QString& field, const Condition& condition, bool largest, int* holder) const
+QVariant RecordFile::extremeValue(const QString& field, const Condition& condition, bool largest, qint64* holder) const
 {
     const int i = fieldIndex(field);
     Compiled c;
@@ -85,24 +123,26 @@ QVariant RecordFile::extremeValue(const QString& field, const Condition& conditi
     q.bind(1, toStorage(asBound, value));
     q.bindAll(c.params, 2);
     if (q.step() == SQLITE_ROW)
-        *holder = numberOf(q.int64(0));
+        *holder = q.int64(0);
     return value;
 }
 
-QVariant RecordFile::readAt(int number, const QString& field) const
+QVariant RecordFile::readAt(int number, const QString& field) const { return readId(idAt(number), field); }
+
+QVariant RecordFile::readId(qint64 id, const QString& field) const
 {
     const int i = fieldIndex(field);
     if (i < 0)
         return QVariant();
     const FieldType t = m_fields.at(i).type;
-    if (number < 1 || number > count())
+    if (id < 0)
         return blankValue(t);
     const QString table = t == FieldType::Memo ? u"edt.data"_s : t == FieldType::Bytes ? pictureTable() : u"records"_s;
     const QString sql = u"SELECT %1 FROM %2 WHERE id = ?"_s.arg(columnName(i), table);
     Query q(statement(sql));
     if (!q)
         return blankValue(t);
-    q.bind(1, QVariant(m_ids[size_t(number - 1)]));
+    q.bind(1, QVariant(id));
     if (q.step() != SQLITE_ROW)
         return blankValue(t);
     return columnValue(q.get(), 0, t);

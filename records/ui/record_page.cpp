@@ -279,8 +279,7 @@ void RecordPage::deleteCurrent(const QString& question, bool defaultNo)
     if (deleted) {
         // The next sibling moved into the deleted index; otherwise the item
         // just before it.
-        const int row = db->itemRow(a);
-        const bool sibling = row != 0 && db->file().readAt(row, records::fieldname::parentIndex()).toInt() == p;
+        const bool sibling = db->parentOfItem(a) == p;
         const int next = sibling ? a : a - 1;
         if (next >= 0 && next < m_session.treeModel().itemCount()) {
             const QModelIndex index = m_session.treeModel().indexOf(next);

@@ -6,6 +6,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTranslator>
+#include <QCalendarWidget>
+#include <QLocale>
 
 #include "app/ui/app_context.h"
 #include "app/ui/hint_line.h"
@@ -155,13 +157,20 @@ TEST(MainWindowStart, CaptureRegionIsCorrectedAsTheShellStarts)
     EXPECT_EQ(SettingsFile(settingsPath).readValue(u"set"_s, u"jtqkd"_s), u"458"_s);
 }
 
-TEST(QtTexts, StandardButtonsAndMenusSpeakChinese)
+TEST(QtTexts, StandardButtonsMenusAndCalendarsSpeakChineseWhateverTheSystemLocale)
 {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); // as under LANG=C
     QTranslator translator;
     ASSERT_TRUE(installQtChinese(translator)) << "Qt's Chinese texts (qt6-translations-l10n) are missing";
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"取消"_s);
     EXPECT_EQ(QCoreApplication::translate("QWidgetTextControl", "&Copy"), u"复制(&C)"_s);
+    // The date box's calendar takes its month and day names from the locale.
+    QCalendarWidget calendar;
+    EXPECT_EQ(calendar.locale().monthName(12), u"十二月"_s);
+    EXPECT_EQ(calendar.locale().dayName(1, QLocale::ShortFormat), u"周一"_s);
     QCoreApplication::removeTranslator(&translator);
+    QLocale::setDefault(before);
 }
 
 TEST(MainWindowToggle, ThirdDoubleClickFlipsTheCompactSetting)
