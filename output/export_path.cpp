@@ -67,7 +67,10 @@ ExportPathResult exportPath(const QString& desktopFolder, const QDate& date, con
     const QString stem = fileNameSafe(name);
     for (int n = 1;; ++n) {
         const QString candidate = QDir(dateFolder).filePath(u"%1%2.%3"_s.arg(stem).arg(n).arg(suffix));
-        if (!QFileInfo::exists(candidate))
+        // A report too long for one picture leaves "<name><n>-2.jpg" beside
+        // it; a number whose second picture is still there is not free.
+        const QString second = QDir(dateFolder).filePath(u"%1%2-2.%3"_s.arg(stem).arg(n).arg(suffix));
+        if (!QFileInfo::exists(candidate) && !QFileInfo::exists(second))
             return {candidate, {}};
     }
 }

@@ -23,7 +23,8 @@ struct ExportPathResult {
 };
 
 // Makes the export folder (with its "说明.txt", written once) and the date
-// folder, and returns the first free "<name><n>.<suffix>" in it, n from 1.
+// folder, and returns the first free "<name><n>.<suffix>" in it, n from 1
+// (free: neither that file nor a second picture "<name><n>-2.<suffix>").
 ExportPathResult exportPath(const QString& desktopFolder, const QDate& date, const QString& name,
                             const QString& suffix);
 

@@ -86,6 +86,7 @@ LogoChoice::LogoChoice(SettingsFile& settings, const QString& accessoryFolder, Q
     , m_offsets(LogoOffsets::load(settings))
     , m_picture(pictureOf(m_mode))
 {
+    m_lastShown = m_mode != LogoMode::None ? m_mode : hasOwnLogo() ? LogoMode::Own : LogoMode::BuiltIn;
 }
 
 int LogoChoice::offset(LogoOffset which) const
@@ -118,6 +119,8 @@ bool LogoChoice::hasOwnLogo() const
 void LogoChoice::setMode(LogoMode mode)
 {
     m_mode = mode;
+    if (mode != LogoMode::None)
+        m_lastShown = mode;
     m_settings.write(SettingKey::LogoMode, modeText(mode));
     m_picture = pictureOf(mode);
     Q_EMIT changed();
@@ -148,6 +151,18 @@ bool LogoChoice::useOwn()
 void LogoChoice::hide()
 {
     setMode(LogoMode::None);
+}
+
+void LogoChoice::show()
+{
+    if (prints())
+        return;
+    if (m_lastShown == LogoMode::Own && hasOwnLogo()) {
+        setMode(LogoMode::Own);
+        if (prints())
+            return;
+    }
+    setMode(LogoMode::BuiltIn);
 }
 
 bool LogoChoice::adoptOwnLogo(const QString& chosenFile, QString* reason)

@@ -34,6 +34,8 @@ public:
 
     LogoMode mode() const { return m_mode; }
     bool shown() const { return m_mode != LogoMode::None; }
+    // Whether a logo is printed and exported: shown, and its picture readable.
+    bool prints() const { return !m_picture.isNull(); }
     // The logo printed and exported: null for none, and for an own file that
     // is not a picture.
     const QImage& picture() const { return m_picture; }
@@ -50,6 +52,9 @@ public:
     // Uses the own logo file; false (nothing changed) when there is none.
     bool useOwn();
     void hide();
+    // A logo printed again (after 不显, or an own file that is no picture):
+    // the own logo when it was the last shown and is there, else the built-in.
+    void show();
     // Copies the chosen file's bytes to the own logo file and uses it. False
     // with a reason when the file cannot be read or the copy cannot be
     // written; the choice is then unchanged.
@@ -66,6 +71,7 @@ private:
     SettingsFile& m_settings;
     QString m_accessoryFolder;
     LogoMode m_mode = LogoMode::BuiltIn;
+    LogoMode m_lastShown = LogoMode::BuiltIn;
     LogoOffsets m_offsets;
     QImage m_picture;
 };

@@ -20,6 +20,7 @@
 #include "app/app_resources.h"
 #include "app/command_line_tool.h"
 #include "output/report_painter.h"
+#include "output/report_pictures.h"
 
 using namespace Qt::StringLiterals;
 
@@ -271,8 +272,13 @@ int main(int argc, char** argv)
         return CommandLineTool::Succeeded;
     }
     // The desktop export is a JPEG at quality 100; PNG is for looking at the
-    // layout without compression.
-    if (!output::renderReportPicture(values).save(target, png ? "PNG" : "JPG", 100))
-        return tool().failed(u"无法写入“%1”。"_s.arg(target));
+    // layout without compression. Texts too long for one picture go on in
+    // "<name>-2.jpg" and so on, as the desktop export writes them.
+    const QList<QImage> pictures = output::renderReportPictures(values);
+    for (int i = 0; i < pictures.size(); ++i) {
+        const QString file = i == 0 ? target : output::continuedPicturePath(target, i + 1);
+        if (!pictures.at(i).save(file, png ? "PNG" : "JPG", 100))
+            return tool().failed(u"无法写入“%1”。"_s.arg(file));
+    }
     return CommandLineTool::Succeeded;
 }

@@ -68,6 +68,15 @@ ReportLayout printedPage(Paper paper)
     l.referringRule = {7600, 10900, byPaper(23410, 24410)};
     l.examiningRule = {13100, 16600, byPaper(23410, 24410)};
 
+    l.dateRight = 5400; // the end of the date's underline, before "送检医师" at 5500
+    l.continuedDateCaption = {9000, 1880};
+    l.continuedDate = {11450, 1880};
+    l.continuedDateRule = {11250, 16630, 2430};
+    l.continuedTop = 2900;
+    l.continuedBottom = l.disclaimer.y;
+    l.continuedGap = 300;
+    l.pageNumber = {16630, byPaper(24400, 25400)};
+
     l.picture = QRect(30, 2590, 16614, 6476);
     l.logo = QRect(0, byPaper(-200, -300), 1500, 1500);
     l.logoScale = 1.0;
@@ -133,6 +142,15 @@ ReportLayout reportPicture()
     l.dateRule = {108, 201, 711};
     l.referringRule = {264, 358, 711};
     l.examiningRule = {420, 520, 711};
+
+    l.dateRight = 201;
+    l.continuedDateCaption = {304, 88};
+    l.continuedDate = {368, 89};
+    l.continuedDateRule = {364, 520, 104};
+    l.continuedTop = 118;
+    l.continuedBottom = l.disclaimer.y;
+    l.continuedGap = 10;
+    l.pageNumber = {520, 740};
 
     l.picture = QRect(48, 109, 472, 184);
     l.logo = QRect(48, 29, 43, 43);

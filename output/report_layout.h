@@ -95,6 +95,23 @@ struct ReportLayout {
     QRect logo;
     double logoScale = 1.0;
 
+    // The examination date on the first page ends here at most: a long date
+    // steps down in size rather than run into "送检医师".
+    int dateRight = 0;
+
+    // Pages after the first (the report picture's further pictures alike):
+    // the title and the name, sex and age as on the first page, the
+    // examination date where the address stands, then the lines that did not
+    // fit, each text under its caption marked "（续）".
+    TextPlace continuedDateCaption, continuedDate;
+    Rule continuedDateRule;
+    int continuedTop = 0;    // the first caption's top
+    int continuedBottom = 0; // no text line reaches below this
+    int continuedGap = 0;    // between the end of one text and the next caption
+    // "第N页/共M页" on every page of a report of more than one page; x is
+    // where it ends on the right.
+    TextPlace pageNumber;
+
     // Extra space between the lines of a wrapped text (the report picture
     // adds 2 pixels to the font's line height).
     int extraLineSpacing = 0;

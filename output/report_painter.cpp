@@ -42,75 +42,159 @@ QStringList linesOf(const QString& wrapped)
     return lines;
 }
 
-class ReportDrawing {
+// The report on as many pages as its texts need. The first page is laid out
+// as the layout table places everything; a text too long for its band steps
+// down in size, and the lines that do not fit even at the smallest size go on
+// to further pages, each of which repeats the title, the patient's name, sex,
+// age and examination date, and the caption of the text it continues.
+class ReportPages {
 public:
-    ReportDrawing(QPainter& painter, const ReportLayout& layout, const ReportValues& values)
-        : m_painter(painter), m_layout(layout), m_values(values)
-    {
-    }
+    ReportPages(const ReportLayout& layout, const ReportValues& values);
 
-    // Returns the lines that did not fit, with their font, for a next page.
-    void draw();
-    void drawOverflow(QPagedPaintDevice* pages);
+    int count() const { return 1 + m_continued; }
+    void paint(QPainter& painter, int page) const;
 
 private:
-    void setFont(int points, bool bold) { m_painter.setFont(reportFont(m_layout, points, bold)); }
-    void text(TextPlace place, const QString& text);
-    void band(const TextBand& band, const QString& text);
-    void rule(const Rule& rule);
-    const AddressColumns* addressColumns() const;
-
-    struct Overflow {
+    // One of the three texts: its font on the first page and its lines.
+    struct Text {
+        QString caption;
         QFont font;
         qreal lineHeight = 0;
         QStringList lines;
+        int onFirstPage = 0;
+    };
+    // Lines [from, from + count) of a text on a further page, under its
+    // caption at captionY.
+    struct Piece {
+        int page = 0;
+        int text = 0;
+        int from = 0;
+        int count = 0;
+        qreal captionY = 0;
     };
 
-    QPainter& m_painter;
+    Text fit(const TextBand& band, const QString& caption, const QString& text) const;
+    void paginate();
+
+    void paintFirstPage(QPainter& painter) const;
+    void paintContinuedPage(QPainter& painter, int page) const;
+    void paintTitle(QPainter& painter) const;
+    void paintNameSexAge(QPainter& painter) const;
+    void paintPageNumber(QPainter& painter, int page) const;
+    void setFont(QPainter& painter, int points, bool bold) const
+    {
+        painter.setFont(reportFont(m_layout, points, bold));
+    }
+    static void text(QPainter& painter, TextPlace place, const QString& text);
+    void textWithin(QPainter& painter, TextPlace place, int right, int points, const QString& text) const;
+    static void lines(QPainter& painter, const Text& text, int from, int count, qreal x, qreal y);
+    static void rule(QPainter& painter, const Rule& rule);
+    const AddressColumns* addressColumns() const;
+    const TextBand& bandOf(int text) const;
+
     const ReportLayout& m_layout;
     const ReportValues& m_values;
-    QList<Overflow> m_overflow;
+    Text m_texts[3]; // findings, impression, remark
+    QList<Piece> m_pieces;
+    int m_continued = 0; // pages after the first
 };
 
-void ReportDrawing::text(TextPlace place, const QString& text)
+ReportPages::ReportPages(const ReportLayout& layout, const ReportValues& values)
+    : m_layout(layout), m_values(values)
+{
+    m_texts[0] = fit(layout.findings, u"超声所见"_s, values.findings);
+    m_texts[1] = fit(layout.impression, u"超声提示"_s, values.impression);
+    m_texts[2] = fit(layout.remark, u"备注"_s, values.remark);
+    paginate();
+}
+
+const TextBand& ReportPages::bandOf(int text) const
+{
+    return text == 0 ? m_layout.findings : text == 1 ? m_layout.impression : m_layout.remark;
+}
+
+ReportPages::Text ReportPages::fit(const TextBand& band, const QString& caption, const QString& text) const
+{
+    Text t;
+    t.caption = caption;
+    t.lines = linesOf(wrapReportText(text, band.lineBytes));
+    const qreal room = band.bottom - band.y;
+    for (int points : band.pointSizes) {
+        t.font = reportFont(m_layout, points, false);
+        t.lineHeight = QFontMetricsF(t.font).lineSpacing() + m_layout.extraLineSpacing;
+        if (t.lines.size() * t.lineHeight <= room)
+            break;
+    }
+    t.onFirstPage = std::max(1, std::min<int>(t.lines.size(), static_cast<int>(room / t.lineHeight)));
+    t.onFirstPage = std::min<int>(t.onFirstPage, t.lines.size());
+    return t;
+}
+
+// Places the lines that did not fit on the first page: the texts in their
+// order, each starting under its "（续）" caption, a new page whenever the
+// room runs out (and the caption again on it).
+void ReportPages::paginate()
+{
+    const ReportLayout& l = m_layout;
+    const qreal captionToLines = l.findings.y - l.findingsCaption.y;
+    int page = 0;
+    qreal y = l.continuedBottom; // no page open yet
+    for (int t = 0; t < 3; ++t) {
+        const Text& text = m_texts[t];
+        int from = text.onFirstPage;
+        while (from < text.lines.size()) {
+            if (page == 0 || y + captionToLines + text.lineHeight > l.continuedBottom) {
+                ++page;
+                y = l.continuedTop;
+            }
+            const int room = static_cast<int>((l.continuedBottom - y - captionToLines) / text.lineHeight);
+            const int count = std::min<int>(std::max(1, room), text.lines.size() - from);
+            m_pieces.append({page, t, from, count, y});
+            from += count;
+            y += captionToLines + count * text.lineHeight + l.continuedGap;
+            if (from < text.lines.size())
+                y = l.continuedBottom; // the rest goes on the next page
+        }
+    }
+    m_continued = page;
+}
+
+void ReportPages::text(QPainter& painter, TextPlace place, const QString& text)
 {
     if (text.isEmpty())
         return;
     // The layout gives the top-left corner of the text; the painter writes on
     // the baseline.
-    const QFontMetricsF metrics(m_painter.font());
-    m_painter.drawText(QPointF(place.x, place.y + metrics.ascent()), text);
+    const QFontMetricsF metrics(painter.font());
+    painter.drawText(QPointF(place.x, place.y + metrics.ascent()), text);
 }
 
-void ReportDrawing::band(const TextBand& band, const QString& text)
+// At the given size, or smaller (by up to three points) when the text would
+// reach beyond right.
+void ReportPages::textWithin(QPainter& painter, TextPlace place, int right, int points, const QString& text) const
 {
-    const QStringList lines = linesOf(wrapReportText(text, band.lineBytes));
-    if (lines.isEmpty())
-        return;
-    const qreal room = band.bottom - band.y;
-    QFont font;
-    qreal lineHeight = 0;
-    for (int points : band.pointSizes) {
-        font = reportFont(m_layout, points, false);
-        lineHeight = QFontMetricsF(font).lineSpacing() + m_layout.extraLineSpacing;
-        if (lines.size() * lineHeight <= room)
+    for (int p = points; p >= points - 3; --p) {
+        setFont(painter, p, false);
+        if (place.x + QFontMetricsF(painter.font()).horizontalAdvance(text) <= right)
             break;
     }
-    m_painter.setFont(font);
-    const QFontMetricsF metrics(font);
-    const int fitting = std::max(1, std::min<int>(lines.size(), static_cast<int>(room / lineHeight)));
-    for (int i = 0; i < fitting; ++i)
-        m_painter.drawText(QPointF(band.x, band.y + i * lineHeight + metrics.ascent()), lines.at(i));
-    if (fitting < lines.size())
-        m_overflow.append({font, lineHeight, lines.mid(fitting)});
+    ReportPages::text(painter, place, text);
 }
 
-void ReportDrawing::rule(const Rule& rule)
+void ReportPages::lines(QPainter& painter, const Text& text, int from, int count, qreal x, qreal y)
 {
-    m_painter.drawLine(QPointF(rule.x1, rule.y), QPointF(rule.x2, rule.y));
+    painter.setFont(text.font);
+    const QFontMetricsF metrics(text.font);
+    for (int i = 0; i < count; ++i)
+        painter.drawText(QPointF(x, y + i * text.lineHeight + metrics.ascent()), text.lines.at(from + i));
 }
 
-const AddressColumns* ReportDrawing::addressColumns() const
+void ReportPages::rule(QPainter& painter, const Rule& rule)
+{
+    painter.drawLine(QPointF(rule.x1, rule.y), QPointF(rule.x2, rule.y));
+}
+
+const AddressColumns* ReportPages::addressColumns() const
 {
     switch (m_values.addressTitle.size()) {
     case 2:
@@ -122,93 +206,126 @@ const AddressColumns* ReportDrawing::addressColumns() const
     }
 }
 
-void ReportDrawing::draw()
+void ReportPages::paint(QPainter& painter, int page) const
+{
+    painter.setPen(QPen(Qt::black, m_layout.penWidth));
+    if (page == 0)
+        paintFirstPage(painter);
+    else
+        paintContinuedPage(painter, page);
+    paintPageNumber(painter, page);
+}
+
+void ReportPages::paintTitle(QPainter& painter) const
+{
+    const int titleBytes = gbk::byteLength(m_values.title);
+    setFont(painter, titleIsLarge(m_layout, titleBytes) ? m_layout.titleLargePoints : m_layout.titleSmallPoints,
+            true);
+    text(painter, {titleX(m_layout, titleBytes), m_layout.titleY}, m_values.title);
+}
+
+void ReportPages::paintNameSexAge(QPainter& painter) const
+{
+    const ReportLayout& l = m_layout;
+    setFont(painter, l.captionPoints, true);
+    text(painter, l.nameCaption, u"姓名"_s);
+    text(painter, l.sexCaption, u"性别"_s);
+    text(painter, l.ageCaption, u"年龄"_s);
+    setFont(painter, l.valuePoints, false);
+    text(painter, l.name, withoutBlanks(m_values.name));
+    text(painter, l.sex, withoutBlanks(m_values.sex));
+    text(painter, l.age, withoutBlanks(m_values.age));
+    rule(painter, l.nameRule);
+    rule(painter, l.sexRule);
+    rule(painter, l.ageRule);
+}
+
+void ReportPages::paintFirstPage(QPainter& painter) const
 {
     const ReportLayout& l = m_layout;
     const ReportValues& v = m_values;
     const AddressColumns* columns = addressColumns();
 
-    m_painter.setPen(QPen(Qt::black, l.penWidth));
+    paintTitle(painter);
+    paintNameSexAge(painter);
 
-    const int titleBytes = gbk::byteLength(v.title);
-    setFont(titleIsLarge(l, titleBytes) ? l.titleLargePoints : l.titleSmallPoints, true);
-    text({titleX(l, titleBytes), l.titleY}, v.title);
-
-    setFont(l.captionPoints, true);
-    text(l.nameCaption, u"姓名"_s);
-    text(l.sexCaption, u"性别"_s);
-    text(l.ageCaption, u"年龄"_s);
-    text(l.addressCaption, v.addressTitle);
+    setFont(painter, l.captionPoints, true);
+    text(painter, l.addressCaption, v.addressTitle);
     if (columns)
-        text({columns->departmentCaption, l.addressCaption.y}, u"科室"_s);
+        text(painter, {columns->departmentCaption, l.addressCaption.y}, u"科室"_s);
 
-    setFont(l.plainCaptionPoints, false);
-    text(l.findingsCaption, u"超声所见："_s);
-    text(l.impressionCaption, u"超声提示："_s);
-    text(l.remarkCaption, u"备注："_s);
-    text(l.dateCaption, u"检查日期"_s);
-    text(l.referringCaption, u"送检医师"_s);
-    text(l.examiningCaption, u"检查医师"_s);
+    setFont(painter, l.plainCaptionPoints, false);
+    text(painter, l.findingsCaption, u"超声所见："_s);
+    text(painter, l.impressionCaption, u"超声提示："_s);
+    text(painter, l.remarkCaption, u"备注："_s);
+    text(painter, l.dateCaption, u"检查日期"_s);
+    text(painter, l.referringCaption, u"送检医师"_s);
+    text(painter, l.examiningCaption, u"检查医师"_s);
 
-    setFont(l.valuePoints, false);
-    text(l.name, withoutBlanks(v.name));
-    text(l.sex, withoutBlanks(v.sex));
-    text(l.age, withoutBlanks(v.age));
+    setFont(painter, l.valuePoints, false);
     if (columns) {
-        text({columns->address, l.valueY}, withoutBlanks(v.address));
-        text({columns->department, l.valueY}, withoutBlanks(v.department));
+        text(painter, {columns->address, l.valueY}, withoutBlanks(v.address));
+        text(painter, {columns->department, l.valueY}, withoutBlanks(v.department));
     }
 
-    band(l.findings, v.findings);
-    band(l.impression, v.impression);
+    for (int t = 0; t < 3; ++t)
+        lines(painter, m_texts[t], 0, m_texts[t].onFirstPage, bandOf(t).x, bandOf(t).y);
 
-    setFont(l.valuePoints, false);
-    text(l.date, reportDateText(v.date));
-    text(l.referringDoctor, v.referringDoctor);
-    text(l.examiningDoctor, v.examiningDoctor);
+    textWithin(painter, l.date, l.dateRight, l.valuePoints, reportDateText(v.date));
+    setFont(painter, l.valuePoints, false);
+    text(painter, l.referringDoctor, v.referringDoctor);
+    text(painter, l.examiningDoctor, v.examiningDoctor);
 
-    setFont(l.footPoints, false);
-    text(l.disclaimer, u"(仅供疾病诊断参考，不作证明用）"_s);
+    setFont(painter, l.footPoints, false);
+    text(painter, l.disclaimer, u"（仅供疾病诊断参考，不作证明用）"_s);
     if (l.showsReview && v.reviewEnabled)
-        text(l.review, u"审核："_s);
+        text(painter, l.review, u"审核："_s);
 
-    band(l.remark, v.remark);
-
-    rule(l.nameRule);
-    rule(l.sexRule);
-    rule(l.ageRule);
     if (columns) {
-        rule(columns->addressRule);
-        rule(columns->departmentRule);
+        rule(painter, columns->addressRule);
+        rule(painter, columns->departmentRule);
     }
-    rule(l.dateRule);
-    rule(l.referringRule);
-    rule(l.examiningRule);
+    rule(painter, l.dateRule);
+    rule(painter, l.referringRule);
+    rule(painter, l.examiningRule);
 
     if (!v.picture.isNull())
-        m_painter.drawImage(QRectF(l.picture), v.picture);
+        painter.drawImage(QRectF(l.picture), v.picture);
     if (!v.logo.isNull())
-        m_painter.drawImage(QRectF(logoRect(l, v.logoPlacement)), v.logo);
+        painter.drawImage(QRectF(logoRect(l, v.logoPlacement)), v.logo);
 }
 
-void ReportDrawing::drawOverflow(QPagedPaintDevice* pages)
+void ReportPages::paintContinuedPage(QPainter& painter, int page) const
 {
-    if (m_overflow.isEmpty() || !pages || !pages->newPage())
-        return;
-    qreal y = 0;
-    for (const Overflow& part : std::as_const(m_overflow)) {
-        m_painter.setFont(part.font);
-        const QFontMetricsF metrics(part.font);
-        for (const QString& line : part.lines) {
-            if (y + part.lineHeight > m_layout.height) {
-                if (!pages->newPage())
-                    return;
-                y = 0;
-            }
-            m_painter.drawText(QPointF(0, y + metrics.ascent()), line);
-            y += part.lineHeight;
-        }
+    const ReportLayout& l = m_layout;
+    paintTitle(painter);
+    paintNameSexAge(painter);
+    setFont(painter, l.captionPoints, true);
+    text(painter, l.continuedDateCaption, u"检查日期"_s);
+    setFont(painter, l.valuePoints, false);
+    text(painter, l.continuedDate, reportDateText(m_values.date));
+    rule(painter, l.continuedDateRule);
+
+    const qreal captionToLines = l.findings.y - l.findingsCaption.y;
+    for (const Piece& piece : m_pieces) {
+        if (piece.page != page)
+            continue;
+        const Text& t = m_texts[piece.text];
+        const TextBand& band = bandOf(piece.text);
+        setFont(painter, l.plainCaptionPoints, false);
+        text(painter, {band.x, static_cast<int>(piece.captionY)}, t.caption + u"（续）："_s);
+        lines(painter, t, piece.from, piece.count, band.x, piece.captionY + captionToLines);
     }
+}
+
+void ReportPages::paintPageNumber(QPainter& painter, int page) const
+{
+    if (count() < 2)
+        return;
+    setFont(painter, m_layout.footPoints, false);
+    const QString number = u"第%1页/共%2页"_s.arg(page + 1).arg(count());
+    const qreal width = QFontMetricsF(painter.font()).horizontalAdvance(number);
+    text(painter, {static_cast<int>(m_layout.pageNumber.x - width), m_layout.pageNumber.y}, number);
 }
 
 } // namespace
@@ -233,12 +350,21 @@ QRect logoRect(const ReportLayout& layout, const LogoPlacement& placement)
                  layout.logo.height() + scaled(placement.extraHeight));
 }
 
+int reportPageCount(const ReportLayout& layout, const ReportValues& values)
+{
+    return ReportPages(layout, values).count();
+}
+
 void paintReport(QPainter& painter, const ReportLayout& layout, const ReportValues& values,
                  QPagedPaintDevice* pages)
 {
-    ReportDrawing drawing(painter, layout, values);
-    drawing.draw();
-    drawing.drawOverflow(pages);
+    const ReportPages report(layout, values);
+    report.paint(painter, 0);
+    for (int page = 1; pages && page < report.count(); ++page) {
+        if (!pages->newPage())
+            return;
+        report.paint(painter, page);
+    }
 }
 
 void useHundredthsOfMillimetre(QPainter& painter)
@@ -276,18 +402,28 @@ bool writeReportPdf(const QString& path, Paper paper, const ReportValues& values
     return true;
 }
 
-QImage renderReportPicture(const ReportValues& values)
+QList<QImage> renderReportPictures(const ReportValues& values)
 {
     const ReportLayout& layout = reportPictureLayout();
-    QImage picture(layout.width, layout.height, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    paintReport(painter, layout, values);
-    painter.end();
-    return picture;
+    const ReportPages report(layout, values);
+    QList<QImage> pictures;
+    for (int page = 0; page < report.count(); ++page) {
+        QImage picture(layout.width, layout.height, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        report.paint(painter, page);
+        painter.end();
+        pictures.append(picture);
+    }
+    return pictures;
+}
+
+QImage renderReportPicture(const ReportValues& values)
+{
+    return renderReportPictures(values).constFirst();
 }
 
 } // namespace output

@@ -3,6 +3,7 @@
 // picture all go through it, each with its own layout table.
 
 #include <QImage>
+#include <QList>
 #include <QString>
 
 #include "output/report_layout.h"
@@ -19,11 +20,16 @@ QString reportFontFamily();
 
 // Paints the report with painter, whose origin is the page origin (inside the
 // margins) and whose unit is the layout's unit. A report text too long for its
-// band steps down in size until it fits; lines that do not fit even at the
-// smallest size continue at the top of a new page of pages (dropped when
-// pages is null, as on the report picture).
+// band steps down in size until it fits; the lines that do not fit even at the
+// smallest size go on to further pages of pages (each repeating the title,
+// the patient's name, sex, age and examination date, and the caption of the
+// text it continues, marked "（续）"), every page then numbered
+// "第N页/共M页". Without pages only the first page is painted.
 void paintReport(QPainter& painter, const ReportLayout& layout, const ReportValues& values,
                  QPagedPaintDevice* pages = nullptr);
+
+// How many pages the report of values takes on layout.
+int reportPageCount(const ReportLayout& layout, const ReportValues& values);
 
 // Scales painter so that one unit is 0.01 mm on its device.
 void useHundredthsOfMillimetre(QPainter& painter);
@@ -34,7 +40,10 @@ void useHundredthsOfMillimetre(QPainter& painter);
 bool writeReportPdf(const QString& path, Paper paper, const ReportValues& values,
                     QString* reason = nullptr);
 
-// The 570 x 770 report picture on white.
+// The 570 x 770 report pictures on white: the first, then one for each
+// further page the texts need (laid out as the printed page's further pages).
+QList<QImage> renderReportPictures(const ReportValues& values);
+// The first of them.
 QImage renderReportPicture(const ReportValues& values);
 
 // Title x on layout for a title of so many GBK bytes, and whether it takes

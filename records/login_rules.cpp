@@ -1,6 +1,7 @@
 #include "records/login_rules.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
 
@@ -75,16 +76,16 @@ QString withEdbSuffix(const QString& path)
     return path + u".edb"_s;
 }
 
-QString newDatabasePath(const QString& chosen, Layout layout)
+QString backupLoginQuestion(const QString& path)
 {
-    if (layout != Layout::Wide)
-        return withEdbSuffix(chosen);
-    // The wide layout names new databases in lower case. Only the file name:
-    // on a file system that tells letter cases apart, a lower-cased folder
-    // would be another folder.
-    const QFileInfo fi(chosen);
-    const QString folder = chosen.left(chosen.size() - fi.fileName().size());
-    return withEdbSuffix(folder + fi.fileName().toLower());
+    return u"“%1”是数据库的备份。\r\n在备份上登录并记录、删除，备份就不再是备份时的样子。"
+           u"要使用备份中的记录，请在设置页用“恢复备份”复制一份再登录。\r\n是否仍要登录这个备份？"_s
+        .arg(QDir::toNativeSeparators(path));
+}
+
+QString newDatabasePath(const QString& chosen)
+{
+    return withEdbSuffix(chosen);
 }
 
 bool replacesUnconfirmedDatabase(const QString& chosen, const QString& path)

@@ -32,6 +32,10 @@ QString upgradeQuestionTitle(); // 提示：
 QString upgradeFailedMessage();
 QString replaceDatabaseQuestion(const QString& path);
 
+// Asked before logging in to a backup (a file in the backup folder or named
+// as backups are) as the working database.
+QString backupLoginQuestion(const QString& path);
+
 // Shown when 新建 could not create the database files.
 QString createFailedMessage(const QString& path);
 
@@ -46,12 +50,12 @@ StartState startState(const QString& passwordHash, const QString& databasePath);
 // ".edb" appended unless the path already contains it (in any letter case).
 QString withEdbSuffix(const QString& path);
 
-// The path a new database is created at: the wide layout takes the chosen
-// file name in lower case first.
-QString newDatabasePath(const QString& chosen, Layout layout);
+// The path a new database is created at: the chosen name as typed (letter
+// case kept), with ".edb" appended when missing.
+QString newDatabasePath(const QString& chosen);
 
 // 新建 would replace a database the file dialog never asked about: the
-// name was completed with ".edb" or lower-cased, and that pair exists.
+// name was completed with ".edb", and that pair exists.
 bool replacesUnconfirmedDatabase(const QString& chosen, const QString& path);
 
 // The login password check. entered is already normalised. With no password

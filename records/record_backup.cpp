@@ -137,6 +137,15 @@ QStringList backupsIn(const QString& folder, const QString& databasePath)
     return out;
 }
 
+bool isBackupPath(const QString& path, const QString& backupFolder)
+{
+    static const QRegularExpression named(u"_备份_\\d{8}_\\d{6}\\.edb$"_s, QRegularExpression::CaseInsensitiveOption);
+    if (named.match(QFileInfo(path).fileName()).hasMatch())
+        return true;
+    return !backupFolder.trimmed().isEmpty() && QFileInfo(backupFolder).isDir()
+        && canonicalFolder(QFileInfo(path).absolutePath()) == canonicalFolder(backupFolder);
+}
+
 QString backupFolderRefusal(const QString& folder, const QString& databasePath)
 {
     if (folder.trimmed().isEmpty())

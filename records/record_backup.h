@@ -29,6 +29,11 @@ QString backupFileName(const QString& databasePath, const QDateTime& at);
 // The backups of that database in the folder, oldest first.
 QStringList backupsIn(const QString& folder, const QString& databasePath);
 
+// Whether the database at path is a backup: a file in the backup folder, or
+// one named as backups are ("<name>_备份_yyyyMMdd_HHmmss.edb"). Logging in to
+// a backup would change it without a word; the login asks first.
+bool isBackupPath(const QString& path, const QString& backupFolder);
+
 // Why a backup cannot go to the folder; empty when it can.
 QString backupFolderRefusal(const QString& folder, const QString& databasePath);
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "app/settings_file.h"
 #include "app/settings_values.h"
@@ -156,6 +157,39 @@ QString withoutTrailingBlanks(const QString& text)
         --n;
     }
     return text.left(n);
+}
+
+QString impressionWithConclusion(const QString& impression, const QString& conclusion)
+{
+    static const QRegularExpression lineBreak(uR"(\r?\n)"_s);
+    static const QRegularExpression number(uR"(^[ \t\x{3000}]*(\d+)、)"_s);
+    const auto withoutEmptyEnd = [](QStringList lines) {
+        while (!lines.isEmpty() && withoutTrailingBlanks(lines.last()).trimmed().isEmpty())
+            lines.removeLast();
+        return lines;
+    };
+    const QStringList kept = withoutEmptyEnd(impression.split(lineBreak));
+    QStringList added = withoutEmptyEnd(conclusion.split(lineBreak));
+    if (kept.isEmpty() || added.isEmpty())
+        return withoutTrailingBlanks(impression + conclusion);
+
+    // The last numbered item of the impression, counted on from.
+    int last = 0;
+    for (auto line = kept.crbegin(); line != kept.crend() && last == 0; ++line) {
+        const QRegularExpressionMatch m = number.match(*line);
+        if (m.hasMatch())
+            last = m.captured(1).toInt();
+    }
+    if (last > 0) {
+        for (QString& line : added) {
+            if (line.trimmed().isEmpty())
+                continue;
+            const QRegularExpressionMatch m = number.match(line);
+            const QString item = m.hasMatch() ? line.mid(m.capturedEnd()) : line.trimmed();
+            line = QString::number(++last) + u"、"_s + item;
+        }
+    }
+    return withoutTrailingBlanks((kept + added).join(u"\n"_s));
 }
 
 QString storedTemplateValue(const QString& description, const QString& conclusion)

@@ -67,6 +67,13 @@ TemplateText templateTextFromValue(const QString& value);
 // Text without its trailing blanks (half-width, full-width, tabs).
 QString withoutTrailingBlanks(const QString& text);
 
+// The impression with a personal template's conclusion called into it: the
+// conclusion starts a line of its own, and where the impression's items are
+// numbered ("5、建议复查。") each line of the conclusion becomes the next
+// numbered item (its own numbers, if any, replaced). Lines are joined with
+// "\n", as in a text box; trailing blanks are removed.
+QString impressionWithConclusion(const QString& impression, const QString& conclusion);
+
 // What the two stores share: the file, the writer and the notice about lines
 // that could not be read.
 class PersonalStore : public QObject {

@@ -267,7 +267,7 @@ void SettingsPage::examiningDoctorConfirmed()
     switch (m_examiningDoctorOperation->currentIndex()) {
     case 0:
         if (at >= 0) {
-            notice(u"此名单于已存在于列表中，无需添加。"_s);
+            notice(u"此名单已存在于列表中，无需添加。"_s);
         } else if (!refuseUnstorable(name)) {
             lists.addExaminingDoctor(name);
             done(u"此名单已加入检查医师列表中。"_s);

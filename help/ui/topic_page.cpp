@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QTextBrowser>
+#include <QScrollBar>
 #include <QTimer>
 
 #include "app/ui/app_context.h"
@@ -147,6 +148,8 @@ void TopicPage::search(const QString& word)
     if (!m_helpFile.isRegistered())
         m_helpFile.prepare();
     m_hits->clear();
+    // The marks of the word looked for before go with it.
+    m_view->setExtraSelections({});
     m_searchedWord = word.simplified();
     if (m_searchedWord.isEmpty()) {
         m_hits->hide();
@@ -176,6 +179,20 @@ void TopicPage::openHit(int row)
     markWord(m_searchedWord, item->data(kOccurrenceRole).toInt());
 }
 
+namespace {
+
+// Scrolls the view so that its cursor's line stands in the middle of it (as
+// far as the page's top and end allow): a hit on the view's bottom edge is
+// easily missed.
+void centreCursor(QTextBrowser* view)
+{
+    const QRect line = view->cursorRect();
+    QScrollBar* bar = view->verticalScrollBar();
+    bar->setValue(bar->value() + line.center().y() - view->viewport()->height() / 2);
+}
+
+} // namespace
+
 void TopicPage::markWord(const QString& word, int occurrence)
 {
     QList<QTextEdit::ExtraSelection> marks;
@@ -199,7 +216,7 @@ void TopicPage::markWord(const QString& word, int occurrence)
         m_view->setTextCursor(place);
         // The page is laid out in steps; scroll once its whole height is known.
         m_view->document()->size();
-        m_view->ensureCursorVisible();
-        QTimer::singleShot(0, m_view, [view = m_view] { view->ensureCursorVisible(); });
+        centreCursor(m_view);
+        QTimer::singleShot(0, m_view, [view = m_view] { centreCursor(view); });
     }
 }

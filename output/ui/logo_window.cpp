@@ -213,19 +213,19 @@ LogoCheckBox::LogoCheckBox(AppContext& context, LogoChoice& logo, LogoWindow& wi
     , m_logo(logo)
     , m_window(window)
 {
-    setChecked(logo.shown());
+    // The tick says whether the report will carry a logo, and nothing else.
+    setChecked(logo.prints());
     connect(this, &QCheckBox::clicked, this, [this](bool checked) {
-        if (checked)
+        if (checked) {
+            // The logo comes back at once; the window offers another choice.
+            m_logo.show();
             m_window.openWindow();
-        else
+        } else {
             m_logo.hide();
+        }
+        setChecked(m_logo.prints());
     });
-    connect(&logo, &LogoChoice::changed, this, [this] {
-        if (m_logo.shown())
-            setChecked(true);
-        else if (!m_window.isVisible())
-            setChecked(false);
-    });
+    connect(&logo, &LogoChoice::changed, this, [this] { setChecked(m_logo.prints()); });
     if (HintLine* hints = context.hints())
         hints->declare(this, u"勾选或右击<显示医疗标志>选择框均可弹出医疗标志设置窗口。"_s);
 }

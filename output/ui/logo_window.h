@@ -67,8 +67,9 @@ private:
     MillimetreEdit* m_edits[4] = {};
 };
 
-// "显示医疗标志": checked while a logo is printed. Unchecking it removes the
-// logo; checking it or a right click opens the logo window.
+// "显示医疗标志": checked exactly while a logo is printed. Unchecking it
+// removes the logo; checking it brings the last shown logo back (or the
+// built-in one) and opens the logo window; a right click opens the window.
 class LogoCheckBox : public QCheckBox {
     Q_OBJECT
 public:

@@ -3,9 +3,8 @@
 #include <QAction>
 #include <QCursor>
 #include <QDir>
-#include <QImageWriter>
+#include <QFileInfo>
 #include <QMenu>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include "admin/report_options.h"
@@ -18,6 +17,7 @@
 #include "output/export_sound.h"
 #include "output/logo_choice.h"
 #include "output/report_painter.h"
+#include "output/report_pictures.h"
 #include "output/ui/export_animation.h"
 #include "output/ui/report_printer.h"
 
@@ -137,22 +137,21 @@ QString ReportOutputControls::exportPicture()
         failed(target.reason);
         return {};
     }
-    const QImage picture = renderReportPicture(values);
-    // Written whole or not at all: a full disk leaves no broken picture.
-    QSaveFile file(target.path);
-    bool written = file.open(QIODevice::WriteOnly);
-    if (written) {
-        QImageWriter writer(&file, "jpg");
-        writer.setQuality(100);
-        written = writer.write(picture) && file.commit();
-    }
-    if (!written) {
-        failed(u"报告图片未能保存到“%1”。\r\n请检查桌面能否写入、磁盘是否已满。"_s.arg(QDir::toNativeSeparators(target.path)));
+    const WrittenPictures written = writeReportPictures(target.path, values);
+    if (!written.ok) {
+        failed(written.reason);
         return {};
     }
-    m_context.setHint(u"报告已导出到桌面：%1"_s.arg(QDir::toNativeSeparators(target.path)));
+    QString hint = u"报告已导出到桌面：%1"_s.arg(QDir::toNativeSeparators(target.path));
+    // Texts too long for one picture go on in further pictures: say so, lest
+    // the second be missed.
+    if (written.paths.size() > 1)
+        hint += u"（文字较长，共%1张图片，续页为“%2”）"_s.arg(QString::number(written.paths.size()),
+                                                           QFileInfo(written.paths.at(1)).fileName());
+    m_context.setHint(hint);
     if (m_feedback)
-        showExportAnimation(m_button, picture, ensureExportSoundFile(m_context.folders().accessoryFolder));
+        showExportAnimation(m_button, written.pictures.constFirst(),
+                            ensureExportSoundFile(m_context.folders().accessoryFolder));
     return target.path;
 }
 

@@ -103,6 +103,15 @@ ExportStrip::ExportStrip(AppContext& context, records::RecordSession& session, S
     connect(&staff, &StaffLists::changed, this, &ExportStrip::refillDepartments);
 }
 
+void ExportStrip::reset()
+{
+    m_button->setText(exportAllCaption());
+    m_department->setCurrentText(allDepartments());
+    const QDate today = Clock::current().now().date();
+    m_from->setDate(today);
+    m_to->setDate(today);
+}
+
 void ExportStrip::refillDepartments()
 {
     const QString text = m_department->currentText();

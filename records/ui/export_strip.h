@@ -49,6 +49,9 @@ public:
     void startExport();
     // The toggle label pressed: the caption switches variant.
     void toggleVariant();
+    // Another database: the strip as at the start (all examinations, all
+    // departments, today to today).
+    void reset();
 
 private:
     void refillDepartments();

@@ -14,6 +14,7 @@
 #include "app/ui/dialogs.h"
 #include "app/ui/layout.h"
 #include "records/login_rules.h"
+#include "records/record_backup.h"
 #include "records/record_session.h"
 
 using namespace Qt::StringLiterals;
@@ -129,7 +130,7 @@ void LoginPage::newDatabase()
     const QString chosen = dialogs::saveFileName(this, u"新建数据库"_s, documentsFolder(), login::databaseFilter());
     if (chosen.isEmpty())
         return;
-    const QString path = login::newDatabasePath(chosen, context().layout());
+    const QString path = login::newDatabasePath(chosen);
     // The dialog confirmed replacing only the name it was given; an existing
     // database under the completed name holds a department's records.
     if (login::replacesUnconfirmedDatabase(chosen, path)
@@ -181,6 +182,11 @@ void LoginPage::login()
         dialogs::information(this, dialogs::noticeTitle(), login::noDatabaseMessage());
         return;
     }
+    // A backup stays as it was made unless the user insists.
+    if (records::isBackupPath(path, context().settings().read(SettingKey::BackupFolder))
+        && !dialogs::ask(this, dialogs::questionTitle(), login::backupLoginQuestion(path), true))
+        return;
+
     // The page's buttons rest while the database opens, as the upgrade lets
     // the window process events.
     setEnabled(false);
@@ -196,10 +202,7 @@ void LoginPage::login()
     using Result = records::RecordSession::OpenResult;
     switch (result) {
     case Result::Failed:
-        if (context().layout() == Layout::Compact)
-            dialogs::information(this, dialogs::noticeTitle(), login::openFailedMessage());
-        else
-            dialogs::ask(this, dialogs::noticeTitle(), login::openFailedMessage(), true);
+        dialogs::information(this, dialogs::noticeTitle(), login::openFailedMessage());
         return;
     case Result::InUse:
         dialogs::information(this, dialogs::noticeTitle(), login::databaseInUseMessage(path));

@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTreeView>
 
 #include "app/ui/app_context.h"
@@ -11,6 +12,7 @@
 #include "app/ui/layout.h"
 #include "records/record_schema.h"
 #include "records/record_session.h"
+#include "output/report_values.h"
 #include "records/ui/long_work_progress.h"
 #include "records/ui/record_places.h"
 #include "records/ui/record_search_panel.h"
@@ -45,6 +47,12 @@ RecordPage::RecordPage(AppContext& context, records::RecordSession& session, Sta
     m_tree->setModel(&session.treeModel());
 
     connect(m_tree, &QTreeView::expanded, this, [this](const QModelIndex& i) { itemExpanded(i, true); });
+    // The tree is loaded afresh whenever another database is opened, created
+    // or restored: nothing of the previous one may stay on the page.
+    connect(&session.treeModel(), &QAbstractItemModel::modelReset, this, [this] {
+        if (!m_deleting)
+            databaseChanged();
+    });
     connect(m_tree, &QTreeView::collapsed, this, [this](const QModelIndex& i) { itemExpanded(i, false); });
 
     // ---- record viewer, tree events and the tree menu
@@ -219,26 +227,49 @@ void RecordPage::countYear()
     }
 }
 
-void RecordPage::deleteItem() { deleteCurrent(QString()); }
+void RecordPage::databaseChanged()
+{
+    m_viewer->reset();
+    m_search->forgetHits();
+    m_exportStrip->reset();
+}
+
+// A one-line question naming the examination: a deletion can no longer land
+// unseen on another record.
+void RecordPage::deleteItem()
+{
+    records::RecordDatabase* db = m_session.database();
+    const int row = db ? db->itemRow(currentItem()) : 0;
+    if (row == 0)
+        return;
+    const QString name = db->file().readAt(row, records::fieldname::name()).toString().trimmed();
+    const QDate date = db->file().readAt(row, records::fieldname::examTime()).toDateTime().date();
+    deleteCurrent(u"确定删除%1“%2”的检查记录吗？"_s.arg(output::reportDateText(date), name), true);
+}
 
 void RecordPage::deleteMonth() { deleteCurrent(u"此操作将会删除此月全部记录，请问是否继续？"_s); }
 
 void RecordPage::deleteYear() { deleteCurrent(u"此操作将会删除此年全部记录，请问是否继续？"_s); }
 
-void RecordPage::deleteCurrent(const QString& question)
+void RecordPage::deleteCurrent(const QString& question, bool defaultNo)
 {
     records::RecordDatabase* db = m_session.database();
     const int a = currentItem();
     if (!db || a < 0)
         return;
-    if (!question.isEmpty() && !dialogs::ask(window(), dialogs::questionTitle(), question))
+    if (!question.isEmpty() && !dialogs::ask(window(), dialogs::questionTitle(), question, defaultNo))
         return;
     // Every deletion renumbers the records: hits found before would open
     // other examinations.
     m_search->forgetHits();
     const int p = m_session.treeModel().parentOf(a);
+    // Under the mouse nothing moves: the rows above the deleted item stay
+    // where they were, and the item that takes its place is drawn where it
+    // was.
+    const int scrolledTo = m_tree->verticalScrollBar()->value();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool deleted;
+    m_deleting = true;
     {
         // A month or a year of a large database takes seconds.
         LongWorkProgress progress(window(), u"正在删除记录，请稍候…"_s, m_progressAfter);
@@ -251,13 +282,20 @@ void RecordPage::deleteCurrent(const QString& question)
         const bool sibling = db->parentOfItem(a) == p;
         const int next = sibling ? a : a - 1;
         if (next >= 0 && next < m_session.treeModel().itemCount()) {
-            setCurrentItem(next);
+            const QModelIndex index = m_session.treeModel().indexOf(next);
+            m_tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+            m_tree->verticalScrollBar()->setValue(scrolledTo);
+            // Only when the new current item is out of sight (the deleted
+            // item was the top row and the one before it is chosen) does the
+            // view move, by as little as shows it.
+            m_tree->scrollTo(index, QAbstractItemView::EnsureVisible);
             showItem(next);
         } else {
             m_viewer->showEmpty(); // nothing left
             Q_EMIT recordShown(0);
         }
     }
+    m_deleting = false;
     QApplication::restoreOverrideCursor();
     if (!deleted)
         dialogs::error(window(), dialogs::errorTitle(), u"记录库无法写入，所选记录未能删除，记录库保持原样。"_s);

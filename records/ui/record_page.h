@@ -75,7 +75,10 @@ private:
     void itemPressed(const QModelIndex& index);
     void popUpTreeMenu(const QPoint& pos);
     void hitChosen(int item);
-    void deleteCurrent(const QString& question);
+    void deleteCurrent(const QString& question, bool defaultNo = false);
+    // Another database is open (or none): the viewer, the search hits and
+    // the export strip start empty.
+    void databaseChanged();
     void showCount(const QString& words, int count);
 
     records::RecordSession& m_session;
@@ -88,4 +91,5 @@ private:
     ExportStrip* m_exportStrip = nullptr;
     int m_progressAfter = 500;
     bool m_lastDeletionShowedProgress = false;
+    bool m_deleting = false; // a deletion may reload the tree: that is no change of database
 };

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 
 #include "app/ui/layout.h"
+#include "app/ui/plain_text_box.h"
 #include "records/filing_picture.h"
 #include "records/record_file.h"
 #include "records/record_schema.h"
@@ -74,11 +75,11 @@ RecordViewer::RecordViewer(Layout layout, QWidget* parent)
     m_canvas->setAlignment(Qt::AlignCenter);
     m_canvas->setFrameShape(QFrame::StyledPanel);
     label(this, l, "记录描述标签", u"超声所见："_s, kFindingsTitle);
-    m_findings = edit<QPlainTextEdit>(this, l, "记录描述编辑框", kFindings);
+    m_findings = edit<PlainTextBox>(this, l, "记录描述编辑框", kFindings);
     label(this, l, "记录结论标签", u"超声提示："_s, kImpressionTitle);
-    m_impression = edit<QPlainTextEdit>(this, l, "记录结论编辑框", kImpression);
+    m_impression = edit<PlainTextBox>(this, l, "记录结论编辑框", kImpression);
     label(this, l, "记录备注标签", u"备注："_s, kRemarkTitle);
-    m_remark = edit<QPlainTextEdit>(this, l, "记录备注编辑框", kRemark);
+    m_remark = edit<PlainTextBox>(this, l, "记录备注编辑框", kRemark);
     setAddressCaption(0);
 }
 
@@ -141,6 +142,15 @@ void RecordViewer::showEmpty()
     m_date->setDateTime(QDateTime::currentDateTime());
     m_pictureBytes.clear();
     m_canvas->clear();
+}
+
+void RecordViewer::reset()
+{
+    showEmpty();
+    m_department->clear();
+    m_ageUnit->setText(u"岁"_s);
+    setAddressCaption(0);
+    m_shownRecord = 0;
 }
 
 output::ReportValues RecordViewer::reportValues() const

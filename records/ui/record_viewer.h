@@ -29,6 +29,10 @@ public:
     // no picture; department, captions and the shown record stay.
     void showEmpty();
 
+    // Another database: nothing of the previous one stays, as at the start
+    // (texts, captions, department, picture and the shown record).
+    void reset();
+
     // The record number of the examination shown last (0: none yet).
     int shownRecord() const { return m_shownRecord; }
 

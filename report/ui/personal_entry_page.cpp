@@ -388,7 +388,9 @@ void PersonalEntryPage::callIntoForm()
     };
     if (m_kind == Kind::Templates) {
         append(m_form.findingsEdit(), m_description->toPlainText());
-        append(m_form.impressionEdit(), m_conclusion->toPlainText());
+        // The conclusion starts its own numbered line after the impression's.
+        QPlainTextEdit* impression = m_form.impressionEdit();
+        replaceText(impression, report::impressionWithConclusion(impression->toPlainText(), m_conclusion->toPlainText()));
     } else {
         replaceText(m_form.remarkEdit(), report::withoutTrailingBlanks(m_description->toPlainText()));
     }

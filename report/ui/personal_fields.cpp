@@ -65,7 +65,7 @@ void TemplateNameEdit::mouseDoubleClickEvent(QMouseEvent* event)
 }
 
 TemplateTextEdit::TemplateTextEdit(QWidget* parent)
-    : QPlainTextEdit(parent)
+    : PlainTextBox(parent)
 {
 }
 
@@ -82,7 +82,7 @@ void TemplateTextEdit::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    QPlainTextEdit::mousePressEvent(event);
+    PlainTextBox::mousePressEvent(event);
 }
 
 void TemplateTextEdit::contextMenuEvent(QContextMenuEvent* event)

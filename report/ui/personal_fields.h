@@ -6,10 +6,10 @@
 #include <QIcon>
 #include <QLineEdit>
 #include <QObject>
-#include <QPlainTextEdit>
 #include <QTreeWidget>
 
 #include "app/settings_keys.h"
+#include "app/ui/plain_text_box.h"
 
 class QMenu;
 class SettingsFile;
@@ -26,7 +26,7 @@ protected:
 
 // A text field: a double-click empties it; the right button asks for the
 // view's field menu in place of the editor's own.
-class TemplateTextEdit : public QPlainTextEdit {
+class TemplateTextEdit : public PlainTextBox {
     Q_OBJECT
 public:
     explicit TemplateTextEdit(QWidget* parent = nullptr);

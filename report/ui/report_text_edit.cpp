@@ -3,7 +3,7 @@
 #include <QMouseEvent>
 
 ReportTextEdit::ReportTextEdit(MenuOn menuOn, QWidget* parent)
-    : QPlainTextEdit(parent)
+    : PlainTextBox(parent)
     , m_menuOn(menuOn)
 {
     // The report menu takes the place of the editor's own context menu.
@@ -29,7 +29,7 @@ void ReportTextEdit::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    QPlainTextEdit::mousePressEvent(event);
+    PlainTextBox::mousePressEvent(event);
 }
 
 void ReportTextEdit::mouseReleaseEvent(QMouseEvent* event)
@@ -39,5 +39,5 @@ void ReportTextEdit::mouseReleaseEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    QPlainTextEdit::mouseReleaseEvent(event);
+    PlainTextBox::mouseReleaseEvent(event);
 }

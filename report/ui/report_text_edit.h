@@ -4,9 +4,9 @@
 // place of the editor's own context menu: on its press, or, for the remark,
 // on its release.
 
-#include <QPlainTextEdit>
+#include "app/ui/plain_text_box.h"
 
-class ReportTextEdit : public QPlainTextEdit {
+class ReportTextEdit : public PlainTextBox {
     Q_OBJECT
 public:
     enum class MenuOn { RightPress, RightRelease };

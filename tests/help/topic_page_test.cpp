@@ -152,6 +152,13 @@ TEST_P(TopicPageLayouts, SearchHitOpensItsPageWithTheWordMarked)
     // The cursor stands at the hit clicked, the last place on the page.
     EXPECT_EQ(p.help.view()->textCursor().position(), marks.last().cursor.selectionStart());
 
+    // A new search drops the marks of the word before, on the page still
+    // shown too.
+    p.help.search(u"技术支持"_s);
+    EXPECT_TRUE(p.help.view()->extraSelections().isEmpty());
+    p.help.openHit(hits->count() - 1);
+    ASSERT_FALSE(p.help.view()->extraSelections().isEmpty());
+
     // Another page drops the marks.
     p.help.radioButtons().first()->click();
     EXPECT_TRUE(p.help.view()->extraSelections().isEmpty());

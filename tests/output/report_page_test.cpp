@@ -18,6 +18,7 @@ namespace {
 struct Word {
     QString text;
     double x = 0; // left edge, millimetres from the paper's left edge
+    double right = 0;
     double top = 0;
     double bottom = 0;
     int page = 0;
@@ -35,7 +36,7 @@ QList<Word> wordsOf(const QString& pdf)
     QList<Word> words;
     int page = 0;
     static const QRegularExpression item(
-        uR"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>)re"_s);
+        uR"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"_s);
     auto it = item.globalMatch(html);
     while (it.hasNext()) {
         const auto m = it.next();
@@ -43,18 +44,19 @@ QList<Word> wordsOf(const QString& pdf)
             ++page;
             continue;
         }
-        words.append({m.captured(4), m.captured(1).toDouble() * millimetresPerPoint,
-                      m.captured(2).toDouble() * millimetresPerPoint,
-                      m.captured(3).toDouble() * millimetresPerPoint, page});
+        words.append({m.captured(5), m.captured(1).toDouble() * millimetresPerPoint,
+                      m.captured(3).toDouble() * millimetresPerPoint, m.captured(2).toDouble() * millimetresPerPoint,
+                      m.captured(4).toDouble() * millimetresPerPoint, page});
     }
     return words;
 }
 
-// A copy of the first word starting so, since the list is often a temporary.
-std::optional<Word> find(const QList<Word>& words, const QString& start)
+// A copy of the first word starting so (on the given page, 0: any), since
+// the list is often a temporary.
+std::optional<Word> find(const QList<Word>& words, const QString& start, int page = 0)
 {
     for (const Word& w : words)
-        if (w.text.startsWith(start))
+        if (w.text.startsWith(start) && (page == 0 || w.page == page))
             return w;
     return std::nullopt;
 }
@@ -113,7 +115,8 @@ TEST_F(ReportPdf, ParticularsAndCaptionsSitWhereTheLayoutPutsThem)
         EXPECT_NEAR(w->top, 10 + e.y / 100, 1.0) << e.word;
     }
     EXPECT_FALSE(find(words, u"审核"_s).has_value()) << "no review caption unless the review option is on";
-    EXPECT_TRUE(find(words, u"(仅供疾病诊断参考"_s).has_value());
+    EXPECT_TRUE(find(words, u"（仅供疾病诊断参考，不作证明用）"_s).has_value());
+    EXPECT_FALSE(find(words, u"第1页"_s).has_value()) << "a report of one page carries no page number";
 }
 
 TEST_F(ReportPdf, LowerHalfOfA4SitsLower)
@@ -194,9 +197,76 @@ TEST_F(ReportPdf, LongTextStepsDownInsteadOfOverlapping)
     EXPECT_EQ(first->page, 1);
     EXPECT_EQ(lastOfAll->page, 2);
     for (const Word& w : words)
-        if (w.page == 1 && w.text.startsWith(u"第"_s)) {
+        if (w.page == 1 && w.text.contains(u"行："_s)) {
             EXPECT_LT(w.bottom, impression->top) << w.text.toStdString();
         }
+}
+
+// What does not fit on the first page goes on to pages that say whose
+// report they continue and which text, each numbered.
+TEST_F(ReportPdf, ContinuationPagesNameThePatientTheDateAndTheTextTheyContinue)
+{
+    output::ReportValues v = sample();
+    QStringList findings, impression;
+    for (int i = 1; i <= 60; ++i)
+        findings << u"第%1行：肝脏大小形态正常，包膜光滑。"_s.arg(i);
+    for (int i = 1; i <= 30; ++i)
+        impression << u"%1、第%1条提示，建议复查。"_s.arg(i);
+    v.findings = findings.join(u"\r\n"_s);
+    v.impression = impression.join(u"\r\n"_s);
+    const QList<Word> words = render(v);
+    int pages = 0;
+    for (const Word& w : words)
+        pages = std::max(pages, w.page);
+    ASSERT_GE(pages, 2);
+    EXPECT_EQ(output::reportPageCount(output::printedPageLayout(output::Paper::Sixteenmo), v), pages);
+
+    for (int page = 1; page <= pages; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_TRUE(find(words, u"第%1页/共%2页"_s.arg(page).arg(pages), page).has_value());
+        if (page == 1)
+            continue;
+        for (const QString& shown : {u"姓名"_s, u"张三"_s, u"性别"_s, u"男"_s, u"年龄"_s, u"45岁"_s,
+                                     u"检查日期"_s, u"2024年3月7日"_s}) {
+            EXPECT_TRUE(find(words, shown, page).has_value()) << shown.toStdString();
+        }
+    }
+    // The findings go on under their caption; the impression's items that
+    // did not fit follow under theirs, never under the findings'.
+    const std::optional<Word> findingsGoOn = find(words, u"超声所见（续）："_s, 2);
+    const std::optional<Word> lastFinding = find(words, u"第60行"_s);
+    const std::optional<Word> impressionGoesOn = find(words, u"超声提示（续）："_s);
+    const std::optional<Word> lastItem = find(words, u"30、"_s);
+    ASSERT_TRUE(findingsGoOn && lastFinding && impressionGoesOn && lastItem);
+    EXPECT_EQ(lastFinding->page, 2);
+    EXPECT_LT(findingsGoOn->bottom, lastFinding->top);
+    const std::optional<Word> captionOverLastItem = find(words, u"超声提示（续）："_s, lastItem->page);
+    ASSERT_TRUE(captionOverLastItem.has_value()) << "a page the impression runs on to names it again";
+    EXPECT_LT(captionOverLastItem->bottom, lastItem->top);
+    if (impressionGoesOn->page == 2) {
+        EXPECT_LT(lastFinding->bottom, impressionGoesOn->top);
+    }
+    for (const Word& w : words) {
+        if (w.page > 1 && w.text.contains(u"条提示"_s)) {
+            const std::optional<Word> caption = find(words, u"超声提示（续）："_s, w.page);
+            ASSERT_TRUE(caption.has_value()) << w.text.toStdString();
+            EXPECT_LT(caption->bottom, w.top) << w.text.toStdString();
+        }
+    }
+}
+
+// The examination date ends before "送检医师", however long the date.
+TEST_F(ReportPdf, ExaminationDateLeavesRoomForTheNextCaption)
+{
+    for (const output::Paper paper : {output::Paper::Sixteenmo, output::Paper::A4}) {
+        output::ReportValues v = sample();
+        v.date = QDate(2026, 12, 13);
+        const QList<Word> words = render(v, paper);
+        const std::optional<Word> date = find(words, u"2026年12月13日"_s);
+        const std::optional<Word> referring = find(words, u"送检医师"_s);
+        ASSERT_TRUE(date && referring);
+        EXPECT_LT(date->right, referring->x - 0.3);
+    }
 }
 
 TEST(ReportLayoutNumbers, TitleAndLogo)
@@ -215,6 +285,28 @@ TEST(ReportLayoutNumbers, TitleAndLogo)
     EXPECT_EQ(output::logoRect(page, own), QRect(250, -200, 1700, 1500));
     EXPECT_EQ(output::logoRect(page, {false, 250, 0, 200, 0}), QRect(0, -200, 1500, 1500));
     EXPECT_EQ(output::logoRect(picture, own), QRect(48 + 7, 29, 43 + 6, 43));
+}
+
+// The report picture has the printed page's further pages as further
+// pictures: a text never ends mid-word at its band's end without a trace.
+TEST(ReportPicture, TextsTooLongForOnePictureGoOnInTheNext)
+{
+    output::ReportValues v = sample();
+    EXPECT_EQ(output::renderReportPictures(v).size(), 1);
+    QString findings;
+    for (int i = 1; i <= 70; ++i)
+        findings += u"第%1句：肝脏大小形态正常，包膜光滑，实质回声均匀。"_s.arg(i);
+    v.findings = findings;
+    const QList<QImage> pictures = output::renderReportPictures(v);
+    ASSERT_EQ(pictures.size(), 2);
+    EXPECT_EQ(pictures.at(1).size(), QSize(570, 770));
+    EXPECT_EQ(output::renderReportPicture(v), pictures.at(0));
+    // The second picture carries text in its body, under the particulars.
+    int dark = 0;
+    for (int y = 130; y < 700; ++y)
+        for (int x = 48; x < 520; ++x)
+            dark += qGray(pictures.at(1).pixel(x, y)) < 128;
+    EXPECT_GT(dark, 500);
 }
 
 TEST(ReportPicture, PictureAndLogoLandInTheirRectangles)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDir>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -155,14 +156,43 @@ TEST(LogoCheckBox, UncheckingRemovesTheLogoAndCheckingOpensTheWindow)
     EXPECT_TRUE(b.bench.logo->picture().isNull());
     EXPECT_FALSE(b.window.isVisible());
 
+    // Ticked again and the window closed without a choice: the tick and the
+    // print agree, the logo is back.
     box.click();
     EXPECT_TRUE(b.window.isVisible());
     EXPECT_TRUE(box.isChecked());
-    EXPECT_FALSE(b.window.builtInRadio()->isChecked());
-    EXPECT_FALSE(b.window.ownRadio()->isChecked());
-    b.window.builtInRadio()->click();
     EXPECT_EQ(b.setting(SettingKey::LogoMode), u"默认"_s);
+    EXPECT_FALSE(b.bench.logo->picture().isNull());
+    EXPECT_TRUE(b.window.builtInRadio()->isChecked());
+    b.window.close();
     EXPECT_TRUE(box.isChecked());
+    EXPECT_FALSE(b.bench.logo->picture().isNull());
+}
+
+// An own logo hidden and ticked again comes back as the own logo; an own
+// file that is no picture prints nothing, and the box says so.
+TEST(LogoCheckBox, TheTickFollowsWhatPrints)
+{
+    LogoBench b;
+    b.window.hide();
+    const QString own = QDir(b.bench.folders.root.path()).filePath(u"标志.png"_s);
+    QImage red(20, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(own));
+    ASSERT_TRUE(b.bench.logo->adoptOwnLogo(own));
+    output::LogoCheckBox box(*b.bench.context, *b.bench.logo, b.window, b.bench.page.get());
+    EXPECT_TRUE(box.isChecked());
+    box.click();
+    EXPECT_FALSE(box.isChecked());
+    box.click();
+    EXPECT_EQ(b.bench.logo->mode(), LogoMode::Own);
+    EXPECT_TRUE(box.isChecked());
+
+    TestFolders::writeFile(b.bench.logo->ownLogoPath(), "not a picture");
+    b.bench.logo->useBuiltIn();
+    b.bench.logo->useOwn();
+    EXPECT_TRUE(b.bench.logo->picture().isNull());
+    EXPECT_FALSE(box.isChecked());
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMenu>
 #include <QPushButton>
@@ -157,6 +159,32 @@ TEST(ReportOutputControls, ExportsNumberThePatientsReportsInTheDateFolder)
     const QString pdf = c.controls->exportPdf();
     EXPECT_EQ(pdf, c.desktopFile(u"导出报告/24年3月7日/张三1.pdf"_s));
     EXPECT_TRUE(TestFolders::readFile(pdf).startsWith("%PDF"));
+    EXPECT_TRUE(dialogs::shown().isEmpty());
+}
+
+// Findings too long for one picture, even at the smallest size, go on in a
+// second picture beside the first, and the hint says so; the next export of
+// the patient does not take the number whose second picture is there.
+TEST(ReportOutputControls, FindingsTooLongForOnePictureGoOnInASecondPicture)
+{
+    const auto longReport = [] {
+        output::ReportValues v = zhangSan();
+        QString findings;
+        for (int i = 1; i <= 70; ++i)
+            findings += u"第%1句：肝脏大小形态正常，包膜光滑，实质回声均匀。"_s.arg(i);
+        v.findings = findings + u"最后一句。"_s;
+        return v;
+    };
+    Controls c(output::ReportSource::DiagnosisPage, longReport);
+    const QString first = c.controls->exportPicture();
+    EXPECT_EQ(first, c.desktopFile(u"导出报告/24年3月7日/张三1.jpg"_s));
+    const QString second = c.desktopFile(u"导出报告/24年3月7日/张三1-2.jpg"_s);
+    ASSERT_TRUE(QFileInfo::exists(second));
+    EXPECT_EQ(QImage(second).size(), QSize(570, 770));
+    EXPECT_TRUE(c.bench.hints->text().contains(u"张三1-2.jpg"_s)) << c.bench.hints->text().toStdString();
+
+    QFile::remove(first); // the user deleted the first picture only
+    EXPECT_EQ(c.controls->exportPicture(), c.desktopFile(u"导出报告/24年3月7日/张三2.jpg"_s));
     EXPECT_TRUE(dialogs::shown().isEmpty());
 }
 

@@ -263,19 +263,19 @@ TEST(LoginRules, StartStateAndDatabasePaths)
     EXPECT_EQ(set.databaseText, u"/数据/超声库.edb"_s);
     EXPECT_FALSE(set.firstUseHintVisible);
 
+    // Both layouts keep the letter case the user typed.
     struct Case {
         const char* chosen;
-        Layout layout;
         const char* path;
     };
     const Case cases[] = {
-        {"/home/Ann/库", Layout::Compact, "/home/Ann/库.edb"},
-        {"/home/Ann/Ku.EDB", Layout::Compact, "/home/Ann/Ku.EDB"},
-        {"/home/Ann/Ku.EDB", Layout::Wide, "/home/Ann/ku.edb"},
-        {"/home/Ann/My DB", Layout::Wide, "/home/Ann/my db.edb"},
+        {"/home/Ann/库", "/home/Ann/库.edb"},
+        {"/home/Ann/Ku.EDB", "/home/Ann/Ku.EDB"},
+        {"/home/Ann/新库Alpha", "/home/Ann/新库Alpha.edb"},
+        {"/home/Ann/My DB", "/home/Ann/My DB.edb"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(login::newDatabasePath(QString::fromUtf8(c.chosen), c.layout), QString::fromUtf8(c.path)) << c.chosen;
+        EXPECT_EQ(login::newDatabasePath(QString::fromUtf8(c.chosen)), QString::fromUtf8(c.path)) << c.chosen;
 }
 
 TEST(LoginRules, PasswordChecks)

@@ -499,3 +499,27 @@ TEST_F(StoreFixture, ARandomRunMatchesASimpleModel)
 }
 
 } // namespace
+
+// Calling a template into an impression whose items are numbered: the
+// conclusion goes on as the next items, never onto the last one's line.
+TEST(CallingATemplate, ConclusionStartsTheNextNumberedLine)
+{
+    const struct {
+        const char* impression;
+        const char* conclusion;
+        const char* result;
+    } cases[] = {
+        {"1、脂肪肝。\n5、建议复查。", "甲状腺右叶结节。", "1、脂肪肝。\n5、建议复查。\n6、甲状腺右叶结节。"},
+        {"1、脂肪肝。\r\n2、胆囊结石。\r\n", "1、甲状腺结节。\r\n2、建议复查。",
+         "1、脂肪肝。\n2、胆囊结石。\n3、甲状腺结节。\n4、建议复查。"},
+        {"脂肪肝。", "胆囊结石。", "脂肪肝。\n胆囊结石。"},
+        {"", "甲状腺右叶结节。  ", "甲状腺右叶结节。"},
+        {"1、脂肪肝。 ", "", "1、脂肪肝。"},
+        {"1、脂肪肝。\n建议复查", "胆囊结石。", "1、脂肪肝。\n建议复查\n2、胆囊结石。"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(report::impressionWithConclusion(QString::fromUtf8(c.impression), QString::fromUtf8(c.conclusion)),
+                  QString::fromUtf8(c.result))
+            << c.impression << " + " << c.conclusion;
+    }
+}

@@ -131,6 +131,10 @@ TEST_P(PersonalTemplatesTest, ATemplateSavedInTheWindowIsCalledIntoTheReport)
     button->click();
     EXPECT_EQ(form.findingsEdit()->toPlainText(), u"肝脏大小正常。脾脏增大，\n厚约50mm。"_s);
     EXPECT_EQ(form.impressionEdit()->toPlainText(), u"脾大。"_s);
+    // Called into numbered items, the conclusion is the next item.
+    form.impressionEdit()->setPlainText(u"1、脂肪肝。\n2、建议复查。"_s);
+    button->click();
+    EXPECT_EQ(form.impressionEdit()->toPlainText(), u"1、脂肪肝。\n2、建议复查。\n3、脾大。"_s);
 
     // A note replaces the remark.
     form.remarkEdit()->setPlainText(u"旧备注"_s);

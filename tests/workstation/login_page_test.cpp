@@ -2,6 +2,7 @@
 // the upgrade question, lock and unlock, and the password group.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -110,8 +111,8 @@ TEST_P(LoginPageTest, NewUserCreatesSetsPasswordLogsInLocksAndLogsInAgainAfterAR
 {
     const QString chosen = folders.root.filePath(u"病历 资料/Ultra库"_s);
     QDir().mkpath(QFileInfo(chosen).absolutePath());
-    const bool wide = GetParam() == Layout::Wide;
-    const QString expectedPath = wide ? folders.root.filePath(u"病历 资料/ultra库.edb"_s) : chosen + u".edb"_s;
+    // The name keeps its letter case in both layouts.
+    const QString expectedPath = chosen + u".edb"_s;
     {
         Workstation run(folders, GetParam());
         EXPECT_EQ(run.password()->text(), u"未设密码可直接登录"_s);
@@ -188,13 +189,12 @@ TEST_P(LoginPageTest, NewUserCreatesSetsPasswordLogsInLocksAndLogsInAgainAfterAR
     EXPECT_TRUE(again.loggedIn());
 }
 
-// A name typed without ".edb" (or lower-cased by the wide layout) reaches
-// an existing database the file dialog never asked about: it is replaced
+// A name typed without ".edb" reaches an existing database the file dialog never asked about: it is replaced
 // only when the user says so.
 TEST_P(LoginPageTest, NewDatabaseAsksBeforeReplacingADatabaseUnderTheCompletedName)
 {
     const QString chosen = folders.root.filePath(u"Ku"_s);
-    const QString existing = folders.root.filePath(GetParam() == Layout::Wide ? u"ku.edb"_s : u"Ku.edb"_s);
+    const QString existing = folders.root.filePath(u"Ku.edb"_s); // the case typed, in both layouts
     const QString question = u"询问|数据库“"_s + existing + u"”已存在，新建将删除其中的全部记录。\r\n是否替换？"_s;
     for (const bool replace : {false, true}) {
         SCOPED_TRACE(replace);
@@ -239,9 +239,8 @@ TEST_P(LoginPageTest, RefusalsLeaveTheUserLoggedOut)
     ASSERT_TRUE(holder);
 
     const QString openFailed = u"提示|数据库不正确！\r\n请点击新建按钮新建一个数据库，或点击浏览按钮指定本软件以前创建的数据库。"_s;
-    // The wide layout asks its open failure as a Yes/No question; whatever
-    // the answer, the user stays logged out.
-    enum Asks { Never, InWideLayout, Always };
+    // An open failure is a plain notice with one 确定 in both layouts.
+    enum Asks { Never, Always };
     struct Case {
         const char* what;
         const char* passwordTyped; // the password is "pw"
@@ -252,8 +251,8 @@ TEST_P(LoginPageTest, RefusalsLeaveTheUserLoggedOut)
     const Case cases[] = {
         {"wrong password", "pX", garbage, {u"提示|密码有误，请重新填写。"_s}, Never},
         {"no database", "pw", QString(), {u"提示|请点击新建按钮新建一数据库，或点击浏览按钮指定本软件以前创建的数据库。"_s}, Never},
-        {"not a database", "pw", garbage, {openFailed}, InWideLayout},
-        {"missing database", "pw", folders.root.filePath(u"无.edb"_s), {openFailed}, InWideLayout},
+        {"not a database", "pw", garbage, {openFailed}, Never},
+        {"missing database", "pw", folders.root.filePath(u"无.edb"_s), {openFailed}, Never},
         {"database held by another workstation", "pw", held,
          {u"提示|数据库“%1”正被另一个程序使用，请先关闭那个程序再登录。"_s.arg(held)}, Never},
     };
@@ -262,7 +261,7 @@ TEST_P(LoginPageTest, RefusalsLeaveTheUserLoggedOut)
         SCOPED_TRACE(c.what);
         SettingsFile(folders.workingFolders().settingsPath()).write(SettingKey::DatabasePath, c.database);
         Workstation run(folders, GetParam());
-        if (c.asks == Always || (c.asks == InWideLayout && GetParam() == Layout::Wide))
+        if (c.asks == Always)
             dialogs::setNextAnswer(false);
         run.password()->setText(QString::fromUtf8(c.passwordTyped));
         run.login();
@@ -271,6 +270,37 @@ TEST_P(LoginPageTest, RefusalsLeaveTheUserLoggedOut)
         EXPECT_EQ(run.workingPagesEnabled(), kLocked);
         EXPECT_TRUE(run.database()->isVisible());
     }
+}
+
+// A backup logged into as the working database would be changed without a
+// word: the login asks first, whether the file is named as backups are or
+// lies in the backup folder.
+TEST_P(LoginPageTest, LoggingInToABackupAsksFirst)
+{
+    const QString backupFolder = folders.root.filePath(u"备份"_s);
+    QDir().mkpath(backupFolder);
+    const QString named = folders.root.filePath(u"超声_备份_20241203_080000.edb"_s);
+    const QString inFolder = QDir(backupFolder).filePath(u"超声.edb"_s);
+    const QString working = folders.root.filePath(u"超声.edb"_s);
+    for (const QString& path : {named, inFolder, working})
+        writeDatabase(path, recordFields());
+    SettingsFile(folders.workingFolders().settingsPath()).write(SettingKey::BackupFolder, backupFolder);
+    for (const QString& path : {named, inFolder}) {
+        SCOPED_TRACE(path.toStdString());
+        SettingsFile(folders.workingFolders().settingsPath()).write(SettingKey::DatabasePath, path);
+        for (const bool answer : {false, true}) {
+            Workstation run(folders, GetParam());
+            dialogs::setNextAnswer(answer);
+            run.login();
+            EXPECT_EQ(run.messages(), QStringList{u"询问|"_s + login::backupLoginQuestion(path)});
+            EXPECT_EQ(run.loggedIn(), answer);
+        }
+    }
+    SettingsFile(folders.workingFolders().settingsPath()).write(SettingKey::DatabasePath, working);
+    Workstation run(folders, GetParam());
+    run.login();
+    EXPECT_EQ(run.messages(), QStringList());
+    EXPECT_TRUE(run.loggedIn());
 }
 
 TEST_P(LoginPageTest, WithoutPasswordThePromptOrAnEmptyBoxLogsIn)

@@ -137,9 +137,10 @@ TEST_P(RecordPageTest, AFilingThatCannotBeStoredSaysWhyAndKeepsTheForm)
     w.file(QDate(2024, 3, 1), u"甲"_s);
     w.page().setCurrentItem(2);
     w.page().showItem(2);
-    const int shown = w.page().shownRecord();
     w.form().nameEdit()->setText(u"李四"_s);
-    w.session().close(); // the database closed under the page
+    w.session().close(); // the database closed under the page (which empties the viewer)
+    const int shown = w.page().shownRecord();
+    const QString shownName = w.viewerText("记录姓名编辑框");
 
     w.clickFiling();
     EXPECT_EQ(w.form().filingIndicator(), u"记录失败！"_s);
@@ -149,7 +150,7 @@ TEST_P(RecordPageTest, AFilingThatCannotBeStoredSaysWhyAndKeepsTheForm)
     EXPECT_TRUE(message.contains(u"保留"_s)) << "says the form is kept";
     EXPECT_EQ(w.form().nameEdit()->text(), u"李四"_s);
     EXPECT_EQ(w.page().shownRecord(), shown) << "the viewer is unchanged";
-    EXPECT_EQ(w.viewerText("记录姓名编辑框"), u"甲"_s);
+    EXPECT_EQ(w.viewerText("记录姓名编辑框"), shownName);
 }
 
 TEST_P(RecordPageTest, APictureThatCannotBeEncodedFailsTheFilingInsteadOfBeingDropped)
@@ -265,6 +266,13 @@ TEST_P(RecordPageTest, DeletingChoosesTheNextItem)
         w.file(QDate(2024, 3, 2), u"乙"_s);
         w.file(QDate(2024, 4, 2), u"丙"_s);
         w.page().setCurrentItem(c.deleted);
+        // The question names the examination; No keeps it.
+        dialogs::setNextAnswer(false);
+        w.page().deleteItem();
+        EXPECT_EQ(w.lastMessage(), c.deleted == 2 ? u"询问|确定删除2024年3月1日“甲”的检查记录吗？"_s
+                                                  : u"询问|确定删除2024年3月2日“乙”的检查记录吗？"_s);
+        EXPECT_EQ(w.session().database()->file().count(), 6) << c.what;
+        dialogs::setNextAnswer(true);
         w.page().deleteItem();
         EXPECT_EQ(w.page().currentItem(), c.current) << c.what;
         EXPECT_EQ(w.viewerText("记录姓名编辑框"), QString::fromUtf8(c.shownName)) << c.what;
@@ -365,6 +373,7 @@ TEST_P(RecordPageTest, StoppedSearchKeepsItsRowsAndADeletionEmptiesTheList)
 
     // Deleting: the hits would point elsewhere.
     w.page().setCurrentItem(w.page().currentItem());
+    dialogs::setNextAnswer(true);
     w.page().deleteItem();
     EXPECT_EQ(rows->rowCount(), 0);
 }
@@ -378,6 +387,89 @@ TEST_P(RecordPageTest, ASearchWithoutHitsSaysSo)
     while (w.page().searchPanel()->isRunning())
         QCoreApplication::processEvents();
     EXPECT_EQ(w.find<QLabel>("搜索结果计数标签")->text(), u"未找到"_s);
+}
+
+// Deleting a month among expanded ones: the rows above it stay where they
+// were and the month that takes its place is drawn where it was, so the next
+// right click lands where the user aims.
+TEST_P(RecordPageTest, ADeletionMovesNothingUnderTheMouse)
+{
+    Window w(GetParam());
+    records::RecordFile& file = w.session().database()->file();
+    ASSERT_TRUE(file.begin());
+    for (int month = 1; month <= 12; ++month)
+        for (int i = 0; i < (month == 2 || month == 12 ? 40 : 3); ++i)
+            w.file(QDate(month == 12 ? 2024 : 2015, month, 1 + i % 28), u"病人%1-%2"_s.arg(month).arg(i));
+    ASSERT_TRUE(file.commit());
+    w.window.show();
+    w.window.pages()->setCurrentIndex(MainWindow::RecordIndex);
+    QTreeView* tree = w.page().treeView();
+    const records::RecordTreeModel& model = w.session().treeModel();
+    // Both years open, February 2015 and December 2024 open.
+    int february = -1, december = -1;
+    for (int item = 0; item < model.itemCount(); ++item) {
+        if (model.caption(item).contains(u"2月"_s) && model.parentOf(item) == 0)
+            february = item;
+        if (model.caption(item).contains(u"12月"_s) && model.parentOf(item) > 0)
+            december = item;
+    }
+    ASSERT_GT(february, 0);
+    ASSERT_GT(december, 0);
+    tree->expandAll();
+    for (int item = 0; item < model.itemCount(); ++item)
+        if (model.parentOf(item) >= 0 && model.parentOf(model.parentOf(item)) < 0 && item != february && item != december)
+            tree->collapse(model.indexOf(item));
+    QCoreApplication::processEvents();
+
+    // February in the middle of the view, as the user right-clicks it.
+    const QModelIndex aimed = model.indexOf(february);
+    tree->scrollTo(aimed, QAbstractItemView::PositionAtCenter);
+    QCoreApplication::processEvents();
+    const int aimedY = tree->visualRect(aimed).center().y();
+    const QModelIndex top = tree->indexAt(QPoint(4, 2));
+    const QString topCaption = top.data().toString();
+    const int topY = tree->visualRect(top).y();
+    w.page().setCurrentItem(february);
+    dialogs::setNextAnswer(true);
+    w.page().deleteMonth();
+    QCoreApplication::processEvents();
+
+    const QModelIndex current = tree->currentIndex();
+    EXPECT_TRUE(current.data().toString().contains(u"3月"_s)) << current.data().toString().toStdString();
+    EXPECT_EQ(tree->visualRect(current).center().y(), aimedY) << "March is drawn where February was";
+    EXPECT_EQ(tree->indexAt(QPoint(4, 2)).data().toString(), topCaption) << "the rows above stay";
+    EXPECT_EQ(tree->visualRect(tree->indexAt(QPoint(4, 2))).y(), topY);
+    EXPECT_TRUE(tree->viewport()->rect().contains(tree->visualRect(current)));
+}
+
+// After another database is opened (a login, 新建, 恢复备份), nothing of the
+// previous one stays on the record page: not the viewer's record, not the
+// hits, not the export strip's patient.
+TEST_P(RecordPageTest, AnotherDatabaseStartsTheRecordPageEmpty)
+{
+    Window w(GetParam());
+    w.file(QDate(2024, 3, 1), u"甲"_s);
+    w.page().setCurrentItem(2);
+    w.page().showItem(2);
+    ASSERT_EQ(w.viewerText("记录姓名编辑框"), u"甲"_s);
+    w.find<QLineEdit>("搜姓名编辑框")->setText(u"甲"_s);
+    w.find<QPushButton>("搜索按钮")->click();
+    while (w.page().searchPanel()->isRunning())
+        QCoreApplication::processEvents();
+    QAbstractItemView* hits = w.page().searchPanel()->findChild<QAbstractItemView*>();
+    ASSERT_TRUE(hits);
+    ASSERT_GT(hits->model()->rowCount(), 0);
+    w.page().exportStrip()->toggleVariant();
+    ASSERT_EQ(w.page().exportStrip()->button()->text(), u"导出此人"_s);
+
+    const QString other = w.folders.root.filePath(u"另一个.edb"_s);
+    ASSERT_TRUE(w.session().createDatabase(other));
+    ASSERT_EQ(w.session().openRecordDatabase(other, {}), records::RecordSession::OpenResult::Ready);
+    EXPECT_EQ(w.viewerText("记录姓名编辑框"), QString());
+    EXPECT_EQ(w.page().shownRecord(), 0) << "printing shows no record of the old database";
+    EXPECT_EQ(hits->model()->rowCount(), 0);
+    EXPECT_EQ(w.page().exportStrip()->button()->text(), u"导出全员"_s);
+    EXPECT_EQ(w.page().viewedPatient().name, QString());
 }
 
 TEST_P(RecordPageTest, SearchRefusals)
