@@ -73,8 +73,15 @@ int main(int argc, char** argv)
         fail(u"cannot read %1"_s.arg(args.at(0)));
         return 1;
     }
+    // A report's input is a few KB (a picture is named, not included).
+    constexpr qint64 kLongestInput = 4 * 1024 * 1024;
+    const QByteArray text = input.read(kLongestInput + 1);
+    if (text.size() > kLongestInput) {
+        fail(u"%1: input over 4 MB, not a report (refused)"_s.arg(args.at(0)));
+        return 2;
+    }
     QJsonParseError error;
-    const QJsonObject json = QJsonDocument::fromJson(input.readAll(), &error).object();
+    const QJsonObject json = QJsonDocument::fromJson(text, &error).object();
     if (error.error != QJsonParseError::NoError) {
         fail(u"%1: %2"_s.arg(args.at(0), error.errorString()));
         return 2;
@@ -111,6 +118,10 @@ int main(int argc, char** argv)
     }
 
     const QString target = args.at(1);
+    if (const QString tooLong = output::reportTooLongReason(values); !tooLong.isEmpty()) {
+        fail(tooLong);
+        return 2;
+    }
     if (target.endsWith(u".pdf"_s, Qt::CaseInsensitive)) {
         const output::Paper paper =
             json.value(u"paper"_s).toString().compare(u"a4"_s, Qt::CaseInsensitive) == 0 ? output::Paper::A4

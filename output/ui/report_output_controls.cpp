@@ -1,11 +1,11 @@
 #include "output/ui/report_output_controls.h"
 
+
 #include <QAction>
 #include <QCursor>
 #include <QDir>
 #include <QImageWriter>
 #include <QMenu>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include "admin/report_options.h"
@@ -128,17 +128,16 @@ QString ReportOutputControls::exportPicture()
         failed(target.reason);
         return {};
     }
+    if (const QString tooLong = reportTooLongReason(values); !tooLong.isEmpty()) {
+        failed(tooLong);
+        return {};
+    }
     const QImage picture = renderReportPicture(values);
     // Written whole or not at all: a full disk leaves no broken picture.
-    QSaveFile file(target.path);
-    bool written = file.open(QIODevice::WriteOnly);
-    if (written) {
-        QImageWriter writer(&file, "jpg");
-        writer.setQuality(100);
-        written = writer.write(picture) && file.commit();
-    }
-    if (!written) {
-        failed(u"报告图片未能保存到“%1”。\r\n请检查桌面能否写入、磁盘是否已满。"_s.arg(QDir::toNativeSeparators(target.path)));
+    QString reason;
+    if (!writeReportPicture(target.path, picture, &reason)) {
+        const QString why = u"（%1）"_s.arg(reason);
+        failed(u"报告图片未能保存到“%1”%2。\r\n请检查桌面能否写入、磁盘是否已满。"_s.arg(QDir::toNativeSeparators(target.path), why));
         return {};
     }
     m_context.setHint(u"报告已导出到桌面：%1"_s.arg(QDir::toNativeSeparators(target.path)));
