@@ -320,17 +320,19 @@ QString eyeDoppler(bool colour)
     return colour ? u"，CDFI眼球壁无血流信号，视网膜中央动静脉可见。"_s : u"。"_s;
 }
 
-QString legNormal(const QString& side)
+// Under "B超报告" only the grey-scale sentences: a grey-scale report claims
+// no flow findings.
+QString legNormal(const QString& side, bool colour)
 {
     const QString indent = u"    "_s;
     return indent + side
         + u"侧股总、股深、股浅、腘、胫前、胫后、足背动脉走行正常，血管管壁不厚，管腔内径正常，"
-                         u"内膜连续性完整光滑，血管腔内透声好，CDFI管腔内血流信号充盈完整，PW频谱形态、流速、"_s
-                         "阻力指数等在正常范围。"_s
+                         u"内膜连续性完整光滑，血管腔内透声好"_s
+        + (colour ? u"，CDFI管腔内血流信号充盈完整，PW频谱形态、流速、阻力指数等在正常范围。"_s : u"。"_s)
         + u"\r\n"_s + indent + side
         + u"侧股总、股深、股浅、腘、胫前、胫后、大隐、小隐静脉走行正常，内膜显示清晰，深静脉瓣膜显示"
-                         u"清晰，开启自然，血管腔内无异常回声，探头加压后管腔能被完全压瘪，血流信号充盈良好。CDFI示"_s
-                         "血流回流通畅，瓦氏试验、远端肢体挤压试验未见异常反流。"_s;
+                         u"清晰，开启自然，血管腔内无异常回声，探头加压后管腔能被完全压瘪"_s
+        + (colour ? u"，血流信号充盈良好。CDFI示血流回流通畅，瓦氏试验、远端肢体挤压试验未见异常反流。"_s : u"。"_s);
 }
 
 } // namespace
@@ -434,7 +436,7 @@ QString normalDescription(int regionNumber, NormalCase variant, bool colour)
                               "顶臀长mm（相当于孕周天），可见胎心搏动。"_s;
     case region::EarlyMidPregnancy:
         return u"宫内可见1个胎儿，胎方位位，颅骨光环完整，双顶径mm，头围mm，脊柱排列规整，顶臀长mm，"
-                              "股骨长mm，可见胎心博动及胎动，心率次/分，律齐，胎盘0级附着于壁，厚mm，羊水深径mm。"_s;
+                              "股骨长mm，可见胎心搏动及胎动，心率次/分，律齐，胎盘0级附着于壁，厚mm，羊水深径mm。"_s;
     case region::MidLatePregnancy:
         return u"宫内可见1个胎儿，胎方位位，颅骨光环完整，双顶径mm，头围mm，脑中线居中，侧脑室未见扩张，"
                               u"后颅窝池未见增宽，无脐带绕颈，脊柱连续整齐，股骨长mm，四腔心切面可见，心率次/分，律齐，"
@@ -444,9 +446,7 @@ QString normalDescription(int regionNumber, NormalCase variant, bool colour)
             + u"受胎儿体位所限，部分颜面部、四肢及腹壁脐带入口处显示不清。"_s;
     case region::RightLeg:
     case region::LeftLeg:
-        // The leg vessels are always examined with colour Doppler and pulsed
-        // wave, whatever the report type.
-        return legNormal(both ? u"双"_s : side);
+        return legNormal(both ? u"双"_s : side, colour);
     case region::BodySurface:
         return u"肿胀处扫查见皮下各层组织层次清晰规整，未探及明显囊、实性占位"_s
             + (colour ? u"，CDFI未见异常血流信号。"_s : u"。"_s);
@@ -557,14 +557,14 @@ QString generalDopplerSentence()
 QString pregnancyCaveat()
 {
     return u"胎方位、胎心、脐带绕颈、羊水量仅反映探查时的情况。受胎儿体位、透声条件等因素限制未能完全探查到胎儿颅内细微结构"
-        u"及五官（双眼、双耳、鼻、口唇）、手指、脚指等小器官细微结构情况。胆脾胰尚未能清楚显示。双肾受体位、遮挡等因素"
+        u"及五官（双眼、双耳、鼻、口唇）、手指、脚趾等小器官细微结构情况。胆脾胰尚未能清楚显示。双肾受体位、遮挡等因素"
         "影响不能保证同时探及。孕18周后因各种影响因素不能保证所检查项目均能完整检查到。孕30周后因宫内拥挤等因素，"_s
-        "未能保证完整探查到四肢情况。心脏畸形不能完全排出。"_s;
+        "未能保证完整探查到四肢情况。心脏畸形不能完全排除。"_s;
 }
 
 QString generalCaveat()
 {
-    return u"肥胖者及部分老年人组织透声性差可能明显影响图象清晰度。消瘦、畸形、胃肠胀气、腹肌紧张、行动不便、不配合等可增加"
+    return u"肥胖者及部分老年人组织透声性差可能明显影响图像清晰度。消瘦、畸形、胃肠胀气、腹肌紧张、行动不便、不配合等可增加"
         u"超声扫查盲区。某些脏器如胆囊管、输尿管、输卵管、阑尾通常不能显示，仅明显肿大扩张时方可能显示。含气空腔脏器如"_s
         "胃肠多不能显示，填充液体排空气体后方可显示。胆囊、胰腺建议空腹检查。膀胱、前列腺、子宫附件建议充盈膀胱后检查。"_s;
 }

@@ -15,6 +15,13 @@ namespace {
 
 const QString kLineBreak = u"\r\n"_s;
 
+// The uterus beside an ectopic pregnancy: findings and impression.
+const QString kEmptyCavity = u"宫腔内未见明显孕囊回声。"_s;
+const QString kEmptyCavityPhrase = u"宫内未见明显孕囊回声。"_s;
+
+// The free blood of a ruptured ectopic pregnancy, as the adnexa describe it.
+const QString kFreeBloodSentence = u"盆腹腔见无回声区，深mm，内见细密点状回声。"_s;
+
 // Only ticked regions take part: codes marked in the list of a region that
 // was never ticked (the list not confirmed) are ignored.
 class View {
@@ -102,6 +109,48 @@ public:
 
     // An adnexa finding describes free blood in the pelvis and abdomen.
     bool freeBlood() const { return m_freeBlood; }
+
+    // An ectopic pregnancy is picked for an adnexa that was made out.
+    bool ectopic() const
+    {
+        if (adnexaHidden())
+            return false;
+        for (int r : {int(region::RightAdnexa), int(region::LeftAdnexa)}) {
+            if (holds(r, u"未破裂宫外孕"_s) || holds(r, u"已破裂宫外孕"_s))
+                return true;
+        }
+        return false;
+    }
+
+    // A pregnancy of any stage is examined, or an ectopic one is picked:
+    // there is no next period to look after.
+    bool pregnant() const
+    {
+        for (int r : {int(region::VeryEarlyPregnancy), int(region::EarlyPregnancy), int(region::EarlyMidPregnancy),
+                      int(region::MidLatePregnancy)}) {
+            if (ticked(r))
+                return true;
+        }
+        return ectopic();
+    }
+
+    // Beside an ectopic pregnancy the uterine cavity is said to hold no sac,
+    // unless a pregnancy in the uterus is examined too or there is no cavity
+    // left to look into.
+    bool emptyCavityDue() const
+    {
+        if (!ticked(region::Uterus) || !ectopic())
+            return false;
+        for (int r : {int(region::VeryEarlyPregnancy), int(region::EarlyPregnancy), int(region::EarlyMidPregnancy),
+                      int(region::MidLatePregnancy)}) {
+            if (ticked(r))
+                return false;
+        }
+        for (const QString& d : {u"子宫全切术后"_s, u"始基子宫"_s, u"宫颈残端"_s})
+            if (holds(region::Uterus, d))
+                return false;
+        return true;
+    }
 
 private:
     QString picked(int r) const { return ticked(r) ? m_s[r].codes : QString(); }
@@ -213,17 +262,17 @@ const Step kOrder[] = {
     {Part::Pair, 0, &kBreasts},
     {Part::Region, region::Stomach},
     {Part::Region, region::Liver},
-    {Part::Region, region::Gallbladder, nullptr, DopplerCount::Counts, NoteRule::WhenNotShown},
+    {Part::Region, region::Gallbladder, nullptr, DopplerCount::UnlessNotShown, NoteRule::WhenNotShown},
     {Part::Region, region::Pancreas, nullptr, DopplerCount::UnlessNotShown, NoteRule::WhenNotShown},
-    {Part::Region, region::Spleen, nullptr, DopplerCount::Counts, NoteRule::WhenNotShown},
+    {Part::Region, region::Spleen, nullptr, DopplerCount::UnlessNotShown, NoteRule::WhenNotShown},
     {Part::Pair, 0, &kKidneys},
     {Part::Region, region::Bladder, nullptr, DopplerCount::UnlessNotShown, NoteRule::WhenNotShown},
-    {Part::Region, region::Prostate, nullptr, DopplerCount::Counts, NoteRule::WhenNotShown},
+    {Part::Region, region::Prostate, nullptr, DopplerCount::UnlessNotShown, NoteRule::WhenNotShown},
     {Part::SeminalVesicles, region::SeminalVesicles},
     {Part::Pair, 0, &kTestes},
     {Part::Region, region::Appendix, nullptr, DopplerCount::Never, NoteRule::WhenNormal},
     {Part::Region, region::Bowel, nullptr, DopplerCount::Counts, NoteRule::WhenNormal},
-    {Part::Uterus, region::Uterus},
+    {Part::Uterus, region::Uterus, nullptr, DopplerCount::UnlessNotShown},
     {Part::Pregnancy},
     {Part::Adnexa},
     {Part::Close},
@@ -264,8 +313,12 @@ private:
         switch (step.part) {
         case Part::Region:
         case Part::SeminalVesicles:
-        case Part::Uterus:
         case Part::BodySurface: regular(step.region, step.doppler); break;
+        case Part::Uterus:
+            regular(step.region, step.doppler);
+            if (v.emptyCavityDue())
+                maternal += kEmptyCavity;
+            break;
         case Part::Pair:
             if (step.pair == &kLegs)
                 legs();
@@ -513,11 +566,24 @@ private:
             }
             break;
         }
+        // Ruptures on both sides bleed into the one pelvis: its free blood
+        // is described once.
+        const qsizetype firstBlood = text.indexOf(kFreeBloodSentence);
+        if (firstBlood >= 0) {
+            const qsizetype from = firstBlood + kFreeBloodSentence.size();
+            const qsizetype again = text.indexOf(kFreeBloodSentence, from);
+            if (again >= 0)
+                text.remove(again, kFreeBloodSentence.size());
+        }
         // With ascites ticked, the abdominal part of the free blood is
         // described by the ascites sentence; the adnexa keep the pelvis.
         if (v.freeBlood() && v.ticked(region::Ascites))
             text.replace(u"盆腹腔见无回声区"_s, u"盆腔见无回声区"_s);
-        write(text);
+        // Adnexa that were not shown were not examined with Doppler.
+        bool shown = false;
+        for (int r : {right, left})
+            shown = shown || (v.ticked(r) && (!v.abnormal(r) || v.describe(r).shown));
+        write(text, shown);
         if (v.ticked(region::Ovulation))
             write(v.normal(region::Ovulation), false);
     }
@@ -820,8 +886,16 @@ private:
         const int r = region::Uterus;
         if (!v.ticked(r))
             return;
+        // Beside an ectopic pregnancy a uterus without findings of its own
+        // is not called normal: its cavity holds no sac.
+        const auto normalUterus = [&] {
+            if (v.emptyCavityDue())
+                line(kEmptyCavityPhrase);
+            else
+                normals += normalImpressionName(r, NormalCase::Alone);
+        };
         if (v.holdsOnly(r, u"子宫直肠窝积液"_s)) {
-            normals += normalImpressionName(r, NormalCase::Alone);
+            normalUterus();
             effusionLine = u"子宫直肠窝积液。"_s;
         } else if (v.abnormal(r)) {
             const Conclusion c = v.conclude(r);
@@ -829,7 +903,7 @@ private:
             if (!c.effusionLine.isEmpty())
                 effusionLine = c.effusionLine;
         } else {
-            normals += normalImpressionName(r, NormalCase::Alone);
+            normalUterus();
         }
     }
 
@@ -880,7 +954,21 @@ private:
         const QString side = r == region::RightAdnexa ? u"右附件"_s : u"左附件"_s;
         if (v.bothSides(r))
             phrase.replace(u"伴"_s + side, u"伴"_s);
+        // Polycystic change is the ovary's own.
+        if (phrase.startsWith(u"多囊样改变"_s))
+            return (r == region::RightAdnexa ? u"右侧卵巢"_s : u"左侧卵巢"_s) + phrase;
         return side + phrase;
+    }
+
+    // An adnexa line in a pregnancy: a cyst is not looked at again after a
+    // period, and a corpus luteum is the pregnancy's own.
+    void adnexaLine(QString content)
+    {
+        if (v.pregnant()) {
+            content.remove(u"，建议月经后复查"_s);
+            content.replace(u"（黄体囊肿可能）"_s, u"（妊娠黄体可能）"_s);
+        }
+        line(content);
     }
 
     void adnexa()
@@ -894,7 +982,7 @@ private:
         auto oneSide = [&](int r, bool& noteDue) {
             const Conclusion c = v.conclude(r);
             if (c.produced)
-                line(adnexaLabel(r) + c.phrase);
+                adnexaLine(adnexaLabel(r) + c.phrase);
             else
                 noteDue = true;
             return c.produced && v.bothSides(r);
@@ -927,7 +1015,7 @@ private:
             if (v.sameCodes(right, left)) {
                 const Conclusion c = v.conclude(right);
                 if (c.produced)
-                    line(u"双附件"_s + c.phrase);
+                    adnexaLine(u"双附件"_s + c.phrase);
                 else
                     rightAdnexaNote = leftAdnexaNote = true;
             } else if (v.bothSides(right) && v.bothSides(left)) {
@@ -938,7 +1026,7 @@ private:
                 const QString leftOwn = v.ovaryCodes(left, false);
                 if (!leftOwn.isEmpty())
                     content += u"左附件"_s + v.concludeCodes(left, leftOwn).phrase;
-                line(content);
+                adnexaLine(content);
             } else {
                 // Different findings on each side: every finding keeps its
                 // side's label ("双附件" for one that spans both ovaries),
@@ -955,7 +1043,7 @@ private:
                     content += cr.produced ? adnexaLabel(left) + cl.phrase : shownOvaryOnly(left, cl.phrase);
                 else
                     leftAdnexaNote = true;
-                line(content);
+                adnexaLine(content);
             }
             break;
         }

@@ -12,6 +12,9 @@ struct SentenceEntry {
     const char16_t* finding;    // the sentence up to its Doppler clause
     const char16_t* colour;     // the Doppler clause under "彩超报告" ("。" otherwise)
     const char16_t* impression; // the impression phrase
+    // The impression phrase under "B超报告" when only flow proves the
+    // diagnosis: what grey scale shows, the diagnosis as a suspicion.
+    const char16_t* greyScale = nullptr;
 };
 
 QString str(const char16_t* s)
@@ -24,8 +27,8 @@ QString str(const char16_t* s)
 // blank before "部"/"侧".
 const SentenceEntry kSurface[] = {
     {u"淋巴结反应性增生",
-     u"颈部/腋窝/腹股沟区探及数个椭圆形低回声结节，较大的mmXmm，长短径比>2，边界清晰，皮质均匀增厚，淋巴门结构清晰",
-     u"，CDFI淋巴门处见树枝状血流信号。", u"淋巴结反应性增生"},
+     u"颈部/腋窝/腹股沟区探及数个淋巴结回声，呈椭圆形低回声，较大的mmXmm，长短径比>2，边界清晰，皮质均匀增厚，淋巴门结构清晰",
+     u"，CDFI淋巴门处见树枝状血流信号。", u"颈部/腋窝/腹股沟区淋巴结可见（反应性增生可能）"},
     {u"急性淋巴结炎",
      u"颈部/腋窝/腹股沟区探及数个肿大淋巴结，较大的mmXmm，呈椭圆形，皮质增厚回声减低，淋巴门结构存在，周围软组织回声增强",
      u"，CDFI淋巴结内血流信号明显增多，呈门型分布。", u"淋巴结肿大（急性淋巴结炎可能）"},
@@ -81,14 +84,15 @@ const SentenceEntry kSurface[] = {
      u"部皮下见一类圆形低回声团块，大小mmXmm，边界清晰，壁光滑，内呈洋葱皮样/同心圆样回声，后方回声增强",
      u"，CDFI其内未见血流信号。", u"部皮下囊性占位（表皮样囊肿可能）"},
     {u"假性动脉瘤",
-     u"部动脉旁见一无回声区，大小mmXmm，内见云雾状回声，与动脉间见一瘘口，宽mm",
-     u"，CDFI瘤腔内见红蓝相间的涡流信号，瘘口处探及双期往返血流频谱。", u"部假性动脉瘤"},
+     u"部动脉旁见一无回声区，大小mmXmm，内见云雾状回声，与动脉间见一破口（瘤颈），宽mm",
+     u"，CDFI瘤腔内见红蓝相间的涡流信号，破口处探及双期往返血流频谱。", u"部假性动脉瘤",
+     u"部动脉旁无回声区（假性动脉瘤可能）"},
     {u"蜂窝组织炎",
      u"部皮下软组织增厚，回声增强，层次模糊，其内见网格状/鹅卵石样无回声带",
-     u"，CDFI其内血流信号增多。", u"部蜂窝组织炎"},
+     u"，CDFI其内血流信号增多。", u"部蜂窝组织炎可能"},
     {u"软组织脓肿",
      u"部软组织内见一不规则无回声/混合回声区，大小mmXmmXmm，壁厚不光整，内见细密点状回声，加压可见流动",
-     u"，CDFI周边血流信号丰富，内部未见血流信号。", u"部软组织脓肿"},
+     u"，CDFI周边血流信号丰富，内部未见血流信号。", u"部软组织脓肿可能"},
     {u"软组织血肿",
      u"部软组织内见一不规则无回声/混合回声区，大小mmXmmXmm，边界尚清，内见絮状/条索状回声",
      u"，CDFI其内未见血流信号。", u"部软组织血肿"},
@@ -115,24 +119,64 @@ const SentenceEntry kSurface[] = {
 
 // ---------------------------------------------------------------- body surface
 
+namespace {
+// Both lymphomas picked: grey scale does not tell one from the other, so
+// the nodes are described once, as the Hodgkin entry does, and the
+// impression names a lymphoma.
+bool bothLymphomas(const RuleInput& in)
+{
+    return has(in, u"霍奇金氏病"_s) && has(in, u"非霍奇金淋巴瘤"_s);
+}
+
+// The picked surface findings, the second lymphoma left to the first.
+template <typename F>
+void forEachPicked(const RuleInput& in, F f)
+{
+    for (const SentenceEntry& e : kSurface) {
+        const QString name = str(e.name);
+        if (has(in, name) && !(name == u"非霍奇金淋巴瘤"_s && bothLymphomas(in)))
+            f(e);
+    }
+}
+
+// Under "B超报告" a finding proved only by flow is concluded by what grey
+// scale shows, and colour Doppler is recommended at the end of the chain.
+QString impressionOf(const RuleInput& in, const SentenceEntry& e, bool& dopplerAdvised)
+{
+    if (!in.colourReport && e.greyScale) {
+        dopplerAdvised = true;
+        return str(e.greyScale);
+    }
+    return str(e.impression);
+}
+
+const QString kDopplerAdvice = u"建议彩色多普勒超声检查"_s;
+} // namespace
+
 Description describeBodySurface(const RuleInput& in)
 {
     RuleText text;
-    for (const SentenceEntry& e : kSurface)
-        if (has(in, str(e.name)))
-            text += str(e.finding) + doppler(in, str(e.colour), u"。"_s);
+    forEachPicked(in, [&](const SentenceEntry& e) { text += str(e.finding) + doppler(in, str(e.colour), u"。"_s); });
     return finish(text, false);
 }
 
 Conclusion concludeBodySurface(const RuleInput& in)
 {
     QStringList p;
-    for (const SentenceEntry& e : kSurface)
-        if (has(in, str(e.name)))
-            p << str(e.impression);
+    bool dopplerAdvised = false;
+    forEachPicked(in, [&](const SentenceEntry& e) {
+        if (str(e.name) == u"霍奇金氏病"_s && bothLymphomas(in))
+            p << u"淋巴结肿大（淋巴瘤可能）"_s;
+        else
+            p << impressionOf(in, e, dopplerAdvised);
+    });
     const bool malignant = anyPicked(in, {u"霍奇金氏病"_s, u"非霍奇金淋巴瘤"_s, u"淋巴结转移癌"_s});
-    return conclusionOf(withAdvice(joinPhrases(p, u"，"_s),
-                                   malignant ? u"建议超声引导下穿刺活检进一步检查"_s : QString()));
+    QStringList advice;
+    if (malignant)
+        advice << u"建议超声引导下穿刺活检进一步检查"_s;
+    if (dopplerAdvised)
+        advice << kDopplerAdvice;
+    return conclusionOf(withAdvice(joinPhrases(p, u"，"_s), advice.join(u"，"_s)));
 }
 
 // ---------------------------------------------------------------- legs
@@ -156,26 +200,31 @@ const SentenceEntry kLegArteries[] = {
      u"股/腘动脉局限性梭形/囊状扩张，最大内径mm，长约mm，为近端正常管径的1.5倍以上，瘤壁完整，附壁见低回声血栓，厚mm",
      u"，CDFI瘤腔内见涡流信号。", u"股/腘动脉真性动脉瘤"},
     {u"假性动脉瘤",
-     u"股动脉旁见一无回声区，大小mmXmm，内见云雾状回声，与动脉间见一瘘口，宽mm",
-     u"，CDFI瘤腔内见红蓝相间的涡流信号，瘘口处探及双期往返血流频谱。", u"股动脉假性动脉瘤"},
+     u"股动脉旁见一无回声区，大小mmXmm，内见云雾状回声，与动脉间见一破口（瘤颈），宽mm",
+     u"，CDFI瘤腔内见红蓝相间的涡流信号，破口处探及双期往返血流频谱。", u"股动脉假性动脉瘤",
+     u"股动脉旁无回声区（假性动脉瘤可能）"},
     {u"夹层动脉瘤",
      u"股动脉管腔内见一条带状内膜片回声，随心动周期摆动，将管腔分为真假两腔",
      u"，CDFI真腔内血流速度快，假腔内血流缓慢/无血流信号。", u"股动脉夹层"},
     {u"动静脉瘘",
      u"股动静脉间见一异常通道，宽mm，瘘口近端静脉扩张",
-     u"，CDFI瘘口处见高速湍流信号，PW呈高速低阻动脉频谱，静脉内探及动脉样搏动性频谱。", u"股动静脉瘘"},
+     u"，CDFI瘘口处见高速湍流信号，PW呈高速低阻动脉频谱，静脉内探及动脉样搏动性频谱。", u"股动静脉瘘",
+     u"股动静脉间异常通道（动静脉瘘可能）"},
 };
 
 const SentenceEntry kLegVeins[] = {
     {u"深静脉瓣功能不全",
      u"股总、股浅、腘静脉内径增宽，股总静脉内径mm，深静脉瓣膜增厚/关闭不全",
-     u"，CDFI瓦氏试验/远端肢体挤压试验时深静脉内探及反流信号，反流持续时间s。", u"深静脉瓣功能不全"},
+     u"，CDFI瓦氏试验/远端肢体挤压试验时深静脉内探及反流信号，反流持续时间s。", u"深静脉瓣功能不全",
+     u"深静脉增宽（瓣膜功能不全待排）"},
     {u"穿静脉瓣功能不全",
      u"小腿内侧穿静脉增宽，内径mm",
-     u"，CDFI挤压远端肢体后穿静脉内探及由深向浅的反流信号，反流持续时间s。", u"穿静脉瓣功能不全"},
+     u"，CDFI挤压远端肢体后穿静脉内探及由深向浅的反流信号，反流持续时间s。", u"穿静脉瓣功能不全",
+     u"穿静脉增宽（穿静脉瓣功能不全待排）"},
     {u"浅静脉瓣功能不全",
      u"大隐静脉/小隐静脉迂曲扩张，内径mm，隐股/隐腘静脉瓣关闭不全",
-     u"，CDFI瓦氏试验时大隐/小隐静脉内探及反流信号，反流持续时间s。", u"大隐/小隐静脉曲张伴浅静脉瓣功能不全"},
+     u"，CDFI瓦氏试验时大隐/小隐静脉内探及反流信号，反流持续时间s。", u"大隐/小隐静脉曲张伴浅静脉瓣功能不全",
+     u"大隐/小隐静脉曲张（浅静脉瓣功能不全待排）"},
     {u"深静脉血栓形成",
      u"股总/股浅/腘/小腿肌间静脉增宽，管腔内见低/中等回声充填，探头加压后管腔不能被压瘪",
      u"，CDFI血栓段管腔内血流信号充盈缺损/消失，远端挤压试验血流增强不明显。", u"深静脉血栓形成"},
@@ -186,13 +235,24 @@ const SentenceEntry kLegVeins[] = {
 
 // A paragraph of the picked findings, or the normal statement of that vessel
 // system when none is picked.
+// Atherosclerotic plaques of the femoral and popliteal arteries and a
+// thromboangiitis that spares them exclude each other: the more extensive
+// atherosclerosis stands.
+bool legPicked(const RuleInput& in, const SentenceEntry& e)
+{
+    const QString name = str(e.name);
+    if (name == u"闭塞性脉管炎"_s && has(in, u"动脉硬化闭塞症"_s))
+        return false;
+    return has(in, name);
+}
+
 template <std::size_t N>
 RuleText legParagraph(const RuleInput& in, const QString& side, const SentenceEntry (&entries)[N],
                      const QString& normal)
 {
     RuleText body;
     for (const SentenceEntry& e : entries)
-        if (has(in, str(e.name)))
+        if (legPicked(in, e))
             body += str(e.finding) + doppler(in, str(e.colour), u"。"_s);
     if (body.isEmpty())
         body = normal;
@@ -204,16 +264,17 @@ RuleText legParagraph(const RuleInput& in, const QString& side, const SentenceEn
 
 Description describeLeg(const RuleInput& in)
 {
-    // The normal statements of the leg vessels are fixed texts and keep their
-    // flow clauses under either report type; a disease text under "B超报告"
-    // says only what grey scale and compression show.
+    // Under "B超报告" the normal statements and the disease texts alike say
+    // only what grey scale and compression show.
     const QString side = sideWord(in, 30);
     const RuleText arteries = legParagraph(
         in, side, kLegArteries,
-        u"股总、股深、股浅、腘、胫前、胫后、足背动脉走行正常，血管管壁不厚，管腔内径正常，内膜连续性完整光滑，血管腔内透声好，CDFI管腔内血流信号充盈完整，PW频谱形态、流速、阻力指数等在正常范围。"_s);
+        u"股总、股深、股浅、腘、胫前、胫后、足背动脉走行正常，血管管壁不厚，管腔内径正常，内膜连续性完整光滑，血管腔内透声好"_s
+            + (in.colourReport ? u"，CDFI管腔内血流信号充盈完整，PW频谱形态、流速、阻力指数等在正常范围。"_s : u"。"_s));
     const RuleText veins = legParagraph(
         in, side, kLegVeins,
-        u"股总、股深、股浅、腘、胫前、胫后、大隐、小隐静脉走行正常，内膜显示清晰，深静脉瓣膜显示清晰，开启自然，血管腔内无异常回声，探头加压后管腔能被完全压瘪，血流信号充盈良好。CDFI示血流回流通畅，瓦氏试验、远端肢体挤压试验未见异常反流。"_s);
+        u"股总、股深、股浅、腘、胫前、胫后、大隐、小隐静脉走行正常，内膜显示清晰，深静脉瓣膜显示清晰，开启自然，血管腔内无异常回声，探头加压后管腔能被完全压瘪"_s
+            + (in.colourReport ? u"，血流信号充盈良好。CDFI示血流回流通畅，瓦氏试验、远端肢体挤压试验未见异常反流。"_s : u"。"_s));
     Description d = finish(arteries + u"\r\n"_s + veins, false);
     d.ownDoppler = true;
     return d;
@@ -225,15 +286,16 @@ Conclusion concludeLeg(const RuleInput& in)
     // A named artery takes "侧": "右侧股动脉假性动脉瘤".
     const QString arteryPrefix = sideWord(in, 30) + u"侧"_s;
     QStringList p;
+    bool dopplerAdvised = false;
     for (const SentenceEntry& e : kLegArteries)
-        if (has(in, str(e.name))) {
-            const QString phrase = str(e.impression);
+        if (legPicked(in, e)) {
+            const QString phrase = impressionOf(in, e, dopplerAdvised);
             p << (phrase.startsWith(u'股') ? arteryPrefix : prefix) + phrase;
         }
     for (const SentenceEntry& e : kLegVeins)
-        if (has(in, str(e.name)))
-            p << prefix + str(e.impression);
-    return conclusionOf(joinPhrases(p, u"，"_s));
+        if (legPicked(in, e))
+            p << prefix + impressionOf(in, e, dopplerAdvised);
+    return conclusionOf(withAdvice(joinPhrases(p, u"，"_s), dopplerAdvised ? kDopplerAdvice : QString()));
 }
 
 } // namespace report::rules

@@ -64,6 +64,11 @@ Description describeTestis(const RuleInput& in);
 Conclusion concludeTestis(const RuleInput& in);
 
 // region_rules_gynaecology.cpp
+// The one malformation of the uterus a text describes when several were
+// picked: two uterine bodies are the most complete failure of fusion and
+// win; a septum seen in the cavity is more specific than a fundal notch.
+// Empty when none is picked. Serves the uterus and the early pregnancies.
+QString uterineMalformation(const RuleInput& in);
 Description describeUterus(const RuleInput& in);
 Conclusion concludeUterus(const RuleInput& in);
 Description describeAdnexa(const RuleInput& in);

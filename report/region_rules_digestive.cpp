@@ -7,15 +7,22 @@ namespace report::rules {
 namespace {
 using namespace Qt::StringLiterals;
 
-// The gastritis that stands when several are picked: the forms exclude each
-// other, the atrophic one (the late stage of chronic gastritis) first, then
-// the hypertrophic, the superficial and the acute erosive one.
+// The chronic gastritis that stands when several are picked: the forms
+// exclude each other, the atrophic one (the late stage of chronic gastritis)
+// first, then the hypertrophic and the superficial one. An acute erosive
+// gastritis stands alone, or as erosions on a chronic one.
 QString gastritisOf(const RuleInput& in)
 {
     for (const QString& name : {u"慢性萎缩性胃炎"_s, u"慢性肥厚性胃炎"_s, u"慢性浅表性胃炎"_s, u"急性糜烂性胃炎"_s})
         if (has(in, name))
             return name;
     return {};
+}
+
+// Erosions picked beside a chronic gastritis.
+bool erosionsOnChronic(const RuleInput& in)
+{
+    return has(in, u"急性糜烂性胃炎"_s) && gastritisOf(in) != u"急性糜烂性胃炎"_s;
 }
 } // namespace
 
@@ -51,17 +58,18 @@ Description describeStomach(const RuleInput& in)
         mucosa = u"黏膜层增厚，回声减低，表面见多个细小点状强回声附着"_s
             + doppler(in, u"，CDFI胃壁内血流信号稍增多，"_s, u"，"_s);
     }
+    const QString erosions = erosionsOnChronic(in) ? u"，黏膜表面见多个细小点状强回声附着"_s : QString();
     if (gastritis == u"慢性浅表性胃炎"_s)
-        mucosa = u"黏膜层稍增厚，回声略增强，黏膜皱襞稍粗"_s
+        mucosa = u"黏膜层稍增厚，回声略增强，黏膜皱襞稍粗"_s + erosions
             + doppler(in, u"，CDFI胃壁内未见明显异常血流信号，"_s, u"，"_s);
     if (gastritis == u"慢性萎缩性胃炎"_s) {
         thickness = u"胃壁变薄，厚mm，"_s;
-        mucosa = u"黏膜皱襞变细变平，黏膜层回声增强"_s
+        mucosa = u"黏膜皱襞变细变平，黏膜层回声增强"_s + erosions
             + doppler(in, u"，CDFI胃壁内未见明显异常血流信号，"_s, u"，"_s);
     }
     if (gastritis == u"慢性肥厚性胃炎"_s) {
         thickness = u"胃壁增厚，厚mm，"_s;
-        mucosa = u"黏膜皱襞粗大，排列尚规整，呈脑回样"_s
+        mucosa = u"黏膜皱襞粗大，排列尚规整，呈脑回样"_s + erosions
             + doppler(in, u"，CDFI胃壁内血流信号稍增多，"_s, u"，"_s);
     }
     const bool bulbitis = has(in, u"十二指肠球炎"_s);
@@ -69,7 +77,10 @@ Description describeStomach(const RuleInput& in)
         bulb = u"十二指肠球部壁增厚，厚mm，回声减低，球腔变形，激惹明显"_s
             + doppler(in, u"，CDFI球壁内血流信号稍增多，"_s, u"，"_s);
     if (has(in, u"十二指肠溃疡"_s)) {
-        const RuleText ulcer = u"十二指肠球部变形，前/后壁局限性增厚，厚mm，黏膜面见一凹陷，大小mmXmm，底部见强回声斑附着"_s
+        // Beside a bulbitis the bulb's thick wall and deformity are said
+        // already: the ulcer adds its crater.
+        const RuleText ulcer = (bulbitis ? u"前/后壁黏膜面见一凹陷，大小mmXmm，底部见强回声斑附着"_s
+                                         : u"十二指肠球部变形，前/后壁局限性增厚，厚mm，黏膜面见一凹陷，大小mmXmm，底部见强回声斑附着"_s)
             + doppler(in, u"，CDFI溃疡周边见少许血流信号，"_s, u"，"_s);
         bulb = bulbitis ? bulb + ulcer : ulcer;
     }
@@ -98,16 +109,13 @@ Description describeStomach(const RuleInput& in)
         lesions += u"幽门管壁不规则增厚，厚mm，呈低回声，层次结构破坏，管腔狭窄"_s
             + doppler(in, cancerFlow, u"，"_s);
     }
-    // A focal lesion of the wall: the wall is layered and of normal
-    // thickness only outside it.
-    if (has(in, u"胃溃疡"_s) || has(in, u"胃间质瘤"_s)) {
+    // A focal lesion of the wall, or a tumour with its own wall statement:
+    // the wall is layered, and of normal thickness, only outside it. A
+    // gastritis's thickness of the whole wall stays.
+    if (has(in, u"胃溃疡"_s) || has(in, u"胃间质瘤"_s) || cardiaCancer || bodyCancer || pylorusCancer) {
         layers = u"病变以外胃壁层次清晰，"_s;
-        thickness.clear();
-    }
-    if (cardiaCancer || bodyCancer || pylorusCancer) {
-        // The tumour's own wall statement replaces the normal ones.
-        layers = u"病变以外胃壁层次清晰，"_s;
-        thickness.clear();
+        if (thickness == u"胃壁厚度正常，"_s)
+            thickness.clear();
     }
     if (has(in, u"胃间质瘤"_s))
         lesions += u"胃壁固有肌层见一类圆形低回声团块，大小mmXmmXmm，边界清晰，内部回声欠均匀，向腔内/腔外突出，黏膜层完整"_s
@@ -138,8 +146,10 @@ Conclusion concludeStomach(const RuleInput& in)
         p << u"胃腔内隆起性病变（胃息肉可能）"_s;
     if (has(in, u"胃溃疡"_s))
         p << u"胃壁局限性增厚（胃溃疡可能）"_s;
+    // A bulbitis with an ulcer is one thick bulb wall.
+    const bool bulbitis = has(in, u"十二指肠球炎"_s);
     if (has(in, u"十二指肠溃疡"_s))
-        p << u"十二指肠球部壁增厚（十二指肠溃疡可能）"_s;
+        p << (bulbitis ? u"十二指肠球部壁增厚（十二指肠球炎伴溃疡可能）"_s : u"十二指肠球部壁增厚（十二指肠溃疡可能）"_s);
     const QString gastritis = gastritisOf(in);
     if (gastritis == u"急性糜烂性胃炎"_s)
         p << u"胃壁增厚（急性糜烂性胃炎可能）"_s;
@@ -149,7 +159,9 @@ Conclusion concludeStomach(const RuleInput& in)
         p << u"胃壁变薄（慢性萎缩性胃炎可能）"_s;
     if (gastritis == u"慢性肥厚性胃炎"_s)
         p << u"胃黏膜皱襞粗大（慢性肥厚性胃炎可能）"_s;
-    if (has(in, u"十二指肠球炎"_s))
+    if (erosionsOnChronic(in))
+        p << u"胃黏膜糜烂（急性糜烂性胃炎可能）"_s;
+    if (bulbitis && !has(in, u"十二指肠溃疡"_s))
         p << u"十二指肠球部壁增厚（十二指肠球炎可能）"_s;
     // Without colour Doppler tortuous tubes in the fundus are only suspected
     // to be veins.
@@ -206,12 +218,23 @@ Conclusion concludeBowel(const RuleInput& in)
     static const PhraseEntry entries[] = {
         {u"肠套叠"_s, u"腹部包块（肠套叠可能）"_s},
         {u"大肠癌"_s, u"结肠壁不规则增厚（大肠Ca可能）"_s},
-        {u"空肠梗阻"_s, u"肠梗阻声像（空肠梗阻可能）"_s},
-        {u"回肠梗阻"_s, u"肠梗阻声像（回肠梗阻可能）"_s},
-        {u"结肠梗阻"_s, u"肠梗阻声像（结肠梗阻可能）"_s},
-        {u"系膜淋巴结肿大"_s, u"肠系膜淋巴结肿大"_s},
     };
-    const QStringList p = collectPhrases(in.picks, entries);
+    QStringList p = collectPhrases(in.picks, entries);
+    // One obstruction, named by the levels that are dilated: jejunum and
+    // ileum together are the small bowel.
+    QStringList levels;
+    if (has(in, u"空肠梗阻"_s) && has(in, u"回肠梗阻"_s))
+        levels << u"小肠"_s;
+    else if (has(in, u"空肠梗阻"_s))
+        levels << u"空肠"_s;
+    else if (has(in, u"回肠梗阻"_s))
+        levels << u"回肠"_s;
+    if (has(in, u"结肠梗阻"_s))
+        levels << u"结肠"_s;
+    if (!levels.isEmpty())
+        p << u"肠梗阻声像（%1梗阻可能）"_s.arg(levels.join(u"及"_s));
+    if (has(in, u"系膜淋巴结肿大"_s))
+        p << u"肠系膜淋巴结肿大"_s;
     return conclusionOf(
         withAdvice(joinPhrases(p, u"伴"_s), has(in, u"大肠癌"_s) ? u"建议肠镜进一步检查"_s : QString()));
 }
@@ -221,18 +244,18 @@ Conclusion concludeBowel(const RuleInput& in)
 namespace {
 enum class Appendicitis { None, Simple, Suppurative, Gangrenous, Abscess };
 
-// One finding by priority; a fecalith alone reads as simple appendicitis with
-// a fecalith.
+// One finding, the most advanced stage picked; a fecalith alone reads as
+// simple appendicitis with a fecalith.
 Appendicitis appendicitisOf(const RuleInput& in)
 {
-    if (has(in, u"单纯性阑尾炎"_s))
-        return Appendicitis::Simple;
-    if (has(in, u"化脓性阑尾炎"_s))
-        return Appendicitis::Suppurative;
-    if (has(in, u"坏疽性阑尾炎"_s))
-        return Appendicitis::Gangrenous;
     if (has(in, u"阑尾周围脓肿"_s))
         return Appendicitis::Abscess;
+    if (has(in, u"坏疽性阑尾炎"_s))
+        return Appendicitis::Gangrenous;
+    if (has(in, u"化脓性阑尾炎"_s))
+        return Appendicitis::Suppurative;
+    if (has(in, u"单纯性阑尾炎"_s))
+        return Appendicitis::Simple;
     if (has(in, u"阑尾粪石"_s))
         return Appendicitis::Simple;
     return Appendicitis::None;

@@ -67,14 +67,23 @@ Description describeEye(const RuleInput& in)
         mass += u"球壁见一蘑菇状/半球形实性团块突向玻璃体，大小mmXmmXmm，边界清晰，前部回声强，向后渐减低呈挖空征，可见脉络膜凹陷"_s
             + doppler(in, u"，CDFI团块内见丰富血流信号，呈高速低阻动脉频谱，"_s, u"，"_s);
 
-    // A mass or a detachment of the choroid raises the wall: it is smooth
-    // only elsewhere.
+    // A detached retina lies in the vitreous: the vitreous is clear only
+    // around it.
+    if (vitreous == u"玻璃体透声好，"_s && !retina.isEmpty() && retina.text().startsWith(u"玻璃体内见"_s)) {
+        vitreous.clear();
+        retina += u"余玻璃体透声好，"_s;
+    }
+
+    // A mass or a detachment of the choroid raises the wall: it is smooth,
+    // and without flow, only elsewhere.
     const bool wallLesion = !mass.isEmpty() || has(in, u"脉络膜脱离"_s);
     const QString wall = wallLesion ? u"病变以外眼球壁光滑，层次清晰，"_s : u"眼球壁光滑，层次清晰，"_s;
+    const QString wallFlow = wallLesion ? u"CDFI余眼球壁未见异常血流信号，视网膜中央动静脉可见。"_s
+                                        : u"CDFI眼球壁无血流信号，视网膜中央动静脉可见。"_s;
     const RuleText text = sideWord(in, 1) + u"眼轴长mm，晶状体厚mm，"_s
         + u"眼球大小形态正常，"_s + wall + lens + vitreous + retina + mass
         + u"球后组织及视神经显示清晰，"_s
-        + (in.colourReport ? u"CDFI眼球壁无血流信号，视网膜中央动静脉可见。"_s : QString());
+        + (in.colourReport ? wallFlow : QString());
     Description d = finish(text, true);
     d.ownDoppler = true;
     return d;
@@ -150,12 +159,12 @@ Description describeBreast(const RuleInput& in)
     if (has(in, u"纤维腺病型增生"_s))
         gland = u"腺体层增厚，回声增强，内见多个散在斑片状低回声区，边界不清，"_s;
     if (has(in, u"硬化腺病型增生"_s))
-        gland = u"腺体层增厚，结构紊乱，内见局灶性低回声区，大小mmXmm，形态欠规则，边界欠清，后方回声轻度衰减"_s
+        gland = u"腺体层增厚，结构紊乱，点钟方向距乳头mm处见局灶性低回声区，大小mmXmm，形态欠规则，边界欠清，后方回声轻度衰减"_s
             + doppler(in, u"，CDFI其内未见明显血流信号，"_s, u"，"_s);
     if (hasSided(in, u"乳腺囊性增生"_s)) {
         if (gland == normalGland)
             gland = u"腺体层增厚，回声增粗不均，"_s;
-        lesions += u"腺体内见多个大小不等的无回声区，较大的mmXmm，壁薄光滑，后方回声增强"_s
+        lesions += u"腺体内见多个大小不等的无回声区，较大的位于点钟方向距乳头mm处，大小mmXmm，壁薄光滑，后方回声增强"_s
             + doppler(in, u"，CDFI其内未见血流信号，"_s, u"，"_s);
     }
     if (hasSided(in, u"乳腺实性结节"_s))
@@ -164,35 +173,35 @@ Description describeBreast(const RuleInput& in)
     if (hasSided(in, u"乳腺炎"_s)) {
         shape = u"乳房局部肿胀，"_s;
         layers = u"皮下脂肪层增厚，回声增强，"_s;
-        lesions += u"腺体内见片状低回声区，范围mmXmm，边界模糊，内部回声不均，局部压痛明显"_s
+        lesions += u"点钟方向距乳头mm处腺体内见片状低回声区，范围mmXmm，边界模糊，内部回声不均，局部压痛明显"_s
             + doppler(in, u"，CDFI病灶内及周边血流信号增多，"_s, u"，"_s);
     }
     if (hasSided(in, u"浆细胞乳腺炎"_s)) {
         ducts = u"乳晕区导管扩张，内径mm，管腔内见细密点状回声，"_s;
-        lesions += u"乳晕周围见不规则低回声区，范围mmXmm，边界不清，内部回声不均"_s
+        lesions += u"乳晕周围点钟方向见不规则低回声区，范围mmXmm，边界不清，内部回声不均"_s
             + doppler(in, u"，CDFI病灶周边见较丰富血流信号，"_s, u"，"_s);
     }
     if (hasSided(in, u"乳腺脓肿"_s)) {
         shape = u"乳房局部肿胀，"_s;
-        lesions += u"腺体内见一不规则无回声/混合回声区，大小mmXmmXmm，壁厚毛糙，内见细密点状回声，加压可见流动，后方回声增强"_s
+        lesions += u"点钟方向距乳头mm处腺体内见一不规则无回声/混合回声区，大小mmXmmXmm，壁厚毛糙，内见细密点状回声，加压可见流动，后方回声增强"_s
             + doppler(in, u"，CDFI脓肿壁上见较丰富血流信号，内部未见血流信号，"_s, u"，"_s);
     }
     if (hasSided(in, u"乳腺囊肿"_s))
-        lesions += u"腺体内见一类圆形无回声区，大小mmXmm，壁薄光滑，内透声好，后方回声增强"_s
+        lesions += u"点钟方向距乳头mm处腺体内见一类圆形无回声区，大小mmXmm，壁薄光滑，内透声好，后方回声增强"_s
             + doppler(in, u"，CDFI其内未见血流信号，"_s, u"，"_s);
     if (hasSided(in, u"乳腺积乳囊肿"_s))
-        lesions += u"腺体内见一类圆形无回声/混合回声区，大小mmXmm，边界清晰，内见细密点状回声/脂液分层"_s
+        lesions += u"点钟方向距乳头mm处腺体内见一类圆形无回声/混合回声区，大小mmXmm，边界清晰，内见细密点状回声/脂液分层"_s
             + doppler(in, u"，CDFI其内未见血流信号，"_s, u"，"_s);
     if (hasSided(in, u"乳腺纤维腺瘤"_s))
-        lesions += u"腺体内见一椭圆形低回声团块，大小mmXmm，边界清晰，有包膜，内部回声均匀，长轴与皮肤平行，后方回声无明显改变/轻度增强"_s
+        lesions += u"点钟方向距乳头mm处腺体内见一椭圆形低回声团块，大小mmXmm，边界清晰，有包膜，内部回声均匀，长轴与皮肤平行，后方回声无明显改变/轻度增强"_s
             + doppler(in, u"，CDFI团块内见少许条状血流信号，"_s, u"，"_s);
     if (hasSided(in, u"乳腺癌"_s)) {
         cooper = u"Cooper氏韧带局部连续性中断，"_s;
-        lesions += u"腺体内见一形态不规则低回声团块，大小mmXmmXmm，纵横比>1，边缘呈毛刺状/蟹足样，无包膜，内见簇状微小钙化，后方回声衰减"_s
+        lesions += u"点钟方向距乳头mm处腺体内见一形态不规则低回声团块，大小mmXmmXmm，纵横比>1，边缘呈毛刺状/蟹足样，无包膜，内见簇状微小钙化，后方回声衰减"_s
             + doppler(in, u"，CDFI团块内见较丰富穿支血流信号，PW呈高阻动脉频谱，RI=，"_s, u"，"_s);
     }
     if (hasSided(in, u"乳腺淋巴瘤"_s))
-        lesions += u"腺体内见一类圆形/分叶状极低回声团块，大小mmXmmXmm，边界清晰，内部回声均匀，后方回声增强"_s
+        lesions += u"点钟方向距乳头mm处腺体内见一类圆形/分叶状极低回声团块，大小mmXmmXmm，边界清晰，内部回声均匀，后方回声增强"_s
             + doppler(in, u"，CDFI团块内见丰富血流信号，"_s, u"，"_s);
     // The sclerosing type is itself a focal lesion of the gland.
     if (lesions.isEmpty() && !has(in, u"硬化腺病型增生"_s))
@@ -231,15 +240,12 @@ Conclusion concludeBreast(const RuleInput& in)
         p << u"乳腺炎"_s;
     if (hasSided(in, u"浆细胞乳腺炎"_s))
         p << u"乳晕区低回声病灶（浆细胞性乳腺炎可能）"_s;
-    // A focal lesion is graded once for the breast, at the end of the chain;
-    // a suspected malignancy asks for a biopsy.
-    const bool lesion = has(in, u"硬化腺病型增生"_s)
-        || hasSided(in, u"乳腺癌"_s) || hasSided(in, u"乳腺淋巴瘤"_s) || hasSided(in, u"乳腺纤维腺瘤"_s)
-        || hasSided(in, u"乳腺实性结节"_s) || hasSided(in, u"乳腺囊性增生"_s) || hasSided(in, u"乳腺囊肿"_s)
-        || hasSided(in, u"乳腺积乳囊肿"_s) || hasSided(in, u"乳腺脓肿"_s) || hasSided(in, u"浆细胞乳腺炎"_s);
-    const bool suspicious = hasSided(in, u"乳腺癌"_s) || hasSided(in, u"乳腺淋巴瘤"_s);
+    // Every breast finding is graded once for the breast, at the end of the
+    // chain; a suspected malignancy, and a sclerosing adenosis that imitates
+    // one, ask for a biopsy.
+    const bool suspicious = hasSided(in, u"乳腺癌"_s) || hasSided(in, u"乳腺淋巴瘤"_s) || has(in, u"硬化腺病型增生"_s);
     QString advice;
-    if (lesion)
+    if (!p.isEmpty())
         advice = u"BI-RADS  类"_s;
     if (suspicious)
         advice += u"，建议超声引导下穿刺活检进一步检查"_s;
@@ -260,7 +266,7 @@ Description describeHeart(const RuleInput& in)
         d.text += br
             + u"频谱多普勒：二尖瓣E峰最大流速cm/s，二尖瓣A峰最大流速cm/s，三尖瓣最大流速cm/s，主动脉根部最大流速cm/s，主肺动脉最大流速cm/s。"_s
             + br
-            + u"彩色多普勒：二尖瓣返流，三尖瓣返流，主动脉瓣返流，肺动脉瓣返流，心房水平分流，心室水平分流，大动脉水平分流。"_s;
+            + u"彩色多普勒：二尖瓣反流，三尖瓣反流，主动脉瓣反流，肺动脉瓣反流，心房水平分流，心室水平分流，大动脉水平分流。"_s;
     d.text += br
         + u"二维声像图：左房不大，左室不大，室间隔无增厚，左室后壁无增厚，室间隔与左室后壁运动协调，二尖瓣回声纤细柔软，开放幅度正常，关闭活动未见异常；右房不大，右室不大，三尖瓣回声纤细柔软，开放幅度正常，关闭活动未见异常；房间隔回声无中断，室间隔回声无中断；主动脉位置正常，形态正常，主动脉瓣开放活动正常，关闭活动未见异常；肺动脉位置正常，形态正常，肺动脉瓣开放活动正常，关闭活动未见异常；左肺动脉根部与降主动脉之间未见异常通道；心包腔未见积液。"_s;
     d.ownDoppler = true;
@@ -271,7 +277,11 @@ Conclusion concludeHeart(const RuleInput& in)
 {
     if (!has(in, u"心脏疾病通用模板"_s))
         return {};
-    return conclusionOf(u"心。"_s);
+    // The template describes a normal heart with blanks for its measurements:
+    // its impression says so, with the ejection fraction to fill in. Under
+    // "B超报告" no flow was examined.
+    return conclusionOf(in.colourReport ? u"心脏结构及血流未见明显异常，左室收缩功能正常（左室射血分数%）。"_s
+                                        : u"心脏结构未见明显异常，左室收缩功能正常（左室射血分数%）。"_s);
 }
 
 } // namespace report::rules

@@ -12,10 +12,19 @@ const QString kEffusionLine = u"子宫直肠窝积液。"_s;
 
 // ---------------------------------------------------------------- uterus
 
+QString uterineMalformation(const RuleInput& in)
+{
+    for (const QString& name : {u"双子宫"_s, u"纵隔子宫"_s, u"双角子宫"_s}) {
+        if (has(in, name))
+            return name;
+    }
+    return {};
+}
+
 Description describeUterus(const RuleInput& in)
 {
     if (has(in, u"子宫附件显示不清"_s))
-        return notShown(u"膀胱不充盈，子宫及双附件图象模糊难辨，建议充盈膀胱后复查。"_s, {});
+        return notShown(u"膀胱不充盈，子宫及双附件图像模糊难辨，建议充盈膀胱后复查。"_s, {});
 
     // Slots: position, size, outline, walls, myometrial echo, myometrial
     // lesions, cavity line, endometrium, cavity contents, cervix, pouch.
@@ -34,7 +43,8 @@ Description describeUterus(const RuleInput& in)
     const QString unevenMyometrium = u"子宫肌壁回声不均匀，"_s;
     const QString fibroidRim = u"，CDFI团块周边见环状/半环状血流信号，"_s;
 
-    if (has(in, u"双子宫"_s)) {
+    const QString malformation = uterineMalformation(in);
+    if (malformation == u"双子宫"_s) {
         position = u"盆腔内见两个完全分开的子宫体回声，"_s;
         size = u"左侧子宫大小mmXmmXmm，右侧子宫大小mmXmmXmm，"_s;
         outline = u"各自轮廓规整，"_s;
@@ -42,11 +52,11 @@ Description describeUterus(const RuleInput& in)
         cavityLine = u"两宫体内各见一宫腔线及内膜回声，"_s;
         cervix = u"可见两个宫颈回声，"_s;
     }
-    if (has(in, u"双角子宫"_s)) {
+    if (malformation == u"双角子宫"_s) {
         outline = u"宫底部凹陷，横切面呈双角状/马鞍状，"_s;
         cavityLine = u"宫腔内见两个分开的内膜回声，于宫体下段汇合，"_s;
     }
-    if (has(in, u"纵隔子宫"_s)) {
+    if (malformation == u"纵隔子宫"_s) {
         outline = u"宫底部外形轮廓正常，"_s;
         cavityLine = u"宫腔内见一带状低回声自宫底向下延伸，长mm，将宫腔分为左右两部分，"_s;
     }
@@ -65,7 +75,9 @@ Description describeUterus(const RuleInput& in)
         myoLesions += u"子宫壁见一低回声团块向浆膜外突出，大小mmXmmXmm，边界清晰，内部回声不均呈旋涡状"_s
             + doppler(in, fibroidRim, u"，"_s);
     }
-    if (has(in, u"肌壁间肌瘤"_s)) {
+    // Multiple fibroids include the intramural one.
+    const bool multipleFibroids = has(in, u"子宫多发肌瘤"_s);
+    if (has(in, u"肌壁间肌瘤"_s) && !multipleFibroids) {
         walls = u"前后壁不对称，"_s;
         myoEcho = unevenMyometrium;
         myoLesions += u"壁肌层内见一低回声团块，大小mmXmmXmm，边界清晰，有假包膜，内部回声不均呈旋涡状"_s
@@ -116,8 +128,11 @@ Description describeUterus(const RuleInput& in)
         myoLesions += u"肌层内见一不规则不均质混合回声团块，大小mmXmmXmm，边界不清，内见不规则无回声区"_s
             + doppler(in, u"，CDFI病灶内血流信号极其丰富，呈五彩镶嵌，PW呈高速低阻动脉频谱，RI=，"_s, u"，"_s);
     }
-    if (has(in, u"宫颈癌"_s))
-        cervix = u"宫颈增大，形态失常，宫颈部见一不规则低回声团块，大小mmXmmXmm，边界不清"_s
+    const bool stump = has(in, u"宫颈残端"_s);
+    const bool cervicalCancer = has(in, u"宫颈癌"_s);
+    if (cervicalCancer)
+        cervix = (stump ? u"宫颈残端见一不规则低回声团块"_s : u"宫颈增大，形态失常，宫颈部见一不规则低回声团块"_s)
+            + u"，大小mmXmmXmm，边界不清"_s
             + doppler(in, u"，CDFI团块内见丰富血流信号，"_s, u"，"_s) + cervix;
     if (has(in, u"幼稚子宫"_s)) {
         size = u"体积小，大小mmXmmXmm，宫体与宫颈长度之比约1：1，"_s;
@@ -139,16 +154,23 @@ Description describeUterus(const RuleInput& in)
     };
     if (has(in, u"始基子宫"_s))
         replaceBody(u"膀胱后方见一条索状低回声结构，大小mmXmmXmm，未见宫腔线及内膜回声，"_s);
-    if (has(in, u"宫颈残端"_s))
-        replaceBody(u"子宫次全切除术后，宫颈残端大小mmXmm，形态规整，回声均匀，"_s);
+    // A lesion of the stump takes the place of its "regular, even" clause.
+    if (stump) {
+        if (cervicalCancer)
+            replaceBody(u"子宫次全切除术后，宫颈残端增大，大小mmXmm，形态失常，"_s);
+        else if (has(in, u"宫颈囊肿"_s))
+            replaceBody(u"子宫次全切除术后，宫颈残端大小mmXmm，形态规整，"_s);
+        else
+            replaceBody(u"子宫次全切除术后，宫颈残端大小mmXmm，形态规整，回声均匀，"_s);
+    }
     if (has(in, u"子宫全切术后"_s)) {
         replaceBody(u"子宫全切术后，盆腔内未见子宫回声，阴道残端未见明显异常回声，"_s);
         cervix.clear();
     }
     // Without a uterus there is no recto-uterine pouch: the fluid lies in
-    // the pelvis above the vaginal stump.
+    // the pelvis (named in the statement before) above the vaginal stump.
     if (has(in, u"子宫直肠窝积液"_s))
-        pouch = has(in, u"子宫全切术后"_s) ? u"盆腔内阴道残端上方见无回声区，深mm。"_s
+        pouch = has(in, u"子宫全切术后"_s) ? u"阴道残端上方见无回声区，深mm。"_s
                                            : u"子宫直肠窝见无回声区，深mm。"_s;
 
     return finish(position + size + outline + walls + myoEcho + myoLesions + cavityLine + endometrium
@@ -159,23 +181,20 @@ Description describeUterus(const RuleInput& in)
 Conclusion concludeUterus(const RuleInput& in)
 {
     if (has(in, u"子宫附件显示不清"_s))
-        return conclusionOf(u"膀胱不充盈，子宫附件图象模糊难辨。"_s);
+        return conclusionOf(u"膀胱不充盈，子宫附件图像模糊难辨。"_s);
 
     QStringList p;
     // Which malformation it is needs a three-dimensional view.
-    if (has(in, u"双子宫"_s))
-        p << u"子宫畸形（双子宫可能）"_s;
-    // A septum seen in the cavity is the more specific of the two fundal
-    // malformations; the findings describe it.
-    if (has(in, u"双角子宫"_s) && !has(in, u"纵隔子宫"_s))
-        p << u"子宫畸形（双角子宫可能）"_s;
-    if (has(in, u"纵隔子宫"_s))
-        p << u"子宫畸形（纵隔子宫可能）"_s;
-    if (has(in, u"子宫多发肌瘤"_s))
+    // The one malformation the findings describe.
+    const QString malformation = uterineMalformation(in);
+    if (!malformation.isEmpty())
+        p << u"子宫畸形（%1可能）"_s.arg(malformation);
+    const bool multipleFibroids = has(in, u"子宫多发肌瘤"_s);
+    if (multipleFibroids)
         p << u"子宫多发肌瘤"_s;
     if (has(in, u"浆膜下肌瘤"_s))
         p << u"子宫浆膜下肌瘤"_s;
-    if (has(in, u"肌壁间肌瘤"_s))
+    if (has(in, u"肌壁间肌瘤"_s) && !multipleFibroids)
         p << u"子宫肌壁间肌瘤"_s;
     if (has(in, u"粘膜下肌瘤"_s))
         p << u"子宫黏膜下肌瘤"_s;
@@ -226,19 +245,23 @@ Conclusion concludeUterus(const RuleInput& in)
     if (totalHysterectomy)
         joined = u"子宫全切术后。"_s;
 
-    // The next examination, said once at the end of the chain.
+    // The next examinations, said in one recommendation at the end of the
+    // chain, only for what the chain still names. Curettage and a cervical
+    // biopsy are one pathological examination.
     QStringList advice;
-    // Only for what the chain still names.
     const auto names = [&](const QString& piece) { return !totalHysterectomy && joined.contains(piece); };
     if (names(u"子宫畸形"_s))
-        advice << u"建议三维超声检查"_s;
-    if (names(u"子宫内膜Ca"_s))
-        advice << u"建议诊断性刮宫病理检查"_s;
-    if (names(u"宫颈Ca"_s))
-        advice << u"建议宫颈活检进一步检查"_s;
+        advice << u"三维超声检查"_s;
+    if (names(u"子宫内膜Ca"_s) && names(u"宫颈Ca"_s))
+        advice << u"诊断性刮宫及宫颈活检病理检查"_s;
+    else if (names(u"子宫内膜Ca"_s))
+        advice << u"诊断性刮宫病理检查"_s;
+    else if (names(u"宫颈Ca"_s))
+        advice << u"宫颈活检进一步检查"_s;
     if (names(u"葡萄胎"_s) || names(u"绒癌"_s))
-        advice << u"建议结合血HCG进一步检查"_s;
-    Conclusion c = conclusionOf(withAdvice(joined, advice.join(u"，"_s)));
+        advice << u"结合血HCG进一步检查"_s;
+    const QString recommendation = advice.isEmpty() ? QString() : u"建议"_s + advice.join(u"及"_s);
+    Conclusion c = conclusionOf(withAdvice(joined, recommendation));
     if (has(in, u"子宫直肠窝积液"_s))
         c.effusionLine = totalHysterectomy ? u"盆腔积液。"_s : kEffusionLine;
     return c;
@@ -270,7 +293,7 @@ const AdnexalEntry kOneSided[] = {
      u"，CDFI实性部分内见丰富血流信号，PW呈低阻动脉频谱，RI=。", u"囊实性占位（浆液性囊腺Ca可能）"},
     {u"粘液性囊腺癌",
      u"附件区见一多房囊实性包块，大小mmXmmXmm，形态不规则，分隔厚薄不均，内见不规则实性回声",
-     u"，CDFI分隔及实性部分内见丰富血流信号，PW呈低阻动脉频谱，RI=。", u"多房囊实性占位（粘液性囊腺Ca可能）"},
+     u"，CDFI分隔及实性部分内见丰富血流信号，PW呈低阻动脉频谱，RI=。", u"多房囊实性占位（黏液性囊腺Ca可能）"},
     {u"实质性肿瘤",
      u"附件区见一实性低回声包块，大小mmXmmXmm，边界清/欠清，内部回声不均",
      u"，CDFI包块内可见血流信号。", u"实性占位（卵巢实质性肿瘤可能）"},
@@ -282,7 +305,7 @@ const AdnexalEntry kOneSided[] = {
      u"，CDFI分隔上可见少许血流信号。", u"囊性占位（浆液性囊腺瘤可能）"},
     {u"粘液性囊腺瘤",
      u"附件区见一多房性囊性包块，大小mmXmmXmm，壁较厚，内见多个纤细分隔，囊内见细密点状回声",
-     u"，CDFI分隔上可见少许血流信号。", u"多房囊性占位（粘液性囊腺瘤可能）"},
+     u"，CDFI分隔上可见少许血流信号。", u"多房囊性占位（黏液性囊腺瘤可能）"},
     {u"囊性畸胎瘤",
      u"附件区见一囊性包块，大小mmXmmXmm，内见强回声团伴声影/脂液分层/面团征/线条征",
      u"，CDFI其内未见明显血流信号。", u"囊性占位（囊性畸胎瘤可能）"},
@@ -303,7 +326,7 @@ const AdnexalEntry kOneSided[] = {
 // Findings that concern both ovaries at once.
 const AdnexalEntry kBothOvaries[] = {
     {u"多囊卵巢",
-     u"双侧卵巢内见多个小卵泡回声，每侧≥12个，直径2～9mm，呈车轮状排列于包膜下，卵巢髓质回声增强",
+     u"双侧卵巢内见多个小卵泡回声，每侧≥12个，直径2～9mm，沿包膜下排列呈项链征，卵巢髓质回声增强",
      u"，CDFI卵巢髓质内见条状血流信号。", u"多囊样改变（多囊卵巢可能）"},
     {u"黄素囊肿",
      u"双侧卵巢内见多房性无回声区，右侧大小mmXmm，左侧大小mmXmm，分隔纤细，内透声好",
@@ -315,9 +338,14 @@ QString str(const char16_t* s)
     return QString::fromUtf16(s);
 }
 
+// A ruptured ectopic pregnancy is the later stage of an unruptured one:
+// when both are picked, the rupture stands.
 bool hasEntry(const RuleInput& in, const AdnexalEntry& e)
 {
-    return has(in, str(e.name));
+    const QString name = str(e.name);
+    if (name == u"未破裂宫外孕"_s && has(in, u"已破裂宫外孕"_s))
+        return false;
+    return has(in, name);
 }
 
 RuleText sentence(const RuleInput& in, const AdnexalEntry& e)
@@ -370,11 +398,14 @@ Conclusion concludeAdnexa(const RuleInput& in)
     for (const AdnexalEntry& e : kOneSided)
         if (hasEntry(in, e))
             p << (both ? ownSide : QString()) + str(e.impression);
-    // A suspected malignancy asks for contrast imaging; a functional cyst
-    // for a look after the next period.
+    // A suspected malignancy asks for contrast imaging; an ectopic
+    // pregnancy for the serum HCG; a functional cyst for a look after the
+    // next period, which a pregnancy does not have.
     QString advice;
     if (anyPicked(in, {u"浆液性囊腺癌"_s, u"粘液性囊腺癌"_s, u"实质性肿瘤"_s}))
         advice = u"建议增强CT/MRI进一步检查"_s;
+    else if (anyPicked(in, {u"未破裂宫外孕"_s, u"已破裂宫外孕"_s}))
+        advice = u"建议结合血HCG复查"_s;
     else if (anyPicked(in, {u"卵泡囊肿"_s, u"黄体囊肿"_s}))
         advice = u"建议月经后复查"_s;
     Conclusion c = conclusionOf(withAdvice(joinPhrases(p, u"伴"_s), advice));

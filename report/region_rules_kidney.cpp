@@ -48,7 +48,7 @@ Description describeKidney(const RuleInput& in)
 
     RuleText size, outline, parenchyma, sinus, surroundings;
     if (k.acuteRenalFailure()) {
-        size = u"肾增明显大，大小mmXmm，"_s;
+        size = u"肾明显增大，大小mmXmm，"_s;
         outline = u"轮廓尚规整，"_s;
         parenchyma = u"肾实质增厚，回声增高，肾锥体肿大，回声极低，"_s;
         sinus = u"肾窦面积缩小。"_s;
@@ -193,8 +193,8 @@ Conclusion concludeKidney(const RuleInput& in)
         phrases << z + (endStone ? u"输尿管末端结石伴"_s : u"输尿管段结石伴"_s) + hydro;
         ureterFree = false;
     } else if (!degree.isEmpty() && ureterWide) {
-        phrases << z + u"输尿管近段扩张伴"_s + hydro + u"(考虑"_s + z
-                + u"输尿管远段结石可能)"_s;
+        phrases << z + u"输尿管近段扩张伴"_s + hydro + u"（考虑"_s + z
+                + u"输尿管远段结石可能）"_s;
         ureterFree = false;
     } else if (!degree.isEmpty() && k.has(u"肾结石"_s)) {
         phrases << z + u"肾结石伴"_s + hydro;
@@ -216,7 +216,7 @@ Conclusion concludeKidney(const RuleInput& in)
     add(k.has(u"肾结石"_s) && !stoneCombined, u"肾结石"_s);
     add(k.has(u"肾错构瘤"_s), u"肾实质性占位（肾错构瘤可能）"_s);
     add(k.has(u"肾细胞癌"_s), u"肾实质性占位（肾细胞Ca可能）"_s);
-    add(k.has(u"肾盂癌"_s), u"肾实质性占位（肾盂Ca）"_s);
+    add(k.has(u"肾盂癌"_s), u"肾实质性占位（肾盂Ca可能）"_s);
     add(k.has(u"肾结核"_s), u"肾结核"_s);
     add(k.has(u"肾实质挫伤"_s), u"肾挫伤"_s);
     add(k.has(u"肾部分裂伤"_s), u"肾部分裂伤"_s);

@@ -45,7 +45,7 @@ Description describeLiver(const RuleInput& in)
         s[Parenchyma] = u"实质回声细密增强，深部肝组织回声衰减。"_s;
     }
     if (p.has(u"肝淤血"_s)) {
-        s[HepaticVeins] = u"肝静脉增宽，内径mm,"_s;
+        s[HepaticVeins] = u"肝静脉增宽，内径mm，"_s;
         s[Ducts].clear();
         s[Parenchyma] = u"实质回声减低均匀，"_s;
     }
@@ -61,7 +61,7 @@ Description describeLiver(const RuleInput& in)
         addLesion(u"肝叶实质内探及一类圆形薄壁囊肿，大小mmXmmXmm，内透声好，后方回声增强"_s,
                   u"，CDFI囊肿内无彩色血流信号。"_s);
     if (p.has(u"血管瘤"_s))
-        addLesion(u"肝叶实质内探及一类圆形低中高回声团块，大小mmXmmXmm，内部回声欠均匀，"
+        addLesion(u"肝叶实质内探及一类圆形高/低/等回声团块，大小mmXmmXmm，内部回声欠均匀，"
                                  "边缘回声清晰略增强无声晕"_s,
                   u"，CDFI病灶内部及周边未见血流信号。"_s);
     if (p.has(u"肝内钙化"_s))

@@ -30,18 +30,14 @@ struct EarlySlots {
 void describeEarlyCommon(const RuleInput& in, EarlySlots& s)
 {
     const QString fibroidRim = u"，CDFI团块周边见环状/半环状血流信号，"_s;
-    if (has(in, u"双子宫"_s)) {
+    // One malformation of the uterus is described: the one that wins.
+    const QString malformation = uterineMalformation(in);
+    if (malformation == u"双子宫"_s)
         s.uterus = u"盆腔内见两个子宫体回声，妊娠侧子宫增大，大小mmXmmXmm，非妊娠侧子宫大小mmXmmXmm，内膜增厚，"_s;
-        s.sac.replace(u"宫内见一"_s, u"妊娠侧宫腔内见一"_s);
-    }
-    if (has(in, u"双角子宫"_s)) {
-        // The sac's statement says in which horn it lies.
+    if (malformation == u"双角子宫"_s)
         s.uterus = u"子宫增大，大小mmXmmXmm，宫底部凹陷呈双角状，"_s;
-        s.sac.replace(u"宫内见一孕囊，"_s, u"宫内见一孕囊，位于侧宫角，"_s);
-        s.sac.replace(u"囊状暗区，"_s, u"囊状暗区，位于侧宫角，"_s);
-    }
-    if (has(in, u"纵隔子宫"_s))
-        s.uterus = u"子宫增大，大小mmXmmXmm，宫腔内见带状低回声分隔，孕囊位于侧宫腔内，"_s;
+    if (malformation == u"纵隔子宫"_s)
+        s.uterus = u"子宫增大，大小mmXmmXmm，宫腔内见带状低回声分隔，"_s;
     if (has(in, u"浆膜下肌瘤"_s))
         s.fibroids += u"子宫壁见一低回声团块向浆膜外突出，大小mmXmmXmm，边界清晰"_s
             + doppler(in, fibroidRim, u"，"_s);
@@ -60,17 +56,32 @@ void describeEarlyCommon(const RuleInput& in, EarlySlots& s)
         s.pouch = u"子宫直肠窝见无回声区，深mm。"_s;
 }
 
+// Where in a malformed uterus the sac lies, said in the sac's own statement
+// once the sac is described.
+void placeSac(const RuleInput& in, EarlySlots& s)
+{
+    const QString malformation = uterineMalformation(in);
+    if (malformation == u"双子宫"_s) {
+        s.sac.replace(u"宫内见一"_s, u"妊娠侧宫腔内见一"_s);
+        s.sac.replace(u"宫内见两个"_s, u"妊娠侧宫腔内见两个"_s);
+    }
+    const QString where = malformation == u"双角子宫"_s ? u"位于侧宫角，"_s
+        : malformation == u"纵隔子宫"_s                ? u"位于侧宫腔，"_s
+                                                       : QString();
+    if (!where.isEmpty()) {
+        s.sac.replace(u"宫内见一孕囊，"_s, u"宫内见一孕囊，"_s + where);
+        s.sac.replace(u"囊状暗区，"_s, u"囊状暗区，"_s + where);
+    }
+}
+
 // The phrases beside the pregnancy phrase, joined after it with "伴"; the
 // pouch fluid becomes its own numbered line.
 Conclusion concludeEarly(const RuleInput& in, const QString& pregnancy)
 {
     QStringList p{pregnancy};
-    if (has(in, u"双子宫"_s))
-        p << u"子宫畸形（双子宫可能）"_s;
-    if (has(in, u"双角子宫"_s))
-        p << u"子宫畸形（双角子宫可能）"_s;
-    if (has(in, u"纵隔子宫"_s))
-        p << u"子宫畸形（纵隔子宫可能）"_s;
+    const QString malformation = uterineMalformation(in);
+    if (!malformation.isEmpty())
+        p << u"子宫畸形（%1可能）"_s.arg(malformation);
     if (has(in, u"孕囊旁积液"_s) && !(in.picks.region() == 27 && has(in, u"不全流产"_s)))
         p << u"孕囊旁积液"_s;
     if (has(in, u"浆膜下肌瘤"_s))
@@ -99,6 +110,7 @@ Description describeVeryEarlyPregnancy(const RuleInput& in)
         ? u"宫内见两个囊状暗区，大小分别为mmXmmXmm和mmXmmXmm，囊壁厚呈高回声，其内未见胎芽及卵黄囊，"_s
         : u"宫内见一mmXmmXmm囊状暗区，囊壁厚呈高回声，其内未见胎芽及卵黄囊，"_s;
     describeEarlyCommon(in, s);
+    placeSac(in, s);
     return finish(s.joined(), true);
 }
 
@@ -139,13 +151,26 @@ Description describeEarlyPregnancy(const RuleInput& in)
             s.embryo = u"孕囊内可见胚胎，顶臀长mm，未见胎心搏动，"_s;
         }
     }
+    // A miscarriage of twins keeps their count: two sacs, or two embryos in
+    // the one sac.
+    const bool oneSacTwins = has(in, u"单孕囊双胎"_s);
     if (has(in, u"过期流产"_s)) {
-        s.sac = u"宫内见一变形孕囊，大小mmXmmXmm，囊壁回声减低，"_s;
-        s.embryo = u"孕囊内未见/可见胚胎，未见胎心搏动，"_s;
+        if (twoSacs) {
+            s.sac = u"宫内见两个变形孕囊，大小分别为mmXmmXmm和mmXmmXmm，囊壁回声减低，"_s;
+            s.embryo = u"两孕囊内未见/可见胚胎，均未见胎心搏动，"_s;
+        } else {
+            s.sac = u"宫内见一变形孕囊，大小mmXmmXmm，囊壁回声减低，"_s;
+            s.embryo = oneSacTwins ? u"孕囊内可见两个胚胎，均未见胎心搏动，"_s : u"孕囊内未见/可见胚胎，未见胎心搏动，"_s;
+        }
     }
     if (has(in, u"难免流产"_s)) {
-        s.sac = u"宫腔下段/宫颈管内见一孕囊，大小mmXmmXmm，形态不规则，"_s;
-        s.embryo = u"孕囊内可见/未见胚胎，未见胎心搏动，"_s;
+        if (twoSacs) {
+            s.sac = u"宫腔下段/宫颈管内见两个孕囊，大小分别为mmXmmXmm和mmXmmXmm，形态不规则，"_s;
+            s.embryo = u"两孕囊内可见/未见胚胎，未见胎心搏动，"_s;
+        } else {
+            s.sac = u"宫腔下段/宫颈管内见一孕囊，大小mmXmmXmm，形态不规则，"_s;
+            s.embryo = oneSacTwins ? u"孕囊内可见两个胚胎，未见胎心搏动，"_s : u"孕囊内可见/未见胚胎，未见胎心搏动，"_s;
+        }
         s.cervix = u"宫颈内口开放，宽mm，"_s + s.cervix;
     }
     if (has(in, u"不全流产"_s)) {
@@ -156,28 +181,30 @@ Description describeEarlyPregnancy(const RuleInput& in)
         s.perisac.clear(); // no sac left to lie beside
         s.device.replace(u"孕囊旁/宫腔下段"_s, u"宫腔下段"_s);
     }
+    placeSac(in, s);
     return finish(s.joined(), true);
 }
 
 Conclusion concludeEarlyPregnancy(const RuleInput& in)
 {
+    // Twins are named with their chorionicity as the sacs show it: two sacs
+    // are dichorionic, two embryos in one sac monochorionic. One sac with two
+    // embryos and two sacs exclude each other; the monochorionic twins stand.
     QString pregnancy = u"宫内早孕"_s;
+    if (has(in, u"单孕囊双胎"_s))
+        pregnancy = u"宫内早孕，双胎妊娠（单绒毛膜可能）"_s;
+    else if (has(in, u"双孕囊双胎"_s))
+        pregnancy = u"宫内早孕，双胎妊娠（双绒毛膜双羊膜囊可能）"_s;
+    const bool twins = pregnancy != u"宫内早孕"_s;
+    // No complete sac is left to count after an incomplete miscarriage.
     if (has(in, u"不全流产"_s))
         pregnancy = u"宫腔内混合回声团块（不全流产可能）"_s;
     else if (has(in, u"难免流产"_s))
-        pregnancy = u"宫内早孕（难免流产可能）"_s;
+        pregnancy += twins ? u"，难免流产可能"_s : u"（难免流产可能）"_s;
     else if (has(in, u"过期流产"_s))
-        pregnancy = u"宫内早孕（过期流产可能）"_s;
-    else if (has(in, u"胚胎停止发育"_s) && has(in, u"单孕囊双胎"_s))
-        pregnancy = u"宫内早孕（单孕囊双胎），胚胎停止发育可能"_s;
-    else if (has(in, u"胚胎停止发育"_s) && has(in, u"双孕囊双胎"_s))
-        pregnancy = u"宫内早孕（双孕囊双胎），胚胎停止发育可能"_s;
+        pregnancy += twins ? u"，过期流产可能"_s : u"（过期流产可能）"_s;
     else if (has(in, u"胚胎停止发育"_s))
-        pregnancy = u"宫内早孕（胚胎停止发育可能）"_s;
-    else if (has(in, u"单孕囊双胎"_s))
-        pregnancy = u"宫内早孕（单孕囊双胎）"_s;
-    else if (has(in, u"双孕囊双胎"_s))
-        pregnancy = u"宫内早孕（双孕囊双胎）"_s;
+        pregnancy += twins ? u"，胚胎停止发育可能"_s : u"（胚胎停止发育可能）"_s;
     return concludeEarly(in, pregnancy);
 }
 
@@ -372,8 +399,9 @@ Conclusion concludeLatePregnancy(const RuleInput& in)
         p << u"胎儿侧脑室扩张（脑积水可能）"_s;
     if (has(in, u"Dandy－Walker综合征"_s) && !anencephaly)
         p << u"胎儿后颅窝池增宽（Dandy－Walker综合征可能）"_s;
+    // The face is only partly seen (the remark says so): a cleft is a suspicion.
     if (has(in, u"唇裂"_s))
-        p << u"胎儿唇裂"_s;
+        p << u"胎儿上唇连续性中断（唇裂可能）"_s;
     if (has(in, u"脊柱裂"_s))
         p << u"胎儿脊柱裂"_s;
     if (has(in, u"单腔心"_s))
@@ -381,7 +409,7 @@ Conclusion concludeLatePregnancy(const RuleInput& in)
     if (has(in, u"腹裂"_s))
         p << u"胎儿腹裂"_s;
     if (has(in, u"十二指肠闭锁"_s))
-        p << u"胎儿上腹部双泡征（十二指肠闭锁可能）"_s;
+        p << u"胎儿上腹部双泡征（十二指肠闭锁可能），羊水过多"_s;
     if (has(in, u"结肠扩张"_s))
         p << u"胎儿结肠扩张"_s;
     const bool rightPelvis = has(in, u"右肾窦分离"_s);

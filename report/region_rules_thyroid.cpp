@@ -70,7 +70,7 @@ Conclusion concludeThyroid(const RuleInput& in)
         {u"慢性淋巴性甲状腺炎"_s, u"慢性淋巴性甲状腺炎"_s},
         {u"甲状腺囊肿"_s, u"甲状腺囊肿"_s},
         {u"甲状腺腺瘤"_s, u"甲状腺腺瘤"_s},
-        {u"甲状腺癌"_s, u"甲状腺Ca"_s},
+        {u"甲状腺癌"_s, u"甲状腺实性结节（甲状腺Ca可能）"_s},
     };
     return conclusionOf(joinPhrases(collectPhrases(in.picks, entries), u"伴"_s));
 }

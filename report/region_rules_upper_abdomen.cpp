@@ -55,7 +55,7 @@ Description describeGallbladder(const RuleInput& in)
         bile.clear();
     }
     if (p.has(u"胆囊结石"_s))
-        lumen = u"胆囊内见一等高回声团不伴声影，大小mmXmm，随体位移动。"_s;
+        lumen = u"胆囊内见一强回声团伴声影，大小mmXmm，随体位移动。"_s;
     if (p.has(u"泥沙样结石"_s))
         lumen = u"胆囊内见少许/较多/一堆碎屑状、小颗粒状等/高回声位于胆囊低位，随体位移动，总大小mmXmm，"
                                "后方无明显/有声影。"_s;
@@ -63,7 +63,7 @@ Description describeGallbladder(const RuleInput& in)
     // describes; repeating it after the cholesterol crystal gave a doubled
     // comma or the same clause twice.
     if (p.has(u"胆囊壁结石"_s))
-        wall += u"胆囊壁内见一强回声斑伴慧尾征，大小mmXmm，不随体位改变而移动，"_s;
+        wall += u"胆囊壁内见一强回声斑伴彗星尾征，大小mmXmm，不随体位改变而移动，"_s;
     if (p.has(u"胆囊息肉"_s))
         wall += u"胆囊壁见一等回声团块向腔内突出，大小mmXmm，无声影，不随体位移动"_s
             + doppler(in, u"，CDFI团块内无明显血流信号，"_s, comma);
@@ -78,7 +78,7 @@ Description describeGallbladder(const RuleInput& in)
     }
     if (p.has(u"胆囊腺肌增生症"_s))
         wall += u"囊壁弥漫性/局部/节段性增厚达mm，增厚的囊壁回声不均内见多个微小无回声区，"
-                               "小囊腔内有斑点状高回声伴慧尾征，"_s;
+                               "小囊腔内有斑点状高回声伴彗星尾征，"_s;
     if (p.has(u"胆囊癌"_s))
         wall += u"胆囊壁见不规则低回声团块突向囊腔内，基底宽，大小mmXmmXmm"_s
             + doppler(in, u"，CDFI低回声团块内有血流信号，PW呈动脉频谱，Vmaxcm/s，RI，"_s, comma);
@@ -102,7 +102,7 @@ Conclusion concludeGallbladder(const RuleInput& in)
 {
     static const PhraseEntry entries[] = {
         {u"胆囊增大"_s, u"胆囊增大"_s},
-        {u"囊壁水肿"_s, u"胆囊壁水肿(见于右心衰、肝硬化、急性肝炎等)"_s},
+        {u"囊壁水肿"_s, u"胆囊壁水肿（见于右心衰、肝硬化、急性肝炎等）"_s},
         {u"胆囊息肉"_s, u"胆囊息肉"_s},
         {u"胆囊腺肌增生症"_s, u"胆囊壁增厚（胆囊腺肌增生症可能）"_s},
         {u"胆囊腺瘤"_s, u"胆囊实质性占位（胆囊腺瘤可能）"_s},
@@ -147,7 +147,7 @@ Description describePancreas(const RuleInput& in)
         surroundings = u"胰周未见异常回声。"_s;
         duct = u"主胰管扭曲扩张，内径mm，"_s;
         parenchyma = u"实质回声增强/减低不均匀，"_s;
-        edge = u"形态疆硬，边缘欠清晰不规整，"_s;
+        edge = u"形态僵硬，边缘欠清晰不规整，"_s;
         size = u"胰腺稍增大/大小正常/体积缩小，胰头mm，胰体mm，胰尾mm，"_s;
     }
     if (p.has(u"局限性胰腺炎"_s)) {
@@ -193,7 +193,7 @@ Conclusion concludePancreas(const RuleInput& in)
         {u"胰腺结石"_s, u"胰腺结石"_s},
         {u"胰腺真性囊肿"_s, u"胰腺真性囊肿"_s},
         {u"胰腺假性囊肿"_s, u"胰腺假性囊肿"_s},
-        {u"胰腺癌"_s, u"胰腺Ca"_s},
+        {u"胰腺癌"_s, u"胰腺实性占位（胰腺Ca可能）"_s},
         {u"胰岛素瘤"_s, u"胰岛素瘤"_s},
     };
     const Picks& p = in.picks;
@@ -209,7 +209,7 @@ Description describeSpleen(const RuleInput& in)
     const Picks& p = in.picks;
     const QString comma = u"，"_s;
     const QString stop = u"。"_s;
-    RuleText size = u"脾脏形态大小正常，厚径mm,长径mm，"_s;
+    RuleText size = u"脾脏形态大小正常，厚径mm，长径mm，"_s;
     RuleText parenchyma = u"实质回声均匀，"_s;
     QString vein = u"脾门处脾静脉内径未见增宽。"_s;
     RuleText extra;

@@ -55,6 +55,11 @@ Description describeBladder(const RuleInput& in)
     }
     if (lumen.isEmpty())
         lumen = u"腔内未见异常回声。"_s;
+    // Beside a thick neck only the rest of a smooth wall is smooth.
+    if (!neck.isEmpty() && wall == u"壁光滑连续，"_s) {
+        wall.clear();
+        neck += u"余壁光滑连续，"_s;
+    }
 
     return finish(filling + wall + neck + lumen, true);
 }
@@ -101,12 +106,14 @@ Description describeProstate(const RuleInput& in)
         parenchyma = u"实质回声欠均匀，内腺见数个增生结节，"_s;
         zones = u"内腺增大，内外腺比例失调，"_s;
     }
-    if (has(in, u"慢性前列腺炎"_s)) {
+    // An acute inflammation stands over a chronic one.
+    const bool acute = has(in, u"急性前列腺炎"_s);
+    if (has(in, u"慢性前列腺炎"_s) && !acute) {
         capsule = u"包膜增厚欠光整，"_s;
         parenchyma = u"实质回声不均匀，内见散在斑点状强回声"_s
             + doppler(in, u"，CDFI腺体内血流信号无明显增多，"_s, u"，"_s);
     }
-    if (has(in, u"急性前列腺炎"_s)) {
+    if (acute) {
         if (!hyperplasia)
             shape = u"前列腺增大，形态饱满，"_s;
         parenchyma = u"实质回声减低不均匀"_s
@@ -121,6 +128,8 @@ Description describeProstate(const RuleInput& in)
             + doppler(in, u"，CDFI其内未见血流信号，"_s, u"，"_s);
     if (has(in, u"前列腺癌"_s)) {
         shape = u"前列腺形态不对称，"_s;
+        if (parenchyma == u"实质回声均匀，"_s)
+            parenchyma = u"实质回声不均匀，"_s;
         capsule = u"包膜局部隆起，连续性中断，"_s;
         lesions += u"外腺区见一形态不规则低回声结节，大小mmXmmXmm，边界不清"_s
             + doppler(in, u"，CDFI结节内见较丰富血流信号，"_s, u"，"_s);
@@ -145,7 +154,10 @@ Conclusion concludeProstate(const RuleInput& in)
     };
     if (has(in, u"前列腺显示不清"_s))
         return {};
-    const QStringList p = collectPhrases(in.picks, entries);
+    QStringList p = collectPhrases(in.picks, entries);
+    // The acute inflammation stands over the chronic one, as in the findings.
+    if (has(in, u"急性前列腺炎"_s))
+        p.removeOne(u"前列腺回声不均（慢性前列腺炎可能）"_s);
     return conclusionOf(withAdvice(joinPhrases(p, u"伴"_s),
                                    has(in, u"前列腺癌"_s) ? u"建议结合PSA及前列腺穿刺活检进一步检查"_s : QString()));
 }
@@ -221,6 +233,9 @@ RuleText svPart(const RuleInput& in, const QString& side)
     if (svHas(in, SvFinding::Tumour, side))
         lesions += u"内见一形态不规则实性低回声团块，大小mmXmmXmm，边界欠清"_s
             + doppler(in, u"，CDFI团块内见血流信号，"_s, u"，"_s);
+    // A lesion inside: the content is not "even" any more.
+    if (!lesions.isEmpty() && content == u"内部回声均匀，"_s)
+        content.clear();
     return side + u"侧精囊"_s + size + wall + content + lesions;
 }
 } // namespace
@@ -288,6 +303,9 @@ Description describeTestis(const RuleInput& in)
 {
     // Slots after the side word: size, capsule, parenchyma, focal lesions,
     // epididymis, tunica vaginalis, spermatic cord.
+    // Both sides described at once measure each side in its own blank.
+    const bool both = sideWord(in, 17) == u"双"_s;
+    const QString enlarged = both ? u"侧睾丸肿大，右侧大小mmXmmXmm，左侧大小mmXmmXmm，"_s : u"侧睾丸肿大，大小mmXmmXmm，"_s;
     QString size = u"侧睾丸大小形态正常，"_s;
     RuleText parenchyma = u"实质回声细密，分布均匀，"_s;
     RuleText epididymis = u"附睾头大小形态正常，内未见明显占位性回声，"_s;
@@ -297,26 +315,37 @@ Description describeTestis(const RuleInput& in)
     bool uniform = true;
 
     if (has(in, u"睾丸炎"_s)) {
-        size = u"侧睾丸肿大，大小mmXmmXmm，"_s;
+        size = enlarged;
         parenchyma = u"实质回声减低不均匀"_s
             + doppler(in, u"，CDFI睾丸内血流信号明显增多，"_s, u"，"_s);
         uniform = false;
     }
+    // A torsion stands over an orchitis: both swell the testis, the
+    // torsion takes its flow.
     if (has(in, u"睾丸扭转"_s)) {
-        size = u"侧睾丸肿大，大小mmXmmXmm，位置上移，呈横位，"_s;
+        size = enlarged + u"位置上移，呈横位，"_s;
         parenchyma = u"实质回声减低不均匀"_s
             + doppler(in, u"，CDFI睾丸内血流信号减少/消失，"_s, u"，"_s);
         uniform = false;
         cord = u"精索末端扭曲增粗，呈螺旋状/线团状，"_s;
     }
     if (has(in, u"附睾丸炎"_s))
-        epididymis = u"附睾头/体/尾肿大，厚mm，回声减低不均匀"_s
+        epididymis = (both ? u"附睾头/体/尾肿大，右侧厚mm，左侧厚mm，回声减低不均匀"_s
+                           : u"附睾头/体/尾肿大，厚mm，回声减低不均匀"_s)
             + doppler(in, u"，CDFI附睾内血流信号明显增多，"_s, u"，"_s);
     if (has(in, u"睾丸鞘膜积液"_s))
-        tunica = u"睾丸周围鞘膜腔内见无回声区包绕，最大深径mm，透声好，"_s;
-    if (has(in, u"精索静脉曲张"_s))
-        cord += u"精索静脉迂曲扩张呈蜂窝状/管状无回声，最大内径mm"_s
-            + doppler(in, u"，CDFI其内见静脉血流信号，瓦氏试验可见反流，反流持续时间s，"_s, u"，"_s);
+        tunica = both ? u"睾丸周围鞘膜腔内见无回声区包绕，右侧最大深径mm，左侧最大深径mm，透声好，"_s
+                      : u"睾丸周围鞘膜腔内见无回声区包绕，最大深径mm，透声好，"_s;
+    if (has(in, u"精索静脉曲张"_s)) {
+        if (both)
+            cord += u"精索静脉迂曲扩张呈蜂窝状/管状无回声"_s
+                + doppler(in,
+                          u"，CDFI其内见静脉血流信号，瓦氏试验可见反流，右侧最大内径mm，反流持续时间s；左侧最大内径mm，反流持续时间s，"_s,
+                          u"，右侧最大内径mm，左侧最大内径mm，"_s);
+        else
+            cord += u"精索静脉迂曲扩张呈蜂窝状/管状无回声，最大内径mm"_s
+                + doppler(in, u"，CDFI其内见静脉血流信号，瓦氏试验可见反流，反流持续时间s，"_s, u"，"_s);
+    }
 
     return finish(sideWord(in, 17) + size + u"包膜完整，"_s + parenchyma
                       + (uniform ? u"内未见明显异常回声，"_s : QString()) + epididymis + tunica + cord,
@@ -330,10 +359,10 @@ Conclusion concludeTestis(const RuleInput& in)
     if (has(in, u"睾丸扭转"_s))
         p << (in.colourReport ? u"睾丸肿大、血流减少（睾丸扭转可能）"_s
                               : u"睾丸肿大、回声减低不均（睾丸扭转可能）"_s);
-    if (has(in, u"睾丸炎"_s))
+    if (has(in, u"睾丸炎"_s) && !has(in, u"睾丸扭转"_s))
         p << u"睾丸肿大（睾丸炎可能）"_s;
     if (has(in, u"附睾丸炎"_s))
-        p << u"附睾炎"_s;
+        p << u"附睾肿大（附睾炎可能）"_s;
     if (has(in, u"睾丸鞘膜积液"_s))
         p << u"睾丸鞘膜积液"_s;
     if (has(in, u"精索静脉曲张"_s))

@@ -69,7 +69,7 @@ const Example kExamples[] = {
      "CDFI无回声区内部未见血流信号。"_s},
     {u"甲状腺=b,f"_s, Text::Conclude, true, Match::Exact, u"结节性甲状腺肿伴甲状腺囊肿。"_s},
     {u"胆囊=f"_s, Text::Describe, true, Match::Exact,
-     u"胆囊形态大小正常，壁薄光滑，胆汁透声性好，胆囊内见一等高回声团不伴声影，大小mmXmm，随体位移动。"_s},
+     u"胆囊形态大小正常，壁薄光滑，胆汁透声性好，胆囊内见一强回声团伴声影，大小mmXmm，随体位移动。"_s},
     {u"胆囊=f"_s, Text::Conclude, true, Match::Exact, u"胆囊结石。"_s},
     {u"胆囊=c"_s, Text::Describe, false, Match::Contains, u"囊壁增厚呈双边影，回声粗乱，厚mm，"_s},
     {u"胆囊=h,j"_s, Text::Conclude, true, Match::Exact, u"胆囊息肉伴胆囊充满结石。"_s},
@@ -84,7 +84,7 @@ const Example kExamples[] = {
     {u"左肾=x,g,o"_s, Text::Conclude, true, Match::Exact, u"左肾未探及。"_s, u"左"_s},
     {u"右肾=g,d"_s, Text::Conclude, true, Match::Exact, u"右肾结石伴右肾轻度积液。"_s, u"右"_s},
     {u"右肾=a,d"_s, Text::Conclude, true, Match::Exact, u"右输尿管段结石伴右肾轻度积液。"_s, u"右"_s},
-    {u"右肾=c,e"_s, Text::Conclude, true, Match::Exact, u"右输尿管近段扩张伴右肾中度积液(考虑右输尿管远段结石可能)。"_s, u"右"_s},
+    {u"右肾=c,e"_s, Text::Conclude, true, Match::Exact, u"右输尿管近段扩张伴右肾中度积液（考虑右输尿管远段结石可能）。"_s, u"右"_s},
 };
 
 QString composed(const Example& e)

@@ -143,7 +143,11 @@ TEST(QuickDescription, LegsStandOnTheirOwnLines)
     const QString leg = normalDescription(region::RightLeg, NormalCase::Alone, true);
     EXPECT_TRUE(leg.startsWith(u"    右侧股总"_s));
     EXPECT_EQ(quickDescription(selectionOf(u"右腿血管"_s), true), leg);
-    EXPECT_EQ(quickDescription(selectionOf(u"右腿血管"_s), false), leg); // always examined with Doppler
+    // A grey-scale report keeps the grey-scale sentences only.
+    const QString bModeLeg = normalDescription(region::RightLeg, NormalCase::Alone, false);
+    EXPECT_EQ(quickDescription(selectionOf(u"右腿血管"_s), false), bModeLeg);
+    EXPECT_FALSE(bModeLeg.contains(u"CDFI"_s) || bModeLeg.contains(u"血流"_s) || bModeLeg.contains(u"PW"_s));
+    EXPECT_TRUE(bModeLeg.contains(u"探头加压后管腔能被完全压瘪。"_s));
     EXPECT_EQ(quickDescription(selectionOf(u"肝脏 右腿血管"_s), true),
               normalDescription(region::Liver, NormalCase::Alone, true) + kGeneralDoppler + u"\r\n"_s + leg);
     EXPECT_EQ(quickDescription(selectionOf(u"右腿血管 左腿血管"_s), true),

@@ -49,10 +49,10 @@ TEST(PhraseRules, LaterTestsAndConditionsDecideTheDescription)
         {region::Liver, {u"肝囊肿"_s}, false, {u"后方回声增强，肝脏管状结构无扩张，门静脉主干内径mm，"_s}, {u"CDFI"_s}},
         {region::Liver, {u"肝囊肿"_s}, true, {u"后方回声增强，CDFI囊肿内无彩色血流信号，肝脏管状结构无扩张，"_s}, {}},
         // The half-width comma of the congested veins is kept.
-        {region::Liver, {u"肝淤血"_s}, true, {u"肝静脉增宽，内径mm,门静脉主干内径mm，"_s}, {}},
+        {region::Liver, {u"肝淤血"_s}, true, {u"肝静脉增宽，内径mm，门静脉主干内径mm，"_s}, {}},
         // Acute cholecystitis with a cholesterol crystal: the wall's clause once, no doubled comma.
         {region::Gallbladder, {u"急性胆囊炎"_s, u"胆囊壁结石"_s}, true,
-         {u"厚mm，CDFI囊壁有短条状血流信号，胆囊壁内见一强回声斑伴慧尾征，大小mmXmm，不随体位改变而移动，胆汁透声差"_s}, {u"，，"_s}},
+         {u"厚mm，CDFI囊壁有短条状血流信号，胆囊壁内见一强回声斑伴彗星尾征，大小mmXmm，不随体位改变而移动，胆汁透声差"_s}, {u"，，"_s}},
         {region::Gallbladder, {u"急性胆囊炎"_s, u"胆囊壁结石"_s}, false, {u"回声粗乱，厚mm，胆囊壁内见"_s}, {u"，，"_s}},
         {region::Gallbladder, {u"餐后胆囊不清"_s, u"胆囊结石"_s}, true, {u"餐后胆囊显示不清。"_s}, {u"结石"_s, u"回声"_s}},
         {region::Gallbladder, {u"胆囊充满结石"_s, u"胆囊腺肌增生症"_s}, true, {u"伴声影。囊壁弥漫性"_s}, {u"壁薄光滑"_s, u"胆汁"_s}},
@@ -129,7 +129,7 @@ TEST(PhraseRules, ImpressionPhrases)
         {region::Spleen, {u"脾显示不清"_s, u"脾未探及"_s}, {}},
         {region::Spleen, {u"脾未探及"_s, u"脾肿大"_s}, u"脾未探及。"_s},
         {region::Spleen, {u"脾肿大"_s, u"脾钙化"_s}, u"脾钙化灶伴脾肿大。"_s},
-        {region::Thyroid, {u"甲状腺癌"_s, u"单纯性甲状腺肿"_s}, u"单纯性甲状腺肿伴甲状腺Ca。"_s},
+        {region::Thyroid, {u"甲状腺癌"_s, u"单纯性甲状腺肿"_s}, u"单纯性甲状腺肿伴甲状腺实性结节（甲状腺Ca可能）。"_s},
     };
     for (const auto& c : cases) {
         const Conclusion r = concludeRegion(c.region, codesOf(c.region, c.diseases), {}, true);
@@ -169,7 +169,7 @@ TEST(PhraseRules, KidneyCombinesHydronephrosisWithItsCause)
         {{u"右输尿管扩张"_s}, u"右"_s, u"右输尿管段扩张。"_s, false},
         {{u"右肾重复肾"_s, u"右肾囊肿"_s, u"急性肾衰竭"_s, u"右肾结核"_s}, u"右"_s, u"右肾重复肾伴右肾急性肾衰竭可能伴右肾囊肿伴右肾结核。"_s, true},
         {{u"右肾未探及"_s, u"右肾结石"_s}, u"右"_s, u"右肾未探及。"_s, false},
-        {{u"右肾结石"_s, u"右肾盂癌"_s}, u"双"_s, u"双肾结石伴双肾实质性占位（肾盂Ca）。"_s, true},
+        {{u"右肾结石"_s, u"右肾盂癌"_s}, u"双"_s, u"双肾结石伴双肾实质性占位（肾盂Ca可能）。"_s, true},
     };
     for (const auto& c : cases) {
         const Conclusion r = concludeRegion(region::RightKidney, codesOf(region::RightKidney, c.diseases), c.side, true);
@@ -189,7 +189,7 @@ TEST(PhraseRules, KidneyDescriptionSlots)
         bool colour;
         QString text;
     } cases[] = {
-        {{u"急性肾衰竭"_s}, true, u"右肾增明显大，大小mmXmm，轮廓尚规整，肾实质增厚，回声增高，肾锥体肿大，回声极低，肾窦面积缩小，右输尿管无扩张。"_s},
+        {{u"急性肾衰竭"_s}, true, u"右肾明显增大，大小mmXmm，轮廓尚规整，肾实质增厚，回声增高，肾锥体肿大，回声极低，肾窦面积缩小，右输尿管无扩张。"_s},
         {{u"右肾萎缩"_s}, false, u"右肾缩小，长径mm，厚径mm，轮廓尚规整，皮质回声增强，皮质髓质结构不清晰，肾窦未见分离，右输尿管无扩张。"_s},
         {{u"右肾重复肾"_s, u"右肾全层裂伤"_s}, true,
          u"右肾大小正常，包膜局部连续性中断，皮质髓质结构清晰，局部肾实质见带状低回声区，内部见两组肾窦回声，两者互不相通，"

@@ -129,7 +129,7 @@ const DescribeCase kDescribeCases[] = {
     {"prostate not shown", region::Prostate, {u"前列腺显示不清"_s, u"前列腺癌"_s}, {}, kColour,
      u"因膀胱无尿，前列腺显示不清。"_s, {}, {}, {}, {}, 0},
     {"uterus not shown", region::Uterus, {u"子宫附件显示不清"_s, u"浆膜下肌瘤"_s}, {}, kColour,
-     u"膀胱不充盈，子宫及双附件图象模糊难辨，建议充盈膀胱后复查。"_s, {}, {}, {}, {}, 0},
+     u"膀胱不充盈，子宫及双附件图像模糊难辨，建议充盈膀胱后复查。"_s, {}, {}, {}, {}, 0},
     {"adnexa not shown", region::RightAdnexa, {u"显示不清"_s, u"巧克力囊肿"_s}, {}, kColour, u"附件显示不清。"_s,
      {}, {}, {}, {}, 0},
     // Seminal vesicles: a right part and a left part.
@@ -145,12 +145,14 @@ const DescribeCase kDescribeCases[] = {
     // Appendix: one sentence by priority, with the fecalith variant.
     {"fecalith alone reads as simple appendicitis", region::Appendix, {u"阑尾粪石"_s}, {}, kColour, {},
      u"右下腹麦氏点处探及肿大阑尾"_s, {}, u"强回声团伴声影"_s, {}, 1},
-    {"simple before gangrenous", region::Appendix, {u"坏疽性阑尾炎"_s, u"单纯性阑尾炎"_s}, {}, kBMode, {},
-     u"右下腹麦氏点处探及肿大阑尾"_s, {}, {}, u"连续性中断"_s, 1},
+    {"gangrenous over simple", region::Appendix, {u"坏疽性阑尾炎"_s, u"单纯性阑尾炎"_s}, {}, kBMode, {},
+     u"右下腹探及肿大阑尾"_s, {}, u"连续性中断"_s, u"麦氏点"_s, 1},
+    {"abscess over gangrenous", region::Appendix, {u"坏疽性阑尾炎"_s, u"阑尾周围脓肿"_s}, {}, kBMode, {},
+     u"右下腹探及一不规则混合回声包块"_s, {}, u"肿大阑尾结构"_s, u"连续性中断"_s, 1},
     // Uterus: after a hysterectomy nothing of the uterus, its cervix or its
     // lesions' Doppler is left; a cervical stump keeps its cervix.
     {"total hysterectomy", region::Uterus, {u"子宫全切术后"_s, u"宫颈囊肿"_s, u"浆膜下肌瘤"_s, u"子宫直肠窝积液"_s}, {},
-     kColour, {}, u"子宫全切术后"_s, u"盆腔内阴道残端上方见无回声区，深mm。"_s, {}, u"CDFI"_s, 0, true},
+     kColour, {}, u"子宫全切术后"_s, u"，阴道残端上方见无回声区，深mm。"_s, {}, u"CDFI"_s, 0, true},
     {"cervical stump", region::Uterus, {u"宫颈残端"_s, u"宫颈囊肿"_s}, {}, kColour, {}, u"子宫次全切除术后"_s,
      {}, u"宫颈部见"_s, {}, 1, true},
     // Adnexa: the caller writes the side word, except for a text about both
@@ -192,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(OtherRegions, DescribeSpecifics, ::testing::ValuesIn(kD
                              return std::to_string(info.index);
                          });
 
-TEST(LegRule, DiseaseTextsFollowTheReportTypeNormalTextsDoNot)
+TEST(LegRule, DiseaseAndNormalTextsFollowTheReportType)
 {
     const QString codes = codesOf(region::LeftLeg, {u"深静脉血栓形成"_s});
     const Description colour = describe(region::LeftLeg, codes, u"左"_s, kColour);
@@ -200,8 +202,9 @@ TEST(LegRule, DiseaseTextsFollowTheReportTypeNormalTextsDoNot)
     EXPECT_TRUE(colour.text.contains(u"CDFI血栓段管腔内血流信号充盈缺损/消失"_s));
     EXPECT_FALSE(bMode.text.contains(u"血栓段管腔内血流信号"_s)) << s(bMode.text);
     EXPECT_TRUE(bMode.text.contains(u"探头加压后管腔不能被压瘪"_s));
-    // The normal arterial paragraph is a fixed text with its flow clause.
-    EXPECT_TRUE(bMode.text.contains(u"CDFI管腔内血流信号充盈完整"_s)) << s(bMode.text);
+    // The normal arteries keep only their grey-scale sentence.
+    EXPECT_TRUE(bMode.text.contains(u"血管腔内透声好。"_s)) << s(bMode.text);
+    EXPECT_FALSE(bMode.text.contains(u"CDFI"_s)) << s(bMode.text);
 }
 
 TEST(HeartRule, GivesTheMeasurementTemplateForEitherReportType)
@@ -213,8 +216,8 @@ TEST(HeartRule, GivesTheMeasurementTemplateForEitherReportType)
           "主动脉根部内径mm，左室射血分数%，左室短轴缩短率%，左心房内径mm，右心房内径mm。"_s;
     const QString doppler
         = u"\r\n    频谱多普勒：二尖瓣E峰最大流速cm/s，二尖瓣A峰最大流速cm/s，三尖瓣最大流速cm/s，"
-          "主动脉根部最大流速cm/s，主肺动脉最大流速cm/s。\r\n    彩色多普勒：二尖瓣返流，三尖瓣返流，"
-          "主动脉瓣返流，肺动脉瓣返流，心房水平分流，心室水平分流，大动脉水平分流。"_s;
+          "主动脉根部最大流速cm/s，主肺动脉最大流速cm/s。\r\n    彩色多普勒：二尖瓣反流，三尖瓣反流，"
+          "主动脉瓣反流，肺动脉瓣反流，心房水平分流，心室水平分流，大动脉水平分流。"_s;
     const QString image
         = u"\r\n    二维声像图：左房不大，左室不大，室间隔无增厚，左室后壁无增厚，室间隔与左室后壁运动协调，"
           "二尖瓣回声纤细柔软，开放幅度正常，关闭活动未见异常；右房不大，右室不大，三尖瓣回声纤细柔软，"
@@ -230,7 +233,9 @@ TEST(HeartRule, GivesTheMeasurementTemplateForEitherReportType)
     EXPECT_TRUE(bMode.ownDoppler);
 
     const Conclusion c = conclude(region::Heart, codes, {}, kColour);
-    EXPECT_EQ(c.phrase, u"心。"_s);
+    EXPECT_EQ(c.phrase, u"心脏结构及血流未见明显异常，左室收缩功能正常（左室射血分数%）。"_s);
+    EXPECT_EQ(concludeRegion(region::Heart, codes, {}, kBMode).phrase,
+              u"心脏结构未见明显异常，左室收缩功能正常（左室射血分数%）。"_s);
     EXPECT_TRUE(c.produced);
 }
 
@@ -268,9 +273,9 @@ const ConcludeCase kConcludeCases[] = {
     {"both eyes with equal codes", region::RightEye, {u"部分性视网膜脱离"_s}, u"双"_s, u"双眼部分性视网膜脱离。"_s},
     // Breasts: one phrase of the hyperplasia group, the most specific one.
     {"sclerosing before fibrous before lobular", region::RightBreast,
-     {u"乳腺小叶增生"_s, u"纤维腺病型增生"_s, u"硬化腺病型增生"_s}, {}, u"乳腺增生（硬化性腺病可能），BI-RADS  类。"_s},
+     {u"乳腺小叶增生"_s, u"纤维腺病型增生"_s, u"硬化腺病型增生"_s}, {}, u"乳腺增生（硬化性腺病可能），BI-RADS  类，建议超声引导下穿刺活检进一步检查。"_s},
     {"fibrous before lobular", region::LeftBreast, {u"乳腺小叶增生"_s, u"纤维腺病型增生"_s}, {},
-     u"乳腺增生（纤维腺病可能）。"_s},
+     u"乳腺增生（纤维腺病可能），BI-RADS  类。"_s},
     {"group phrase first", region::LeftBreast, {u"左乳腺囊肿"_s, u"乳腺小叶增生"_s}, {}, u"乳腺小叶增生伴乳腺囊肿，BI-RADS  类。"_s},
     // "Not shown" entries leave the phrase to the impression's note.
     {"bladder not shown", region::Bladder, {u"膀胱显示不清"_s, u"膀胱结石"_s}, {}, {}, false},
@@ -297,7 +302,7 @@ const ConcludeCase kConcludeCases[] = {
     {"pouch fluid is not joined", region::Uterus, {u"浆膜下肌瘤"_s, u"子宫直肠窝积液"_s}, {}, u"子宫浆膜下肌瘤。"_s, true,
      u"子宫直肠窝积液。"_s},
     {"uterus not shown clears the fluid line", region::Uterus, {u"子宫附件显示不清"_s, u"子宫直肠窝积液"_s}, {},
-     u"膀胱不充盈，子宫附件图象模糊难辨。"_s},
+     u"膀胱不充盈，子宫附件图像模糊难辨。"_s},
     {"infantile uterus replaces", region::Uterus, {u"肌壁间肌瘤"_s, u"宫内节育环"_s, u"幼稚子宫"_s}, {}, u"幼稚子宫。"_s},
     {"total hysterectomy replaces", region::Uterus, {u"子宫全切术后"_s, u"宫颈囊肿"_s, u"浆膜下肌瘤"_s}, {},
      u"子宫全切术后。"_s},
@@ -313,7 +318,8 @@ const ConcludeCase kConcludeCases[] = {
     {"two sacs", region::VeryEarlyPregnancy, {u"双孕囊"_s}, {}, u"宫内早早孕，双孕囊（双胎妊娠可能，建议复查）。"_s},
     {"early pregnancy with pouch fluid only", region::EarlyPregnancy, {u"子宫直肠窝积液"_s}, {}, u"宫内早孕。"_s, true,
      u"子宫直肠窝积液。"_s},
-    {"miscarriage variant", region::EarlyPregnancy, {u"难免流产"_s, u"单孕囊双胎"_s}, {}, u"宫内早孕（难免流产可能）。"_s},
+    {"miscarriage variant", region::EarlyPregnancy, {u"难免流产"_s, u"单孕囊双胎"_s}, {},
+     u"宫内早孕，双胎妊娠（单绒毛膜可能），难免流产可能。"_s},
     // Later pregnancy: a base phrase, then "，"-joined findings.
     {"second trimester", region::EarlyMidPregnancy, {u"单脐动脉"_s}, {}, u"单活胎头位中孕（相当于孕周天），单脐动脉。"_s},
     {"second trimester fetal death", region::EarlyMidPregnancy, {u"胎死宫内"_s, u"脐带绕颈"_s}, {},
