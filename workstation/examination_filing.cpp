@@ -74,7 +74,7 @@ void ExaminationFiling::file()
     const auto kept = [](const QString& field, const QString& text) {
         for (const records::FieldDef& f : records::recordFields()) {
             if (f.name == field)
-                return records::cutToBytes(records::withoutSpaces(text), f.maxLength);
+                return records::detail::cutToBytes(records::withoutSpaces(text), f.maxLength);
         }
         return records::withoutSpaces(text);
     };
