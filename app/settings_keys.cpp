@@ -66,6 +66,17 @@ const SettingKeyInfo& settingKeyInfo(SettingKey key)
     case SettingKey::BackupFolder: { static const SettingKeyInfo info{"sjk", "bfwjj", ""}; return info; }
     case SettingKey::BackupAtLogin: { static const SettingKeyInfo info{"sjk", "dlzdbf", ""}; return info; }
     case SettingKey::BackupsKept: { static const SettingKeyInfo info{"sjk", "bfbl", "7"}; return info; }
+    case SettingKey::DicomOwnAe: { static const SettingKeyInfo info{"dicom", "aet", "US_STATION"}; return info; }
+    case SettingKey::DicomWorklistAe: { static const SettingKeyInfo info{"dicom", "wlaec", "WORKLIST"}; return info; }
+    case SettingKey::DicomWorklistHost: { static const SettingKeyInfo info{"dicom", "wlhost", ""}; return info; }
+    case SettingKey::DicomWorklistPort: { static const SettingKeyInfo info{"dicom", "wlport", "104"}; return info; }
+    case SettingKey::DicomPacsAe: { static const SettingKeyInfo info{"dicom", "pacsaec", "PACS"}; return info; }
+    case SettingKey::DicomPacsHost: { static const SettingKeyInfo info{"dicom", "pacshost", ""}; return info; }
+    case SettingKey::DicomPacsPort: { static const SettingKeyInfo info{"dicom", "pacsport", "104"}; return info; }
+    case SettingKey::DicomSendCharset: { static const SettingKeyInfo info{"dicom", "sendcs", "ISO_IR 192"}; return info; }
+    case SettingKey::DicomAssumedCharset: { static const SettingKeyInfo info{"dicom", "replycs", "GB18030"}; return info; }
+    case SettingKey::DicomAutoSend: { static const SettingKeyInfo info{"dicom", "autosend", ""}; return info; }
+    case SettingKey::DiskSpaceWarnedOn: { static const SettingKeyInfo info{"sjk", "cpkjtx", ""}; return info; }
     }
     // Only a number cast into the enumeration gets here: reading or writing
     // some other key in its place would damage the settings file.

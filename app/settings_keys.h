@@ -32,6 +32,17 @@ enum class SettingKey {
     BackupFolder,           // sjk/bfwjj: where backups of the record database go
     BackupAtLogin,          // sjk/dlzdbf: one backup a day at login (flag)
     BackupsKept,            // sjk/bfbl: how many backups the daily backup keeps
+    DicomOwnAe,             // dicom/aet: this station's AE title
+    DicomWorklistAe,        // dicom/wlaec, wlhost, wlport: the worklist provider (RIS)
+    DicomWorklistHost,
+    DicomWorklistPort,
+    DicomPacsAe,            // dicom/pacsaec, pacshost, pacsport: the store provider (PACS)
+    DicomPacsHost,
+    DicomPacsPort,
+    DicomSendCharset,       // dicom/sendcs: character set of the objects sent
+    DicomAssumedCharset,    // dicom/replycs: character set of a reply that declares none
+    DicomAutoSend,          // dicom/autosend: send each filed examination (flag)
+    DiskSpaceWarnedOn,      // sjk/cpkjtx: the day the short disk space was last told (yyyy-MM-dd)
 };
 
 struct SettingKeyInfo {

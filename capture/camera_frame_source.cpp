@@ -31,47 +31,27 @@ VideoFormat toVideoFormat(const QCameraFormat& f)
     return v;
 }
 
-QImage::Format directImageFormat(QVideoFrameFormat::PixelFormat f)
-{
-    if (QSysInfo::ByteOrder != QSysInfo::LittleEndian)
-        return QImage::Format_Invalid;
-    switch (f) {
-    case QVideoFrameFormat::Format_BGRA8888: return QImage::Format_ARGB32;
-    case QVideoFrameFormat::Format_BGRX8888: return QImage::Format_RGB32;
-    case QVideoFrameFormat::Format_RGBA8888: return QImage::Format_RGBA8888;
-    case QVideoFrameFormat::Format_RGBX8888: return QImage::Format_RGBX8888;
-    default: return QImage::Format_Invalid;
-    }
-}
-
 } // namespace
 
-QImage videoFrameToImage(const QVideoFrame& source)
+CameraFrameSource::CameraFrameSource(QObject* parent) : VideoFrameSource(parent) {}
+
+void CameraFrameSource::ensureBackend() const
 {
-    QVideoFrame frame = source;
-    if (!frame.isValid())
-        return {};
-    const QImage::Format direct = directImageFormat(frame.pixelFormat());
-    if (direct != QImage::Format_Invalid
-        && frame.surfaceFormat().scanLineDirection() == QVideoFrameFormat::TopToBottom && !frame.mirrored()
-        && frame.rotationAngle() == QVideoFrame::Rotation0 && frame.map(QVideoFrame::ReadOnly)) {
-        const QImage image = QImage(frame.bits(0), frame.width(), frame.height(), frame.bytesPerLine(0), direct).copy();
-        frame.unmap();
-        if (!image.isNull())
-            return image;
-    }
-    return frame.toImage();
+    if (m_sink)
+        return;
+    auto* self = const_cast<CameraFrameSource*>(this);
+    m_devices = new QMediaDevices(self);
+    m_session = new QMediaCaptureSession(self);
+    m_sink = new QVideoSink(self);
+    m_session->setVideoSink(m_sink);
+    connect(m_sink, &QVideoSink::videoFrameChanged, self, &CameraFrameSource::onFrame);
+    connect(m_devices, &QMediaDevices::videoInputsChanged, self, &CameraFrameSource::onInputsChanged);
 }
 
-CameraFrameSource::CameraFrameSource(QObject* parent)
-    : FrameSource(parent)
-    , m_devices(new QMediaDevices(this))
-    , m_session(new QMediaCaptureSession(this))
-    , m_sink(new QVideoSink(this))
+QVideoSink* CameraFrameSource::videoSink() const
 {
-    m_session->setVideoSink(m_sink);
-    connect(m_sink, &QVideoSink::videoFrameChanged, this, &CameraFrameSource::onFrame);
-    connect(m_devices, &QMediaDevices::videoInputsChanged, this, &CameraFrameSource::onInputsChanged);
+    ensureBackend();
+    return m_sink;
 }
 
 CameraFrameSource::~CameraFrameSource()
@@ -82,6 +62,7 @@ CameraFrameSource::~CameraFrameSource()
 
 QList<VideoInput> CameraFrameSource::inputs() const
 {
+    ensureBackend();
     QList<VideoInput> list;
     for (const QCameraDevice& d : QMediaDevices::videoInputs())
         list.append({d.id(), d.description()});
@@ -90,6 +71,7 @@ QList<VideoInput> CameraFrameSource::inputs() const
 
 QList<VideoFormat> CameraFrameSource::formats() const
 {
+    ensureBackend();
     QList<VideoFormat> list;
     const QCameraDevice device = chosenDevice(input());
     for (const QCameraFormat& f : device.videoFormats())
@@ -97,17 +79,9 @@ QList<VideoFormat> CameraFrameSource::formats() const
     return list;
 }
 
-QImage CameraFrameSource::latestFrame() const
-{
-    if (!m_convertedValid) {
-        m_converted = videoFrameToImage(m_lastFrame);
-        m_convertedValid = true;
-    }
-    return m_converted;
-}
-
 void CameraFrameSource::startSource()
 {
+    ensureBackend();
     const QCameraDevice device = chosenDevice(input());
     if (device.isNull()) {
         reportFailure(u"没有找到视频设备"_s);
@@ -152,9 +126,7 @@ void CameraFrameSource::onFrame(const QVideoFrame& frame)
 {
     if (!m_camera || !frame.isValid())
         return;
-    m_lastFrame = frame;
-    m_convertedValid = false;
-    frameDelivered(frame.size());
+    receiveFrame(frame);
 }
 
 void CameraFrameSource::onInputsChanged()

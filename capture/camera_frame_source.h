@@ -4,21 +4,14 @@
 // came and converted to a picture only when someone asks for it, so the user
 // interface thread does not convert thirty full frames a second.
 
-#include "capture/frame_source.h"
-
-#include <QVideoFrame>
-
-// A device frame as a picture. Frames whose bytes already are a picture
-// format (BGRA, BGRX, RGBA, RGBX) are copied straight; the others go through
-// the media library's conversion.
-QImage videoFrameToImage(const QVideoFrame& frame);
+#include "capture/video_frame_source.h"
 
 class QCamera;
 class QMediaCaptureSession;
 class QMediaDevices;
 class QVideoSink;
 
-class CameraFrameSource : public FrameSource {
+class CameraFrameSource : public VideoFrameSource {
     Q_OBJECT
 public:
     explicit CameraFrameSource(QObject* parent = nullptr);
@@ -26,10 +19,9 @@ public:
 
     QList<VideoInput> inputs() const override;
     QList<VideoFormat> formats() const override;
-    QImage latestFrame() const override;
 
     // The sink the frames go through; a preview may show it directly.
-    QVideoSink* videoSink() const { return m_sink; }
+    QVideoSink* videoSink() const;
 
 protected:
     void startSource() override;
@@ -39,12 +31,12 @@ private:
     void onFrame(const QVideoFrame& frame);
     void onInputsChanged();
 
-    QMediaDevices* m_devices;
-    QMediaCaptureSession* m_session;
-    QVideoSink* m_sink;
+    // The media backend's objects, made at the first question about devices
+    // or the first start (making them loads the backend and scans devices).
+    void ensureBackend() const;
+    mutable QMediaDevices* m_devices = nullptr;
+    mutable QMediaCaptureSession* m_session = nullptr;
+    mutable QVideoSink* m_sink = nullptr;
     QCamera* m_camera = nullptr;
     QByteArray m_activeId;
-    QVideoFrame m_lastFrame;
-    mutable QImage m_converted;
-    mutable bool m_convertedValid = false;
 };

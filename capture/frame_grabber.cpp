@@ -1,6 +1,7 @@
 #include "capture/frame_grabber.h"
 
 #include "app/clock.h"
+#include "app/long_work.h"
 #include "app/settings_file.h"
 #include "app/settings_keys.h"
 #include "capture/captured_image_list.h"
@@ -73,20 +74,26 @@ FrameGrabber::Outcome FrameGrabber::grabPicture(bool forNewExamination)
     if (!m_source.isRunning())
         return out;
     out.taken = true;
+    // Cutting, saving and listing a full-size frame takes a noticeable
+    // moment (a third of a second for a 1080p bitmap).
+    WaitCursor waiting;
     out.picture = ::grabPicture(m_mode, m_source.latestFrame(), m_sizes, m_region.rect());
     if (out.picture.isNull()) {
         out.error = u"视频设备还没有送来画面"_s;
+        waiting.release();
         Q_EMIT grabFailed(out.error);
         return out;
     }
     if (!ensurePictureFolder(m_pictureFolder)) {
         out.error = u"无法建立图片文件夹 %1"_s.arg(m_pictureFolder);
+        waiting.release();
         Q_EMIT grabFailed(out.error);
         return out;
     }
     const SavedPicture saved = savePicture(out.picture, m_pictureFolder, Clock::current());
     if (saved.path.isEmpty()) {
         out.error = u"图片无法保存：%1"_s.arg(saved.error);
+        waiting.release();
         Q_EMIT grabFailed(out.error);
         return out;
     }

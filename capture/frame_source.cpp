@@ -1,5 +1,7 @@
 #include "capture/frame_source.h"
 
+#include <QPainter>
+
 
 using namespace Qt::StringLiterals;
 
@@ -35,6 +37,15 @@ void FrameSource::stop()
         stopSource();
         setState(State::Stopped);
     }
+}
+
+bool FrameSource::paintLatest(QPainter& painter, const QRect& target) const
+{
+    const QImage frame = latestFrame();
+    if (frame.isNull())
+        return false;
+    painter.drawImage(target, frame);
+    return true;
 }
 
 void FrameSource::frameDelivered(QSize size)

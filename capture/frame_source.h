@@ -32,6 +32,8 @@ struct VideoFormat {
     }
 };
 
+class QPainter;
+
 class FrameSource : public QObject {
     Q_OBJECT
 public:
@@ -67,6 +69,10 @@ public:
     QSize frameSize() const { return m_frameSize; }
     // The newest frame at the device's resolution; null before the first.
     virtual QImage latestFrame() const = 0;
+    // Paints the newest frame stretched over target; false (nothing painted)
+    // before the first. Sources that keep frames in another form paint them
+    // without making the full picture first.
+    virtual bool paintLatest(QPainter& painter, const QRect& target) const;
 
     // A device that delivers no frame within this time counts as failed.
     void setFirstFrameTimeout(int ms) { m_firstFrameTimeoutMs = ms; }

@@ -12,6 +12,15 @@ target_compile_definitions(uw_common INTERFACE
   QT_NO_KEYWORDS)
 target_include_directories(uw_common INTERFACE ${PROJECT_SOURCE_DIR})
 
+# Qt's core headers, parsed once per target instead of once per source file.
+option(UW_PCH "Precompile the Qt core headers for every target" ON)
+if(UW_PCH)
+  target_precompile_headers(uw_common INTERFACE
+    <QtCore/QObject> <QtCore/QString> <QtCore/QStringList> <QtCore/QList> <QtCore/QHash>
+    <QtCore/QVariant> <QtCore/QDateTime> <QtCore/QByteArray>
+    <functional> <memory> <vector>)
+endif()
+
 if(WIN32)
   set(UW_PLATFORM windows)
 else()

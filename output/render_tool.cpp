@@ -1,8 +1,11 @@
 // ultrasound-render INPUT.json OUTPUT.pdf|OUTPUT.jpg|OUTPUT.png
+// ultrasound-render --example
 // Draws one report from its values: the printed page as a PDF (16K or A4), or
 // the report picture as a JPEG, through the same drawing routine the
 // workstation prints and exports with. For reprinting from another system's
-// data and for checking the layout without a window.
+// data and for checking the layout without a window. Every key of the input is
+// checked before anything is drawn, so a typing error in a script is named
+// instead of printing a report with a blank field.
 
 #include <QCoreApplication>
 #include <QFile>
@@ -11,9 +14,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <cstdio>
+#include <algorithm>
+#include <cmath>
 
 #include "app/app_resources.h"
+#include "app/command_line_tool.h"
 #include "output/report_painter.h"
 
 using namespace Qt::StringLiterals;
@@ -45,47 +50,188 @@ const char* exampleInput()
 )";
 }
 
-void fail(const QString& message)
+const CommandLineTool& tool()
 {
-    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    static const CommandLineTool t(
+        u"ultrasound-render"_s,
+        u"ultrasound-render 输入.json 输出.pdf|输出.jpg|输出.png\n"
+        "      ultrasound-render --example\n"
+        "用工作站打印和导出报告的同一画法画出一份报告：.pdf 为打印页（16开或A4），.jpg 为桌面导出的报告图片。\n"
+        "--example 输出一份写全所有键的输入。不认识的键、类型或取值不对的键、不存在的日期都会被拒绝。\n"
+        "退出码：0 成功，1 文件无法读写，2 参数或输入有误。"_s);
+    return t;
+}
+
+// The keys of an input and what each may hold.
+enum class Kind { Text, Sex, AgeUnit, AddressTitle, Paper, Date, Flag, Logo };
+
+struct Key {
+    const char16_t* name;
+    Kind kind;
+};
+
+constexpr Key kKeys[] = {
+    {u"title", Kind::Text},           {u"paper", Kind::Paper},        {u"name", Kind::Text},
+    {u"sex", Kind::Sex},              {u"age", Kind::Text},           {u"ageUnit", Kind::AgeUnit},
+    {u"addressTitle", Kind::AddressTitle}, {u"address", Kind::Text},  {u"department", Kind::Text},
+    {u"findings", Kind::Text},        {u"impression", Kind::Text},    {u"remark", Kind::Text},
+    {u"date", Kind::Date},            {u"referringDoctor", Kind::Text}, {u"examiningDoctor", Kind::Text},
+    {u"review", Kind::Flag},          {u"picture", Kind::Text},       {u"logo", Kind::Logo},
+};
+
+const QStringList& allowed(Kind kind)
+{
+    static const QStringList sexes{u""_s, u"男"_s, u"女"_s};
+    static const QStringList units{u""_s, u"岁"_s, u"月"_s, u"天"_s};
+    static const QStringList titles{u""_s, u"地址"_s, u"住院号"_s, u"门诊号"_s, u"床号"_s, u"部位"_s};
+    static const QStringList papers{u"16k"_s, u"a4"_s};
+    static const QStringList logoModes{u"默认"_s, u"自选"_s, u"不显"_s};
+    static const QStringList none;
+    switch (kind) {
+    case Kind::Sex: return sexes;
+    case Kind::AgeUnit: return units;
+    case Kind::AddressTitle: return titles;
+    case Kind::Paper: return papers;
+    case Kind::Logo: return logoModes;
+    case Kind::Text:
+    case Kind::Date:
+    case Kind::Flag: break;
+    }
+    return none;
+}
+
+QString quoted(const QStringList& values)
+{
+    QStringList shown;
+    for (const QString& v : values)
+        shown << (v.isEmpty() ? u"空"_s : u"“"_s + v + u"”"_s);
+    return shown.join(u"、"_s);
+}
+
+const char16_t* const kLogoOffsets[] = {u"tbhy", u"tbzy", u"tbzk", u"tbzg"};
+
+// Every fault of the logo object, each named by its key.
+void checkLogo(const QJsonValue& value, QStringList& faults)
+{
+    if (!value.isObject()) {
+        faults << u"键“logo”应为一个对象，如 {\"mode\": \"默认\"}。"_s;
+        return;
+    }
+    const QJsonObject logo = value.toObject();
+    for (auto it = logo.begin(); it != logo.end(); ++it) {
+        const QString key = it.key();
+        const QJsonValue v = it.value();
+        if (key == u"mode"_s) {
+            if (!v.isString() || !allowed(Kind::Logo).contains(v.toString()))
+                faults << u"键“logo.mode”只能是%1。"_s.arg(quoted(allowed(Kind::Logo)));
+        } else if (key == u"file"_s) {
+            if (!v.isString())
+                faults << u"键“logo.file”应为文本（图片文件的路径）。"_s;
+        } else if (std::any_of(std::begin(kLogoOffsets), std::end(kLogoOffsets),
+                               [&](const char16_t* k) { return key == QStringView(k); })) {
+            const double d = v.toDouble(0.5);
+            if (!v.isDouble() || d != std::floor(d) || std::abs(d) > 100000)
+                faults << u"键“logo.%1”应为整数（单位0.01毫米，绝对值不超过100000）。"_s.arg(key);
+        } else {
+            faults << u"不认识的键“logo.%1”。"_s.arg(key);
+        }
+    }
+    if (logo.value(u"mode"_s).toString() == u"自选"_s && logo.value(u"file"_s).toString().isEmpty())
+        faults << u"自选标志需要在“logo.file”中给出图片文件。"_s;
+}
+
+// Every fault of the input, one line each; empty when it can be drawn.
+QStringList checkInput(const QJsonObject& json)
+{
+    QStringList faults;
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        const QString key = it.key();
+        const QJsonValue value = it.value();
+        const auto known = std::find_if(std::begin(kKeys), std::end(kKeys),
+                                        [&](const Key& k) { return key == QStringView(k.name); });
+        if (known == std::end(kKeys)) {
+            faults << u"不认识的键“%1”。"_s.arg(key);
+            continue;
+        }
+        switch (known->kind) {
+        case Kind::Logo:
+            checkLogo(value, faults);
+            break;
+        case Kind::Flag:
+            if (!value.isBool())
+                faults << u"键“%1”应为 true 或 false。"_s.arg(key);
+            break;
+        case Kind::Date:
+            if (!value.isString())
+                faults << u"键“date”应为文本形式的日期，如 \"2024-03-07\"。"_s;
+            else if (!QDate::fromString(value.toString(), u"yyyy-MM-dd"_s).isValid())
+                faults << u"键“date”的值“%1”不是一个存在的日期（写法为 年-月-日，如 2024-03-07）。"_s.arg(value.toString());
+            break;
+        case Kind::Text:
+            if (!value.isString())
+                faults << u"键“%1”应为文本。"_s.arg(key);
+            break;
+        case Kind::Paper:
+            if (!value.isString() || !allowed(Kind::Paper).contains(value.toString().toLower()))
+                faults << u"键“paper”只能是%1。"_s.arg(quoted(allowed(Kind::Paper)));
+            break;
+        case Kind::Sex:
+        case Kind::AgeUnit:
+        case Kind::AddressTitle:
+            if (!value.isString() || !allowed(known->kind).contains(value.toString()))
+                faults << u"键“%1”只能是%2。"_s.arg(key, quoted(allowed(known->kind)));
+            break;
+        }
+    }
+    if (!json.contains(u"date"_s))
+        faults << u"缺少键“date”（检查日期，如 \"2024-03-07\"）。"_s;
+    return faults;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    tool();
     // Fonts need a GUI application; no window is ever shown.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
+    if (CommandLineTool::asksForHelp(args))
+        return tool().help();
     if (args.size() == 1 && args.first() == u"--example"_s) {
-        std::fputs(exampleInput(), stdout);
-        return 0;
+        CommandLineTool::writeOut(QString::fromUtf8(exampleInput()));
+        return CommandLineTool::Succeeded;
     }
-    if (args.size() != 2) {
-        fail(u"usage: ultrasound-render INPUT.json OUTPUT.pdf|OUTPUT.jpg\n       ultrasound-render --example"_s);
-        return 2;
-    }
+    if (args.size() != 2)
+        return tool().badArguments(args.isEmpty() ? QStringList() : QStringList{u"需要一个输入文件和一个输出文件。"_s});
+    const QString target = args.at(1);
+    const bool pdf = target.endsWith(u".pdf"_s, Qt::CaseInsensitive);
+    const bool png = target.endsWith(u".png"_s, Qt::CaseInsensitive);
+    const bool jpeg = target.endsWith(u".jpg"_s, Qt::CaseInsensitive) || target.endsWith(u".jpeg"_s, Qt::CaseInsensitive);
+    if (!pdf && !png && !jpeg)
+        return tool().badArguments(u"输出文件的名称要以 .pdf、.jpg 或 .png 结尾：%1"_s.arg(target));
 
     QFile input(args.at(0));
-    if (!input.open(QIODevice::ReadOnly)) {
-        fail(u"cannot read %1"_s.arg(args.at(0)));
-        return 1;
-    }
+    if (!input.open(QIODevice::ReadOnly))
+        return tool().failed(u"无法读取输入文件“%1”。"_s.arg(args.at(0)));
     // A report's input is a few KB (a picture is named, not included).
     constexpr qint64 kLongestInput = 4 * 1024 * 1024;
     const QByteArray text = input.read(kLongestInput + 1);
-    if (text.size() > kLongestInput) {
-        fail(u"%1: input over 4 MB, not a report (refused)"_s.arg(args.at(0)));
-        return 2;
-    }
+    if (text.size() > kLongestInput)
+        return tool().badArguments(u"输入文件“%1”超过4 MB，不是一份报告的内容，没有读取。"_s.arg(args.at(0)));
     QJsonParseError error;
-    const QJsonObject json = QJsonDocument::fromJson(text, &error).object();
-    if (error.error != QJsonParseError::NoError) {
-        fail(u"%1: %2"_s.arg(args.at(0), error.errorString()));
-        return 2;
-    }
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError)
+        return tool().badArguments(
+            u"输入文件“%1”不是有效的 JSON（错在第%2个字节附近）。"_s.arg(args.at(0)).arg(error.offset + 1));
+    if (!document.isObject())
+        return tool().badArguments(u"输入文件“%1”应为一个 JSON 对象 {…}，每个键是报告的一项。"_s.arg(args.at(0)));
+    const QJsonObject json = document.object();
+    const QStringList faults = checkInput(json);
+    if (!faults.isEmpty())
+        return tool().badArguments(faults);
 
     output::ReportValues values;
     values.title = json.value(u"title"_s).toString();
@@ -98,51 +244,42 @@ int main(int argc, char** argv)
     values.findings = json.value(u"findings"_s).toString();
     values.impression = json.value(u"impression"_s).toString();
     values.remark = json.value(u"remark"_s).toString();
-    values.date = QDate::fromString(json.value(u"date"_s).toString(), Qt::ISODate);
+    values.date = QDate::fromString(json.value(u"date"_s).toString(), u"yyyy-MM-dd"_s);
     values.referringDoctor = json.value(u"referringDoctor"_s).toString();
     values.examiningDoctor = json.value(u"examiningDoctor"_s).toString();
     values.reviewEnabled = json.value(u"review"_s).toBool();
+
+    QStringList unreadable;
     const QString picture = json.value(u"picture"_s).toString();
-    if (!picture.isEmpty() && !values.picture.load(picture)) {
-        fail(u"%1 is not a picture"_s.arg(picture));
-        return 1;
-    }
+    if (!picture.isEmpty() && !values.picture.load(picture))
+        unreadable << u"图片“%1”无法读取或不是图片。"_s.arg(picture);
     const QJsonObject logo = json.value(u"logo"_s).toObject();
     const QString mode = logo.value(u"mode"_s).toString(u"默认"_s);
     if (mode == u"默认"_s) {
         values.logo = builtInLogo();
     } else if (mode == u"自选"_s) {
-        values.logo.load(logo.value(u"file"_s).toString()); // not a picture: no logo
+        const QString file = logo.value(u"file"_s).toString();
+        if (!values.logo.load(file))
+            unreadable << u"标志图片“%1”无法读取或不是图片。"_s.arg(file);
         values.logoPlacement = {true, logo.value(u"tbhy"_s).toInt(), logo.value(u"tbzy"_s).toInt(),
                                 logo.value(u"tbzk"_s).toInt(), logo.value(u"tbzg"_s).toInt()};
     }
+    if (!unreadable.isEmpty())
+        return tool().failed(unreadable);
 
-    const QString target = args.at(1);
-    if (const QString tooLong = output::reportTooLongReason(values); !tooLong.isEmpty()) {
-        fail(tooLong);
-        return 2;
-    }
-    if (target.endsWith(u".pdf"_s, Qt::CaseInsensitive)) {
-        const output::Paper paper =
-            json.value(u"paper"_s).toString().compare(u"a4"_s, Qt::CaseInsensitive) == 0 ? output::Paper::A4
-                                                                                       : output::Paper::Sixteenmo;
+    if (const QString tooLong = output::reportTooLongReason(values); !tooLong.isEmpty())
+        return tool().badArguments(tooLong);
+    if (pdf) {
+        const output::Paper paper = json.value(u"paper"_s).toString().toLower() == u"a4"_s ? output::Paper::A4
+                                                                                        : output::Paper::Sixteenmo;
         QString reason;
-        if (!output::writeReportPdf(target, paper, values, &reason)) {
-            fail(reason);
-            return 1;
-        }
-        return 0;
+        if (!output::writeReportPdf(target, paper, values, &reason))
+            return tool().failed(reason);
+        return CommandLineTool::Succeeded;
     }
-    const bool png = target.endsWith(u".png"_s, Qt::CaseInsensitive);
-    if (png || target.endsWith(u".jpg"_s, Qt::CaseInsensitive) || target.endsWith(u".jpeg"_s, Qt::CaseInsensitive)) {
-        // The desktop export is a JPEG at quality 100; PNG is for looking
-        // at the layout without compression.
-        if (!output::renderReportPicture(values).save(target, png ? "PNG" : "JPG", 100)) {
-            fail(u"cannot write %1"_s.arg(target));
-            return 1;
-        }
-        return 0;
-    }
-    fail(u"the output must end in .pdf, .jpg or .png"_s);
-    return 2;
+    // The desktop export is a JPEG at quality 100; PNG is for looking at the
+    // layout without compression.
+    if (!output::renderReportPicture(values).save(target, png ? "PNG" : "JPG", 100))
+        return tool().failed(u"无法写入“%1”。"_s.arg(target));
+    return CommandLineTool::Succeeded;
 }

@@ -1,13 +1,18 @@
 #include "records/login_rules.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
+
+#include <algorithm>
 
 #include "app/password.h"
 #include "records/record_file.h"
 #include "records/record_session.h"
 #include "records/record_tables.h"
+#include "records/record_schema.h"
 
 using namespace Qt::StringLiterals;
 
@@ -24,10 +29,6 @@ QString wrongUnlockPasswordMessage() { return u"您输入的密码不正确。"_
 QString noDatabaseMessage()
 {
     return u"请点击新建按钮新建一数据库，或点击浏览按钮指定本软件以前创建的数据库。"_s;
-}
-QString nearLimitQuestion()
-{
-    return u"当前数据库数据量接近上限，请点击新建按钮另建一个数据库。\r\n是否仍登录当前数据库？"_s;
 }
 QString openFailedMessage()
 {
@@ -172,9 +173,52 @@ bool unlockAccepted(const QString& passwordHash, const QString& entered)
 
 bool noDatabaseGiven(const QString& path) { return path.isEmpty() || path == noDatabaseText(); }
 
-bool nearSizeLimit(const QString& edbPath)
+bool diskSpaceShort(qint64 freeBytes, double bytesPerDay)
 {
-    return QFileInfo(records::RecordFile::dataPathFor(edbPath)).size() > 2144000000LL;
+    constexpr qint64 oneGB = 1024LL * 1024 * 1024;
+    return freeBytes >= 0 && (freeBytes < oneGB || double(freeBytes) < 30.0 * bytesPerDay);
+}
+
+QString diskSpaceWarning(qint64 freeBytes, double bytesPerDay)
+{
+    const QString free = QString::number(double(freeBytes) / (1024.0 * 1024 * 1024), 'f', 1);
+    QString text = u"记录库所在磁盘的剩余空间只有 %1 GB"_s.arg(free);
+    if (bytesPerDay > 0)
+        text += u"，按近期的存档量约可再用 %1 天"_s.arg(qint64(double(freeBytes) / bytesPerDay));
+    return text + u"。\r\n请清理该磁盘，或将记录库备份后移到空间较大的磁盘，以免存档失败。"_s;
+}
+
+double recentBytesPerDay(const records::RecordFile& file)
+{
+    const int n = file.count();
+    if (n == 0)
+        return 0;
+    const double bytes = double(QFileInfo(file.path()).size() + QFileInfo(records::RecordFile::dataPathFor(file.path())).size());
+    QDateTime first, last;
+    int exams = 0;
+    namespace fn = records::fieldname;
+    file.scan({fn::examTime()}, records::Field(fn::itemIndex()) >= n - 1000,
+              [&](int, const QVariantList& v) {
+                  const QDateTime t = v.at(0).toDateTime();
+                  if (!t.isValid())
+                      return;
+                  ++exams;
+                  if (!first.isValid() || t < first)
+                      first = t;
+                  if (!last.isValid() || t > last)
+                      last = t;
+              },
+              false, false);
+    if (exams == 0)
+        return 0;
+    const double days = std::max<qint64>(1, first.daysTo(last));
+    return bytes / n * exams / days;
+}
+
+qint64 freeDiskBytes(const QString& path)
+{
+    const QStorageInfo disk(QFileInfo(path).absolutePath());
+    return disk.isValid() ? disk.bytesAvailable() : -1;
 }
 
 } // namespace login

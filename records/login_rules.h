@@ -7,6 +7,10 @@
 
 #include "app/layout_kind.h"
 
+namespace records {
+class RecordFile;
+}
+
 namespace login {
 
 // Texts of the login page.
@@ -20,7 +24,6 @@ QString databaseFilter();     // 数据库文件（*.edb）
 QString wrongPasswordMessage();
 QString wrongUnlockPasswordMessage();
 QString noDatabaseMessage();
-QString nearLimitQuestion();
 QString openFailedMessage();
 // Why the database at path did not open, told apart as the command-line tool
 // does: missing .edb, missing .edt, not a database of ours, or damaged. A
@@ -73,7 +76,14 @@ bool unlockAccepted(const QString& passwordHash, const QString& entered);
 // The database box names no database.
 bool noDatabaseGiven(const QString& path);
 
-// The data file (.edt) of the database is above 2,144,000,000 bytes.
-bool nearSizeLimit(const QString& edbPath);
+// The disk holding the database is running short: less than 1 GB free, or
+// less than thirty days of filing at the recent rate (bytes a day).
+bool diskSpaceShort(qint64 freeBytes, double bytesPerDay);
+QString diskSpaceWarning(qint64 freeBytes, double bytesPerDay);
+// Bytes the database grew by per day of examinations lately: the pair's size
+// per record times the examinations a day among the last thousand rows.
+double recentBytesPerDay(const records::RecordFile& file);
+// The free bytes of the disk holding path; -1 when unknown.
+qint64 freeDiskBytes(const QString& path);
 
 } // namespace login

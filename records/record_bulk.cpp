@@ -55,13 +55,15 @@ bool RecordFile::purge()
         return false;
     }
     // Later records move up; the current record goes back to the first.
-    ok = reloadIds();
+    ok = recount();
     if (!ok) {
         rollback();
         return false;
     }
-    m_pos = 1;
-    return commit();
+    if (!commit())
+        return false;
+    goFirst();
+    return true;
 }
 
 
@@ -118,7 +120,10 @@ bool RecordFile::appendFrom(const RecordFile& source, const std::function<void()
         }
         if (ok) {
             const qint64 id = sqlite3_last_insert_rowid(m_db);
-            m_ids.push_back(id);
+            ++m_count;
+            m_dense = m_dense && id == m_count;
+            if (m_idsRead)
+                m_ids.push_back(id);
             for (const int t : {int(TextTable), int(PictureTable)}) {
                 if (!ok || order[t].isEmpty())
                     continue;
@@ -179,7 +184,7 @@ bool RecordFile::scan(const QStringList& fields, const RowVisitor& visit) const
 }
 
 bool RecordFile::scan(const QStringList& fields, const Condition& condition, const RowVisitor& visit,
-                      bool storedDateTimes) const
+                      bool storedDateTimes, bool numbered) const
 {
     Compiled c;
     if (!compile(condition, c))
@@ -198,7 +203,7 @@ bool RecordFile::scan(const QStringList& fields, const Condition& condition, con
     QVariantList values;
     while ((rc = q.step()) == SQLITE_ROW) {
         readRow(q.get(), idx, storedDateTimes, values);
-        visit(every ? ++n : numberOf(q.int64(0)), values);
+        visit(every ? ++n : numbered ? numberOf(q.int64(0)) : 0, values);
     }
     return rc == SQLITE_DONE;
 }
@@ -222,8 +227,8 @@ bool RecordFile::scanBackward(const QStringList& fields, int from, int limit, co
     Query q(statement(sql));
     if (!q)
         return false;
-    q.bind(1, QVariant(m_ids[size_t(from - 1)]));
-    q.bind(2, QVariant(m_ids[size_t(std::max(from - limit, 0))]));
+    q.bind(1, QVariant(idAt(from)));
+    q.bind(2, QVariant(idAt(std::max(from - limit + 1, 1))));
     q.bindAll(c.params, 3);
     const bool every = !condition.node();
     int n = from;

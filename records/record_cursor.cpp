@@ -15,13 +15,15 @@ using namespace detail;
 
 bool RecordFile::goFirst()
 {
-    m_pos = 1;
+    Query q(statement(u"SELECT MIN(id) FROM records"_s));
+    m_current = (q && q.step() == SQLITE_ROW && sqlite3_column_type(q.get(), 0) != SQLITE_NULL) ? q.int64(0) : -1;
     return !atEnd();
 }
 
 bool RecordFile::goLast()
 {
-    m_pos = std::max(1, count());
+    Query q(statement(u"SELECT MAX(id) FROM records"_s));
+    m_current = (q && q.step() == SQLITE_ROW && sqlite3_column_type(q.get(), 0) != SQLITE_NULL) ? q.int64(0) : -1;
     return !atEnd();
 }
 
@@ -29,17 +31,18 @@ bool RecordFile::goTo(int number)
 {
     if (number < 1 || number > count())
         return false;
-    m_pos = number;
+    m_current = idAt(number);
     return true;
 }
 
 bool RecordFile::skip(int by)
 {
-    m_pos = std::clamp(m_pos + by, 1, count() + 1);
+    const int target = std::clamp(recordNumber() + by, 1, count() + 1);
+    m_current = target > count() ? -1 : idAt(target);
     return !atEnd();
 }
 
-QVariant RecordFile::read(const QString& field) const { return readAt(m_pos, field); }
+QVariant RecordFile::read(const QString& field) const { return readId(m_current, field); }
 
 bool RecordFile::write(const QString& field, const QVariant& value)
 {
@@ -65,8 +68,11 @@ bool RecordFile::addBlankRecord()
     Query q(statement(u"INSERT INTO records DEFAULT VALUES"_s));
     if (!q || q.step() != SQLITE_DONE)
         return noteFailure();
-    m_ids.push_back(sqlite3_last_insert_rowid(m_db));
-    m_pos = count();
+    m_current = sqlite3_last_insert_rowid(m_db);
+    ++m_count;
+    m_dense = m_dense && m_current == m_count;
+    if (m_idsRead)
+        m_ids.push_back(m_current);
     return true;
 }
 
@@ -77,28 +83,28 @@ bool RecordFile::find(const Condition& condition)
 {
     if (atEnd())
         return false;
-    const int n = firstMatch(condition, m_pos);
-    if (n == 0)
+    const qint64 id = firstMatchId(condition, m_current);
+    if (id < 0)
         return false;
-    m_pos = n;
+    m_current = id;
     return true;
 }
 
 QVariant RecordFile::maxValue(const QString& field, const Condition& condition)
 {
-    int holder = 0;
+    qint64 holder = -1;
     const QVariant value = extremeValue(field, condition, true, &holder);
-    if (holder > 0)
-        m_pos = holder;
+    if (holder >= 0)
+        m_current = holder;
     return value;
 }
 
 QVariant RecordFile::minValue(const QString& field, const Condition& condition)
 {
-    int holder = 0;
+    qint64 holder = -1;
     const QVariant value = extremeValue(field, condition, false, &holder);
-    if (holder > 0)
-        m_pos = holder;
+    if (holder >= 0)
+        m_current = holder;
     return value;
 }
 

@@ -1,5 +1,6 @@
 #include "records/record_database.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "records/record_schema.h"
@@ -59,21 +60,28 @@ int RecordDatabase::appendItem(int parent, const QString& caption, int icon)
     if (!m_file.commit())
         return -1;
     if (m_view)
-        m_view->append({parent, m_file.read(fieldname::caption()).toString(), icon, icon + 1});
+        m_view->append({parent, m_file.read(fieldname::caption()).toString(), icon, icon + 1, index});
     return index;
+}
+
+std::optional<int> RecordDatabase::parentOfItem(int index) const
+{
+    const QVariantList v = m_file.readFirst({parentIndex()}, Field(itemIndex()) == index);
+    if (v.isEmpty())
+        return std::nullopt;
+    return v.at(0).toInt();
 }
 
 int RecordDatabase::subtreeEnd(int a) const
 {
-    const int row = itemRow(a);
-    if (row == 0)
+    const std::optional<int> p = parentOfItem(a);
+    if (!p)
         return a;
-    const int p = m_file.readAt(row, parentIndex()).toInt();
     const int max = m_file.largestValue(itemIndex()).toInt();
     // The first later row that is a sibling of a or of one of its ancestors.
     const int next = m_file
                          .smallestValue(itemIndex(),
-                                   Field(itemIndex()) > a && Field(itemIndex()) <= max && Field(parentIndex()) <= p)
+                                   Field(itemIndex()) > a && Field(itemIndex()) <= max && Field(parentIndex()) <= *p)
                          .toInt();
     return next > a ? next - 1 : max;
 }
@@ -83,10 +91,10 @@ bool RecordDatabase::isProperAncestor(int a, int b) const
     int x = b;
     // A walk longer than the row count would mean a broken chain.
     for (int steps = m_file.count(); steps >= 0; --steps) {
-        const int row = itemRow(x);
-        if (row == 0)
+        const std::optional<int> parent = parentOfItem(x);
+        if (!parent)
             return false;
-        x = m_file.readAt(row, parentIndex()).toInt();
+        x = *parent;
         if (x == a)
             return true;
         if (x == -1)
@@ -97,10 +105,10 @@ bool RecordDatabase::isProperAncestor(int a, int b) const
 
 bool RecordDatabase::deleteSubtree(int a, const Progress& progress)
 {
-    const int row = itemRow(a);
-    if (row == 0)
+    const std::optional<int> parent = parentOfItem(a);
+    if (!parent)
         return false;
-    const int p = m_file.readAt(row, parentIndex()).toInt();
+    const int p = *parent;
     const int e = subtreeEnd(a);
     const int n = e - a + 1;
 
@@ -151,46 +159,63 @@ bool RecordDatabase::deleteSubtree(int a, const Progress& progress)
     if (!m_file.commit())
         return false;
     next();
-    // Where the view placed rows otherwise than their stored parents say
-    // (see loadTree), it is rebuilt from the rows that remain.
     if (m_view && !m_view->removeSubtree(a, e))
         loadTree();
     return true;
 }
 
+std::vector<RecordTreeModel::Entry> RecordDatabase::childItems(int parent) const
+{
+    std::vector<RecordTreeModel::Entry> items;
+    // Through the index on (父项索引, 项目索引): the children alone, in order.
+    m_file.scan({itemIndex(), caption(), icon(), selectedIcon()}, Field(parentIndex()) == parent,
+                [&](int, const QVariantList& v) {
+                    items.push_back({parent, v.at(1).toString(), v.at(2).toInt(), v.at(3).toInt(), v.at(0).toInt(), false});
+                },
+                false, false);
+    if (items.empty())
+        return items;
+    // Which of them have children: a folder is asked on its own (there are
+    // few); examinations, which normally have none, by one question over
+    // their range.
+    std::vector<int> others;
+    for (auto& e : items) {
+        if (e.icon >= int(FolderClosedIcon))
+            e.hasChildren = m_file.exists(Field(parentIndex()) == e.index);
+        else
+            others.push_back(e.index);
+    }
+    if (!others.empty()) {
+        std::vector<int> parents;
+        m_file.scan({parentIndex()},
+                    Field(parentIndex()) >= others.front() && Field(parentIndex()) <= others.back(),
+                    [&](int, const QVariantList& v) { parents.push_back(v.at(0).toInt()); }, false, false);
+        std::sort(parents.begin(), parents.end());
+        for (auto& e : items) {
+            if (e.icon < int(FolderClosedIcon))
+                e.hasChildren = std::binary_search(parents.begin(), parents.end(), e.index);
+        }
+    }
+    return items;
+}
+
+std::optional<RecordTreeModel::Entry> RecordDatabase::item(int index) const
+{
+    const QVariantList v =
+        m_file.readFirst({parentIndex(), caption(), icon(), selectedIcon()}, Field(itemIndex()) == index);
+    if (v.isEmpty())
+        return std::nullopt;
+    return RecordTreeModel::Entry{v.at(0).toInt(), v.at(1).toString(), v.at(2).toInt(), v.at(3).toInt(), index,
+                                  m_file.exists(Field(parentIndex()) == index)};
+}
+
 void RecordDatabase::loadTree()
 {
+    if (!m_view)
+        return;
     m_treeLoading = true;
-    std::vector<RecordTreeModel::Entry> entries;
-    entries.reserve(size_t(m_file.count()));
-    // Ancestors of the current row, outermost first.
-    std::vector<int> stack;
-    int previousParent = -1;
-    m_file.scan({parentIndex(), caption(), icon(), selectedIcon()}, [&](int number, const QVariantList& v) {
-        const int f = v.at(0).toInt();
-        int parent = -1;
-        if (f == -1) {
-            stack.clear();
-        } else {
-            size_t keep = 0;
-            bool found = false;
-            while (keep < stack.size() && stack[keep] <= f) {
-                found = stack[keep] == f;
-                ++keep;
-                if (found)
-                    break;
-            }
-            stack.resize(keep);
-            // A parent that is not an ancestor of this row breaks the rules;
-            // the row then joins the previous row's parent.
-            parent = found ? f : previousParent;
-        }
-        entries.push_back({parent, v.at(1).toString(), v.at(2).toInt(), v.at(3).toInt()});
-        stack.push_back(number - 1);
-        previousParent = parent;
-    });
-    if (m_view)
-        m_view->load(entries);
+    m_view->setSource({[this](int parent) { return childItems(parent); },
+                       [this](int index) { return item(index); }, [this] { return m_file.count(); }});
     m_treeLoading = false;
 }
 

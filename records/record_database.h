@@ -14,6 +14,8 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "records/record_file.h"
 #include "records/record_tree_model.h"
@@ -107,8 +109,16 @@ public:
     using Progress = std::function<void(int done, int total)>;
     bool deleteSubtree(int a, const Progress& progress = {});
 
-    // Fills the tree view from all rows; every item starts closed.
+    // Shows the database in the tree view, every item closed: the years
+    // now, the rest as they are expanded.
     void loadTree();
+
+    // The items under parent (-1: the years) in order, with whether each has
+    // children of its own; one item by its index. Indexed questions only.
+    std::vector<RecordTreeModel::Entry> childItems(int parent) const;
+    std::optional<RecordTreeModel::Entry> item(int index) const;
+    // The 父项索引 of the item, none when there is no such item.
+    std::optional<int> parentOfItem(int index) const;
     bool treeLoading() const { return m_treeLoading; }
 
     // Remembers that the user opened or closed item a, with the folder icon

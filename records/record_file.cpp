@@ -54,31 +54,61 @@ bool RecordFile::loadFields()
     return true;
 }
 
-bool RecordFile::reloadIds()
+bool RecordFile::recount()
 {
-    Query q(statement(u"SELECT id FROM records ORDER BY id"_s));
-    if (!q)
+    m_ids.clear();
+    m_idsRead = false;
+    // Two questions: each alone is answered without a pass over the rows.
+    Query q(statement(u"SELECT COUNT(*) FROM records"_s));
+    if (!q || q.step() != SQLITE_ROW)
         return false;
-    std::vector<qint64> ids;
-    ids.reserve(m_ids.size());
-    int rc;
-    while ((rc = q.step()) == SQLITE_ROW)
-        ids.push_back(q.int64(0));
-    if (rc != SQLITE_DONE)
+    m_count = int(q.int64(0));
+    Query last(statement(u"SELECT MAX(id) FROM records"_s));
+    if (!last || last.step() != SQLITE_ROW)
         return false;
-    m_ids.swap(ids);
+    // Row ids 1..count (a file never thinned by a deletion): the record
+    // number is the row id, and the row order need never be read.
+    m_dense = sqlite3_column_type(last.get(), 0) == SQLITE_NULL || last.int64(0) == m_count;
     return true;
+}
+
+const std::vector<qint64>& RecordFile::ids() const
+{
+    if (m_idsRead)
+        return m_ids;
+    Query q(statement(u"SELECT id FROM records ORDER BY id"_s));
+    m_ids.clear();
+    m_ids.reserve(size_t(m_count));
+    if (q) {
+        while (q.step() == SQLITE_ROW)
+            m_ids.push_back(q.int64(0));
+    }
+    m_idsRead = true;
+    return m_ids;
 }
 
 int RecordFile::numberOf(qint64 id) const
 {
-    const auto it = std::lower_bound(m_ids.begin(), m_ids.end(), id);
-    if (it == m_ids.end() || *it != id)
+    if (m_dense)
+        return (id >= 1 && id <= m_count) ? int(id) : 0;
+    const auto& all = ids();
+    const auto it = std::lower_bound(all.begin(), all.end(), id);
+    if (it == all.end() || *it != id)
         return 0;
-    return int(it - m_ids.begin()) + 1;
+    return int(it - all.begin()) + 1;
 }
 
-qint64 RecordFile::currentId() const { return atEnd() ? -1 : m_ids[size_t(m_pos - 1)]; }
+qint64 RecordFile::idAt(int number) const
+{
+    if (number < 1 || number > count())
+        return -1;
+    if (m_dense)
+        return number;
+    const auto& all = ids();
+    return size_t(number) <= all.size() ? all[size_t(number - 1)] : -1;
+}
+
+int RecordFile::recordNumber() const { return atEnd() ? count() + 1 : numberOf(m_current); }
 
 int RecordFile::fieldIndex(const QString& name) const
 {
@@ -159,7 +189,7 @@ bool RecordFile::begin()
         return noteFailure();
     ++m_depth;
     if (m_depth == 1)
-        m_savedPos = m_pos;
+        m_savedCurrent = m_current;
     return true;
 }
 
@@ -177,8 +207,8 @@ bool RecordFile::commit()
     exec(u"ROLLBACK"_s);
     m_depth = 0;
     loadFields();
-    reloadIds();
-    m_pos = std::clamp(m_savedPos, 1, count() + 1);
+    recount();
+    m_current = m_savedCurrent;
     return false;
 }
 
@@ -194,8 +224,74 @@ void RecordFile::rollback()
         exec(u"RELEASE t%1"_s.arg(m_depth));
     }
     loadFields(); // a renamed field returns to its name
-    reloadIds();
-    m_pos = std::clamp(m_depth == 0 ? m_savedPos : m_pos, 1, count() + 1);
+    recount();
+    if (m_depth == 0) {
+        m_current = m_savedCurrent;
+    } else if (m_current >= 0) {
+        // A record added inside the rolled-back part is gone.
+        Query q(statement(u"SELECT 1 FROM records WHERE id = ?"_s));
+        if (q) {
+            q.bind(1, QVariant(m_current));
+            if (q.step() != SQLITE_ROW)
+                m_current = -1;
+        }
+    }
+}
+
+} // namespace records
+
+namespace records {
+
+bool RecordFile::sideExec(const QString& sql, const QVariantList& params)
+{
+    if (!m_db)
+        return false;
+    Query q(statement(sql));
+    if (!q)
+        return noteFailure();
+    q.bindAll(params);
+    int rc;
+    while ((rc = q.step()) == SQLITE_ROW) {
+    }
+    return rc == SQLITE_DONE || noteFailure();
+}
+
+bool RecordFile::sideQuery(const QString& sql, const QVariantList& params, QList<QVariantList>* rows) const
+{
+    if (!m_db)
+        return false;
+    Query q(statement(sql));
+    if (!q)
+        return false;
+    q.bindAll(params);
+    int rc;
+    while ((rc = q.step()) == SQLITE_ROW) {
+        QVariantList row;
+        const int n = sqlite3_column_count(q.get());
+        for (int c = 0; c < n; ++c) {
+            switch (sqlite3_column_type(q.get(), c)) {
+            case SQLITE_INTEGER:
+                row.append(qlonglong(sqlite3_column_int64(q.get(), c)));
+                break;
+            case SQLITE_FLOAT:
+                row.append(sqlite3_column_double(q.get(), c));
+                break;
+            case SQLITE_TEXT:
+                row.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q.get(), c)),
+                                             sqlite3_column_bytes(q.get(), c)));
+                break;
+            case SQLITE_BLOB:
+                row.append(QByteArray(static_cast<const char*>(sqlite3_column_blob(q.get(), c)),
+                                      sqlite3_column_bytes(q.get(), c)));
+                break;
+            default:
+                row.append(QVariant());
+            }
+        }
+        if (rows)
+            rows->append(row);
+    }
+    return rc == SQLITE_DONE;
 }
 
 } // namespace records

@@ -87,9 +87,13 @@ public:
 
     // Navigation. The current record is 1..count, or count + 1 ("end") after
     // skipping past the last record or when the database is empty.
-    int count() const { return int(m_ids.size()); }
-    int recordNumber() const { return m_pos; }
-    bool atEnd() const { return m_pos > count(); }
+    int count() const { return m_count; }
+    // The number of the current record. Record numbers are positions in
+    // file order; asking for them (here, goTo, skip, readAt, firstMatch,
+    // the numbered scans) reads the file's row order once, which the
+    // operations that find records by their values never need.
+    int recordNumber() const;
+    bool atEnd() const { return m_current < 0; }
     bool goFirst();
     bool goLast();
     bool goTo(int number);
@@ -122,6 +126,11 @@ public:
     // The number of the first record from `from` onward (inclusive) that
     // satisfies the condition; 0 when none does.
     int firstMatch(const Condition& condition, int from = 1) const;
+    // Whether any record satisfies the condition.
+    bool exists(const Condition& condition) const;
+    // The given fields of the first record that satisfies the condition
+    // (unknown fields read blank); empty when none does.
+    QVariantList readFirst(const QStringList& fields, const Condition& condition) const;
     // Largest or smallest value as maxValue/minValue give it (0 when no
     // record satisfies the condition).
     QVariant largestValue(const QString& field, const Condition& condition = {}) const;
@@ -129,6 +138,21 @@ public:
     // The value of a field of record `number`, as read() gives it; blank
     // outside 1..count.
     QVariant readAt(int number, const QString& field) const;
+
+    // A read-only statement of the caller's, for answers SQL gives whole
+    // (examinations counted by doctor and month, say). Each field is written
+    // as {name} and becomes its column; {from} becomes the record table
+    // joined with the data file's tables the statement's fields need. The
+    // values are bound in order. Each result row goes to visit as plain
+    // values (integer as qlonglong, real, text, or null); visit returns false
+    // to stop. False when a field is unknown, the statement would change
+    // anything, or SQLite fails (stopping is no failure).
+    //
+    // The statement is prepared for this call alone and the current record
+    // is not touched, so it may run on another thread while this
+    // connection's own thread leaves the connection alone.
+    using ValueRowVisitor = std::function<bool(const QVariantList& row)>;
+    bool select(const QString& statement, const QVariantList& values, const ValueRowVisitor& visit) const;
 
     // Adds `by` to an integer field of every record satisfying the condition
     // (renumbering after a block of records was removed).
@@ -170,9 +194,10 @@ public:
                       bool storedDateTimes = false, const Condition& condition = {}) const;
     // Only the records satisfying the condition, still in file order.
     // With storedDateTimes, date-time values come as their stored text, as
-    // for scanBackward.
+    // for scanBackward. Without numbered, the visitor is given 0 for the
+    // record number (which spares reading the row order).
     bool scan(const QStringList& fields, const Condition& condition, const RowVisitor& visit,
-              bool storedDateTimes = false) const;
+              bool storedDateTimes = false, bool numbered = true) const;
 
     // Writes a copy of both files of the pair, as they are at one moment, to
     // edbPath and its .edt through SQLite's online backup, in steps (not
@@ -204,6 +229,16 @@ public:
 
     // An index over fields, so that finds on them need no full scan.
     bool ensureIndex(const QStringList& fields);
+
+    // Tables other subsystems keep in the .edb beside the records (a sending
+    // queue, identifiers from another system), each keyed by a record's
+    // 项目编号. They never change the records' own tables or fields, so older
+    // programs read the file as before. The statements name only these
+    // tables; values are always bound. sideExec returns false on failure;
+    // sideQuery gives each row's columns as null, qlonglong, double, QString
+    // or QByteArray, and false when the statement failed.
+    bool sideExec(const QString& sql, const QVariantList& params = {});
+    bool sideQuery(const QString& sql, const QVariantList& params, QList<QVariantList>* rows) const;
 
     // Why the last failed write, new record, begin or commit failed.
     enum class Failure {
@@ -247,17 +282,28 @@ private:
     sqlite3_stmt* statement(const QString& sql) const;
     bool exec(const QString& sql) const;
     bool loadFields();
-    bool reloadIds();
+    // Counts the records again and forgets the row order (after a purge or
+    // a rollback).
+    bool recount();
+    // The row ids in file order, read at the first question about record
+    // numbers.
+    const std::vector<qint64>& ids() const;
     int numberOf(qint64 id) const;
-    qint64 currentId() const;
-    // With holder, also the number of the first record holding the value.
-    QVariant extremeValue(const QString& field, const Condition& condition, bool largest, int* holder) const;
+    qint64 idAt(int number) const; // -1 outside 1..count
+    qint64 currentId() const { return m_current; }
+    QVariant readId(qint64 id, const QString& field) const;
+    qint64 firstMatchId(const Condition& condition, qint64 fromId) const;
+    // With holder, also the row id of the first record holding the value.
+    QVariant extremeValue(const QString& field, const Condition& condition, bool largest, qint64* holder) const;
 
     sqlite3* m_db = nullptr;
     QString m_path;
     QList<FieldDef> m_fields;
-    std::vector<qint64> m_ids; // row ids in file order
-    int m_pos = 1;
+    int m_count = 0;
+    qint64 m_current = -1; // row id of the current record; -1 at the end
+    mutable std::vector<qint64> m_ids; // row ids in file order, once asked for
+    mutable bool m_idsRead = false;
+    bool m_dense = true; // row ids are exactly 1..count
     bool m_picturesApart = true;
     bool m_exclusive = false;
     // Handles on the pair for copying it as files. They stay open as long as
@@ -267,7 +313,7 @@ private:
     int copyHandle(int which) const;
     void closeCopyHandles() const;
     int m_depth = 0; // transaction nesting
-    int m_savedPos = 1;
+    qint64 m_savedCurrent = -1;
     mutable std::vector<std::pair<QString, sqlite3_stmt*>> m_statements;
     Failure m_lastFailure = Failure::None;
     std::function<void()> m_busy;

@@ -265,9 +265,12 @@ std::unique_ptr<RecordFile> RecordFile::open(const QString& edbPath, Sharing sha
         if (!ok1 || !ok2 || QFileInfo(file).size() < pages * pageSize)
             return fail();
     }
-    if (!f->reloadIds())
+    if (!f->recount())
         return fail();
-    if (!rawExec(db, u"COMMIT"_s))
+    // Nothing was written: ending the transaction by a rollback spares the
+    // two-file commit (a super-journal and three syncs). The exclusive
+    // locking mode keeps the locks taken.
+    if (!rawExec(db, u"ROLLBACK"_s))
         return fail();
     if (exclusive)
         removeOrphanSuperJournals(edbPath);
@@ -286,7 +289,7 @@ std::unique_ptr<RecordFile> RecordFile::open(const QString& edbPath, Sharing sha
             return nullptr;
         }
     }
-    f->m_pos = 1;
+    f->goFirst();
     return f;
 }
 

@@ -106,10 +106,10 @@ FilingResult RecordDatabase::fileExamination(const ExaminationRecord& exam)
     // The tree view learns of the items only once they are stored.
     if (m_view) {
         if (newYear)
-            m_view->append({-1, yearName, int(FolderClosedIcon), int(FolderClosedIcon) + 1});
+            m_view->append({-1, yearName, int(FolderClosedIcon), int(FolderClosedIcon) + 1, year});
         if (newMonth)
-            m_view->append({year, monthName, int(FolderClosedIcon), int(FolderClosedIcon) + 1});
-        m_view->append({month, m_file.read(caption()).toString(), examIcon, examIcon + 1});
+            m_view->append({year, monthName, int(FolderClosedIcon), int(FolderClosedIcon) + 1, month});
+        m_view->append({month, m_file.read(caption()).toString(), examIcon, examIcon + 1, index});
     }
     return {index, FilingFailure::None};
 }

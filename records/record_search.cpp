@@ -153,14 +153,28 @@ QString itemPath(const RecordFile& file, int item)
     int wanted = item;
     // A walk longer than the row count would mean a broken chain.
     for (int steps = file.count(); steps >= 0 && wanted != -1; --steps) {
-        const int row = file.firstMatch(Field(itemIndex()) == wanted);
-        if (row == 0)
+        const QVariantList v = file.readFirst({caption(), parentIndex()}, Field(itemIndex()) == wanted);
+        if (v.isEmpty())
             break;
-        path.prepend(file.readAt(row, caption()).toString() + u"\\"_s);
-        wanted = file.readAt(row, parentIndex()).toInt();
+        path.prepend(v.at(0).toString() + u"\\"_s);
+        wanted = v.at(1).toInt();
     }
     path.chop(1);
     return path;
+}
+
+QString SearchHit::sexText() const { return sex == 1 ? u"男"_s : sex == 2 ? u"女"_s : QString(); }
+
+int SearchHit::icon() const { return sex == 1 ? 0 : sex == 2 ? 2 : 4; }
+
+QString HitPaths::pathOf(const SearchHit& hit)
+{
+    if (hit.parent < 0)
+        return hit.caption;
+    auto known = m_parentPaths.constFind(hit.parent);
+    if (known == m_parentPaths.cend())
+        known = m_parentPaths.insert(hit.parent, itemPath(m_file, hit.parent));
+    return *known + u"\\"_s + hit.caption;
 }
 
 namespace {
@@ -292,67 +306,93 @@ Condition prefilterFor(const SearchCriteria& c)
     return all && any;
 }
 
+// True when prefilterFor accepts exactly the records recordMatches does, so
+// that no record needs converting to be tested again: the names and doctors
+// are matched as typed, and a keyword without letters of either case that
+// cannot be part of the date text is found by SQLite as the full test finds
+// it. An exclusion word always needs the full test.
+bool prefilterIsExact(const SearchCriteria& c)
+{
+    if (!c.exclusion.isEmpty())
+        return false;
+    const QString& k = c.keyword;
+    if (k.isEmpty())
+        return true;
+    if (hasCase(k))
+        return false;
+    return c.scope != KeywordScope::WholeRecord || !mayBeInDateText(k);
+}
+
+bool dateTextNeeded(const SearchCriteria& c)
+{
+    if (c.scope != KeywordScope::WholeRecord)
+        return false;
+    return (!c.keyword.isEmpty() && mayBeInDateText(c.keyword))
+           || (!c.exclusion.isEmpty() && mayBeInDateText(c.exclusion));
+}
+
+// What a hit shows: 项目名称, 姓名, 性别 and 父项索引.
+QStringList shownFields()
+{
+    using namespace fieldname;
+    const QString none;
+    return {caption(), name(), sex(), none, none, none, none, none, none, none, none, none, none, none, parentIndex()};
+}
+
 } // namespace
 
 RecordSearch::RecordSearch(const RecordFile& file, const SearchCriteria& criteria)
     : m_file(file)
     , m_criteria(criteria)
-    , m_fields(fieldsFor(criteria))
     , m_prefilter(prefilterFor(criteria))
+    , m_exact(prefilterIsExact(criteria))
+    , m_dateNeeded(dateTextNeeded(criteria))
     , m_next(file.count())
 {
+    m_fields = m_exact ? shownFields() : fieldsFor(criteria);
+    if (!m_dateNeeded)
+        m_fields[13] = QString(); // the date text could not decide anything
 }
 
 bool RecordSearch::step(int batch, QList<SearchHit>& hits)
 {
     if (finished())
         return false;
-    struct Found {
-        int number, parent;
-        SearchedRow row;
-    };
-    std::vector<Found> found;
     SearchedRow row;
+    const auto addHit = [&](int number, const QVariantList& v, int sex) {
+        SearchHit h;
+        h.item = number - 1;
+        h.parent = v.at(14).toInt();
+        h.caption = v.at(0).toString();
+        h.sex = sex;
+        h.name = (sex == 1 || sex == 2) ? v.at(1).toString() : h.caption;
+        h.count = ++m_hits;
+        hits.append(h);
+    };
     const auto visit = [&](int number, const QVariantList& v) {
-        row.sex = v.at(2).toInt();
+        const int sex = v.at(2).toInt();
+        if (m_exact) {
+            addHit(number, v, sex);
+            return;
+        }
+        row.sex = sex;
         row.texts.clear();
         for (int i = 0; i < 14; ++i) {
             const QVariant& value = v.at(i);
             if (i == 13)
-                row.texts.append(storedDateText(value.toString()));
+                row.texts.append(m_dateNeeded ? storedDateText(value.toString()) : QString());
             else if (value.isNull() && m_fields.at(i).isEmpty())
                 row.texts.append(QString());
             else
                 row.texts.append(value.toString());
         }
         if (recordMatches(m_criteria, row))
-            found.push_back({number, v.at(14).toInt(), row});
+            addHit(number, v, sex);
     };
     const bool ok = m_file.scanBackward(m_fields, m_next, batch, visit, true, m_prefilter);
     m_next = ok ? std::max(0, m_next - batch) : 0;
     if (!ok)
         return false;
-    for (const Found& f : found) {
-        const SearchedRow& r = f.row;
-        SearchHit h;
-        h.item = f.number - 1;
-        const bool exam = r.sex == 1 || r.sex == 2;
-        h.name = r.texts.value(exam ? NameText : CaptionText);
-        h.sexText = r.sex == 1 ? u"男"_s : r.sex == 2 ? u"女"_s : QString();
-        h.icon = r.sex == 1 ? 0 : r.sex == 2 ? 2 : 4;
-        // Hits share their year and month: each parent's path is looked up
-        // once per search.
-        if (f.parent < 0) {
-            h.path = r.texts.value(CaptionText);
-        } else {
-            auto known = m_parentPaths.constFind(f.parent);
-            if (known == m_parentPaths.cend())
-                known = m_parentPaths.insert(f.parent, itemPath(m_file, f.parent));
-            h.path = *known + u"\\"_s + r.texts.value(CaptionText);
-        }
-        h.count = ++m_hits;
-        hits.append(h);
-    }
     return !finished();
 }
 

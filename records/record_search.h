@@ -75,15 +75,29 @@ QString storedDateText(const QString& stored);
 
 struct SearchHit {
     int item = 0;    // 项目索引 (the record number minus one)
+    int parent = -1; // 父项索引
     QString name;    // 姓名 of an examination, otherwise 项目名称
-    QString sexText; // "男", "女" or empty
-    QString path;    // the captions from the year down, joined by "\"
+    QString caption; // 项目名称
+    int sex = 0;     // 1 male, 2 female, otherwise another item
     int count = 0;   // running number of the hit: 1, 2, 3, ...
-    int icon = 4;    // 0 male, 2 female, 4 another item; the state icon is one more
+    QString sexText() const;
+    int icon() const; // 0 male, 2 female, 4 another item; the state icon is one more
 };
 
 // The captions of the item and its ancestors, root first, joined by "\".
 QString itemPath(const RecordFile& file, int item);
+
+// The paths of hits, each parent's looked up once: a list shows a path only
+// for the rows in view.
+class HitPaths {
+public:
+    explicit HitPaths(const RecordFile& file) : m_file(file) {}
+    QString pathOf(const SearchHit& hit);
+
+private:
+    const RecordFile& m_file;
+    QHash<int, QString> m_parentPaths;
+};
 
 class RecordSearch {
 public:
@@ -100,9 +114,10 @@ private:
     SearchCriteria m_criteria;
     QStringList m_fields;
     Condition m_prefilter; // what SQLite tests before a record is read
+    bool m_exact;          // the prefilter accepts exactly the records the criteria do
+    bool m_dateNeeded;     // a word could be part of the date text
     int m_next;
     int m_hits = 0;
-    QHash<int, QString> m_parentPaths;
 };
 
 } // namespace records

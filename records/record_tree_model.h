@@ -1,14 +1,17 @@
 #pragma once
 // The record tree as the record page's tree view shows it: one item per row
-// of the record database, in the same pre-order, so that an item's position
-// in that order (its item index) equals the row's 项目索引.
+// of the record database, each known by the row's 项目索引 (its item index),
+// children in the order of their item indexes.
 //
-// Built for large databases: loading fills the whole tree in one reset, and
-// appending or removing a subtree touches only what changed.
+// Built for large databases: the years are read when a database is shown, a
+// year's months when it is first expanded, a month's examinations when it is
+// first expanded, each through the source's indexed questions; appending or
+// removing a subtree touches only what changed.
 
 #include <QAbstractItemModel>
 
-#include <memory>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace records {
@@ -27,32 +30,41 @@ public:
         QString caption;
         int icon = 0;
         int selectedIcon = 1;
+        int index = -1;           // the item's own index (from a source)
+        bool hasChildren = false; // (from a source)
+    };
+
+    // Where the items come from: the children of an item (-1: the years),
+    // in order; one item by its index; the number of items.
+    struct Source {
+        std::function<std::vector<Entry>(int parent)> children;
+        std::function<std::optional<Entry>(int item)> item;
+        std::function<int()> count;
     };
 
     explicit RecordTreeModel(QObject* parent = nullptr);
     ~RecordTreeModel() override;
 
-    // Replaces every item; entries are in pre-order and each parent comes
-    // before its children.
-    void load(const std::vector<Entry>& entries);
+    // Shows the items of source from scratch, with the top-level items
+    // read.
+    void setSource(Source source);
     void clear();
-    // Adds the item as the last child of parent (-1: at the root); returns
-    // its item index, always the last one.
+    // Adds the item (already stored in the source) as the last child of
+    // parent (-1: at the root); returns its item index.
     int append(const Entry& entry);
-    // Removes item a and its descendants, the items a..e. False, and nothing
-    // removed, when a..e is not exactly that subtree here (rows whose parents
-    // break the tree rules were placed elsewhere at loading).
+    // Removes item a and its descendants, the items a..e, and moves the later
+    // items' indexes up. False when a is not an item.
     bool removeSubtree(int a, int e);
-    // The last item of the subtree of item, in pre-order; -1 for none.
-    int subtreeEnd(int item) const;
     void setIcons(int item, int icon, int selectedIcon);
 
-    int itemCount() const { return int(m_order.size()); }
+    int itemCount() const;
     int parentOf(int item) const;
     QString caption(int item) const;
     int icon(int item) const;
     int selectedIcon(int item) const;
 
+    // The view's index of the item, reading its ancestors' children first
+    // when they were not yet read; invalid for none.
     QModelIndex indexOf(int item) const;
     int itemIndex(const QModelIndex& index) const; // -1 for none
 
@@ -63,24 +75,34 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     bool hasChildren(const QModelIndex& parent = {}) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
 
 private:
     struct Node {
         Node* parent = nullptr; // null at the root
-        int index = 0;          // position in pre-order
+        int index = 0;          // the item index
         int row = 0;            // position among its parent's children
         QString caption;
         int icon = 0;
         int selectedIcon = 1;
+        bool hasChildren = false;
+        bool fetched = false; // children read
         std::vector<Node*> children;
     };
-    Node* nodeAt(int item) const;
+    Node* nodeAt(int item) const; // a node already read, or null
+    Node* nodeOf(const QModelIndex& index) const;
     std::vector<Node*>& childrenOf(Node* parent);
     const std::vector<Node*>& childrenOf(const Node* parent) const;
+    QModelIndex modelIndex(const Node* n) const;
+    void fetch(Node* parent);
+    Node* load(int item); // reads the item and its ancestors as needed
+    void forget(Node* n); // deletes n's subtree, off m_loaded
     void deleteAll();
 
-    std::vector<Node*> m_order; // pre-order; owns the nodes
+    Source m_source;
     std::vector<Node*> m_roots;
+    std::vector<Node*> m_loaded; // every node read, by item index; owns them
 };
 
 } // namespace records

@@ -4,6 +4,7 @@
 //   ultrasound-compose [--b-mode] SELECTION...
 //   ultrasound-compose --catalog [--b-mode]
 
+#include "app/command_line_tool.h"
 #include "report/findings_catalog.h"
 #include "report/quick_compose.h"
 #include "report/region_rules.h"
@@ -13,9 +14,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
-#include <QTextStream>
-
-#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -23,20 +21,17 @@ namespace {
 
 using namespace report;
 
-void print(FILE* stream, const QString& text)
+const CommandLineTool& tool()
 {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
-}
-
-int usage()
-{
-    print(stderr,
-          u"usage: ultrasound-compose [--b-mode] SELECTION...\n"
-                         "       ultrasound-compose --catalog [--b-mode]\n"
-                         "SELECTION is a region name (ticked, normal) or REGION=D1,D2,... with diseases\n"
-                         "given by list name or by code.\n"_s);
-    return 2;
+    static const CommandLineTool t(u"ultrasound-compose"_s,
+                                   u"ultrasound-compose [--b-mode] 选择...\n"
+                                   "      ultrasound-compose --catalog [--b-mode]\n"
+                                   "按快捷按钮的写法组成超声所见、超声提示和备注，以一个 JSON 对象输出。\n"
+                                   "选择：部位名（勾选、正常），或 部位=疾病1,疾病2,…（疾病用列表名或代码）。\n"
+                                   "--b-mode  B超报告（不写彩色多普勒的句子）；默认为彩超报告。\n"
+                                   "--catalog 列出每个部位的正常描述和每种疾病的所见与提示，供审阅。\n"
+                                   "退出码：0 成功，2 参数有误。"_s);
+    return t;
 }
 
 // Line breaks shown as they would print, indented under their heading.
@@ -64,7 +59,7 @@ int listCatalog(bool colour)
         }
         const RegionRules rules = rulesFor(organ.number);
         if (!organ.diseases.isEmpty() && (!rules.describe || !rules.conclude))
-            out += u"  (no phrase rules yet)\n"_s;
+            out += u"  （尚无措辞规则）\n"_s;
         for (const DiseaseOption& d : organ.diseases) {
             const QString codes(d.code);
             const Description desc = describeRegion(organ.number, codes, ruleSideWordOf(organ.number), colour);
@@ -76,37 +71,40 @@ int listCatalog(bool colour)
                             concl.produced ? QString() : u" 备注："_s + notShownNote(organ.number));
         }
     }
-    print(stdout, out);
-    return 0;
+    CommandLineTool::writeOut(out);
+    return CommandLineTool::Succeeded;
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    tool();
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
+    if (CommandLineTool::asksForHelp(args))
+        return tool().help();
     const bool colour = !args.removeAll(u"--b-mode"_s);
     const bool catalog = args.removeAll(u"--catalog"_s) > 0;
 
     if (catalog)
-        return args.isEmpty() ? listCatalog(colour) : usage();
+        return args.isEmpty() ? listCatalog(colour) : tool().badArguments(u"--catalog 不接受选择。"_s);
+    if (args.isEmpty())
+        return tool().badArguments(QStringList());
     for (const QString& a : args) {
         if (a.startsWith(u"--"_s))
-            return usage();
+            return tool().badArguments(u"不认识的选项：%1"_s.arg(a));
     }
 
     SelectionState selection;
     QString error;
-    if (!readSelection(args, selection, &error)) {
-        print(stderr, u"ultrasound-compose: %1\n"_s.arg(error));
-        return 2;
-    }
+    if (!readSelection(args, selection, &error))
+        return tool().badArguments(error);
 
     QJsonObject texts;
     texts.insert(u"findings"_s, quickDescription(selection, colour));
     texts.insert(u"impression"_s, quickConclusion(selection, colour));
     texts.insert(u"remark"_s, quickRemark(selection));
-    print(stdout, QString::fromUtf8(QJsonDocument(texts).toJson(QJsonDocument::Compact)) + u'\n');
-    return 0;
+    CommandLineTool::writeOut(QString::fromUtf8(QJsonDocument(texts).toJson(QJsonDocument::Compact)) + u'\n');
+    return CommandLineTool::Succeeded;
 }

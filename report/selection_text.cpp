@@ -30,7 +30,7 @@ bool readSelection(const QStringList& items, SelectionState& selection, QString*
         const OrganTemplate* organ = organByName(regionName);
         if (!organ) {
             if (error)
-                *error = u"unknown region: %1"_s.arg(regionName);
+                *error = u"没有这个部位：%1"_s.arg(regionName);
             return false;
         }
         RegionState& state = selection[organ->number];
@@ -45,7 +45,7 @@ bool readSelection(const QStringList& items, SelectionState& selection, QString*
             const QChar code = codeOf(*organ, disease);
             if (code.isNull()) {
                 if (error)
-                    *error = u"unknown disease of %1: %2"_s.arg(organ->name, disease);
+                    *error = u"%1没有这种疾病：%2"_s.arg(organ->name, disease);
                 return false;
             }
             if (!state.codes.contains(code))

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "admin/staff_lists.h"
+#include "app/long_work.h"
 #include "app/ui/dialogs.h"
 #include "records/filing_picture.h"
 #include "records/record_schema.h"
@@ -19,6 +20,7 @@ using namespace Qt::StringLiterals;
 ExaminationFiling::ExaminationFiling(DiagnosisPage& diagnosis, RecordPage& records, StaffLists& staff,
                                      QObject* parent)
     : QObject(parent)
+    , m_encoding(this)
     , m_diagnosis(diagnosis)
     , m_records(records)
     , m_staff(staff)
@@ -55,17 +57,46 @@ records::ExaminationRecord ExaminationFiling::examinationWith(const QImage& pict
 
 void ExaminationFiling::file()
 {
-    ExamForm& form = m_diagnosis.form();
+    // A second click while the picture of the first is being encoded files
+    // nothing more.
+    if (m_encoding.isRunning())
+        return;
+    // The form and the picture as they are at the click: the sonographer may
+    // go on typing while the picture is encoded.
     const QImage picture = m_picture ? m_picture() : QImage();
-    const records::ExaminationRecord exam = examinationWith(picture);
-    // A report picture that could not be encoded is not filed without it under "记录成功！": the sonographer
-    // would only find the record without its picture later.
-    const bool pictureLost = !picture.isNull() && exam.picture.isEmpty();
-    const records::FilingResult result = pictureLost ? records::FilingResult{-1, records::FilingFailure::PictureNotEncoded}
-                                                     : m_records.fileExamination(exam);
+    auto exam = std::make_shared<records::ExaminationRecord>(examinationWith(QImage()));
+    if (picture.isNull()) {
+        store(*exam, false);
+        return;
+    }
+    // Encoding the report picture is most of a filing's time: it runs off
+    // the window's thread, under the wait cursor once it lasts.
+    auto bytes = std::make_shared<QByteArray>();
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(&m_encoding, &LongWork::finished, this, [this, exam, bytes, connection] {
+        disconnect(*connection);
+        exam->picture = *bytes;
+        // A report picture that could not be encoded is not filed without it
+        // under "记录成功！": the sonographer would only find the record
+        // without its picture later.
+        store(*exam, exam->picture.isEmpty());
+    });
+    m_encoding.start([picture, bytes] { *bytes = records::filingPictureBytes(picture); });
+}
+
+void ExaminationFiling::store(const records::ExaminationRecord& exam, bool pictureLost)
+{
+    ExamForm& form = m_diagnosis.form();
+    records::FilingResult result{-1, records::FilingFailure::PictureNotEncoded};
+    if (!pictureLost) {
+        // The database commit waits for the disk.
+        WaitCursor waiting;
+        result = m_records.fileExamination(exam);
+    }
     if (!result.ok()) {
         form.setFilingIndicator(u"记录失败！"_s);
         dialogs::error(m_diagnosis.window(), dialogs::errorTitle(), records::filingFailureMessage(result.failure));
+        Q_EMIT finished(false);
         return;
     }
     m_diagnosis.selection().clearSelection();
@@ -84,5 +115,6 @@ void ExaminationFiling::file()
     // Learning refills the form's lists, which may count as a change of the
     // form: the caption is set last.
     form.setFilingIndicator(u"记录成功！"_s);
-    Q_EMIT filed();
+    Q_EMIT filed(result.index);
+    Q_EMIT finished(true);
 }

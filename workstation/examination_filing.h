@@ -10,6 +10,7 @@
 
 #include <functional>
 
+#include "app/long_work.h"
 #include "records/record_database.h"
 
 class DiagnosisPage;
@@ -28,15 +29,24 @@ public:
     // The examination as the form holds it now, with the picture.
     records::ExaminationRecord examination() const;
 
-    // The button's click.
+    // The button's click. The report picture is encoded off the window's
+    // thread; the examination is stored when it is ready (finished() says
+    // when, and how it went).
     void file();
+    bool isFiling() const { return m_encoding.isRunning(); }
 
 Q_SIGNALS:
-    // An examination was stored (the personal template trees close).
-    void filed();
+    // An examination was stored as the item with that 项目索引 (the personal
+    // template trees close, the sending queue takes it).
+    void filed(int index);
+    // A click's filing has ended, stored or not (after any message).
+    void finished(bool stored);
 
 private:
     records::ExaminationRecord examinationWith(const QImage& picture) const;
+    void store(const records::ExaminationRecord& exam, bool pictureLost);
+
+    LongWork m_encoding;
 
     DiagnosisPage& m_diagnosis;
     RecordPage& m_records;

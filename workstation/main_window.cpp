@@ -44,6 +44,8 @@
 #include "report/ui/diagnosis_page.h"
 #include "report/ui/diagnosis_places.h"
 #include "report/ui/organ_selection.h"
+#include "stats/ui/stats_page.h"
+#include "workstation/dicom_station.h"
 #include "workstation/examination_filing.h"
 
 using namespace Qt::StringLiterals;
@@ -114,10 +116,11 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent, std::unique_ptr<Fra
     m_pageList = {m_loginPage,
                   new DiagnosisPage(context, *m_staffLists, *m_reportOptions, *m_capture, m_pages),
                   new RecordPage(context, *m_recordSession, *m_staffLists, m_pages),
+                  new stats::StatsPage(context, *m_recordSession, *m_staffLists, m_pages),
                   new SettingsPage(context, *m_staffLists, *m_reportOptions, m_pages),
                   new KnowledgePage(context, *m_helpFile, m_pages),
                   new HelpPage(context, *m_helpFile, m_pages)};
-    const char* const captions[] = {"登录", "诊断", "记录", "设置", "知识", "帮助"};
+    const char* const captions[] = {"登录", "诊断", "记录", "统计", "设置", "知识", "帮助"};
     for (int i = 0; i < m_pageList.size(); ++i)
         m_pages->addTab(m_pageList.at(i), QString::fromUtf8(captions[i]));
     m_pages->setCurrentIndex(LoginIndex);
@@ -146,6 +149,15 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent, std::unique_ptr<Fra
     connect(m_loginPage, &LoginPage::loggedIn, backup, &BackupGroup::backUpAtLogin);
     // The picture filed with the examination is the composed diagnosis picture.
     m_filing->setPictureSource([this] { return m_compose->image(); });
+
+    // DICOM: the worklist fills the form, filing feeds the sending queue of
+    // the database logged in to.
+    m_dicom = new DicomStation(context, *m_recordSession, *m_reportOptions, this);
+    m_dicom->attach(*static_cast<DiagnosisPage*>(m_pageList.at(DiagnosisIndex)),
+                    *static_cast<RecordPage*>(m_pageList.at(RecordIndex)), *m_pageList.at(SettingsIndex), *m_compose,
+                    *m_diagnosisPrinting, *m_recordPrinting);
+    connect(m_loginPage, &LoginPage::loggedIn, m_dicom, &DicomStation::databaseOpened);
+    connect(m_filing, &ExaminationFiling::filed, m_dicom, &DicomStation::examinationFiled);
 
     // F4 grabs a frame from anywhere on the desktop where the platform
     // allows it, else inside the workstation's window (the hint says so).

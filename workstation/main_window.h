@@ -1,5 +1,5 @@
 #pragma once
-// The main window: the page control with its six pages and the hint line.
+// The main window: the page control with its seven pages and the hint line.
 // One class serves both layouts; the pages build their own controls.
 //
 // The window owns the long-lived services of the run (the record session,
@@ -22,6 +22,7 @@ class ComposeCanvas;
 class FrameGrabber;
 class GrabKey;
 struct CaptureServices;
+class DicomStation;
 class ExaminationFiling;
 class HelpFile;
 class HintLine;
@@ -56,7 +57,7 @@ public:
                         std::unique_ptr<GlobalHotKey> hotKey = nullptr);
     ~MainWindow() override;
 
-    enum PageIndex { LoginIndex = 0, DiagnosisIndex, RecordIndex, SettingsIndex, KnowledgeIndex, HelpIndex };
+    enum PageIndex { LoginIndex = 0, DiagnosisIndex, RecordIndex, StatisticsIndex, SettingsIndex, KnowledgeIndex, HelpIndex };
 
     QTabWidget* pages() const { return m_pages; }
     HintLine* hintLine() const { return m_hintLine; }
@@ -66,6 +67,8 @@ public:
     StaffLists& staffLists() const { return *m_staffLists; }
     ReportOptions& reportOptions() const { return *m_reportOptions; }
     ExaminationFiling& filing() const { return *m_filing; }
+    // The worklist, the sending queue and their controls on the pages.
+    DicomStation& dicomStation() const { return *m_dicom; }
     // The personal template and note stores; filing and export call its
     // collapseTemplateTree().
     report::PersonalTemplates& personalTemplates() const { return *m_personalTemplates; }
@@ -130,6 +133,7 @@ private:
     HintLine* m_hintLine = nullptr;
     LoginPage* m_loginPage = nullptr;
     ExaminationFiling* m_filing = nullptr;
+    DicomStation* m_dicom = nullptr;
     QList<Page*> m_pageList;
     bool m_loggedIn = false; // a database was opened in this run
     int m_hintLabelDoubleClicks = 0;

@@ -14,14 +14,19 @@
 #include "app/ui/dialogs.h"
 #include "app/startup.h"
 #include "app/ui/app_context.h"
+#include "workstation/first_paint_probe.h"
 #include "workstation/main_window.h"
 
 using namespace Qt::StringLiterals;
 
 bool installQtChinese(QTranslator& translator)
 {
-    if (!translator.load(QLocale(QLocale::Chinese, QLocale::China), u"qtbase"_s, u"_"_s,
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    QLocale::setDefault(chinese);
+    // "qt" gathers the texts of every Qt module; "qtbase" alone still
+    // covers the dialogs and menus.
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!translator.load(chinese, u"qt"_s, u"_"_s, folder) && !translator.load(chinese, u"qtbase"_s, u"_"_s, folder))
         return false;
     return QCoreApplication::installTranslator(&translator);
 }
@@ -54,6 +59,7 @@ int runWorkstation(int argc, char** argv)
         MainWindow window(context);
         if (screen)
             window.placeOnWorkArea(screen->availableGeometry());
+        watchFirstPaint(window);
         window.show();
         // A file that could not be saved is said once per text, after the
         // action that tried to save it has finished.

@@ -24,5 +24,7 @@ inline const Placement kReviewCheckBox{{504, 320, 150, 24}, {640, 370, 180, 26}}
 inline const Placement kTemplateButtonCheckBox{{664, 320, 160, 24}, {830, 370, 190, 26}};
 inline const Placement kLogoCheckBox{{834, 320, 140, 24}, {1030, 370, 190, 26}};
 inline const Placement kCaptureModeGroup{{500, 352, 476, 72}, {636, 408, 612, 80}};
+// Below the capture mode: the DICOM peers and sending (built by dicom/ui).
+inline const Placement kDicomGroup{{500, 430, 476, 206}, {636, 496, 612, 228}};
 
 } // namespace settings_places

@@ -1,5 +1,7 @@
 #include "capture/ui/capture_panel.h"
 
+#include <QTimer>
+
 #include "app/ui/app_context.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/hint_line.h"
@@ -33,7 +35,9 @@ CapturePanel::CapturePanel(AppContext& context, CaptureServices& services, const
 
 void CapturePanel::windowFirstActivated()
 {
-    m_video->startVideo();
+    // After the window's first paint: opening the device (and the media
+    // backend behind it) must not hold up the window's appearance.
+    QTimer::singleShot(0, m_video, &VideoGroup::startVideo);
 }
 
 void CapturePanel::grabForNewExamination()

@@ -125,7 +125,6 @@ VideoGroup::VideoGroup(AppContext& context, CaptureServices& services, const QRe
     connect(&m_grabber, &FrameGrabber::captureModeChanged, this, &VideoGroup::showCaptureMode);
     connect(&m_source, &FrameSource::stateChanged, this, &VideoGroup::showState);
 
-    rememberedVideoSettings(m_context.settings(), m_source);
     showCaptureMode(m_grabber.captureMode());
     showState();
 }
@@ -164,6 +163,12 @@ void VideoGroup::showState()
 
 void VideoGroup::startVideo()
 {
+    // The remembered device is looked for at the first start, not when the
+    // window is built: asking for the inputs scans the devices.
+    if (!m_settingsApplied) {
+        m_settingsApplied = true;
+        rememberedVideoSettings(m_context.settings(), m_source);
+    }
     m_source.start();
     showState();
 }

@@ -51,6 +51,7 @@ private:
 
     AppContext& m_context;
     FrameSource& m_source;
+    bool m_settingsApplied = false; // the remembered device and format given to the source
     FrameGrabber& m_grabber;
     Layout m_layout;
     VideoPreview* m_preview = nullptr;

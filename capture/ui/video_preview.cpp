@@ -17,11 +17,11 @@ VideoPreview::VideoPreview(FrameSource& source, QWidget* parent)
 void VideoPreview::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const QImage frame = m_source.latestFrame();
-    if (frame.isNull()) {
+    // The frame as it came, scaled to the label; the full picture is made
+    // only for a grab.
+    if (!m_source.paintLatest(p, rect())) {
         p.fillRect(rect(), Qt::black);
         return;
     }
-    p.drawImage(rect(), frame);
     ++m_shown;
 }

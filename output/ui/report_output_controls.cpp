@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 
 #include "admin/report_options.h"
+#include "app/long_work.h"
 #include "app/ui/app_context.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/hint_line.h"
@@ -51,8 +52,16 @@ ReportOutputControls::ReportOutputControls(AppContext& context, ReportOptions& o
 
     connect(m_button, &QPushButton::clicked, this, &ReportOutputControls::print);
     connect(m_button, &RightClickButton::rightPressed, this, [this] { m_menu->popup(QCursor::pos()); });
-    connect(m_exportPicture, &QAction::triggered, this, [this] { exportPicture(); });
-    connect(m_exportPdf, &QAction::triggered, this, [this] { exportPdf(); });
+    // Drawing and writing a report takes a few tenths of a second: the wait
+    // cursor says so (a message on the way is shown with the plain pointer).
+    connect(m_exportPicture, &QAction::triggered, this, [this] {
+        WaitCursor waiting;
+        exportPicture();
+    });
+    connect(m_exportPdf, &QAction::triggered, this, [this] {
+        WaitCursor waiting;
+        exportPdf();
+    });
     connect(m_sixteenmo, &QAction::triggered, this, [this] { choosePaper(false); });
     connect(m_a4, &QAction::triggered, this, [this] { choosePaper(true); });
 

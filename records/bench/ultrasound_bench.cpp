@@ -27,6 +27,7 @@
 #include <functional>
 #include <sqlite3.h>
 
+#include "records/bench/bench_extensions.h"
 #include "records/filing_picture.h"
 #include "records/export/record_export.h"
 #include "records/record_backup.h"
@@ -111,6 +112,8 @@ ExaminationRecord sampleExam(const QDateTime& when, const QList<QByteArray>& pic
     e.referringDoctor = pick(kDoctors);
     e.examiningDoctor = pick(kDoctors);
     e.picture = pictures.at(rng->bounded(int(pictures.size())));
+    if (const auto& texts = bench::extensions().sampleTexts)
+        texts(e, *rng);
     return e;
 }
 
@@ -237,6 +240,70 @@ SearchTimes timeSearch(const RecordFile& file, const SearchCriteria& c)
     t.total = double(all.nsecsElapsed()) / 1e6;
     t.hits = int(hits.size());
     return t;
+}
+
+// The record tree as the record page shows it: login (open and the years),
+// expanding the last year and its last month, each beside what a bare
+// SQLite connection needs for the same: opening and counting the records,
+// and reading the children's rows by their parent.
+void treeFigures(const QString& path)
+{
+    const int runs = 5;
+    std::vector<double> ours, bare;
+    int years = 0;
+    for (int r = 0; r < runs; ++r) {
+        RecordTreeModel model;
+        ours.push_back(timeMs([&] {
+            auto f = RecordFile::open(path);
+            RecordDatabase db(*f, &model);
+            db.loadTree();
+            years = model.rowCount();
+        }));
+        bare.push_back(timeMs([&] {
+            Bare b(path);
+            b.read("SELECT COUNT(*) FROM records");
+        }));
+    }
+    say(u"%1 records, %2 years"_s.arg(RecordFile::open(path)->count()).arg(years));
+    report("login (open + years)", ours, bare);
+
+    auto file = RecordFile::open(path);
+    RecordTreeModel model;
+    RecordDatabase db(*file, &model);
+    db.loadTree();
+    if (model.rowCount() == 0)
+        return;
+    const int lastYear = model.itemIndex(model.index(model.rowCount() - 1, 0));
+    const char* const childrenSql = "SELECT f2, f11, f4, f5 FROM records WHERE f3 = ? ORDER BY id";
+    int lastMonth = -1;
+    std::size_t shown = 0;
+    const auto expandFigures = [&](const char* what, int item) {
+        std::vector<double> o, b0;
+        file.reset();
+        {
+            Bare b(path);
+            for (int r = 0; r < runs; ++r)
+                b0.push_back(timeMs([&] { b.read(childrenSql, {item}); }));
+        }
+        file = RecordFile::open(path);
+        RecordDatabase d(*file, &model);
+        for (int r = 0; r < runs; ++r) {
+            d.loadTree();
+            o.push_back(timeMs([&] {
+                const QModelIndex i = model.indexOf(item);
+                if (model.canFetchMore(i))
+                    model.fetchMore(i);
+                shown = std::size_t(model.rowCount(i));
+                if (shown > 0)
+                    lastMonth = model.itemIndex(model.index(int(shown) - 1, 0, i));
+            }));
+        }
+        report(what, o, b0);
+        say(u"    %1 items"_s.arg(shown));
+    };
+    expandFigures("expand the last year", lastYear);
+    if (lastMonth >= 0)
+        expandFigures("expand its last month", lastMonth);
 }
 
 void searchFigures(const QString& path)
@@ -620,6 +687,10 @@ int main(int argc, char** argv)
         searchFigures(args.at(2));
         return 0;
     }
+    if (args.size() == 3 && args.at(1) == u"tree"_s) { // login and the tree alone, on the file itself
+        treeFigures(args.at(2));
+        return 0;
+    }
     if (args.size() == 3 && args.at(1) == u"export"_s) { // the export and backup lines alone, on the file itself
         sayLoad();
         benchExportAndBackup(args.at(2));
@@ -636,7 +707,11 @@ int main(int argc, char** argv)
     }
     if ((args.size() == 3 || args.size() == 4) && args.at(1) == u"file"_s) // filing alone, on the file itself
         return fileFigures(args.at(2), args.size() == 4 ? std::max(1, args.at(3).toInt()) : 5);
-    say(u"usage: ultrasound-bench generate N FILE.edb | ultrasound-bench run|search|export FILE.edb | "
-        "ultrasound-bench backup FILE.edb | ultrasound-bench file FILE.edb [N]"_s);
+    if (const auto& more = bench::extensions().command) {
+        if (const int rc = more(args); rc >= 0)
+            return rc;
+    }
+    say(u"usage: ultrasound-bench generate N FILE.edb | ultrasound-bench run|search|tree|export FILE.edb | "
+        "ultrasound-bench backup FILE.edb | ultrasound-bench file FILE.edb [N]"_s + bench::extensions().usage);
     return 2;
 }

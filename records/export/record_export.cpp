@@ -1,6 +1,7 @@
 #include "records/export/record_export.h"
 
 #include "records/record_schema.h"
+#include "records/record_search.h"
 
 using namespace Qt::StringLiterals;
 
@@ -28,23 +29,53 @@ QDateTime storedWallClock(const QString& stored)
     return QDateTime(QDate(part(0, 4), part(5, 2), part(8, 2)), QTime(part(11, 2), part(14, 2), part(17, 2)), Qt::UTC);
 }
 
-} // namespace
-
-bool readExportRecords(const RecordFile& file, const ExportFilter& filter, QList<ExportRecord>& out)
+// The export's filter as the database's own condition, so that the
+// database can count the examinations before any is read. exact is false
+// when the day range cannot be put to the database (a year outside
+// 1000..9998): the condition then takes more, and the filter decides.
+Condition exportCondition(const ExportFilter& filter, bool* exact)
 {
-    out.clear();
-    // The database narrows the rows down to examination items of the day
-    // range; the export's own filter then decides exactly, as for any row.
+    using namespace fieldname;
     const QDate low = qMin(filter.from, filter.to);
     const QDate high = qMax(filter.from, filter.to);
-    Condition narrow = Field(fieldname::icon()) < int(FolderClosedIcon);
+    Condition c = Field(icon()) < int(FolderClosedIcon);
     // Stored times compare as text, which holds for four-digit years.
-    if (low.isValid() && high.isValid() && low.year() >= 1000 && high.year() < 9999)
-        narrow = narrow && Field(fieldname::examTime()) >= QDateTime(low, QTime(0, 0))
-                 && Field(fieldname::examTime()) < QDateTime(high.addDays(1), QTime(0, 0));
-    return file.scan(
+    *exact = low.isValid() && high.isValid() && low.year() >= 1000 && high.year() < 9999;
+    if (*exact)
+        c = c && Field(examTime()) >= QDateTime(low, QTime(0, 0)) && Field(examTime()) < QDateTime(high.addDays(1), QTime(0, 0));
+    const QString dept = withoutSpaces(filter.department);
+    if (!dept.isEmpty() && dept != u"所有科"_s)
+        c = c && Field(department()) == dept;
+    if (filter.thisPerson)
+        c = c && Field(name()) == filter.personName && Field(sex()) == sexCode(filter.personSex);
+    return c;
+}
+
+// How often reading reports its progress.
+constexpr int kReadProgressStep = 256;
+
+} // namespace
+
+bool readExportRecords(const RecordFile& file, const ExportFilter& filter, QList<ExportRecord>& out,
+                       const std::function<bool(qsizetype)>& progress)
+{
+    out.clear();
+    // The database narrows the rows down; the export's own filter then
+    // decides exactly, as for any row.
+    bool exact = false;
+    const Condition narrow = exportCondition(filter, &exact);
+    bool stopped = false;
+    qsizetype seen = 0;
+    const bool read = file.scan(
         exportFields(), narrow,
         [&](int, const QVariantList& v) {
+            // The scan cannot be left early: once stopped, the rest is passed over.
+            if (stopped)
+                return;
+            if (progress && ++seen % kReadProgressStep == 0 && !progress(seen)) {
+                stopped = true;
+                return;
+            }
             ExportRecord r;
             r.icon = v.at(0).toInt();
             r.examTime = storedWallClock(v.at(1).toString());
@@ -62,6 +93,18 @@ bool readExportRecords(const RecordFile& file, const ExportFilter& filter, QList
                 out.append(r);
         },
         true);
+    if (stopped)
+        out.clear();
+    return read && !stopped;
+}
+
+qsizetype countExportRecords(const RecordFile& file, const ExportFilter& filter, bool* exact)
+{
+    bool isExact = false;
+    const qsizetype n = file.count(exportCondition(filter, &isExact));
+    if (exact)
+        *exact = isExact;
+    return n;
 }
 
 QString nothingToExportMessage()
@@ -73,8 +116,40 @@ ExportOutcome exportExaminations(const RecordFile& file, const ExportFilter& fil
                                  const ExportProgress& progress)
 {
     ExportOutcome outcome;
+    const SpreadsheetFormat format = spreadsheetFormatFor(path);
+    // One count first: a selection the format cannot hold is refused at
+    // once, before tens of thousands of rows are read for nothing.
+    bool exact = false;
+    const qsizetype expected = countExportRecords(file, filter, &exact);
+    if (exact && expected == 0) {
+        outcome.status = ExportOutcome::NothingFound;
+        outcome.message = nothingToExportMessage();
+        return outcome;
+    }
+    if (exact && expected > maxDataRows(format)) {
+        outcome.status = ExportOutcome::Refused;
+        outcome.message = tooManyRowsMessage(format, expected);
+        return outcome;
+    }
+
+    // The progress runs over the reading and then the writing: each
+    // examination once read and once written, plus the header row.
+    const qsizetype total = 2 * expected + 1;
+    if (progress && !progress(0, total)) {
+        outcome.status = ExportOutcome::Cancelled;
+        return outcome;
+    }
+    bool cancelled = false;
     QList<ExportRecord> records;
-    if (!readExportRecords(file, filter, records)) {
+    const bool read = readExportRecords(file, filter, records, [&](qsizetype seen) {
+        cancelled = progress && !progress(qMin(seen, expected), total);
+        return !cancelled;
+    });
+    if (cancelled) {
+        outcome.status = ExportOutcome::Cancelled;
+        return outcome;
+    }
+    if (!read) {
         outcome.message = u"读取数据库失败，没有导出。"_s;
         return outcome;
     }
@@ -83,15 +158,18 @@ ExportOutcome exportExaminations(const RecordFile& file, const ExportFilter& fil
         outcome.message = nothingToExportMessage();
         return outcome;
     }
-    const SpreadsheetResult written =
-        writeSpreadsheet(path, spreadsheetFormatFor(path), exportSheetRows(records), progress);
+    const qsizetype n = records.size();
+    const ExportProgress writing = [&](qsizetype done, qsizetype rowsTotal) {
+        return !progress || progress(n + done, n + rowsTotal);
+    };
+    const SpreadsheetResult written = writeSpreadsheet(path, format, exportSheetRows(records), writing);
     switch (written.status) {
     case SpreadsheetResult::Written: outcome.status = ExportOutcome::Written; break;
     case SpreadsheetResult::Cancelled: outcome.status = ExportOutcome::Cancelled; break;
     case SpreadsheetResult::Refused: outcome.status = ExportOutcome::Refused; break;
     case SpreadsheetResult::Failed: outcome.status = ExportOutcome::Failed; break;
     }
-    outcome.rows = records.size();
+    outcome.rows = n;
     outcome.message = written.message;
     return outcome;
 }

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 #include "records/export/export_rows.h"
 #include "records/export/spreadsheet_writer.h"
 #include "records/record_file.h"
@@ -13,8 +15,16 @@
 namespace records {
 
 // The examinations of the database that pass the filter, in file order.
-// False when the database could not be read.
-bool readExportRecords(const RecordFile& file, const ExportFilter& filter, QList<ExportRecord>& out);
+// False when the database could not be read. progress(examinationsRead) is
+// asked every few hundred examinations; returning false stops the reading
+// (false, nothing read).
+bool readExportRecords(const RecordFile& file, const ExportFilter& filter, QList<ExportRecord>& out,
+                       const std::function<bool(qsizetype)>& progress = {});
+
+// How many examinations pass the filter, from one count by the database.
+// exact is false for a day range the database cannot be asked about (a
+// year outside 1000..9998): the number is then at least the true one.
+qsizetype countExportRecords(const RecordFile& file, const ExportFilter& filter, bool* exact = nullptr);
 
 struct ExportOutcome {
     enum Status { Written, NothingFound, Cancelled, Refused, Failed };
@@ -27,9 +37,11 @@ struct ExportOutcome {
 // The message when no examination passes the filter.
 QString nothingToExportMessage();
 
-// Reads the examinations that pass and writes them to path (.xlsx by its
+// Counts, reads and writes the examinations that pass to path (.xlsx by its
 // name, .xls otherwise). Nothing is written when none passes, when there
-// are more than the format holds, on cancel and on failure.
+// are more than the format holds (known from the count, before any row is
+// read), on cancel and on failure. progress(done, total) runs from the
+// start over the reading and the writing.
 ExportOutcome exportExaminations(const RecordFile& file, const ExportFilter& filter, const QString& path,
                                  const ExportProgress& progress = {});
 

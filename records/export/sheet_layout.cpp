@@ -27,21 +27,29 @@ QString cellText(const QString& stored)
     return text.left(n);
 }
 
+double columnWidthCharacters(qsizetype column)
+{
+    // 12 digits and 5 Chinese characters (two digits wide each), and a margin.
+    return column == 0 ? 25.0 : DefaultColumnWidth;
+}
+
 int rowHeightTwips(const QStringList& cells)
 {
-    // A column of the default width shows about 8 half-width characters; a
-    // Chinese character takes two of them.
-    constexpr int ColumnUnits = 8;
-    constexpr int LineTwips = 270;   // one line of the 10-point 宋体
-    constexpr int PaddingTwips = 15;
+    // A column shows about as many half-width characters as its width, less
+    // one for the cell's margins and a wider substitute face; a Chinese
+    // character takes two of them.
+    constexpr int LineTwips = 300;   // one line of a 10-point substitute face (14.5 pt), and a little
+    constexpr int PaddingTwips = 30;
     constexpr int MaxTwips = 8190;   // the tallest row a sheet allows (409.5 pt)
     int lines = 1;
-    for (const QString& text : cells) {
+    for (qsizetype column = 0; column < cells.size(); ++column) {
+        const QString& text = cells.at(column);
+        const int columnUnits = std::max(1, int(columnWidthCharacters(column)) - 1);
         int cellLines = 0;
         int units = 0;
         for (const QChar c : text) {
             if (c == u'\n') {
-                cellLines += std::max(1, (units + ColumnUnits - 1) / ColumnUnits);
+                cellLines += std::max(1, (units + columnUnits - 1) / columnUnits);
                 units = 0;
             } else if (c == u'\r' || c.isLowSurrogate()) {
                 continue;
@@ -49,7 +57,7 @@ int rowHeightTwips(const QStringList& cells)
                 units += c.unicode() < 0x80 ? 1 : 2;
             }
         }
-        cellLines += std::max(1, (units + ColumnUnits - 1) / ColumnUnits);
+        cellLines += std::max(1, (units + columnUnits - 1) / columnUnits);
         lines = std::max(lines, cellLines);
         if (lines * LineTwips >= MaxTwips)
             return MaxTwips;

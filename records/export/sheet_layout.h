@@ -21,8 +21,17 @@ constexpr qsizetype MaxCellText = 32767;
 // halves of a surrogate pair.
 QString cellText(const QString& text);
 
+// Width of a column in characters of the default font ("0" of 宋体 10):
+// the date column holds "2024年12月31日23时59分" on one line, the others
+// have the default width (8.43) and wrap.
+double columnWidthCharacters(qsizetype column);
+constexpr double DefaultColumnWidth = 8.43;
+
 // Row height (in twentieths of a point) that shows every line of the row's
-// wrapped texts in columns of the default width, at the 10-point font.
+// wrapped texts in their columns at the 10-point font. The reader may not
+// have 宋体 and show a substitute face with taller lines and wider
+// characters ("Noto Sans CJK SC" spaces lines 1.45 times its size), so the
+// height leaves room for those.
 int rowHeightTwips(const QStringList& cells);
 
 // How often the progress callback is asked while writing rows.

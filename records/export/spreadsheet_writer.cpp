@@ -13,6 +13,17 @@ qsizetype maxDataRows(SpreadsheetFormat format)
     return format == SpreadsheetFormat::Xls ? 65535 : 1048575;
 }
 
+QString tooManyRowsMessage(SpreadsheetFormat format, qsizetype dataRows)
+{
+    if (format == SpreadsheetFormat::Xls)
+        return u"要导出%1条检查记录，EXCEL(*.xls)文件最多只能容纳%2条，没有导出。请改用EXCEL 2007(*.xlsx)格式，或缩小日期范围。"_s
+            .arg(dataRows)
+            .arg(maxDataRows(format));
+    return u"要导出%1条检查记录，EXCEL 2007(*.xlsx)文件最多只能容纳%2条，没有导出。请缩小日期范围分几次导出。"_s
+        .arg(dataRows)
+        .arg(maxDataRows(format));
+}
+
 SpreadsheetFormat spreadsheetFormatFor(const QString& path)
 {
     return path.endsWith(u".xlsx"_s, Qt::CaseInsensitive) ? SpreadsheetFormat::Xlsx : SpreadsheetFormat::Xls;
@@ -22,15 +33,8 @@ SpreadsheetResult writeSpreadsheet(const QString& path, SpreadsheetFormat format
                                    const QList<QStringList>& rows, const ExportProgress& progress)
 {
     const qsizetype dataRows = rows.isEmpty() ? 0 : rows.size() - 1;
-    if (dataRows > maxDataRows(format)) {
-        if (format == SpreadsheetFormat::Xls)
-            return {SpreadsheetResult::Refused,
-                    u"要导出%1条检查记录，EXCEL(*.xls)文件最多只能容纳%2条，没有导出。请改用EXCEL 2007(*.xlsx)格式，或缩小日期范围。"_s
-                        .arg(dataRows).arg(maxDataRows(format))};
-        return {SpreadsheetResult::Refused,
-                u"要导出%1条检查记录，EXCEL 2007(*.xlsx)文件最多只能容纳%2条，没有导出。请缩小日期范围分几次导出。"_s
-                    .arg(dataRows).arg(maxDataRows(format))};
-    }
+    if (dataRows > maxDataRows(format))
+        return {SpreadsheetResult::Refused, tooManyRowsMessage(format, dataRows)};
     return format == SpreadsheetFormat::Xls ? writeXls(path, rows, progress) : writeXlsx(path, rows, progress);
 }
 

@@ -18,6 +18,9 @@ enum class SpreadsheetFormat { Xls, Xlsx };
 // Data rows each format holds below the header row.
 qsizetype maxDataRows(SpreadsheetFormat format);
 
+// Why dataRows examinations are not written in format.
+QString tooManyRowsMessage(SpreadsheetFormat format, qsizetype dataRows);
+
 // .xlsx for a name ending in .xlsx (any case), .xls otherwise.
 SpreadsheetFormat spreadsheetFormatFor(const QString& path);
 

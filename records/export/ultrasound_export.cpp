@@ -10,9 +10,9 @@
 #include <QDir>
 #include <QStringList>
 
-#include <cstdio>
 #include <optional>
 
+#include "app/command_line_tool.h"
 #include "records/export/record_export.h"
 #include "records/record_backup.h"
 #include "records/record_session.h"
@@ -22,16 +22,23 @@ using namespace records;
 
 namespace {
 
-void tell(const QString& text) { std::fprintf(stderr, "%s\n", text.toUtf8().constData()); }
+const CommandLineTool& tool()
+{
+    static const CommandLineTool t(
+        u"ultrasound-export"_s,
+        u"ultrasound-export 数据库.edb 输出.xls|输出.xlsx [--from YYYY-MM-DD] [--to YYYY-MM-DD] "
+        "[--department 科室] [--patient 姓名 --sex 男|女]\n"
+        "      ultrasound-export 数据库.edb --backup 文件夹\n"
+        "把数据库中的检查记录导出为电子表格，或备份数据库。工作站正打开的数据库会被拒绝。\n"
+        "退出码：0 成功，1 失败，2 参数有误。"_s);
+    return t;
+}
+
+void tell(const QString& text) { tool().tell(text); }
 
 int usage(const QString& why)
 {
-    if (!why.isEmpty())
-        tell(why);
-    tell(u"用法：ultrasound-export DB.edb OUT.xls|OUT.xlsx [--from YYYY-MM-DD] [--to YYYY-MM-DD] "
-         "[--department 科室] [--patient 姓名 --sex 男|女]\n"
-         "      ultrasound-export DB.edb --backup 文件夹"_s);
-    return 2;
+    return tool().badArguments(why.isEmpty() ? QStringList() : QStringList{why});
 }
 
 std::unique_ptr<RecordFile> openDatabase(const QString& path)
@@ -42,17 +49,17 @@ std::unique_ptr<RecordFile> openDatabase(const QString& path)
     switch (error) {
     case RecordFile::OpenError::None: break;
     case RecordFile::OpenError::Missing:
-        tell(u"找不到数据库“%1”或它的数据文件（.edt）。"_s.arg(shown));
+        tool().failed(u"找不到数据库“%1”或它的数据文件（.edt）。"_s.arg(shown));
         return nullptr;
     case RecordFile::OpenError::InUse:
-        tell(u"数据库“%1”正被另一个程序使用（可能是工作站），请关闭它后再试。"_s.arg(shown));
+        tool().failed(u"数据库“%1”正被另一个程序使用（可能是工作站），请关闭它后再试。"_s.arg(shown));
         return nullptr;
     case RecordFile::OpenError::NotARecordDatabase:
-        tell(u"“%1”不是超声工作站的数据库，或已损坏。"_s.arg(shown));
+        tool().failed(u"“%1”不是超声工作站的数据库，或已损坏。"_s.arg(shown));
         return nullptr;
     }
     if (file && RecordSession::needsUpgrade(*file)) {
-        tell(u"数据库“%1”是旧版本的，请先用工作站登录一次完成升级。"_s.arg(shown));
+        tool().failed(u"数据库“%1”是旧版本的，请先用工作站登录一次完成升级。"_s.arg(shown));
         return nullptr;
     }
     return file;
@@ -62,8 +69,11 @@ std::unique_ptr<RecordFile> openDatabase(const QString& path)
 
 int main(int argc, char** argv)
 {
+    tool();
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
+    if (CommandLineTool::asksForHelp(args))
+        return tool().help();
     if (args.size() < 2)
         return usage({});
     const QString database = args.takeFirst();
@@ -124,22 +134,20 @@ int main(int argc, char** argv)
 
     const auto file = openDatabase(database);
     if (!file)
-        return 1;
+        return CommandLineTool::Failed;
 
     if (!backupFolder.isEmpty()) {
         const BackupResult result = backupDatabase(*file, database, backupFolder, QDateTime::currentDateTime());
-        tell(result.message);
         if (!result.ok())
-            return 1;
-        std::printf("%s\n", QDir::toNativeSeparators(result.path).toUtf8().constData());
-        return 0;
+            return tool().failed(result.message);
+        tell(result.message);
+        CommandLineTool::writeOut(QDir::toNativeSeparators(result.path) + u'\n');
+        return CommandLineTool::Succeeded;
     }
 
     const ExportOutcome outcome = exportExaminations(*file, filter, output);
-    if (!outcome.written()) {
-        tell(outcome.message);
-        return 1;
-    }
+    if (!outcome.written())
+        return tool().failed(outcome.message);
     tell(u"已导出%1条检查记录到“%2”。"_s.arg(outcome.rows).arg(QDir::toNativeSeparators(output)));
-    return 0;
+    return CommandLineTool::Succeeded;
 }

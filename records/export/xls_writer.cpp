@@ -236,14 +236,22 @@ void putSheet(QByteArray& out, const QList<QStringList>& rows, const QList<QList
 {
     putRecord(out, BofRecord, bof(0x0010));
 
-    QByteArray colinfo;
-    put16(colinfo, 0);
-    put16(colinfo, Columns - 1);
-    put16(colinfo, 0x0924);       // the default width, 8.43 characters
-    put16(colinfo, DefaultCellXf);
-    put16(colinfo, 0);
-    put16(colinfo, 0);
-    putRecord(out, ColinfoRecord, colinfo);
+    // One COLINFO per run of columns of the same width (in 1/256 of a character).
+    for (int first = 0; first < Columns;) {
+        const double width = sheet::columnWidthCharacters(first);
+        int last = first;
+        while (last + 1 < Columns && sheet::columnWidthCharacters(last + 1) == width)
+            ++last;
+        QByteArray colinfo;
+        put16(colinfo, quint16(first));
+        put16(colinfo, quint16(last));
+        put16(colinfo, quint16(qRound(width * 256)));
+        put16(colinfo, DefaultCellXf);
+        put16(colinfo, 0);
+        put16(colinfo, 0);
+        putRecord(out, ColinfoRecord, colinfo);
+        first = last + 1;
+    }
 
     QByteArray dimensions;
     put32(dimensions, 0);

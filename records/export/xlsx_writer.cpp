@@ -53,12 +53,19 @@ SpreadsheetResult writeXlsx(const QString& path, const QList<QStringList>& rows,
     format_set_font_size(cell, 10);
     format_set_text_wrap(cell);
 
+    // Rows have no fixed height: the reader sizes each to its wrapped text
+    // in whatever face it shows, so no line is clipped.
     lxw_error error = LXW_NO_ERROR;
+    const qsizetype columns = rows.isEmpty() ? 0 : rows.first().size();
+    for (qsizetype c = 0; c < columns && error == LXW_NO_ERROR; ++c) {
+        const double width = sheet::columnWidthCharacters(c);
+        if (width != sheet::DefaultColumnWidth)
+            error = worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), width, nullptr);
+    }
     bool cancelled = false;
     const qsizetype total = rows.size();
     for (qsizetype r = 0; r < total && error == LXW_NO_ERROR; ++r) {
         const QStringList& row = rows.at(r);
-        error = worksheet_set_row(sheet, lxw_row_t(r), sheet::rowHeightTwips(row) / 20.0, nullptr);
         for (qsizetype c = 0; c < row.size() && error == LXW_NO_ERROR; ++c) {
             const QByteArray text = sheet::cellText(row.at(c)).toUtf8();
             error = worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), text.constData(), cell);

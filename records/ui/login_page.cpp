@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include "app/clock.h"
 #include "app/password.h"
 #include "app/ui/app_context.h"
 #include "app/ui/dialogs.h"
@@ -180,9 +181,6 @@ void LoginPage::login()
         dialogs::information(this, dialogs::noticeTitle(), login::noDatabaseMessage());
         return;
     }
-    if (login::nearSizeLimit(path) && !dialogs::ask(this, dialogs::noticeTitle(), login::nearLimitQuestion(), true))
-        return;
-
     // The page's buttons rest while the database opens, as the upgrade lets
     // the window process events.
     setEnabled(false);
@@ -233,6 +231,21 @@ void LoginPage::login()
     if (m_session.upgradeBackupPresent())
         dialogs::information(this, dialogs::noticeTitle(), login::upgradeBackupPresentMessage(path));
     Q_EMIT loggedIn();
+    warnOfShortDiskSpace(path);
+}
+
+void LoginPage::warnOfShortDiskSpace(const QString& path)
+{
+    // Once a day: the warning is for planning, not for every login.
+    const QString today = Clock::current().now().date().toString(Qt::ISODate);
+    if (context().settings().read(SettingKey::DiskSpaceWarnedOn) == today || !m_session.file())
+        return;
+    const qint64 free = login::freeDiskBytes(path);
+    const double perDay = login::recentBytesPerDay(*m_session.file());
+    if (!login::diskSpaceShort(free, perDay))
+        return;
+    context().saveSetting(this, SettingKey::DiskSpaceWarnedOn, today);
+    dialogs::information(this, dialogs::noticeTitle(), login::diskSpaceWarning(free, perDay));
 }
 
 void LoginPage::unlock(const QString& entered)

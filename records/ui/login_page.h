@@ -36,6 +36,7 @@ public:
     void chooseDatabase();
     void login();
     void unlock(const QString& entered);
+    void warnOfShortDiskSpace(const QString& path);
 
 Q_SIGNALS:
     // The database is open and the password was right.

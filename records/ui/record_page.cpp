@@ -129,13 +129,16 @@ void RecordPage::showItem(int index)
     const int row = db->itemRow(index);
     if (row == 0) {
         m_viewer->showEmpty();
+        Q_EMIT recordShown(0);
         return;
     }
     const int icon = db->file().readAt(row, records::fieldname::icon()).toInt();
-    if (icon == records::MaleExamIcon || icon == records::OtherExamIcon)
+    const bool examination = icon == records::MaleExamIcon || icon == records::OtherExamIcon;
+    if (examination)
         m_viewer->showRecord(db->file(), row);
     else
         m_viewer->showEmpty();
+    Q_EMIT recordShown(examination ? row : 0);
 }
 
 void RecordPage::showLastRecord()
@@ -245,14 +248,14 @@ void RecordPage::deleteCurrent(const QString& question)
     if (deleted) {
         // The next sibling moved into the deleted index; otherwise the item
         // just before it.
-        const int row = db->itemRow(a);
-        const bool sibling = row != 0 && db->file().readAt(row, records::fieldname::parentIndex()).toInt() == p;
+        const bool sibling = db->parentOfItem(a) == p;
         const int next = sibling ? a : a - 1;
         if (next >= 0 && next < m_session.treeModel().itemCount()) {
             setCurrentItem(next);
             showItem(next);
         } else {
             m_viewer->showEmpty(); // nothing left
+            Q_EMIT recordShown(0);
         }
     }
     QApplication::restoreOverrideCursor();

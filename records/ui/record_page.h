@@ -66,6 +66,10 @@ public:
     int currentItem() const;
     void setCurrentItem(int index);
 
+Q_SIGNALS:
+    // The viewer shows that record (0: none).
+    void recordShown(int record);
+
 private:
     void itemExpanded(const QModelIndex& index, bool open);
     void itemPressed(const QModelIndex& index);

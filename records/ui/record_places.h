@@ -14,6 +14,9 @@ inline const Placement kViewerGroup{{248, 2, 506, 592}, {314, 2, 628, 730}};
 inline const Placement kButtonStrip{{248, 598, 506, 50}, {314, 736, 628, 46}};
 // The print button "打印报告" in that strip.
 inline const Placement kPrintButton{{649, 619, 84, 24}, {830, 750, 96, 28}};
+// The sending state with "发送到PACS", on the viewer's free row right of the
+// remark's caption (built by dicom/ui).
+inline const Placement kSendStrip{{300, 513, 440, 22}, {400, 654, 530, 23}};
 inline const Placement kSearchGroup{{760, 2, 218, 646}, {948, 2, 306, 780}};
 
 } // namespace record_places

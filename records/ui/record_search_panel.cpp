@@ -5,13 +5,15 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QScrollBar>
+#include <QTreeView>
 
 #include "app/ui/app_context.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/hint_line.h"
 #include "app/ui/layout.h"
 #include "records/record_session.h"
+#include "records/ui/search_hit_model.h"
 
 using namespace Qt::StringLiterals;
 
@@ -22,7 +24,6 @@ struct Places {
     QRect nameLabel, name, referringLabel, referring, examiningLabel, examining;
     QRect keywordLabel, spinner, keyword, exclusionLabel, exclusion;
     QRect searchButton, clearButton, list;
-    int widths[4];
 };
 
 Places places(Layout l)
@@ -31,11 +32,11 @@ Places places(Layout l)
         return {{6, 22, 56, 22},  {64, 22, 146, 22},  {6, 50, 56, 22},    {64, 50, 146, 22},
                 {6, 78, 56, 22},  {64, 78, 146, 22},  {6, 106, 40, 22},   {46, 106, 16, 22},
                 {64, 106, 146, 22}, {6, 134, 56, 22}, {64, 134, 146, 22}, {6, 164, 98, 28},
-                {112, 164, 98, 28}, {4, 198, 210, 442}, {85, 36, 150, 60}};
+                {112, 164, 98, 28}, {4, 198, 210, 442}};
     return {{8, 24, 62, 24},   {74, 24, 224, 24},   {8, 56, 62, 24},    {74, 56, 224, 24},
             {8, 88, 62, 24},   {74, 88, 224, 24},   {8, 120, 46, 24},   {54, 120, 16, 24},
             {74, 120, 224, 24}, {8, 152, 62, 24},   {74, 152, 224, 24}, {8, 188, 140, 30},
-            {158, 188, 140, 30}, {4, 228, 298, 546}, {85, 39, 150, 56}};
+            {158, 188, 140, 30}, {4, 228, 298, 546}};
 }
 
 // An input box whose double-click empties it.
@@ -47,72 +48,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent*) override { clear(); }
 };
 
-// The row pictures, numbered as the hits carry them: a male patient (blue),
-// a female patient (red), another item (a folder), each followed by its state
-// picture: a report sheet for an examination, a calendar leaf for a year or
-// month item, in the colour of its kind.
-QImage hitPicture(int index)
-{
-    QImage img(16, 16, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter g(&img);
-    g.setRenderHint(QPainter::Antialiasing);
-    const int kind = index / 2;
-    const QColor colour = kind == 0 ? QColor(0x2f, 0x6f, 0xc0) : kind == 1 ? QColor(0xc8, 0x3c, 0x5a) : QColor(0xe8, 0xb8, 0x4a);
-    if (index % 2 == 0) {
-        if (kind < 2) {
-            g.setBrush(colour);
-            g.setPen(Qt::NoPen);
-            g.drawEllipse(QRectF(4.5, 1, 7, 7));
-            g.drawRoundedRect(QRectF(3, 8.5, 10, 7), 3, 3);
-        } else {
-            g.setBrush(colour);
-            g.setPen(QColor(0xa0, 0x78, 0x20));
-            g.drawRect(QRectF(1.5, 4.5, 13, 10));
-            g.drawRect(QRectF(1.5, 2.5, 6, 2));
-        }
-        return img;
-    }
-    // The state picture.
-    g.setPen(QColor(0x60, 0x60, 0x60));
-    g.setBrush(Qt::white);
-    if (kind < 2) {
-        g.drawRect(QRectF(3.5, 1.5, 10, 13));
-        g.setPen(QPen(colour, 1.2));
-        for (const double y : {5.0, 8.0, 11.0})
-            g.drawLine(QPointF(5.5, y), QPointF(11.5, y));
-    } else {
-        g.drawRect(QRectF(2.5, 3.5, 12, 11));
-        g.setBrush(colour);
-        g.drawRect(QRectF(2.5, 3.5, 12, 3));
-        g.setPen(QColor(0x60, 0x60, 0x60));
-        g.drawLine(QPointF(5.5, 1.5), QPointF(5.5, 4.5));
-        g.drawLine(QPointF(11.5, 1.5), QPointF(11.5, 4.5));
-    }
-    return img;
-}
-
-// What a row shows before its name: the state picture (icon + 1), then the
-// icon.
-constexpr QSize kDecorationSize(34, 16);
-
-QIcon rowDecoration(int icon)
-{
-    static QIcon decorations[3];
-    QIcon& d = decorations[std::clamp(icon / 2, 0, 2)];
-    if (d.isNull()) {
-        QPixmap p(kDecorationSize);
-        p.fill(Qt::transparent);
-        QPainter g(&p);
-        g.drawImage(0, 0, hitPicture(icon + 1));
-        g.drawImage(18, 0, hitPicture(icon));
-        g.end();
-        d = QIcon(p);
-    }
-    return d;
-}
-
-constexpr int kItemRole = Qt::UserRole;
 // Each step reads for about this long before the window gets its turn.
 constexpr int kStepMilliseconds = 15;
 
@@ -172,22 +107,38 @@ RecordSearchPanel::RecordSearchPanel(AppContext& context, records::RecordSession
     m_clearButton->setObjectName(controlName(l, "清空搜索按钮"));
     m_clearButton->setGeometry(p.clearButton);
 
-    m_list = new QTreeWidget(this);
+    // The hit list over the group's foot, with a line for the number of hits
+    // under it.
+    m_hits = new SearchHitModel(this);
+    m_list = new QTreeView(this);
     m_list->setObjectName(controlName(l, "搜索结果超级列表框"));
-    m_list->setGeometry(p.list);
+    const int countHeight = l == Layout::Compact ? 18 : 20;
+    m_list->setGeometry(p.list.adjusted(0, 0, 0, -countHeight));
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
-    m_list->setIconSize(kDecorationSize);
-    m_list->setHeaderLabels({u"姓名"_s, u"性别"_s, u"路径"_s, u"计数"_s});
-    for (int c = 0; c < 4; ++c)
-        m_list->setColumnWidth(c, p.widths[c]);
+    m_list->setItemsExpandable(false);
+    m_list->setIconSize(SearchHitModel::decorationSize());
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setModel(m_hits);
+    // The columns fit the list: name, sex and count keep their room, the path
+    // takes the rest and loses its beginning (the year) first.
+    m_list->setTextElideMode(Qt::ElideLeft);
+    QHeaderView* header = m_list->header();
+    header->setStretchLastSection(false);
+    header->setSectionsMovable(false);
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setSectionResizeMode(SearchHitModel::PathColumn, QHeaderView::Stretch);
+    fitColumns();
+    m_count = new QLabel(this);
+    m_count->setObjectName(controlName(l, "搜索结果计数标签"));
+    m_count->setGeometry(p.list.x() + 2, p.list.bottom() - countHeight + 2, p.list.width() - 4, countHeight - 2);
 
     connect(m_searchButton, &QPushButton::clicked, this, &RecordSearchPanel::search);
     connect(m_clearButton, &QPushButton::clicked, this, &RecordSearchPanel::clearButtonClicked);
     connect(m_spinner, &ScopeSpinner::stepped, this, &RecordSearchPanel::cycleScope);
-    connect(m_list, &QTreeWidget::itemClicked, this, [this] {
-        if (QTreeWidgetItem* current = m_list->currentItem())
-            Q_EMIT hitChosen(current->data(0, kItemRole).toInt());
+    connect(m_list, &QTreeView::clicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            Q_EMIT hitChosen(m_hits->item(index.row()));
     });
     m_stepTimer.setSingleShot(true);
     m_stepTimer.setInterval(0);
@@ -266,7 +217,8 @@ void RecordSearchPanel::search()
         return;
     m_searchButton->setText(u"正搜索中…"_s);
     m_clearButton->setText(u"停止搜索"_s);
-    m_list->clear();
+    m_hits->start(file);
+    m_count->setText(u"正在搜索…"_s);
     m_searchFile = file;
     m_search = std::make_unique<records::RecordSearch>(*file, c);
     m_batch = 64; // a small first step, so the first hits show at once
@@ -297,21 +249,43 @@ void RecordSearchPanel::runStep()
 
 void RecordSearchPanel::addHits(const QList<records::SearchHit>& hits)
 {
-    QList<QTreeWidgetItem*> rows;
-    rows.reserve(hits.size());
-    for (const records::SearchHit& h : hits) {
-        auto* row = new QTreeWidgetItem({h.name, h.sexText, h.path, QString::number(h.count)});
-        row->setIcon(0, rowDecoration(h.icon));
-        row->setData(0, kItemRole, h.item);
-        rows.append(row);
-    }
-    if (!rows.isEmpty())
-        m_list->addTopLevelItems(rows);
+    if (hits.isEmpty())
+        return;
+    const int before = m_hits->hitCount();
+    m_hits->add(hits);
+    if (QString::number(before).size() != QString::number(m_hits->hitCount()).size())
+        fitColumns(); // the count column keeps room for the longest number
+    m_count->setText(u"已找到 %1 条…"_s.arg(m_hits->hitCount()));
+}
+
+void RecordSearchPanel::fitColumns()
+{
+    // Name, sex and count keep their room within the list's width; the path
+    // takes what is left, losing its beginning first.
+    QHeaderView* header = m_list->header();
+    const QFontMetrics fm = m_list->fontMetrics();
+    const int pad = 10;
+    const QString digits(QString::number(std::max(m_hits->hitCount(), 99)).size(), u'0');
+    const int count = std::max(fm.horizontalAdvance(u"计数"_s), fm.horizontalAdvance(digits)) + pad;
+    const int sex = fm.horizontalAdvance(u"性别"_s) + pad;
+    const int room = m_list->width() - 2 * m_list->frameWidth() - m_list->verticalScrollBar()->sizeHint().width();
+    // A name of three characters always shows; of four when the path keeps
+    // as much room.
+    const int icons = SearchHitModel::decorationSize().width();
+    const int name = std::min(icons + fm.horizontalAdvance(u"欧阳某某"_s) + pad,
+                              std::max(icons + fm.horizontalAdvance(u"某某某"_s) + pad, (room - count - sex) / 2));
+    header->resizeSection(SearchHitModel::NameColumn, name);
+    header->resizeSection(SearchHitModel::SexColumn, sex);
+    header->resizeSection(SearchHitModel::CountColumn, count);
 }
 
 void RecordSearchPanel::finish()
 {
     m_stepTimer.stop();
+    const bool completed = m_search && m_search->finished();
+    const int found = m_hits->hitCount();
+    m_count->setText(found > 0 ? (completed ? u"共找到 %1 条"_s : u"已停止，找到 %1 条"_s).arg(found)
+                               : (completed ? u"未找到"_s : u"已停止，未找到"_s));
     m_search.reset();
     m_searchFile = nullptr;
     m_searchButton->setText(u"搜索"_s);
@@ -327,14 +301,19 @@ void RecordSearchPanel::stop()
 void RecordSearchPanel::forgetHits()
 {
     stop();
-    m_list->clear();
+    m_hits->clear();
+    m_count->clear();
 }
+
+int RecordSearchPanel::hitCount() const { return m_hits->hitCount(); }
 
 void RecordSearchPanel::clearButtonClicked()
 {
     const QString caption = m_clearButton->text();
-    if (caption == u"清空"_s)
-        m_list->clear();
+    if (caption == u"清空"_s) {
+        m_hits->clear();
+        m_count->clear();
+    }
     else if (caption == u"停止搜索"_s)
         stop();
 }

@@ -18,7 +18,8 @@ class AppContext;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
+class SearchHitModel;
 
 namespace records {
 class RecordFile;
@@ -53,7 +54,9 @@ public:
     // records, so the stored hits would point at other examinations.
     void forgetHits();
 
-    QTreeWidget* resultList() const { return m_list; }
+    QTreeView* resultList() const { return m_list; }
+    // Hits found by the last search (the list may show fewer until scrolled).
+    int hitCount() const;
 
 Q_SIGNALS:
     // A hit was clicked: show that item.
@@ -65,6 +68,7 @@ private:
     void clearButtonClicked();
     void cycleScope(bool up);
     void addHits(const QList<records::SearchHit>& hits);
+    void fitColumns();
     QString scopeWords() const;
 
     records::RecordSession& m_session;
@@ -79,7 +83,9 @@ private:
     QLineEdit* m_exclusion = nullptr;
     QPushButton* m_searchButton = nullptr;
     QPushButton* m_clearButton = nullptr;
-    QTreeWidget* m_list = nullptr;
+    QTreeView* m_list = nullptr;
+    SearchHitModel* m_hits = nullptr;
+    QLabel* m_count = nullptr;
 
     std::unique_ptr<records::RecordSearch> m_search;
     const records::RecordFile* m_searchFile = nullptr;

@@ -31,6 +31,8 @@ inline const Placement kFilingButton{{486, 617, 84, 28}, {660, 745, 96, 30}};
 inline const Placement kPrintButton{{576, 617, 84, 28}, {768, 745, 96, 30}};
 // The check box "显示医疗标志" beside the print button.
 inline const Placement kLogoCheckBox{{719, 618, 95, 24}, {878, 748, 120, 26}};
+// "工作列表": the day's patients from the RIS (built by dicom/ui).
+inline const Placement kWorklistButton{{816, 617, 60, 28}, {1026, 745, 96, 30}};
 inline const Placement kNewButton{{880, 617, 84, 28}, {1140, 745, 96, 30}};
 // The diagnosis canvas (472 x 184 compact, 592 x 231 wide), inside the form
 // group's area between the particulars and the report texts.

@@ -481,6 +481,24 @@ void ExamForm::clearDiagnosis(bool keepRemark)
     resetFilingIndicator();
 }
 
+void ExamForm::fillParticulars(const QString& name, const QString& sex, const QString& age, const QString& ageUnit,
+                               const QString& department, const QString& referringDoctor)
+{
+    m_name->setText(name);
+    if (!sex.isEmpty())
+        m_sex->setText(sex);
+    m_age->setText(age);
+    if (!ageUnit.isEmpty())
+        m_ageUnit->setText(ageUnit);
+    if (!department.isEmpty()) {
+        m_department->setEditText(department);
+        fillReferringDoctors(withoutSpaces(department));
+    }
+    if (!referringDoctor.isEmpty())
+        m_referringDoctor->setEditText(referringDoctor);
+    resetFilingIndicator();
+}
+
 // --- 新建 ---------------------------------------------------------------
 
 void ExamForm::clearForNewPatient()

@@ -70,6 +70,12 @@ public:
     void setFilingIndicator(const QString& caption);
     void resetFilingIndicator();
 
+    // Particulars taken from another system (a worklist entry): the name,
+    // sex, age with its unit, department and referring doctor; an empty
+    // value leaves its box as it is. The form counts as changed.
+    void fillParticulars(const QString& name, const QString& sex, const QString& age, const QString& ageUnit,
+                         const QString& department, const QString& referringDoctor);
+
     // Appends composed text to the findings or the impression, replaces the
     // remark. Texts may use CR LF line breaks.
     void appendFindings(const QString& text);

@@ -36,8 +36,11 @@ const Grid kCompactFirstPage{4, 2, 64, 24, 62, 22};
 const Grid kCompactSecondPage{4, 2, 74, 24, 72, 22};
 const Grid kWideGrid{12, 22, 80, 30, 76, 24};
 
+// Both page buttons sit at the same place, below the second page's two rows
+// (the second page's last column reaches past 404, so a button higher up
+// would cover 腹腔积液): a second click on the same spot turns back.
 const QRect kCompactNextPageButton{404, 74, 36, 22};
-const QRect kCompactPreviousPageButton{404, 26, 36, 22};
+const QRect kCompactPreviousPageButton{404, 74, 36, 22};
 
 // The disease panel: a frame holding the check list and its two buttons.
 constexpr int kPanelWidth = 216;

@@ -7,7 +7,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -30,6 +34,7 @@
 #include "capture/ui/capture_services.h"
 #include "capture/ui/diagnosis_canvas.h"
 #include "capture/ui/picture_list_panel.h"
+#include "capture/ui/picture_viewer.h"
 #include "capture/ui/video_group.h"
 #include "records/ui/login_page.h"
 #include "report/ui/diagnosis_page.h"
@@ -394,6 +399,57 @@ TEST(CaptureUiFailure, AGrabThatCannotWriteSaysSo)
     EXPECT_EQ(f.pictures.count(), 0);
     ASSERT_EQ(dialogs::shown().size(), 1);
     EXPECT_TRUE(dialogs::shown().at(0).text.startsWith(u"图片未采集成功"_s));
+}
+
+} // namespace
+
+namespace {
+
+// A 1920 x 1080 grab on a smaller screen: the viewer fits the work area with
+// its close button on it, shows the picture at its own size on demand, and
+// Escape closes it.
+TEST(PictureViewerWindow, FitsTheWorkAreaShowsOneToOneOnDemandAndClosesOnEscape)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString big = dir.filePath(u"big.bmp"_s);
+    const QString small = dir.filePath(u"small.bmp"_s);
+    QImage picture(1920, 1080, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(picture.save(big));
+    ASSERT_TRUE(picture.copy(0, 0, 200, 100).save(small));
+
+    QWidget owner;
+    owner.show();
+    QPointer<PictureViewer> viewer = new PictureViewer(&owner);
+    viewer->showPicture(big);
+    const QRect area = viewer->screen()->availableGeometry();
+    ASSERT_LT(area.width(), 1920) << "the offscreen screen is smaller than the picture";
+    const auto onScreen = [&] {
+        const QRect close(viewer->closeButton()->mapToGlobal(QPoint(0, 0)), viewer->closeButton()->size());
+        return area.contains(viewer->geometry()) && area.contains(close);
+    };
+    EXPECT_TRUE(onScreen());
+    EXPECT_LT(viewer->scale(), 1.0);
+    const QSize shown = viewer->pictureBox()->pixmap().size();
+    EXPECT_LE(shown.width(), area.width());
+    EXPECT_NEAR(double(shown.width()) / shown.height(), 1920.0 / 1080.0, 0.02) << "the aspect is kept";
+    EXPECT_TRUE(viewer->actualSizeButton()->isVisibleTo(viewer));
+
+    viewer->actualSizeButton()->click();
+    EXPECT_EQ(viewer->pictureBox()->pixmap().size(), QSize(1920, 1080));
+    EXPECT_TRUE(onScreen()) << "at 1:1 the picture scrolls inside the window";
+    viewer->actualSizeButton()->click();
+    EXPECT_LT(viewer->scale(), 1.0);
+
+    // A picture that fits is shown at its own size, without 1:1.
+    viewer->showPicture(small);
+    EXPECT_EQ(viewer->pictureBox()->pixmap().size(), QSize(200, 100));
+    EXPECT_FALSE(viewer->actualSizeButton()->isVisibleTo(viewer));
+    EXPECT_EQ(viewer->size(), QSize(200, 131));
+
+    QTest::keyClick(viewer->pictureBox(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return viewer.isNull(); }, 2000)) << "Escape closes the viewer";
 }
 
 } // namespace

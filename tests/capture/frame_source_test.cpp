@@ -2,6 +2,7 @@
 #include "capture/frame_source_choice.h"
 #include "capture/platform/global_hot_key.h"
 #include "capture/test_pattern_source.h"
+#include "capture/video_frame_source.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -86,6 +87,78 @@ TEST(CameraFrameSource, WithoutAnyDeviceFails)
     EXPECT_TRUE(waitForState(source, State::Failed, 4000));
     EXPECT_FALSE(source.failureReason().isEmpty());
     EXPECT_TRUE(source.latestFrame().isNull());
+}
+
+// The preview draws a device frame scaled to the label from the frame's own
+// bytes; it must show what the full conversion (used for grabs) shows, at
+// the pixels it picks. Each format gets a frame with a different colour in
+// each quarter.
+TEST(VideoFramePreview, AgreesWithTheFullConversionInEveryFormat)
+{
+    const QSize size(64, 32);
+    const QRgb colours[4] = {qRgb(200, 40, 40), qRgb(40, 200, 40), qRgb(40, 40, 200), qRgb(220, 220, 220)};
+    const QImage picture = [&] {
+        QImage p(size, QImage::Format_RGB32);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                p.setPixel(x, y, colours[(y >= 16) * 2 + (x >= 32)]);
+        return p;
+    }();
+    for (const auto format : {QVideoFrameFormat::Format_BGRA8888, QVideoFrameFormat::Format_BGRX8888,
+                              QVideoFrameFormat::Format_NV12, QVideoFrameFormat::Format_YUYV,
+                              QVideoFrameFormat::Format_UYVY, QVideoFrameFormat::Format_YUV420P}) {
+        SCOPED_TRACE(QVideoFrameFormat::pixelFormatToString(format).toStdString());
+        // The frame in that format, made by the media library from the picture.
+        QVideoFrame frame(QVideoFrameFormat(size, format));
+        ASSERT_TRUE(frame.map(QVideoFrame::WriteOnly));
+        const bool isRgb = format == QVideoFrameFormat::Format_BGRA8888 || format == QVideoFrameFormat::Format_BGRX8888;
+        // Y'CbCr of BT.601 limited range, as the frame format says by default
+        // for a small frame.
+        const auto luma = [](QRgb c) { return uchar(16 + (65.481 * qRed(c) + 128.553 * qGreen(c) + 24.966 * qBlue(c)) / 255); };
+        const auto cb = [](QRgb c) { return uchar(128 + (-37.797 * qRed(c) - 74.203 * qGreen(c) + 112.0 * qBlue(c)) / 255); };
+        const auto cr = [](QRgb c) { return uchar(128 + (112.0 * qRed(c) - 93.786 * qGreen(c) - 18.214 * qBlue(c)) / 255); };
+        for (int y = 0; y < size.height(); ++y) {
+            uchar* l0 = frame.bits(0) + y * frame.bytesPerLine(0);
+            for (int x = 0; x < size.width(); ++x) {
+                const QRgb c = picture.pixel(x, y);
+                if (isRgb) {
+                    l0[4 * x] = uchar(qBlue(c));
+                    l0[4 * x + 1] = uchar(qGreen(c));
+                    l0[4 * x + 2] = uchar(qRed(c));
+                    l0[4 * x + 3] = 255;
+                } else if (format == QVideoFrameFormat::Format_YUYV) {
+                    l0[2 * x] = luma(c);
+                    l0[2 * x + 1] = x % 2 == 0 ? cb(c) : cr(c);
+                } else if (format == QVideoFrameFormat::Format_UYVY) {
+                    l0[2 * x + 1] = luma(c);
+                    l0[2 * x] = x % 2 == 0 ? cb(c) : cr(c);
+                } else {
+                    l0[x] = luma(c);
+                    if (y % 2 == 0 && x % 2 == 0) {
+                        if (format == QVideoFrameFormat::Format_NV12) {
+                            uchar* l1 = frame.bits(1) + (y / 2) * frame.bytesPerLine(1);
+                            l1[x] = cb(c);
+                            l1[x + 1] = cr(c);
+                        } else {
+                            frame.bits(1)[(y / 2) * frame.bytesPerLine(1) + x / 2] = cb(c);
+                            frame.bits(2)[(y / 2) * frame.bytesPerLine(2) + x / 2] = cr(c);
+                        }
+                    }
+                }
+            }
+        }
+        frame.unmap();
+        const QImage full = videoFrameToImage(frame).convertToFormat(QImage::Format_RGB32);
+        const QImage preview = videoFramePreview(frame, QSize(16, 8));
+        ASSERT_EQ(preview.size(), QSize(16, 8));
+        for (const QPoint at : {QPoint(3, 2), QPoint(12, 2), QPoint(3, 6), QPoint(12, 6)}) {
+            const QRgb want = full.pixel(at.x() * 4 + 2, at.y() * 4 + 2), got = preview.pixel(at);
+            EXPECT_NEAR(qRed(got), qRed(want), 6) << at.x() << "," << at.y();
+            EXPECT_NEAR(qGreen(got), qGreen(want), 6) << at.x() << "," << at.y();
+            EXPECT_NEAR(qBlue(got), qBlue(want), 6) << at.x() << "," << at.y();
+            EXPECT_NEAR(qRed(got), qRed(picture.pixel(at.x() * 4 + 2, at.y() * 4 + 2)), 8) << "the picture itself";
+        }
+    }
 }
 
 TEST(FrameSourceChoice, CommandLine)

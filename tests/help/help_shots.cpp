@@ -23,6 +23,7 @@
 #include "records/ui/login_page.h"
 #include "report/ui/diagnosis_page.h"
 #include "report/ui/exam_form.h"
+#include "workstation/examination_filing.h"
 #include "workstation/main_window.h"
 
 using namespace Qt::StringLiterals;
@@ -78,6 +79,10 @@ void shoot(Layout layout, const QString& out)
         window.findChild<QPushButton*>(controlName(layout, b))->click();
     save(u"diagnosis"_s);
     page->form().filingButton()->click();
+    // The report picture is encoded off the window thread: the record page
+    // shows the new record once the filing has ended.
+    if (!QTest::qWaitFor([&] { return !window.filing().isFiling(); }, 10000))
+        qWarning("the filing did not end");
 
     window.pages()->setCurrentIndex(MainWindow::RecordIndex);
     save(u"record"_s);

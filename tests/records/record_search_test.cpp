@@ -158,15 +158,16 @@ TEST_F(SearchTest, HitsCarryNameSexPathAndRunningNumber)
     while (s.step(1, hits)) {
     }
     ASSERT_EQ(hits.size(), 5);
+    HitPaths paths(*file);
     EXPECT_EQ(hits.at(0).name, u"Bob"_s);
-    EXPECT_EQ(hits.at(0).sexText, u"男"_s);
-    EXPECT_EQ(hits.at(0).icon, 0);
-    EXPECT_EQ(hits.at(0).path, u"2024年\\3月\\5—Bob"_s);
-    EXPECT_EQ(hits.at(1).icon, 2);
+    EXPECT_EQ(hits.at(0).sexText(), u"男"_s);
+    EXPECT_EQ(hits.at(0).icon(), 0);
+    EXPECT_EQ(paths.pathOf(hits.at(0)), u"2024年\\3月\\5—Bob"_s);
+    EXPECT_EQ(hits.at(1).icon(), 2);
     EXPECT_EQ(hits.at(4).name, u"2024年"_s) << "a year item shows its caption";
-    EXPECT_EQ(hits.at(4).sexText, QString());
-    EXPECT_EQ(hits.at(4).icon, 4);
-    EXPECT_EQ(hits.at(4).path, u"2024年"_s);
+    EXPECT_EQ(hits.at(4).sexText(), QString());
+    EXPECT_EQ(hits.at(4).icon(), 4);
+    EXPECT_EQ(paths.pathOf(hits.at(4)), u"2024年"_s);
     for (int i = 0; i < hits.size(); ++i)
         EXPECT_EQ(hits.at(i).count, i + 1);
 }

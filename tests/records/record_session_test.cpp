@@ -387,14 +387,45 @@ TEST(LoginRules, PasswordChecks)
     }
 }
 
-TEST(LoginRules, DataFileNearItsLimit)
+TEST(LoginRules, DiskSpaceIsShortUnderAGigabyteOrAMonthOfFiling)
+{
+    constexpr qint64 GB = 1024LL * 1024 * 1024;
+    const struct {
+        qint64 free;
+        double perDay;
+        bool shortOfSpace;
+    } cases[] = {
+        {-1, 1e9, false},             // unknown: no warning
+        {GB - 1, 0, true},            // under 1 GB whatever the rate
+        {GB, 0, false},
+        {50 * GB, 2.0 * GB, true},    // 25 days
+        {100 * GB, 0.1 * GB, false},  // 1,000 days
+        {2 * GB, 0.1 * GB, true},     // 20 days
+        {3 * GB, 0.1 * GB, false},    // 30 days
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(login::diskSpaceShort(c.free, c.perDay), c.shortOfSpace) << c.free << " " << c.perDay;
+    EXPECT_TRUE(login::diskSpaceWarning(2 * GB, 0.1 * GB).contains(u"20 天"_s));
+}
+
+TEST(LoginRules, RecentFilingRateFromTheLastExaminations)
 {
     QTemporaryDir dir;
-    const QString edb = dir.filePath(u"大.edb"_s);
-    QFile edt(RecordFile::dataPathFor(edb));
-    ASSERT_TRUE(edt.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(edt.resize(2144000000)); // sparse
-    EXPECT_FALSE(login::nearSizeLimit(edb));
-    ASSERT_TRUE(edt.resize(2144000001));
-    EXPECT_TRUE(login::nearSizeLimit(edb));
+    const QString edb = dir.filePath(u"库.edb"_s);
+    ASSERT_TRUE(RecordDatabase::createRecordDatabase(edb));
+    auto f = RecordFile::open(edb);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(login::recentBytesPerDay(*f), 0.0) << "an empty database";
+    RecordDatabase db(*f);
+    // Ten examinations over nine days: ten rows of examinations, a year and a
+    // month item.
+    for (int d = 0; d < 10; ++d) {
+        ExaminationRecord e;
+        e.time = QDateTime(QDate(2024, 3, 1 + d), QTime(9, 0));
+        e.name = u"病人"_s;
+        e.picture = QByteArray(20000, 'x');
+        ASSERT_TRUE(db.fileExamination(e).ok());
+    }
+    const double bytes = double(QFileInfo(edb).size() + QFileInfo(RecordFile::dataPathFor(edb)).size());
+    EXPECT_NEAR(login::recentBytesPerDay(*f), bytes / 12 * 10 / 9, 1.0);
 }

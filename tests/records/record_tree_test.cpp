@@ -222,24 +222,32 @@ TEST_F(RecordTreeTest, ExpandedStateAndFolderIcons)
     EXPECT_EQ(view.icon(8), int(MaleExamIcon));
 }
 
-TEST_F(RecordTreeTest, LoadingPutsAnOrphanRowUnderThePreviousRowsParent)
+TEST_F(RecordTreeTest, ARowWithADamagedParentShowsUnderThatParentOrNotAtAll)
 {
     build();
     // Row 11 claims a parent (3, an examination) that is not among its
     // ancestors: data the operations never write, but a damaged file may hold.
+    // The tree shows it where its row says, so it can still be opened and
+    // deleted.
     file->addBlankRecord();
     file->write(fn::itemIndex(), 11);
     file->write(fn::parentIndex(), 3);
     file->write(fn::caption(), u"7—己"_s);
     tree->loadTree();
     ASSERT_EQ(view.itemCount(), 12);
-    EXPECT_EQ(view.parentOf(11), 9);
+    EXPECT_EQ(view.itemIndex(view.indexOf(11)), 11);
+    EXPECT_EQ(view.parentOf(11), 3);
+    EXPECT_TRUE(view.hasChildren(view.indexOf(3)));
+    ASSERT_TRUE(tree->deleteSubtree(11));
+    EXPECT_FALSE(view.hasChildren(view.indexOf(3)));
+    EXPECT_EQ(viewOf(view), rowsOf(*file));
 }
 
-// Item 3 claims a parent that follows it: the view places it beside 1—甲,
-// while the stored parents count it in the subtree of item 2. Deleting item 2
-// must leave the view exactly the remaining rows, with no item left behind.
-TEST_F(RecordTreeTest, DeletingBesideAnOrphanRowKeepsTheViewWhole)
+// Item 3 claims a parent that follows it: the tree cannot place it (reading
+// a month's examinations must not read the whole file), while the stored
+// parents count it in the subtree of item 2. Deleting item 2 removes both and
+// leaves the view exactly the remaining rows.
+TEST_F(RecordTreeTest, DeletingBesideAnUnplacedRowKeepsTheViewWhole)
 {
     ASSERT_EQ(tree->appendItem(-1, u"2023年"_s, FolderClosedIcon), 0);
     ASSERT_EQ(tree->appendItem(0, u"1月"_s, FolderClosedIcon), 1);
@@ -249,12 +257,15 @@ TEST_F(RecordTreeTest, DeletingBesideAnOrphanRowKeepsTheViewWhole)
     file->write(fn::parentIndex(), 5);
     file->write(fn::caption(), u"2—乙"_s);
     tree->loadTree();
-    ASSERT_EQ(view.parentOf(3), 1);
+    EXPECT_FALSE(view.indexOf(3).isValid());
+    view.fetchMore(view.indexOf(1)); // as the view does on expanding
+    ASSERT_EQ(view.rowCount(view.indexOf(1)), 1);
     ASSERT_EQ(tree->subtreeEnd(2), 3);
 
     ASSERT_TRUE(tree->deleteSubtree(2));
     EXPECT_EQ(viewOf(view), rowsOf(*file));
     EXPECT_EQ(view.rowCount(view.indexOf(1)), 0);
+    EXPECT_FALSE(view.hasChildren(view.indexOf(1)));
 }
 
 // Appends and deletes in random order, checked after every step against a

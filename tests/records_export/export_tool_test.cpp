@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "records/export/record_export.h"
 #include "records/record_backup.h"
 #include "records/record_database.h"
 
@@ -140,6 +141,70 @@ TEST_F(ExportToolTest, FiltersTakeTheRightExaminationsInFilingOrder)
             EXPECT_EQ(rows[1].mid(3, 6), (QStringList{u"3月"_s, {}, {}, u"MZ-001"_s, {}, {}}));
         }
     }
+}
+
+// The export counts before it reads: the count must take exactly the
+// examinations the filter takes, and the progress must start from it.
+TEST_F(ExportToolTest, TheCountComesFirstAndAgreesWithTheRowsRead)
+{
+    const auto filter = [](QDate from, QDate to, const QString& department = {}, const QString& person = {},
+                           const QString& sex = {}) {
+        ExportFilter f;
+        f.from = from;
+        f.to = to;
+        f.department = department;
+        f.thisPerson = !person.isEmpty();
+        f.personName = person;
+        f.personSex = sex;
+        return f;
+    };
+    const QDate all(1000, 1, 1), end(9998, 12, 31);
+    const struct {
+        const char* what;
+        ExportFilter filter;
+        qsizetype rows;
+    } cases[] = {
+        {"every examination", filter(all, end), 6},
+        {"a day range backwards", filter(QDate(2024, 3, 10), QDate(2024, 3, 1)), 4},
+        {"one department, with blanks typed", filter(all, end, u" 外 科"_s), 1},
+        {"all departments", filter(all, end, u"所有科"_s), 6},
+        {"one patient by name and sex", filter(all, end, {}, u"王芳"_s, u"女"_s), 3},
+        {"a patient of unknown sex", filter(all, end, {}, u"王芳"_s, u"?"_s), 0},
+        {"nothing in the range", filter(QDate(2023, 1, 1), QDate(2023, 12, 31)), 0},
+    };
+    const auto file = RecordFile::open(database, RecordFile::Sharing::ReadOnly);
+    ASSERT_TRUE(file);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool exact = false;
+        EXPECT_EQ(countExportRecords(*file, c.filter, &exact), c.rows);
+        EXPECT_TRUE(exact);
+        QList<ExportRecord> read;
+        ASSERT_TRUE(readExportRecords(*file, c.filter, read));
+        EXPECT_EQ(read.size(), c.rows);
+
+        QList<std::pair<qsizetype, qsizetype>> steps;
+        const QString out = dir.filePath(u"进度.xlsx"_s);
+        const ExportOutcome outcome = exportExaminations(*file, c.filter, out, [&](qsizetype done, qsizetype total) {
+            steps.append({done, total});
+            return true;
+        });
+        if (c.rows == 0) {
+            EXPECT_EQ(outcome.status, ExportOutcome::NothingFound);
+            EXPECT_TRUE(steps.isEmpty()) << "nothing is read when the count finds nothing";
+            continue;
+        }
+        ASSERT_TRUE(outcome.written()) << outcome.message.toStdString();
+        ASSERT_FALSE(steps.isEmpty());
+        EXPECT_EQ(steps.first(), std::make_pair(qsizetype(0), 2 * c.rows + 1)) << "progress before the first row is read";
+        EXPECT_EQ(steps.last(), std::make_pair(2 * c.rows + 1, 2 * c.rows + 1));
+    }
+
+    // A cancel at the first report leaves no file.
+    const QString cancelled = dir.filePath(u"取消.xls"_s);
+    EXPECT_EQ(exportExaminations(*file, filter(all, end), cancelled, [](qsizetype, qsizetype) { return false; }).status,
+              ExportOutcome::Cancelled);
+    EXPECT_FALSE(QFileInfo::exists(cancelled));
 }
 
 TEST_F(ExportToolTest, RefusalsWriteNothingAndSayWhy)

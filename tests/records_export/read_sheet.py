@@ -2,7 +2,9 @@
 """Reads a workbook with a reader that is not ours (xlrd for .xls, openpyxl
 for .xlsx) and prints, as JSON: the sheet names, every row of the first sheet
 (cells as text, missing cells as ""), the cells that are not text or lack
-wrapping or the 10-point font, and the workbook's default font."""
+wrapping or the 10-point font, the workbook's default font, the first
+sheet's column widths (in characters) and each row's fixed height in points
+(null where the reader sizes the row itself)."""
 import json
 import sys
 
@@ -25,8 +27,13 @@ def read_xls(path):
                     unformatted.append([r, c])
         rows.append(row)
     font = book.font_list[0]
+    widths = [sheet.colinfo_map[c].width / 256 if c in sheet.colinfo_map else 8.43 for c in range(sheet.ncols)]
+    heights = []
+    for r in range(sheet.nrows):
+        info = sheet.rowinfo_map.get(r)
+        heights.append(info.height / 20 if info is not None and info.height_mismatch else None)
     return {"sheets": book.sheet_names(), "rows": rows, "unformatted": unformatted,
-            "defaultFont": [font.name, font.height / 20]}
+            "defaultFont": [font.name, font.height / 20], "columnWidths": widths, "rowHeights": heights}
 
 
 def read_xlsx(path):
@@ -45,8 +52,17 @@ def read_xlsx(path):
                 unformatted.append([r, c])
         rows.append(row)
     font = book._fonts[0]
+    from openpyxl.utils import get_column_letter
+    widths = []
+    for c in range(sheet.max_column):
+        dim = sheet.column_dimensions.get(get_column_letter(c + 1))
+        widths.append(dim.width if dim is not None and dim.customWidth else 8.43)
+    heights = []
+    for r in range(sheet.max_row):
+        dim = sheet.row_dimensions.get(r + 1)
+        heights.append(dim.height if dim is not None and dim.customHeight else None)
     return {"sheets": book.sheetnames, "rows": rows, "unformatted": unformatted,
-            "defaultFont": [font.name, float(font.sz)]}
+            "defaultFont": [font.name, float(font.sz)], "columnWidths": widths, "rowHeights": heights}
 
 
 path = sys.argv[1]

@@ -2,6 +2,8 @@
 // .xls and openpyxl for .xlsx, run by the system's Python.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -27,6 +29,8 @@ struct ReadBack {
     qsizetype unformattedCells = -1;
     QString defaultFont;
     double defaultFontSize = 0;
+    QList<double> columnWidths;
+    QList<double> rowHeights; // 0: no fixed height, the reader sizes the row
     QString error;
 };
 
@@ -52,6 +56,10 @@ ReadBack readBack(const QString& path)
     const QJsonArray font = json[u"defaultFont"_s].toArray();
     out.defaultFont = font[0].toString();
     out.defaultFontSize = font[1].toDouble();
+    for (const QJsonValue& w : json[u"columnWidths"_s].toArray())
+        out.columnWidths.append(w.toDouble());
+    for (const QJsonValue& h : json[u"rowHeights"_s].toArray())
+        out.rowHeights.append(h.isNull() ? 0.0 : h.toDouble());
     return out;
 }
 
@@ -168,6 +176,36 @@ TEST_P(SpreadsheetWriter, EveryCellReadsBack)
 
     // Patient particulars: readable by their owner only.
     EXPECT_EQ(QFileInfo(target()).permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// Read where 宋体 is missing, a substitute face spaces a 10-point line up to
+// 14.5 points and draws a Chinese character wider: a fixed row height must
+// leave room for that, or the first line of a long diagnosis is clipped.
+// The date column shows a whole date on one line.
+TEST_P(SpreadsheetWriter, RowsAndDateColumnLeaveRoomForASubstituteFace)
+{
+    const QString diagnosis(40, u'囊'); // 80 half-width units: ten lines of a default column at best
+    const QList<QStringList> rows{
+        exportHeader(),
+        {u"2024年12月31日23时59分"_s, u"王芳"_s, {}, {}, {}, {}, {}, {}, {}, diagnosis},
+    };
+    ASSERT_TRUE(writeSpreadsheet(target(), GetParam(), rows).written());
+    const ReadBack back = readBack(target());
+    ASSERT_TRUE(back.error.isEmpty()) << back.error.toStdString();
+    ASSERT_EQ(back.columnWidths.size(), 13);
+    EXPECT_GE(back.columnWidths[0], 22.0) << "12 digits and 5 Chinese characters";
+    ASSERT_EQ(back.rowHeights.size(), 2);
+    constexpr double SubstituteLine = 14.5;
+    const double lines = std::ceil(2 * diagnosis.size() / back.columnWidths[9]);
+    for (int r = 0; r < 2; ++r) {
+        const double height = back.rowHeights[r];
+        if (height == 0)
+            continue; // the reader sizes the row to its text
+        EXPECT_GE(height, (r == 0 ? 1 : lines) * SubstituteLine) << "row " << r;
+    }
+    if (GetParam() == SpreadsheetFormat::Xlsx) {
+        EXPECT_EQ(back.rowHeights, (QList<double>{0, 0})) << "an .xlsx leaves the row heights to the reader";
+    }
 }
 
 TEST_P(SpreadsheetWriter, LargestXlsSheetReadsBack)

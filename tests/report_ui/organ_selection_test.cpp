@@ -287,6 +287,13 @@ TEST(CompactTemplatePages, PageButtonsTurnThePagesUnlessAListIsOpen)
     s.rightClick(Liver);
     s.bench.find<QPushButton>("图形按钮1")->click();
     EXPECT_EQ(pages->currentIndex(), 0);
+
+    // No page button covers a region's box on its page.
+    for (const char* name : {"图形按钮1", "图形按钮2"}) {
+        auto* button = s.bench.find<QPushButton>(name);
+        for (QCheckBox* box : button->parentWidget()->findChildren<QCheckBox*>())
+            EXPECT_FALSE(button->geometry().intersects(box->geometry())) << name << " covers " << box->text().toStdString();
+    }
 }
 
 TEST(WideTemplatePages, AllRegionsOnThePageOfQuickTemplates)

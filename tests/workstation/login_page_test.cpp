@@ -12,11 +12,13 @@
 #include <QTreeView>
 
 #include "admin/ui/password_group.h"
+#include "app/clock.h"
 #include "app/password.h"
 #include "app/ui/app_context.h"
 #include "app/ui/dialogs.h"
 #include "workstation/main_window.h"
 #include "records/login_rules.h"
+#include "records/record_database.h"
 #include "records/record_schema.h"
 #include "records/record_tree_model.h"
 #include "records/record_session.h"
@@ -63,7 +65,7 @@ struct Workstation {
     QList<bool> workingPagesEnabled()
     {
         QList<bool> on;
-        for (int i = 1; i <= 5; ++i)
+        for (int i = 1; i <= 6; ++i)
             on << pages()->isTabEnabled(i);
         return on;
     }
@@ -77,8 +79,8 @@ struct Workstation {
     }
 };
 
-const QList<bool> kLocked{false, false, false, false, true};
-const QList<bool> kOpen{true, true, true, true, true};
+const QList<bool> kLocked{false, false, false, false, false, true};
+const QList<bool> kOpen{true, true, true, true, true, true};
 
 class LoginPageTest : public ::testing::TestWithParam<Layout> {
 protected:
@@ -229,9 +231,6 @@ TEST_P(LoginPageTest, RefusalsLeaveTheUserLoggedOut)
     const QString garbage = folders.root.filePath(u"坏.edb"_s);
     TestFolders::writeFile(garbage, "not a database");
     TestFolders::writeFile(RecordFile::dataPathFor(garbage), "nor this");
-    const QString big = folders.root.filePath(u"大.edb"_s);
-    writeDatabase(big, recordFields());
-    QFile(RecordFile::dataPathFor(big)).resize(2144000001);
     // Another workstation holds this one open: the user must not be sent to
     // 新建, which would replace it.
     const QString held = folders.root.filePath(u"在用.edb"_s);
@@ -259,8 +258,6 @@ TEST_P(LoginPageTest, RefusalsLeaveTheUserLoggedOut)
          InWideLayout},
         {"database held by another workstation", "pw", held,
          {u"提示|数据库“%1”正被另一个程序使用，请先关闭那个程序再登录。"_s.arg(held)}, Never},
-        {"data file near its limit, answered No", "pw", big,
-         {u"提示|当前数据库数据量接近上限，请点击新建按钮另建一个数据库。\r\n是否仍登录当前数据库？"_s}, Always},
     };
     SettingsFile(folders.workingFolders().settingsPath()).write(SettingKey::LoginPassword, hashPassword(u"pw"_s));
     for (const Case& c : cases) {
@@ -337,6 +334,41 @@ TEST_P(LoginPageTest, OlderDatabaseIsUpgradedOnlyWhenTheUserAgrees)
     EXPECT_FALSE(run.find<QLabel>("升级提醒图片框")->isVisible());
     EXPECT_EQ(run.window.recordSession().treeModel().itemCount(), 3);
     EXPECT_EQ(run.window.recordSession().file()->fieldName(fn::addressTitle()), fn::addressTitle());
+}
+
+TEST_P(LoginPageTest, ShortDiskSpaceIsToldOnceADay)
+{
+    // One examination filed in a pair whose data file is (sparsely) 200 GB:
+    // at that rate the disk lasts days, not a month.
+    const QString path = folders.root.filePath(u"满.edb"_s);
+    ASSERT_TRUE(RecordDatabase::createRecordDatabase(path));
+    {
+        auto f = RecordFile::open(path);
+        ASSERT_TRUE(f);
+        ExaminationRecord e;
+        e.time = QDateTime(QDate(2026, 3, 2), QTime(9, 0));
+        e.name = u"病人"_s;
+        ASSERT_TRUE(RecordDatabase(*f).fileExamination(e).ok());
+    }
+    ASSERT_TRUE(QFile(RecordFile::dataPathFor(path)).resize(200LL * 1024 * 1024 * 1024));
+    SettingsFile(folders.workingFolders().settingsPath()).write(SettingKey::DatabasePath, path);
+    FixedClock clock(QDateTime(QDate(2026, 3, 3), QTime(8, 0)));
+    Clock::setCurrent(&clock);
+    const int told[] = {1, 0, 1}; // first login, again that day, the next day
+    for (int day = 0; day < 3; ++day) {
+        SCOPED_TRACE(day);
+        if (day == 2)
+            clock.set(QDateTime(QDate(2026, 3, 4), QTime(8, 0)));
+        Workstation run(folders, GetParam());
+        run.login();
+        EXPECT_TRUE(run.loggedIn());
+        const QStringList messages = run.messages();
+        ASSERT_EQ(messages.size(), told[day]);
+        if (told[day] == 1) {
+            EXPECT_TRUE(messages.front().contains(u"剩余空间"_s)) << messages.front().toStdString();
+        }
+    }
+    Clock::setCurrent(nullptr);
 }
 
 TEST_P(LoginPageTest, PasswordGroupChangesTheLoginPassword)

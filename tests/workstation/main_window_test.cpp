@@ -6,6 +6,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTranslator>
+#include <QCalendarWidget>
+#include <QLocale>
 
 #include "app/ui/app_context.h"
 #include "app/ui/hint_line.h"
@@ -45,11 +47,11 @@ TEST_P(MainWindowTest, TitlePagesAndNames)
     EXPECT_EQ(pages->geometry(), compact ? QRect(4, 4, 988, 679) : QRect(5, 4, 1264, 813));
     ASSERT_NE(w.window.findChild<QLabel*>(compact ? u"小提示透明标签"_s : u"大提示透明标签"_s), nullptr);
 
-    const QStringList captions{u"登录"_s, u"诊断"_s, u"记录"_s, u"设置"_s, u"知识"_s, u"帮助"_s};
-    ASSERT_EQ(pages->count(), 6);
-    for (int i = 0; i < 6; ++i) {
+    const QStringList captions{u"登录"_s, u"诊断"_s, u"记录"_s, u"统计"_s, u"设置"_s, u"知识"_s, u"帮助"_s};
+    ASSERT_EQ(pages->count(), 7);
+    for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(pages->tabText(i), captions.at(i));
-        EXPECT_EQ(pages->isTabEnabled(i), i == 0 || i == 5) << i;
+        EXPECT_EQ(pages->isTabEnabled(i), i == 0 || i == 6) << i;
     }
     EXPECT_EQ(pages->currentIndex(), 0);
 }
@@ -59,17 +61,17 @@ TEST_P(MainWindowTest, ReturningToLoginLocksTheWorkingPages)
     Window w(GetParam());
     QTabWidget* pages = w.window.pages();
     Q_EMIT w.window.loginPage()->loggedIn();
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 7; ++i)
         EXPECT_TRUE(pages->isTabEnabled(i)) << i;
     EXPECT_EQ(pages->currentIndex(), int(MainWindow::DiagnosisIndex)) << "a login shows the diagnosis page";
     pages->setCurrentIndex(MainWindow::SettingsIndex);
     w.window.hintLine()->setHint(u"状态"_s);
     pages->setCurrentIndex(MainWindow::LoginIndex);
-    for (int i = 1; i <= 4; ++i)
+    for (int i = 1; i <= 5; ++i)
         EXPECT_FALSE(pages->isTabEnabled(i)) << i;
-    EXPECT_TRUE(pages->isTabEnabled(5));
+    EXPECT_TRUE(pages->isTabEnabled(6));
     Q_EMIT w.window.loginPage()->unlocked();
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 7; ++i)
         EXPECT_TRUE(pages->isTabEnabled(i)) << "locked, not logged out: the database stays open";
     EXPECT_EQ(w.window.hintLine()->text(), QString()) << "page change empties the hint line";
 }
@@ -155,13 +157,20 @@ TEST(MainWindowStart, CaptureRegionIsCorrectedAsTheShellStarts)
     EXPECT_EQ(SettingsFile(settingsPath).readValue(u"set"_s, u"jtqkd"_s), u"458"_s);
 }
 
-TEST(QtTexts, StandardButtonsAndMenusSpeakChinese)
+TEST(QtTexts, StandardButtonsMenusAndCalendarsSpeakChineseWhateverTheSystemLocale)
 {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); // as under LANG=C
     QTranslator translator;
     ASSERT_TRUE(installQtChinese(translator)) << "Qt's Chinese texts (qt6-translations-l10n) are missing";
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"取消"_s);
     EXPECT_EQ(QCoreApplication::translate("QWidgetTextControl", "&Copy"), u"复制(&C)"_s);
+    // The date box's calendar takes its month and day names from the locale.
+    QCalendarWidget calendar;
+    EXPECT_EQ(calendar.locale().monthName(12), u"十二月"_s);
+    EXPECT_EQ(calendar.locale().dayName(1, QLocale::ShortFormat), u"周一"_s);
     QCoreApplication::removeTranslator(&translator);
+    QLocale::setDefault(before);
 }
 
 TEST(MainWindowToggle, ThirdDoubleClickFlipsTheCompactSetting)

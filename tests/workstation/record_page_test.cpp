@@ -13,7 +13,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
-#include <QTreeWidget>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTreeView>
 
 #include "admin/staff_lists.h"
 #include "app/ui/app_context.h"
@@ -72,6 +74,16 @@ struct Window {
         e.sex = sex;
         ASSERT_TRUE(session().fileExamination(e).ok());
     }
+    // The filing button's click, waited for: the report picture is encoded
+    // off the window's thread.
+    void clickFiling()
+    {
+        bool ended = false;
+        const auto c = QObject::connect(&window.filing(), &ExaminationFiling::finished, &window, [&] { ended = true; });
+        form().filingButton()->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, 10000));
+        QObject::disconnect(c);
+    }
     QString lastMessage() const
     {
         const auto& shown = dialogs::shown();
@@ -97,7 +109,7 @@ TEST_P(RecordPageTest, FilingShowsTheRecordAndLearnsTheStaff)
         return picture;
     });
 
-    form.filingButton()->click();
+    w.clickFiling();
     EXPECT_EQ(form.filingIndicator(), u"记录成功！"_s);
     EXPECT_EQ(w.page().currentItem(), 2) << "year 0, month 1, examination 2";
     EXPECT_EQ(w.session().treeModel().caption(2), u"7—张三"_s);
@@ -113,7 +125,7 @@ TEST_P(RecordPageTest, FilingShowsTheRecordAndLearnsTheStaff)
     // under the same month.
     QTest::mouseClick(form.filingButton(), Qt::RightButton);
     EXPECT_EQ(form.filingIndicator(), u"记录备案"_s);
-    form.filingButton()->click();
+    w.clickFiling();
     EXPECT_EQ(w.page().currentItem(), 3);
     EXPECT_EQ(w.session().treeModel().parentOf(3), 1);
     EXPECT_EQ(w.page().shownRecord(), 4);
@@ -129,7 +141,7 @@ TEST_P(RecordPageTest, AFilingThatCannotBeStoredSaysWhyAndKeepsTheForm)
     w.form().nameEdit()->setText(u"李四"_s);
     w.session().close(); // the database closed under the page
 
-    w.form().filingButton()->click();
+    w.clickFiling();
     EXPECT_EQ(w.form().filingIndicator(), u"记录失败！"_s);
     const QString message = w.lastMessage();
     EXPECT_TRUE(message.startsWith(u"错误|"_s)) << message.toStdString();
@@ -146,7 +158,7 @@ TEST_P(RecordPageTest, APictureThatCannotBeEncodedFailsTheFilingInsteadOfBeingDr
     // Wider than a JPEG can be: the encoder refuses it.
     w.window.filing().setPictureSource([] { return QImage(70000, 1, QImage::Format_RGB32); });
     w.form().nameEdit()->setText(u"李四"_s);
-    w.form().filingButton()->click();
+    w.clickFiling();
     EXPECT_EQ(w.form().filingIndicator(), u"记录失败！"_s);
     EXPECT_TRUE(w.lastMessage().contains(u"报告图片"_s)) << w.lastMessage().toStdString();
     EXPECT_EQ(w.session().treeModel().rowCount(), 0) << "nothing stored";
@@ -308,40 +320,64 @@ TEST_P(RecordPageTest, StoppedSearchKeepsItsRowsAndADeletionEmptiesTheList)
     RecordSearchPanel* panel = w.page().searchPanel();
     QPushButton* searchButton = w.find<QPushButton>("搜索按钮");
     QPushButton* clearButton = w.find<QPushButton>("清空搜索按钮");
-    QTreeWidget* list = panel->resultList();
+    QTreeView* list = panel->resultList();
+    QAbstractItemModel* rows = list->model();
     w.find<QLineEdit>("搜姓名编辑框")->setText(u"病人"_s);
     searchButton->click();
     EXPECT_EQ(searchButton->text(), u"正搜索中…"_s);
     EXPECT_EQ(clearButton->text(), u"停止搜索"_s);
-    const int first = list->topLevelItemCount();
+    const int first = panel->hitCount();
     EXPECT_GT(first, 0) << "the first hits show at once";
     EXPECT_LT(first, 3000);
+    EXPECT_EQ(rows->rowCount(), std::min(first, 256));
     clearButton->click(); // 停止搜索
     EXPECT_FALSE(panel->isRunning());
     EXPECT_EQ(searchButton->text(), u"搜索"_s);
     EXPECT_EQ(clearButton->text(), u"清空"_s);
-    EXPECT_EQ(list->topLevelItemCount(), first) << "rows found so far stay";
-    EXPECT_EQ(list->topLevelItem(0)->text(0), u"病人2999"_s) << "newest first";
-    EXPECT_EQ(list->topLevelItem(0)->text(3), u"1"_s);
+    EXPECT_EQ(panel->hitCount(), first) << "rows found so far stay";
+    EXPECT_EQ(rows->index(0, 0).data().toString(), u"病人2999"_s) << "newest first";
+    EXPECT_EQ(rows->index(0, 3).data().toString(), u"1"_s);
+    EXPECT_EQ(rows->index(0, 2).data().toString(), u"2024年\\3月\\4—病人2999"_s);
     // The state picture stands beside the icon.
-    const QImage shown = list->topLevelItem(0)->icon(0).pixmap(list->iconSize()).toImage();
+    const QImage shown = rows->index(0, 0).data(Qt::DecorationRole).value<QIcon>().pixmap(list->iconSize()).toImage();
     ASSERT_EQ(shown.size(), list->iconSize());
     EXPECT_GT(qAlpha(shown.pixel(8, 8)), 0) << "the state picture";
     EXPECT_GT(qAlpha(shown.pixel(list->iconSize().width() - 8, 12)), 0) << "the icon";
 
     // A click on a hit shows it.
-    list->setCurrentItem(list->topLevelItem(1));
-    Q_EMIT list->itemClicked(list->topLevelItem(1), 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(rows->index(1, 0)).center());
     EXPECT_EQ(w.viewerText("记录姓名编辑框"), u"病人2998"_s);
 
-    // Searching to the end, then deleting: the hits would point elsewhere.
+    // Searching to the end: the count says how many; the list gives rows
+    // as it scrolls.
     searchButton->click();
     while (panel->isRunning())
         QCoreApplication::processEvents();
-    EXPECT_EQ(list->topLevelItemCount(), 3000);
+    EXPECT_EQ(panel->hitCount(), 3000);
+    EXPECT_EQ(w.find<QLabel>("搜索结果计数标签")->text(), u"共找到 3000 条"_s);
+    EXPECT_LT(rows->rowCount(), 3000);
+    while (rows->canFetchMore({}))
+        rows->fetchMore({});
+    EXPECT_EQ(rows->rowCount(), 3000);
+    EXPECT_EQ(rows->index(2999, 3).data().toString(), u"3000"_s);
+    // The columns fit the list: the count column ends inside the viewport.
+    EXPECT_LE(list->header()->sectionViewportPosition(3) + list->header()->sectionSize(3), list->viewport()->width());
+
+    // Deleting: the hits would point elsewhere.
     w.page().setCurrentItem(w.page().currentItem());
     w.page().deleteItem();
-    EXPECT_EQ(list->topLevelItemCount(), 0);
+    EXPECT_EQ(rows->rowCount(), 0);
+}
+
+TEST_P(RecordPageTest, ASearchWithoutHitsSaysSo)
+{
+    Window w(GetParam());
+    w.file(QDate(2024, 3, 1), u"张三"_s);
+    w.find<QLineEdit>("搜姓名编辑框")->setText(u"李四"_s);
+    w.find<QPushButton>("搜索按钮")->click();
+    while (w.page().searchPanel()->isRunning())
+        QCoreApplication::processEvents();
+    EXPECT_EQ(w.find<QLabel>("搜索结果计数标签")->text(), u"未找到"_s);
 }
 
 TEST_P(RecordPageTest, SearchRefusals)

@@ -18,6 +18,7 @@
 #include "capture/frame_grabber.h"
 #include "capture/picture_files.h"
 #include "capture/test_pattern_source.h"
+#include "capture/video_frame_source.h"
 #include "capture/ui/video_preview.h"
 
 using namespace Qt::StringLiterals;
@@ -48,22 +49,70 @@ private:
     int m_depth = 0;
 };
 
-} // namespace
+// Frames as a camera delivers them, in one pixel format at 1920x1080 and 30
+// a second: a few frames made beforehand (a device makes them elsewhere) and
+// handed over in turn, each moved a little.
+class PushedFrameSource : public VideoFrameSource {
+public:
+    explicit PushedFrameSource(QVideoFrameFormat::PixelFormat format)
+    {
+        const QSize size(1920, 1080);
+        for (int k = 0; k < 4; ++k) {
+            QVideoFrame f(QVideoFrameFormat(size, format));
+            if (!f.map(QVideoFrame::WriteOnly))
+                continue;
+            for (int y = 0; y < size.height(); ++y) {
+                uchar* line = f.bits(0) + qsizetype(y) * f.bytesPerLine(0);
+                for (int x = 0; x < size.width(); ++x) {
+                    const uchar v = uchar(40 + (x + y + 30 * k) % 160);
+                    if (format == QVideoFrameFormat::Format_BGRA8888) {
+                        line[4 * x] = line[4 * x + 1] = line[4 * x + 2] = v;
+                        line[4 * x + 3] = 255;
+                    } else if (format == QVideoFrameFormat::Format_YUYV) {
+                        line[2 * x] = v;
+                        line[2 * x + 1] = 128;
+                    } else {
+                        line[x] = v;
+                    }
+                }
+                if (format == QVideoFrameFormat::Format_NV12 && y % 2 == 0)
+                    std::fill_n(f.bits(1) + qsizetype(y / 2) * f.bytesPerLine(1), size.width(), uchar(128));
+            }
+            f.unmap();
+            m_frames.push_back(f);
+        }
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (!m_frames.empty())
+                receiveFrame(m_frames[m_next++ % m_frames.size()]);
+            ++m_delivered;
+        });
+    }
+    QList<VideoInput> inputs() const override { return {}; }
+    QList<VideoFormat> formats() const override { return {}; }
+    quint64 framesDelivered() const { return m_delivered; }
 
-int main(int argc, char** argv)
+protected:
+    void startSource() override
+    {
+        m_timer.start(1000 / 30);
+    }
+    void stopSource() override { m_timer.stop(); }
+
+private:
+    std::vector<QVideoFrame> m_frames;
+    size_t m_next = 0;
+    quint64 m_delivered = 0;
+    QTimer m_timer;
+};
+
+// Shows the source in a video label for some seconds; prints the frames
+// delivered and shown per second and how busy the window's thread was.
+template <class Source>
+void measurePreview(TimedApplication& app, QTextStream& out, Source& source, const QString& what, int seconds)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    TimedApplication app(argc, argv);
-    QTextStream out(stdout);
-    QTemporaryDir folder;
-
-    TestPatternSource source(nullptr, QSize(1920, 1080), 30);
     VideoPreview preview(source, nullptr);
     preview.resize(458, 343);
     preview.show();
-
-    const int seconds = 5;
     source.start();
     while (!source.isRunning())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
@@ -75,7 +124,7 @@ int main(int argc, char** argv)
     QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
     app.exec();
     const double elapsed = wall.nsecsElapsed() / 1e9;
-    out << u"live preview of a synthetic 1920x1080 source at 30 fps, %1 s:"_s.arg(elapsed, 0, 'f', 2) << Qt::endl;
+    out << u"live preview of %1 at 30 fps, %2 s:"_s.arg(what).arg(elapsed, 0, 'f', 2) << Qt::endl;
     out << u"  frames delivered %1 per second, shown %2 per second"_s
                .arg((source.framesDelivered() - deliveredBefore) / elapsed, 0, 'f', 1)
                .arg((preview.framesShown() - shownBefore) / elapsed, 0, 'f', 1)
@@ -83,6 +132,40 @@ int main(int argc, char** argv)
     out << u"  window thread busy %1 % of the time (frame making included)"_s
                .arg(100.0 * app.busyNs / 1e9 / elapsed, 0, 'f', 1)
         << Qt::endl;
+    source.stop();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    TimedApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTemporaryDir folder;
+
+    TestPatternSource source(nullptr, QSize(1920, 1080), 30);
+    const int seconds = 5;
+    measurePreview(app, out, source, u"a synthetic 1920x1080 source"_s, seconds);
+    // Camera frames as the media library hands them over, in the three usual
+    // pixel formats.
+    for (const auto& [format, name] : {std::pair{QVideoFrameFormat::Format_BGRA8888, "BGRA"},
+                                       std::pair{QVideoFrameFormat::Format_NV12, "NV12"},
+                                       std::pair{QVideoFrameFormat::Format_YUYV, "YUYV"}}) {
+        PushedFrameSource camera(format);
+        measurePreview(app, out, camera, u"1920x1080 %1 camera frames"_s.arg(QString::fromLatin1(name)), seconds);
+        QElapsedTimer t;
+        t.start();
+        const QImage full = camera.latestFrame();
+        out << u"  full conversion for a grab: %1 ms (%2x%3)"_s.arg(t.nsecsElapsed() / 1e6, 0, 'f', 1)
+                   .arg(full.width())
+                   .arg(full.height())
+            << Qt::endl;
+    }
+    source.start();
+    while (!source.isRunning())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
 
     SettingsFile settings(QDir(folder.path()).filePath(u"set.dll"_s));
     CapturedImageList pictures(folder.path(), QSize(64, 64));
