@@ -1,8 +1,9 @@
 #include "app/settings_file.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 
+#include "app/atomic_file.h"
 #include "app/gbk_text.h"
 
 using namespace Qt::StringLiterals;
@@ -118,7 +119,9 @@ SettingsFile::SettingsFile(QString path)
 QStringList SettingsFile::readLines() const
 {
     QFile f(m_path);
-    if (!f.open(QIODevice::ReadOnly))
+    // A settings file is a few KB; one far larger is not ours (or damaged)
+    // and would take minutes to search line by line.
+    if (f.size() > kSettingsFileLimit || !f.open(QIODevice::ReadOnly))
         return {};
     QString text = gbk::decode(f.readAll());
     text.remove(QLatin1Char('\r'));
@@ -135,15 +138,18 @@ bool SettingsFile::writeLines(const QStringList& lines)
         text += l;
         text += u"\r\n"_s;
     }
-    QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = gbk::encode(text);
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
+    QString reason;
+    if (QFileInfo(m_path).size() > kSettingsFileLimit) {
+        // Read as empty: writing would replace what it holds.
+        atomic_file::noticeUnsaved(atomic_file::failureText(m_path, u"文件过大，可能已损坏"_s));
         return false;
     }
-    return f.commit();
+    if (atomic_file::write(m_path, gbk::encode(text), &reason))
+        return true;
+    // Callers change one setting at a time and go on; the user learns that
+    // the change was not kept.
+    atomic_file::noticeUnsaved(atomic_file::failureText(m_path, reason));
+    return false;
 }
 
 QString SettingsFile::readValue(const QString& section, const QString& key, const QString& defaultValue) const

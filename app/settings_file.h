@@ -4,13 +4,17 @@
 //
 // Section and key names are compared without regard to letter case, and blanks
 // around names and values are ignored, as users of such files expect. Every
-// write replaces the whole file atomically (a temporary file beside it, flushed
-// and renamed), so a crash or a full disk never leaves a half-written file.
+// write replaces the whole file through AtomicFile, so a crash or a full disk
+// never leaves a half-written file; a failed write is announced through
+// atomic_file::noticeUnsaved.
 
 #include <QString>
 #include <QStringList>
 
 #include "app/settings_keys.h"
+
+// A settings file larger than this is not read (it is refused at start).
+constexpr qint64 kSettingsFileLimit = 1024 * 1024;
 
 class SettingsFile {
 public:

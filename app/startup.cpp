@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "app/atomic_file.h"
 #include "app/default_stores.h"
 #include "app/platform/platform.h"
 #include "app/settings_file.h"
@@ -19,9 +20,7 @@ void writeIfMissing(const QString& path, const QByteArray& content)
 {
     if (QFileInfo::exists(path))
         return;
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(content);
+    atomic_file::write(path, content);
 }
 
 } // namespace
@@ -58,9 +57,27 @@ WorkingFolders resolveWorkingFolders(const QString& executablePath, const QStrin
     return f;
 }
 
+QString setAsideOversizedSettings(const QString& settingsPath, const QDateTime& now)
+{
+    const QFileInfo fi(settingsPath);
+    if (!fi.exists() || fi.size() <= kSettingsFileLimit)
+        return {};
+    const QString aside = settingsPath + u"."_s + now.toString(u"yyyyMMdd_HHmmss"_s) + u".过大"_s;
+    const double mb = double(fi.size()) / (1024.0 * 1024.0);
+    if (!QFile::rename(settingsPath, aside))
+        return u"设置文件“%1”过大（%2 MB，正常只有几KB），可能已损坏，没有读取；本次使用默认设置，设置的修改不会保存。"_s
+            .arg(QDir::toNativeSeparators(settingsPath))
+            .arg(mb, 0, 'f', 1);
+    return u"设置文件“%1”过大（%2 MB，正常只有几KB），可能已损坏，没有读取。原文件已改名保留为“%3”；本次使用默认设置（数据库、密码等需重新设置）。"_s
+        .arg(QDir::toNativeSeparators(settingsPath))
+        .arg(mb, 0, 'f', 1)
+        .arg(QFileInfo(aside).fileName());
+}
+
 void prepareWorkingFiles(const WorkingFolders& folders)
 {
-    QDir().mkpath(folders.accessoryFolder);
+    atomic_file::makeOwnFolder(folders.accessoryFolder);
+    atomic_file::removeStaleTemporaries(folders.accessoryFolder);
 
     const QDir data(folders.dataFolder);
     // An accessory folder away from the executable means its folder cannot be
@@ -130,6 +147,7 @@ StartupOutcome runStartup(Platform& platform, const QString& executablePath, con
     out.proceed = true;
     out.folders = resolveWorkingFolders(executablePath, tempFolder, platform.desktopFolder(), userDataFolder, platform);
     prepareWorkingFiles(out.folders);
+    out.settingsNotice = setAsideOversizedSettings(out.folders.settingsPath(), QDateTime::currentDateTime());
 
     const WorkingFolders& f = out.folders;
     if (!f.desktopFolder.isEmpty() && !platform.desktopHasShortcutTo(f.desktopFolder, f.executablePath))

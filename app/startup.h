@@ -2,6 +2,7 @@
 // The silent start-up steps that need no window: working folders, files kept
 // by older versions, default stores, leftovers, and the layout decision.
 
+#include <QDateTime>
 #include <QString>
 
 #include "app/layout_kind.h"
@@ -36,6 +37,10 @@ WorkingFolders resolveWorkingFolders(const QString& executablePath, const QStrin
 // folder has none, so it never comes back over the user's newer one.
 void prepareWorkingFiles(const WorkingFolders& folders);
 
+// A settings file over kSettingsFileLimit is renamed aside (kept, not read)
+// and the returned text tells the user; empty when the file is usable.
+QString setAsideOversizedSettings(const QString& settingsPath, const QDateTime& now);
+
 // Deletes the scratch databases at shutdown (a missing file is no error).
 void removeScratchDatabases(const QString& accessoryFolder);
 
@@ -54,6 +59,7 @@ struct StartupOutcome {
     bool proceed = false; // false: another copy runs; end quietly with code 0
     WorkingFolders folders;
     Layout layout = Layout::Compact;
+    QString settingsNotice; // to show once the window is up; empty when none
 };
 
 // The start-up steps before any window exists, in order: the single-instance

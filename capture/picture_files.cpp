@@ -1,5 +1,6 @@
 #include "capture/picture_files.h"
 
+#include "app/atomic_file.h"
 #include "app/clock.h"
 #include "app/gbk_text.h"
 
@@ -7,7 +8,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -48,13 +48,9 @@ bool ensurePictureFolder(const QString& folder)
 {
     if (QFileInfo(folder).isDir())
         return true;
-    if (!QDir().mkpath(folder))
+    if (!atomic_file::makeOwnFolder(folder))
         return false;
-    QSaveFile note(QDir(folder).filePath(u"说明.txt"_s));
-    if (note.open(QIODevice::WriteOnly)) {
-        note.write(pictureFolderNote());
-        note.commit();
-    }
+    atomic_file::write(QDir(folder).filePath(u"说明.txt"_s), pictureFolderNote());
     return true;
 }
 

@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QResource>
-#include <QSaveFile>
 
+#include "app/atomic_file.h"
 #include "app/startup.h"
 
 using namespace Qt::StringLiterals;
@@ -67,8 +67,8 @@ HelpFile::Check HelpFile::ensure() const
         return Check::Unchanged;
     existing.close();
 
-    QSaveFile out(m_path);
-    if (own.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(own) != own.size() || !out.commit())
+    // The manual is for every account of the machine; it holds no patient data.
+    if (own.isEmpty() || !atomic_file::write(m_path, own, nullptr, 0644))
         return Check::Unwritable;
     return Check::Written;
 }

@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include "app/atomic_file.h"
 #include "app/gbk_text.h"
 #include "output/report_values.h"
 
@@ -47,24 +47,36 @@ QString fileNameSafe(const QString& name)
     return safe;
 }
 
+QString nameForFileName(const QString& name)
+{
+    // The record keeps a patient's name in 30 bytes (GBK); a longer name
+    // would make a file name the file system refuses.
+    constexpr int kNameBytes = 30;
+    QString cut = name.trimmed();
+    while (gbk::encode(cut).size() > kNameBytes) {
+        cut.chop(1);
+        if (!cut.isEmpty() && cut.back().isHighSurrogate())
+            cut.chop(1);
+    }
+    return cut;
+}
+
 ExportPathResult exportPath(const QString& desktopFolder, const QDate& date, const QString& name,
                             const QString& suffix)
 {
     const QString folder = QDir(desktopFolder).filePath(exportFolderName());
     if (!QFileInfo(folder).isDir()) {
-        if (!QDir().mkpath(folder))
+        if (!atomic_file::makeOwnFolder(folder))
             return {{}, u"无法在桌面上建立文件夹“%1”，请检查桌面能否写入、磁盘是否已满。"_s.arg(exportFolderName())};
-        QSaveFile explanation(QDir(folder).filePath(u"说明.txt"_s));
-        if (explanation.open(QIODevice::WriteOnly)) {
-            explanation.write(explanationBytes());
-            explanation.commit();
-        }
+        atomic_file::write(QDir(folder).filePath(u"说明.txt"_s), explanationBytes());
     }
     const QString dateFolder = QDir(folder).filePath(exportDateFolderName(date));
-    if (!QDir().mkpath(dateFolder))
+    if (!atomic_file::makeOwnFolder(dateFolder))
         return {{}, u"无法建立文件夹“%1”，请检查桌面能否写入、磁盘是否已满。"_s.arg(dateFolder)};
 
-    const QString stem = fileNameSafe(name);
+    // Exports killed half-way leave their temporary files here.
+    atomic_file::removeStaleTemporaries(dateFolder);
+    const QString stem = fileNameSafe(nameForFileName(name));
     for (int n = 1;; ++n) {
         const QString candidate = QDir(dateFolder).filePath(u"%1%2.%3"_s.arg(stem).arg(n).arg(suffix));
         // A report too long for one picture leaves "<name><n>-2.jpg" beside

@@ -17,6 +17,10 @@ QString exportDateFolderName(const QDate& date);
 // dots) replaced by "_".
 QString fileNameSafe(const QString& name);
 
+// The patient's name as the record keeps it (cut to the name field's 30
+// bytes at a whole character), for file names.
+QString nameForFileName(const QString& name);
+
 struct ExportPathResult {
     QString path;   // empty when the folders could not be made
     QString reason; // why, in the user's words

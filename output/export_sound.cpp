@@ -2,10 +2,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <cmath>
+
+#include "app/atomic_file.h"
 
 using namespace Qt::StringLiterals;
 
@@ -72,10 +73,8 @@ QString ensureExportSoundFile(const QString& accessoryFolder)
     const QString path = QDir(accessoryFolder).filePath(u"导出.wav"_s);
     if (QFile::exists(path))
         return path;
-    QDir().mkpath(accessoryFolder);
-    QSaveFile file(path);
-    const QByteArray wav = exportSoundWav();
-    if (!file.open(QIODevice::WriteOnly) || file.write(wav) != wav.size() || !file.commit())
+    atomic_file::makeOwnFolder(accessoryFolder);
+    if (!atomic_file::write(path, exportSoundWav()))
         return {};
     return path;
 }

@@ -2,10 +2,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <cmath>
 
+#include "app/atomic_file.h"
 #include "app/app_resources.h"
 #include "app/settings_file.h"
 #include "app/settings_keys.h"
@@ -175,11 +175,11 @@ bool LogoChoice::adoptOwnLogo(const QString& chosenFile, QString* reason)
     }
     const QByteArray bytes = source.readAll();
     // Written whole or not at all, so a failed copy never leaves half a logo.
-    QDir().mkpath(m_accessoryFolder);
-    QSaveFile target(ownLogoPath());
-    if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() || !target.commit()) {
+    atomic_file::makeOwnFolder(m_accessoryFolder);
+    QString why;
+    if (!atomic_file::write(ownLogoPath(), bytes, &why)) {
         if (reason)
-            *reason = u"无法保存标志图片到“%1”。"_s.arg(QDir::toNativeSeparators(ownLogoPath()));
+            *reason = u"无法保存标志图片到“%1”（%2），原来的标志保持不变。"_s.arg(QDir::toNativeSeparators(ownLogoPath()), why);
         return false;
     }
     setMode(LogoMode::Own);

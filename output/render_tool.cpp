@@ -217,8 +217,13 @@ int main(int argc, char** argv)
     QFile input(args.at(0));
     if (!input.open(QIODevice::ReadOnly))
         return tool().failed(u"无法读取输入文件“%1”。"_s.arg(args.at(0)));
+    // A report's input is a few KB (a picture is named, not included).
+    constexpr qint64 kLongestInput = 4 * 1024 * 1024;
+    const QByteArray text = input.read(kLongestInput + 1);
+    if (text.size() > kLongestInput)
+        return tool().badArguments(u"输入文件“%1”超过4 MB，不是一份报告的内容，没有读取。"_s.arg(args.at(0)));
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(input.readAll(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError)
         return tool().badArguments(
             u"输入文件“%1”不是有效的 JSON（错在第%2个字节附近）。"_s.arg(args.at(0)).arg(error.offset + 1));
@@ -263,6 +268,8 @@ int main(int argc, char** argv)
     if (!unreadable.isEmpty())
         return tool().failed(unreadable);
 
+    if (const QString tooLong = output::reportTooLongReason(values); !tooLong.isEmpty())
+        return tool().badArguments(tooLong);
     if (pdf) {
         const output::Paper paper = json.value(u"paper"_s).toString().toLower() == u"a4"_s ? output::Paper::A4
                                                                                         : output::Paper::Sixteenmo;

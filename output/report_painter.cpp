@@ -1,8 +1,11 @@
 #include "output/report_painter.h"
 
+#include "app/atomic_file.h"
+
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QImageWriter>
 #include <QPdfWriter>
 #include <QStringList>
 
@@ -374,10 +377,40 @@ void useHundredthsOfMillimetre(QPainter& painter)
     painter.scale(dotsPerUnitX, dotsPerUnitY);
 }
 
+QString reportTooLongReason(const ReportValues& values)
+{
+    const std::pair<const QString*, const char16_t*> texts[] = {
+        {&values.findings, u"超声所见"}, {&values.impression, u"超声提示"}, {&values.remark, u"备注"},
+        {&values.name, u"姓名"},         {&values.address, u"地址"},       {&values.department, u"科别"},
+        {&values.title, u"标题"},
+    };
+    for (const auto& [text, caption] : texts) {
+        if (text->size() > kLongestReportText)
+            return u"“%1”有%2个字，超出报告页能容纳的长度（最多%3个字），报告没有生成。请删减后再试。"_s
+                .arg(QString::fromUtf16(caption))
+                .arg(text->size())
+                .arg(kLongestReportText);
+    }
+    return {};
+}
+
 bool writeReportPdf(const QString& path, Paper paper, const ReportValues& values, QString* reason)
 {
+    if (const QString tooLong = reportTooLongReason(values); !tooLong.isEmpty()) {
+        if (reason)
+            *reason = tooLong;
+        return false;
+    }
     const ReportLayout& layout = printedPageLayout(paper);
-    QPdfWriter writer(path);
+    // Written whole or not at all: a full disk leaves the earlier file (or
+    // none), never an empty PDF under the report's name.
+    AtomicFile file(path);
+    if (!file.open()) {
+        if (reason)
+            *reason = u"文件“%1”无法写入：%2。"_s.arg(path, file.errorString());
+        return false;
+    }
+    QPdfWriter writer(file.device());
     writer.setCreator(u"澄衡超声工作站"_s);
     writer.setTitle(values.title);
     writer.setResolution(1200);
@@ -394,9 +427,10 @@ bool writeReportPdf(const QString& path, Paper paper, const ReportValues& values
     painter.setRenderHint(QPainter::Antialiasing);
     useHundredthsOfMillimetre(painter);
     paintReport(painter, layout, values, &writer);
-    if (!painter.end()) {
+    if (!painter.end() || !file.commit()) {
         if (reason)
-            *reason = u"文件“%1”无法写入。"_s.arg(path);
+            *reason = u"PDF报告未能保存到“%1”：%2。请检查磁盘是否已满。"_s.arg(
+                path, file.errorString().isEmpty() ? u"无法写入"_s : file.errorString());
         return false;
     }
     return true;
@@ -424,6 +458,24 @@ QList<QImage> renderReportPictures(const ReportValues& values)
 QImage renderReportPicture(const ReportValues& values)
 {
     return renderReportPictures(values).constFirst();
+}
+
+} // namespace output
+
+namespace output {
+
+bool writeReportPicture(const QString& path, const QImage& picture, QString* reason)
+{
+    AtomicFile file(path);
+    bool written = file.open();
+    if (written) {
+        QImageWriter writer(file.device(), "jpg");
+        writer.setQuality(100);
+        written = writer.write(picture) && file.commit();
+    }
+    if (!written && reason)
+        *reason = file.errorString().isEmpty() ? u"图片无法编码"_s : file.errorString();
+    return written;
 }
 
 } // namespace output

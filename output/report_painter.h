@@ -46,6 +46,16 @@ QList<QImage> renderReportPictures(const ReportValues& values);
 // The first of them.
 QImage renderReportPicture(const ReportValues& values);
 
+// Texts longer than any report's pages can hold (tens of times a full
+// page) are refused before they are laid out, which would take minutes:
+// empty when the values fit, otherwise the reason for the user.
+constexpr int kLongestReportText = 20000;
+QString reportTooLongReason(const ReportValues& values);
+
+// Saves the report picture as a JPEG (quality 100) at path, whole or not at
+// all; reason, when given, says why not.
+bool writeReportPicture(const QString& path, const QImage& picture, QString* reason = nullptr);
+
 // Title x on layout for a title of so many GBK bytes, and whether it takes
 // the large size.
 int titleX(const ReportLayout& layout, int titleBytes);

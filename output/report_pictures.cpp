@@ -3,8 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageWriter>
-#include <QSaveFile>
 
 #include "output/report_painter.h"
 
@@ -25,19 +23,13 @@ WrittenPictures writeReportPictures(const QString& path, const ReportValues& val
     for (int i = 0; i < result.pictures.size(); ++i) {
         const QString file = i == 0 ? path : continuedPicturePath(path, i + 1);
         // Each file whole or not at all: a full disk leaves no broken picture.
-        QSaveFile out(file);
-        bool written = out.open(QIODevice::WriteOnly);
-        if (written) {
-            QImageWriter writer(&out, "jpg");
-            writer.setQuality(100);
-            written = writer.write(result.pictures.at(i)) && out.commit();
-        }
-        if (!written) {
+        QString why;
+        if (!writeReportPicture(file, result.pictures.at(i), &why)) {
             for (const QString& done : std::as_const(result.paths))
                 QFile::remove(done);
             result.paths.clear();
-            result.reason = u"报告图片未能保存到“%1”。\r\n请检查桌面能否写入、磁盘是否已满。"_s.arg(
-                QDir::toNativeSeparators(file));
+            result.reason = u"报告图片未能保存到“%1”（%2）。\r\n请检查桌面能否写入、磁盘是否已满。"_s.arg(
+                QDir::toNativeSeparators(file), why);
             return result;
         }
         result.paths.append(file);

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
 
@@ -9,6 +10,8 @@
 
 #include "app/password.h"
 #include "records/record_file.h"
+#include "records/record_session.h"
+#include "records/record_tables.h"
 #include "records/record_schema.h"
 
 using namespace Qt::StringLiterals;
@@ -31,6 +34,67 @@ QString openFailedMessage()
 {
     return u"数据库不正确！\r\n请点击新建按钮新建一个数据库，或点击浏览按钮指定本软件以前创建的数据库。"_s;
 }
+namespace {
+// The SQLite header of a file: its magic and the application id (at byte 68,
+// big-endian) that marks our two files.
+bool hasOurHeader(const QString& path, int applicationId)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = f.read(100);
+    if (head.size() < 100 || !head.startsWith(QByteArray("SQLite format 3\0", 16)))
+        return false;
+    const auto b = [&](int i) { return quint32(quint8(head.at(i))); };
+    return int((b(68) << 24) | (b(69) << 16) | (b(70) << 8) | b(71)) == applicationId;
+}
+} // namespace
+
+OpenFailure openFailure(const QString& edbPath)
+{
+    if (!QFileInfo(edbPath).isFile())
+        return OpenFailure::MissingDatabase;
+    if (!QFileInfo(records::RecordFile::dataPathFor(edbPath)).isFile())
+        return OpenFailure::MissingDataFile;
+    if (!hasOurHeader(edbPath, records::detail::kFieldFileId))
+        return OpenFailure::Foreign;
+    return OpenFailure::Damaged;
+}
+
+QString upgradeBackupPresentMessage(const QString& edbPath)
+{
+    return u"数据库旁边有一份升级前的备份“%1”。当前数据库完好，已照常打开，两份都原样保留；"
+           u"确认不再需要时可自行删除这份备份（.edb和.edt两个文件）。"_s
+        .arg(QFileInfo(records::RecordSession::backupPath(edbPath)).fileName());
+}
+
+QString damagedDatabaseWarning(const QString& found)
+{
+    return u"检查发现当前数据库有损坏（%1）。\r\n"
+           u"已录入的记录仍可查看，但请尽快从最新的完好备份恢复（设置页备份栏的“恢复”），"
+           u"在此之前不要删除旧的备份；自动备份会拒绝备份已损坏的数据库。"_s
+        .arg(found.left(200));
+}
+
+QString openFailedMessage(const QString& edbPath)
+{
+    const QString shown = QDir::toNativeSeparators(edbPath);
+    switch (openFailure(edbPath)) {
+    case OpenFailure::MissingDatabase:
+        return u"找不到数据库“%1”。\r\n请点击浏览按钮指定本软件以前创建的数据库，或点击新建按钮新建一个数据库。"_s.arg(shown);
+    case OpenFailure::MissingDataFile:
+        return u"找不到数据库“%1”的数据文件“%2”。\r\n数据文件（.edt）须与数据库（.edb）放在同一文件夹中，请把它找回放好后再登录。"_s
+            .arg(shown, QFileInfo(records::RecordFile::dataPathFor(edbPath)).fileName());
+    case OpenFailure::Foreign:
+        return u"“%1”不是本软件的数据库。\r\n请点击浏览按钮指定本软件以前创建的数据库，或点击新建按钮新建一个数据库。"_s.arg(shown);
+    case OpenFailure::Damaged:
+        break;
+    }
+    return u"数据库“%1”已损坏，无法打开。原数据库文件保持原样，不会被删除。\r\n"
+           u"请从最新的完好备份恢复（设置页备份栏的“恢复”）。如需先新建数据库，请另取一个文件名，原数据库仍会保留。"_s
+        .arg(shown);
+}
+
 QString databaseInUseMessage(const QString& path)
 {
     return u"数据库“%1”正被另一个程序使用，请先关闭那个程序再登录。"_s.arg(path);

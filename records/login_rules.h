@@ -25,11 +25,23 @@ QString wrongPasswordMessage();
 QString wrongUnlockPasswordMessage();
 QString noDatabaseMessage();
 QString openFailedMessage();
+// Why the database at path did not open, told apart as the command-line tool
+// does: missing .edb, missing .edt, not a database of ours, or damaged. A
+// damaged database is never met with an invitation to 新建 that does not say
+// the old one stays.
+enum class OpenFailure { MissingDatabase, MissingDataFile, Foreign, Damaged };
+OpenFailure openFailure(const QString& edbPath);
+QString openFailedMessage(const QString& edbPath);
 // Shown when another program holds the database open.
 QString databaseInUseMessage(const QString& path);
 QString upgradeQuestion();
 QString upgradeQuestionTitle(); // 提示：
 QString upgradeFailedMessage();
+// A pair "NAME(升级前备份)" lies beside a whole working pair; both were
+// left as they are.
+QString upgradeBackupPresentMessage(const QString& edbPath);
+// The background check after login found damage in the open pair.
+QString damagedDatabaseWarning(const QString& found);
 QString replaceDatabaseQuestion(const QString& path);
 
 // Asked before logging in to a backup (a file in the backup folder or named

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "app/atomic_file.h"
 #include "records/record_schema.h"
 
 using namespace Qt::StringLiterals;
@@ -15,11 +16,28 @@ namespace {
 
 QString backupMark() { return u"_备份_"_s; }
 
-// Where a backup is written before it is checked.
+// Where a backup is written before it is checked: a temporary name of the
+// kind every file of ours is written under, found and removed when a killed
+// backup left it.
 QString unfinishedPath(const QString& finalPath)
 {
-    const QFileInfo fi(finalPath);
-    return fi.absoluteDir().filePath(fi.completeBaseName() + u"_未完成.edb"_s);
+    return atomic_file::temporaryPathFor(finalPath, u".edb"_s);
+}
+
+// What killed backups of this database left in the folder: temporary pairs
+// of ours whose program has ended, and the "_未完成" pairs earlier versions
+// wrote.
+void removeLeftovers(const QString& folder, const QString& databasePath)
+{
+    atomic_file::removeStaleTemporaries(folder);
+    const QRegularExpression older(u"^"_s
+                                   + QRegularExpression::escape(QFileInfo(databasePath).completeBaseName() + backupMark())
+                                   + u"\\d{8}_\\d{6}_未完成\\.ed[bt]$"_s);
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({u"*_未完成.ed?"_s}, QDir::Files)) {
+        if (older.match(name).hasMatch())
+            QFile::remove(dir.filePath(name));
+    }
 }
 
 QString canonicalFolder(const QString& folder)
@@ -66,14 +84,26 @@ bool renamePair(const QString& from, const QString& to)
         QFile::rename(toData, fromData);
         return false;
     }
+    atomic_file::syncFolder(QFileInfo(to).absolutePath());
     return true;
 }
 
-// Opens the copy read-only and counts it.
+// Opens the copy read-only, checks both files page by page and counts it.
 bool checkCopy(const QString& edbPath, int examinations, int records)
 {
+    // Owner-only, whichever way the copy was made.
+    QFile::setPermissions(edbPath, QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(RecordFile::dataPathFor(edbPath), QFile::ReadOwner | QFile::WriteOwner);
     const auto copy = RecordFile::open(edbPath, RecordFile::Sharing::ReadOnly);
-    return copy && copy->count() == records && examinationCount(*copy) == examinations;
+    return copy && copy->quickCheck().isEmpty() && copy->count() == records
+        && examinationCount(*copy) == examinations;
+}
+
+QString damagedSourceText(const QString& found)
+{
+    return u"没有备份：正在使用的数据库已损坏（SQLite检查发现：%1），损坏的数据不能当作备份保存，已有的备份都原样保留。\n"
+           u"请先从最新的完好备份恢复（备份页的“恢复备份”），恢复前不要再删除旧备份。"_s
+        .arg(found.left(200));
 }
 
 BackupResult failure(BackupResult::Status status, const QString& message)
@@ -164,6 +194,7 @@ BackupResult backupDatabase(const RecordFile& file, const QString& databasePath,
     if (!refusal.isEmpty())
         return failure(BackupResult::Refused, u"没有备份：%1"_s.arg(refusal));
 
+    removeLeftovers(folder, databasePath);
     const QString target = QDir(folder).filePath(backupFileName(databasePath, now));
     const QString partial = unfinishedPath(target);
     const RecordFile::BackupOutcome outcome = file.backupTo(partial, progress);
@@ -177,6 +208,11 @@ BackupResult backupDatabase(const RecordFile& file, const QString& databasePath,
         return failure(BackupResult::Failed, u"备份失败，没有留下备份文件：%1"_s.arg(failureReason(folder)));
     if (!checkCopy(partial, examinations, records)) {
         removePair(partial);
+        // A copy that fails its check: the working pair itself is damaged, or
+        // the copy was spoilt on its way to the backup disk.
+        const QString found = file.quickCheck();
+        if (!found.isEmpty())
+            return failure(BackupResult::Failed, damagedSourceText(found));
         return failure(BackupResult::Failed,
                        u"备份失败：备份文件打开检查时与数据库不一致，已删除。请检查备份文件夹所在的磁盘。"_s);
     }

@@ -208,7 +208,18 @@ public:
     // failure or stop the target files are removed.
     enum class BackupOutcome { Done, Stopped, Failed };
     using BackupProgress = std::function<bool(qint64 pagesDone, qint64 pagesTotal)>;
+    //
+    // A pair held exclusively (nothing else can write it) is copied as
+    // files, with the kernel's copy, which is as fast as copying the files
+    // by hand; a pair opened shared is copied through the online backup.
     BackupOutcome backupTo(const QString& edbPath, const BackupProgress& progress = {}) const;
+
+    // SQLite's quick check of both files: empty when both pass, otherwise
+    // what it found. It reads every page (seconds for a large pair).
+    QString quickCheck() const;
+    bool isExclusive() const { return m_exclusive; }
+    // Changes made through this connection so far; safe from any thread.
+    qint64 changeCount() const;
 
     // While a statement of this connection runs, busy is called every few
     // thousand of SQLite's steps, so that a window can keep painting during
@@ -294,6 +305,13 @@ private:
     mutable bool m_idsRead = false;
     bool m_dense = true; // row ids are exactly 1..count
     bool m_picturesApart = true;
+    bool m_exclusive = false;
+    // Handles on the pair for copying it as files. They stay open as long as
+    // the connection: closing any handle on a file drops every lock this
+    // process holds on it, the connection's exclusive lock included.
+    mutable int m_copyHandles[2] = {-1, -1};
+    int copyHandle(int which) const;
+    void closeCopyHandles() const;
     int m_depth = 0; // transaction nesting
     qint64 m_savedCurrent = -1;
     mutable std::vector<std::pair<QString, sqlite3_stmt*>> m_statements;

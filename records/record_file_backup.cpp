@@ -3,6 +3,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "records/record_file_layers.h"
 #include "records/record_sql.h"
 
@@ -106,6 +112,71 @@ StepResult copySchema(sqlite3* source, const char* schema, const QString& target
     return closeDest(result);
 }
 
+// Pieces of the kernel's copy between two looks at the progress.
+constexpr qint64 kCopyStep = 64LL * 1024 * 1024;
+
+// Copies the whole file behind `from` into a new owner-only file at
+// target, in the kernel (no pass through this process's memory), and syncs
+// it. Progress counts bytes.
+StepResult copyWholeFile(int from, const QString& target, qint64 doneBefore, qint64 total,
+                         const RecordFile::BackupProgress& progress)
+{
+    struct stat st {};
+    if (::fstat(from, &st) != 0)
+        return StepResult::Failed;
+    const int to = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (to < 0)
+        return StepResult::Failed;
+    StepResult result = StepResult::Done;
+    loff_t in = 0;
+    loff_t out = 0;
+    bool kernelCopy = true;
+    while (in < st.st_size) {
+        const size_t want = size_t(std::min<qint64>(kCopyStep, st.st_size - in));
+        ssize_t n = -1;
+        if (kernelCopy) {
+            n = ::copy_file_range(from, &in, to, &out, want, 0);
+            if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL)) {
+                kernelCopy = false; // another file system or an older kernel: copy by hand
+                continue;
+            }
+        } else {
+            QByteArray buffer(qsizetype(std::min<size_t>(want, 4 * 1024 * 1024)), Qt::Uninitialized);
+            n = ::pread(from, buffer.data(), size_t(buffer.size()), in);
+            if (n > 0) {
+                qsizetype written = 0;
+                while (written < n) {
+                    const ssize_t w = ::pwrite(to, buffer.constData() + written, size_t(n - written), out + written);
+                    if (w <= 0) {
+                        n = -1;
+                        break;
+                    }
+                    written += w;
+                }
+                if (n > 0) {
+                    in += n;
+                    out += n;
+                }
+            }
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            result = StepResult::Failed; // a write error, or the file shorter than it was
+            break;
+        }
+        if (progress && !progress(doneBefore + in, total)) {
+            result = StepResult::Stopped;
+            break;
+        }
+    }
+    if (result == StepResult::Done && (::fsync(to) != 0 || out != st.st_size))
+        result = StepResult::Failed;
+    if (::close(to) != 0 && result == StepResult::Done)
+        result = StepResult::Failed;
+    return result;
+}
+
 bool sameFile(const QString& a, const QString& b)
 {
     const QString ca = QFileInfo(a).canonicalFilePath();
@@ -114,11 +185,96 @@ bool sameFile(const QString& a, const QString& b)
 
 } // namespace
 
+int RecordFile::copyHandle(int which) const
+{
+    const QString path = which == 0 ? m_path : dataPathFor(m_path);
+    struct stat onDisk {};
+    if (::stat(QFile::encodeName(path).constData(), &onDisk) != 0)
+        return -1;
+    int& handle = m_copyHandles[which];
+    struct stat held {};
+    if (handle >= 0 && (::fstat(handle, &held) != 0 || held.st_ino != onDisk.st_ino || held.st_dev != onDisk.st_dev)) {
+        // The file was replaced (an upgrade moves the data file): this
+        // handle is on a file the connection no longer uses.
+        ::close(handle);
+        handle = -1;
+    }
+    if (handle < 0)
+        handle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    return handle;
+}
+
+void RecordFile::closeCopyHandles() const
+{
+    for (int& handle : m_copyHandles) {
+        if (handle >= 0)
+            ::close(handle);
+        handle = -1;
+    }
+}
+
+qint64 RecordFile::changeCount() const
+{
+    return m_db ? qint64(sqlite3_total_changes64(m_db)) : 0;
+}
+
+QString RecordFile::quickCheck() const
+{
+    if (!m_db)
+        return u"数据库没有打开"_s;
+    for (const char* schema : {"main", "edt"}) {
+        sqlite3_stmt* s = nullptr;
+        const QByteArray sql = QByteArray("PRAGMA ") + schema + ".quick_check(10)";
+        if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &s, nullptr) != SQLITE_OK) {
+            const QString why = QString::fromUtf8(sqlite3_errmsg(m_db));
+            sqlite3_finalize(s);
+            return why;
+        }
+        QStringList found;
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+            found << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        if (rc != SQLITE_DONE)
+            found << QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_finalize(s);
+        if (found != QStringList{u"ok"_s})
+            return found.join(u"; "_s);
+    }
+    return {};
+}
+
 RecordFile::BackupOutcome RecordFile::backupTo(const QString& edbPath, const BackupProgress& progress) const
 {
     const QString edtPath = dataPathFor(edbPath);
     if (m_depth > 0 || sameFile(edbPath, m_path) || sameFile(edtPath, dataPathFor(m_path)))
         return BackupOutcome::Failed;
+    // Held exclusively and no transaction open: every change is in the two
+    // files and nothing else can write them, so they are copied as they are.
+    // A change through this connection while they are copied starts it again.
+    if (m_exclusive && sqlite3_get_autocommit(m_db)) {
+        const int handles[2] = {copyHandle(0), copyHandle(1)};
+        if (handles[0] >= 0 && handles[1] >= 0) {
+            struct stat a {}, b {};
+            ::fstat(handles[0], &a);
+            ::fstat(handles[1], &b);
+            const qint64 total = qint64(a.st_size) + qint64(b.st_size);
+            for (int attempt = 0; attempt < 3; ++attempt) {
+                removeTarget(edbPath);
+                const sqlite3_int64 changes = sqlite3_total_changes64(m_db);
+                StepResult r = copyWholeFile(handles[0], edbPath, 0, total, progress);
+                if (r == StepResult::Done)
+                    r = copyWholeFile(handles[1], edtPath, a.st_size, total, progress);
+                if (r != StepResult::Done) {
+                    removeTarget(edbPath);
+                    return r == StepResult::Stopped ? BackupOutcome::Stopped : BackupOutcome::Failed;
+                }
+                if (sqlite3_total_changes64(m_db) == changes && sqlite3_get_autocommit(m_db))
+                    return BackupOutcome::Done;
+            }
+            removeTarget(edbPath);
+            return BackupOutcome::Failed;
+        }
+    }
     // Filing touches both files in one transaction; the copies belong
     // together only when no change came in between. Nothing else can write
     // the pair while this connection holds it, so counting this connection's

@@ -193,6 +193,7 @@ std::unique_ptr<RecordFile> RecordFile::open(const QString& edbPath, Sharing sha
 
     std::unique_ptr<RecordFile> f(new RecordFile);
     f->m_path = edbPath;
+    f->m_exclusive = sharing == Sharing::Exclusive;
     sqlite3*& db = f->m_db;
     // A lock held by another connection is told apart from a file that is
     // not ours, so that the user is not sent to replace a database in use.
@@ -392,6 +393,8 @@ RecordFile::~RecordFile()
             rawExec(m_db, u"ROLLBACK"_s);
         sqlite3_close_v2(m_db);
     }
+    // Only now: the connection's locks are gone with it.
+    closeCopyHandles();
 }
 
 

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "app/atomic_file.h"
 #include "records/record_schema.h"
 
 using namespace Qt::StringLiterals;
@@ -35,9 +36,20 @@ RecordSession::~RecordSession() { close(); }
 
 void RecordSession::close()
 {
+    // The check ends first and its connection closes last (see BackgroundCheck).
+    if (m_check)
+        m_check->stop();
     m_database.reset();
     m_file.reset();
+    m_check.reset();
     m_model.clear();
+}
+
+void RecordSession::startBackgroundCheck(std::function<void(const QString& found)> found)
+{
+    if (!m_file || m_check)
+        return;
+    m_check = std::make_unique<BackgroundCheck>(*m_file, std::move(found));
 }
 
 FilingResult RecordSession::fileExamination(const ExaminationRecord& exam)
@@ -69,12 +81,13 @@ bool RecordSession::needsUpgrade(const RecordFile& file)
 
 QString RecordSession::stagedPath(const QString& path) { return sidePath(path, u"(升级中)"_s); }
 QString RecordSession::backupPath(const QString& path) { return sidePath(path, u"(升级前备份)"_s); }
+QString RecordSession::upgradeMarkerPath(const QString& path) { return stagedPath(path) + u".标记"_s; }
 
 RecordSession::OpenResult RecordSession::openRecordDatabase(const QString& path, const Hooks& hooks)
 {
     close();
     m_openPath = path;
-    recoverInterruptedUpgrade(path);
+    m_upgradeBackupPresent = recoverInterruptedUpgrade(path);
     RecordFile::OpenError error = RecordFile::OpenError::None;
     // The login page shows its upgrade notice while the pair is upgraded:
     // one written before the pictures had a table of their own as it opens,
@@ -146,7 +159,10 @@ bool RecordSession::upgrade(const QString& path, const Hooks& hooks)
             openAs(std::move(f), path);
         return false;
     }
+    // Confirmed: the old pair goes first, the marker last, so that an
+    // interruption in between never brings the old pair back.
     removePair(backupPath(path));
+    QFile::remove(upgradeMarkerPath(path));
     openAs(std::move(upgraded), path);
     return true;
 }
@@ -157,6 +173,10 @@ bool RecordSession::swapInStagedPair(const QString& path, int stopAfter)
     const QString bakEdb = backupPath(path), bakEdt = RecordFile::dataPathFor(bakEdb);
     const QString stgEdb = stagedPath(path), stgEdt = RecordFile::dataPathFor(stgEdb);
     removePair(bakEdb);
+    // Until the upgraded pair is confirmed, this marker says the old pair
+    // beside it is the one to go back to.
+    if (!atomic_file::write(upgradeMarkerPath(path), "upgrade\n"))
+        return false;
     const std::pair<QString, QString> moves[] = {{edb, bakEdb}, {edt, bakEdt}, {stgEdb, edb}, {stgEdt, edt}};
     int done = 0;
     for (const auto& [from, to] : moves) {
@@ -169,13 +189,21 @@ bool RecordSession::swapInStagedPair(const QString& path, int stopAfter)
     return true;
 }
 
-void RecordSession::recoverInterruptedUpgrade(const QString& path)
+bool RecordSession::recoverInterruptedUpgrade(const QString& path)
 {
     const QString edb = path, edt = RecordFile::dataPathFor(path);
     const QString bakEdb = backupPath(path), bakEdt = RecordFile::dataPathFor(bakEdb);
     const bool haveBakEdb = exists(bakEdb), haveBakEdt = exists(bakEdt);
+    const bool unconfirmed = exists(upgradeMarkerPath(path));
+    if (haveBakEdb && haveBakEdt && !unconfirmed && workingPairOpens(path)) {
+        // A whole working pair and no upgrade under way: the pair beside it
+        // is the user's to keep or remove; both stay as they are.
+        removePair(stagedPath(path));
+        return true;
+    }
     if (haveBakEdb && haveBakEdt) {
-        // The old pair is whole: the swap was not confirmed, so it returns.
+        // The old pair is whole and the working pair is not (or its swap was
+        // not confirmed), so the old pair returns.
         QFile::remove(edb);
         QFile::remove(edt);
         QFile::rename(bakEdb, edb);
@@ -189,6 +217,16 @@ void RecordSession::recoverInterruptedUpgrade(const QString& path)
             QFile::rename(bak, target); // cut short after moving the first old file away
     }
     removePair(stagedPath(path));
+    QFile::remove(upgradeMarkerPath(path));
+    return false;
+}
+
+bool RecordSession::workingPairOpens(const QString& path)
+{
+    RecordFile::OpenError error = RecordFile::OpenError::None;
+    const auto f = RecordFile::open(path, RecordFile::Sharing::ReadOnly, &error);
+    // Held by another program: whole as far as can be told.
+    return f || error == RecordFile::OpenError::InUse;
 }
 
 } // namespace records

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "records/record_check.h"
 #include "records/record_database.h"
 #include "records/record_file.h"
 #include "records/record_tree_model.h"
@@ -63,13 +64,27 @@ public:
     // Names of the side files of an upgrade of path.
     static QString stagedPath(const QString& path);
     static QString backupPath(const QString& path);
+    // Present from the swap until the upgraded pair is confirmed.
+    static QString upgradeMarkerPath(const QString& path);
 
     // Puts the staged pair in place of the old one, keeping the old as the
     // backup pair. stopAfter >= 0 stops after that many file moves, as a
     // crash would (for tests).
+    static bool workingPairOpens(const QString& path);
     static bool swapInStagedPair(const QString& path, int stopAfter = -1);
-    // Undoes or completes a swap that a crash interrupted.
-    static void recoverInterruptedUpgrade(const QString& path);
+    // Undoes or completes a swap that a crash interrupted: only while the
+    // upgrade's marker is there or the working pair is incomplete (a file
+    // missing, or the pair not opening). A whole working pair with an
+    // upgrade backup beside it is left alone; the result is then true.
+    static bool recoverInterruptedUpgrade(const QString& path);
+    // After openRecordDatabase: an upgrade backup pair lies beside the
+    // working pair and was left alone.
+    bool upgradeBackupPresent() const { return m_upgradeBackupPresent; }
+
+    // Checks the open pair's files in the background (SQLite's quick check)
+    // while it is used; found is called on the checking thread when the
+    // check is done (empty when the pair passed). Stopped on close.
+    void startBackgroundCheck(std::function<void(const QString& found)> found);
 
 private:
     bool upgrade(const QString& path, const Hooks& hooks);
@@ -79,6 +94,8 @@ private:
     std::unique_ptr<RecordFile> m_file;
     std::unique_ptr<RecordDatabase> m_database;
     QString m_openPath;
+    bool m_upgradeBackupPresent = false;
+    std::unique_ptr<BackgroundCheck> m_check;
 };
 
 } // namespace records

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include <QFile>
-#include <QSaveFile>
 
+#include "app/atomic_file.h"
 #include "app/gbk_text.h"
 #include "app/settings_file.h"
 
@@ -23,14 +23,7 @@ bool isReadableLine(const QString& text)
 
 bool writeStoreAtomically(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return atomic_file::write(path, bytes);
 }
 
 StoreLines StoreLines::read(const QString& path)

@@ -7,7 +7,9 @@
 #include "app/long_work.h"
 #include "app/ui/dialogs.h"
 #include "records/filing_picture.h"
+#include "records/record_schema.h"
 #include "records/record_search.h"
+#include "records/record_values.h"
 #include "records/ui/record_page.h"
 #include "report/ui/diagnosis_page.h"
 #include "report/ui/exam_form.h"
@@ -98,8 +100,18 @@ void ExaminationFiling::store(const records::ExaminationRecord& exam, bool pictu
         return;
     }
     m_diagnosis.selection().clearSelection();
-    m_staff.learnFromFiling(records::withoutSpaces(exam.department), records::withoutSpaces(exam.referringDoctor),
-                            records::withoutSpaces(exam.examiningDoctor));
+    // The lists learn what the record keeps (its fields hold 30 bytes), not
+    // a longer text typed into the form.
+    const auto kept = [](const QString& field, const QString& text) {
+        for (const records::FieldDef& f : records::recordFields()) {
+            if (f.name == field)
+                return records::detail::cutToBytes(records::withoutSpaces(text), f.maxLength);
+        }
+        return records::withoutSpaces(text);
+    };
+    m_staff.learnFromFiling(kept(records::fieldname::department(), exam.department),
+                            kept(records::fieldname::referringDoctor(), exam.referringDoctor),
+                            kept(records::fieldname::examiningDoctor(), exam.examiningDoctor));
     // Learning refills the form's lists, which may count as a change of the
     // form: the caption is set last.
     form.setFilingIndicator(u"记录成功！"_s);

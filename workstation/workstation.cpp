@@ -6,9 +6,12 @@
 #include <QLocale>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QTranslator>
 
+#include "app/atomic_file.h"
 #include "app/platform/platform.h"
+#include "app/ui/dialogs.h"
 #include "app/startup.h"
 #include "app/ui/app_context.h"
 #include "workstation/first_paint_probe.h"
@@ -31,6 +34,9 @@ bool installQtChinese(QTranslator& translator)
 int runWorkstation(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Records, pictures and exports are personal data: new files and
+    // folders are readable by this account only.
+    atomic_file::restrictNewFilesToOwner();
     QApplication::setApplicationName(u"ChengHengUltrasound"_s);
     QApplication::setOrganizationName(u"ChengHeng"_s);
     // The user reads Chinese in Qt's own dialogs and menus too.
@@ -55,7 +61,24 @@ int runWorkstation(int argc, char** argv)
             window.placeOnWorkArea(screen->availableGeometry());
         watchFirstPaint(window);
         window.show();
+        // A file that could not be saved is said once per text, after the
+        // action that tried to save it has finished.
+        QStringList pendingNotices;
+        atomic_file::setUnsavedNoticeHandler([&window, &pendingNotices](const QString& text) {
+            if (pendingNotices.contains(text))
+                return;
+            pendingNotices << text;
+            QTimer::singleShot(0, &window, [&window, &pendingNotices, text] {
+                dialogs::error(&window, dialogs::errorTitle(), text);
+                pendingNotices.removeAll(text);
+            });
+        });
+        if (!start.settingsNotice.isEmpty())
+            QTimer::singleShot(0, &window, [&window, &start] {
+                dialogs::error(&window, dialogs::noticeTitle(), start.settingsNotice);
+            });
         code = app.exec();
+        atomic_file::setUnsavedNoticeHandler({});
     }
     // Shutdown: every database is closed with its page; the scratch
     // databases go.

@@ -1,6 +1,7 @@
 // Linux: the instance marker is held with an exclusive advisory lock, and the
 // desktop shortcut is a freedesktop launcher file.
 
+#include "app/atomic_file.h"
 #include "app/platform/platform.h"
 
 #include <QDir>
@@ -92,17 +93,11 @@ public:
     {
         if (desktop.isEmpty() || !QDir().mkpath(desktop))
             return false;
-        QSaveFile f(QDir(desktop).filePath(desktopShortcutFileName()));
-        if (!f.open(QIODevice::WriteOnly))
-            return false;
         const QString text = u"[Desktop Entry]\nType=Application\nName=澄衡超声工作站\nExec="_s
             + quoteForExec(QFileInfo(executable).absoluteFilePath())
             + u"\nPath="_s + workingFolder + u"\nTerminal=false\n"_s;
-        f.write(text.toUtf8());
-        if (!f.commit())
-            return false;
-        QFile::setPermissions(f.fileName(), QFile::permissions(f.fileName()) | QFile::ExeOwner);
-        return true;
+        // Owner-only and executable: desktops start only launchers marked so.
+        return atomic_file::write(QDir(desktop).filePath(desktopShortcutFileName()), text.toUtf8(), nullptr, 0700);
     }
 
 private:

@@ -3,10 +3,13 @@
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QTimer>
 
+#include "app/ui/dialogs.h"
 #include "app/ui/layout.h"
 #include "capture/diagnosis_picture.h"
 #include "capture/ui/picture_list_panel.h"
@@ -15,10 +18,31 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Ultrasound pictures are a few MB at most; a larger file is not read.
+constexpr qint64 kLargestPicture = 64LL * 1024 * 1024;
+
 QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
+    if (file.size() > kLargestPicture)
+        return {};
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Why a dropped file did not become the diagnosis picture, in the user's words.
+QString refusalText(const QString& path)
+{
+    const QFileInfo fi(path);
+    const QString name = fi.fileName();
+    if (!fi.isFile())
+        return u"找不到图片“%1”，没有放入诊断图片框。"_s.arg(name);
+    if (fi.size() == 0)
+        return u"图片“%1”是空文件（0字节），没有放入诊断图片框。"_s.arg(name);
+    if (fi.size() > kLargestPicture)
+        return u"图片“%1”太大（%2 MB），没有放入诊断图片框。"_s.arg(name).arg(fi.size() / (1024 * 1024));
+    if (!fi.isReadable())
+        return u"图片“%1”无法读取（没有权限），没有放入诊断图片框。"_s.arg(name);
+    return u"“%1”不是可识别的图片，或图片已损坏，没有放入诊断图片框。"_s.arg(name);
 }
 
 bool carriesFiles(const QMimeData* data)
@@ -92,20 +116,30 @@ void DiagnosisCanvas::dragMoveEvent(QDragMoveEvent* event)
         event->acceptProposedAction();
 }
 
+void DiagnosisCanvas::tellRefused(const QString& text)
+{
+    // After the drop has ended: a message box inside it would hold the
+    // dragging program too.
+    QTimer::singleShot(0, this, [this, text] { dialogs::information(this, dialogs::noticeTitle(), text); });
+}
+
 void DiagnosisCanvas::dropEvent(QDropEvent* event)
 {
     const QMimeData* data = event->mimeData();
     const int x = event->position().toPoint().x();
     if (data->hasFormat(PictureListView::listDragFormat())) {
         // A picture of the list: the form is no longer filed as it stands.
-        if (dropPicture(fileBytes(QString::fromUtf8(data->data(PictureListView::listDragFormat()))), x))
+        const QString path = QString::fromUtf8(data->data(PictureListView::listDragFormat()));
+        if (dropPicture(fileBytes(path), x))
             Q_EMIT changedByHand();
+        else
+            tellRefused(refusalText(path));
         event->acceptProposedAction();
         return;
     }
     for (const QUrl& url : data->urls()) {
-        if (url.isLocalFile())
-            dropPicture(fileBytes(url.toLocalFile()), x);
+        if (url.isLocalFile() && !dropPicture(fileBytes(url.toLocalFile()), x))
+            tellRefused(refusalText(url.toLocalFile()));
     }
     event->acceptProposedAction();
 }

@@ -1,5 +1,6 @@
 #include "output/ui/report_output_controls.h"
 
+
 #include <QAction>
 #include <QCursor>
 #include <QDir>
@@ -135,6 +136,10 @@ QString ReportOutputControls::exportPicture()
     const ExportPathResult target = exportPath(desktopFolder(), values.date, values.name, u"jpg"_s);
     if (target.path.isEmpty()) {
         failed(target.reason);
+        return {};
+    }
+    if (const QString tooLong = reportTooLongReason(values); !tooLong.isEmpty()) {
+        failed(tooLong);
         return {};
     }
     const WrittenPictures written = writeReportPictures(target.path, values);

@@ -4,6 +4,7 @@
 //   ultrasound-bench run FILE.edb          times the main operations on a copy
 //   ultrasound-bench search FILE.edb       times searching, showing and counting only
 //   ultrasound-bench export FILE.edb       times the spreadsheet export and the backup only
+//   ultrasound-bench backup FILE.edb       times the backup beside cp + sync only
 //   ultrasound-bench file FILE.edb [N]     times filing N examinations (5) in place
 //
 // `run` prints one line per operation: its median time over several runs and,
@@ -424,6 +425,41 @@ void searchFigures(const QString& path)
     say(u"%1 %2 ms   (%3 examinations)"_s.arg(u"count the last year"_s, -32).arg(median(ours), 9, 'f', 2).arg(counted));
 }
 
+// Backup of the pair beside cp of the same files and sync, taken in turns
+// so both see the same disk and the same load, with their ratio: the pair is
+// held exclusively, so the backup copies the files with the kernel's copy
+// and then checks the copy.
+void benchBackup(const RecordFile& file, const QString& path, const QString& outFolder)
+{
+    const QString backups = QDir(outFolder).filePath(u"backups"_s);
+    const QString copies = QDir(outFolder).filePath(u"cp"_s);
+    std::vector<double> backupMs, cpMs;
+    BackupResult backup;
+    for (int r = 0; r < 3; ++r) {
+        QDir(backups).removeRecursively();
+        QDir().mkpath(backups);
+        QProcess::execute(u"sync"_s, {});
+        backupMs.push_back(timeMs([&] { backup = backupDatabase(file, path, backups, QDateTime::currentDateTime()); }));
+        QDir(backups).removeRecursively();
+        QDir(copies).removeRecursively();
+        QDir().mkpath(copies);
+        QProcess::execute(u"sync"_s, {});
+        cpMs.push_back(timeMs([&] {
+            QProcess::execute(u"cp"_s, {path, RecordFile::dataPathFor(path), copies});
+            QProcess::execute(u"sync"_s, {});
+        }));
+        QDir(copies).removeRecursively();
+    }
+    say(u"%1 %2 ms   (cp of the same files and sync: %3 ms; %4 MB)%5"_s.arg(u"backup (checked)"_s, -32)
+            .arg(median(backupMs), 9, 'f', 2)
+            .arg(median(cpMs), 0, 'f', 2)
+            .arg(backup.bytes / 1e6, 0, 'f', 0)
+            .arg(backup.ok() ? QString() : u" FAILED: "_s + backup.message));
+    say(u"%1 %2 x    (target 1.10; %3)"_s.arg(u"backup / (cp + sync)"_s, -32)
+            .arg(median(backupMs) / std::max(1.0, median(cpMs)), 9, 'f', 2)
+            .arg(file.isExclusive() ? u"kernel copy, then quick_check and counts"_s : u"online backup"_s));
+}
+
 // The spreadsheet export of the last year's examinations and of 65,535
 // examinations in both formats, and a backup of the pair beside a plain copy
 // of the same files.
@@ -474,30 +510,7 @@ void benchExportAndBackup(const QString& path)
                 .arg(ok ? QString() : u" FAILED"_s));
     }
 
-    // Backup of the pair beside cp of the same files and sync, taken in
-    // turns so both see the same disk and the same load.
-    const QString backups = out.filePath(u"backups"_s);
-    const QString copies = out.filePath(u"cp"_s);
-    std::vector<double> backupMs, cpMs;
-    BackupResult backup;
-    for (int r = 0; r < 3; ++r) {
-        QDir(backups).removeRecursively();
-        QDir().mkpath(backups);
-        backupMs.push_back(timeMs([&] { backup = backupDatabase(*file, path, backups, QDateTime::currentDateTime()); }));
-        QDir(backups).removeRecursively();
-        QDir(copies).removeRecursively();
-        QDir().mkpath(copies);
-        cpMs.push_back(timeMs([&] {
-            QProcess::execute(u"cp"_s, {path, RecordFile::dataPathFor(path), copies});
-            QProcess::execute(u"sync"_s, {});
-        }));
-        QDir(copies).removeRecursively();
-    }
-    say(u"%1 %2 ms   (cp of the same files and sync: %3 ms; %4 MB)%5"_s.arg(u"backup (checked)"_s, -32)
-            .arg(median(backupMs), 9, 'f', 2)
-            .arg(median(cpMs), 0, 'f', 2)
-            .arg(backup.bytes / 1e6, 0, 'f', 0)
-            .arg(backup.ok() ? QString() : u" FAILED: "_s + backup.message));
+    benchBackup(*file, path, out.path());
 }
 
 // The machine's load while the figures were taken (others may be working).
@@ -684,6 +697,14 @@ int main(int argc, char** argv)
         sayLoad();
         return 0;
     }
+    if (args.size() == 3 && args.at(1) == u"backup"_s) { // the backup lines alone, on the file itself
+        sayLoad();
+        QTemporaryDir out(QFileInfo(args.at(2)).absolutePath() + u"/bench-out-XXXXXX"_s);
+        if (auto file = RecordFile::open(args.at(2)))
+            benchBackup(*file, args.at(2), out.path());
+        sayLoad();
+        return 0;
+    }
     if ((args.size() == 3 || args.size() == 4) && args.at(1) == u"file"_s) // filing alone, on the file itself
         return fileFigures(args.at(2), args.size() == 4 ? std::max(1, args.at(3).toInt()) : 5);
     if (const auto& more = bench::extensions().command) {
@@ -691,6 +712,6 @@ int main(int argc, char** argv)
             return rc;
     }
     say(u"usage: ultrasound-bench generate N FILE.edb | ultrasound-bench run|search|tree|export FILE.edb | "
-        "ultrasound-bench file FILE.edb [N]"_s + bench::extensions().usage);
+        "ultrasound-bench backup FILE.edb | ultrasound-bench file FILE.edb [N]"_s + bench::extensions().usage);
     return 2;
 }

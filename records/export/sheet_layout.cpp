@@ -1,5 +1,7 @@
 #include "records/export/sheet_layout.h"
 
+#include "app/atomic_file.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
@@ -91,6 +93,13 @@ QString writeFailure(const QString& target, const QString& detail, bool diskFull
 QString saveFileFailure(const QString& target, const QFileDevice& file)
 {
     return writeFailure(target, file.errorString(), file.error() == QFileDevice::ResourceError);
+}
+
+QString atomicFailure(const AtomicFile& file)
+{
+    if (file.errorString().startsWith(u"无法替换"_s))
+        return replaceFailure(file.target(), file.errorString());
+    return writeFailure(file.target(), file.errorString(), file.diskFull());
 }
 
 QString replaceFailure(const QString& target, const QString& detail)

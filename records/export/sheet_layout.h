@@ -8,6 +8,8 @@
 
 #include "records/export/spreadsheet_writer.h"
 
+class AtomicFile;
+
 namespace records::sheet {
 
 // Longest text a spreadsheet cell holds.
@@ -40,5 +42,7 @@ bool keepGoing(const ExportProgress& progress, qsizetype done, qsizetype total);
 QString writeFailure(const QString& target, const QString& detail, bool diskFull = false);
 QString saveFileFailure(const QString& target, const QFileDevice& file);
 QString replaceFailure(const QString& target, const QString& detail);
+// A failed AtomicFile write of target.
+QString atomicFailure(const AtomicFile& file);
 
 } // namespace records::sheet

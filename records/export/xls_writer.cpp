@@ -1,7 +1,8 @@
 #include "records/export/xls_writer.h"
 
+#include "app/atomic_file.h"
+
 #include <QHash>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -475,18 +476,9 @@ SpreadsheetResult writeXls(const QString& path, const QList<QStringList>& rows, 
     if (file.isEmpty())
         return {SpreadsheetResult::Cancelled, {}};
 
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return {SpreadsheetResult::Failed, sheet::saveFileFailure(path, out)};
-    if (out.write(file) != file.size()) {
-        const QString reason = sheet::saveFileFailure(path, out);
-        out.cancelWriting();
-        return {SpreadsheetResult::Failed, reason};
-    }
-    if (!out.commit())
-        return {SpreadsheetResult::Failed, out.error() == QFileDevice::RenameError
-                                               ? sheet::replaceFailure(path, out.errorString())
-                                               : sheet::saveFileFailure(path, out)};
+    AtomicFile out(path);
+    if (!out.open() || !out.write(file) || !out.commit(file.size()))
+        return {SpreadsheetResult::Failed, sheet::atomicFailure(out)};
     return {SpreadsheetResult::Written, {}};
 }
 

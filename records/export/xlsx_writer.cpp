@@ -3,12 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
-#include <filesystem>
-#include <system_error>
 #include <xlsxwriter.h>
 
+#include "app/atomic_file.h"
 #include "records/export/sheet_layout.h"
 
 using namespace Qt::StringLiterals;
@@ -17,27 +15,27 @@ namespace records {
 
 namespace {
 
-std::filesystem::path fsPath(const QString& path)
+// The end-of-central-directory record of a zip without a comment: the last
+// 22 bytes, starting "PK\5\6".
+bool endsWithZipDirectory(const QString& path)
 {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 22 || !f.seek(f.size() - 22))
+        return false;
+    return f.read(4) == QByteArray("PK\x05\x06", 4);
 }
 
 } // namespace
 
 SpreadsheetResult writeXlsx(const QString& path, const QList<QStringList>& rows, const ExportProgress& progress)
 {
-    // libxlsxwriter writes the file itself, so it writes under a temporary
-    // name beside the target; the finished file is renamed over the target.
-    const QFileInfo target(path);
-    QTemporaryFile temp(target.absolutePath() + u"/."_s + target.fileName() + u".XXXXXX"_s);
-    if (!temp.open())
-        return {SpreadsheetResult::Failed, sheet::saveFileFailure(path, temp)};
-    const QString tempPath = temp.fileName();
-    temp.close();
-    // The name is kept (and removed again on failure), but the file itself
-    // is created by libxlsxwriter, so it gets the permissions of any new
-    // file instead of the owner-only ones of a temporary file.
-    QFile::remove(tempPath);
+    // libxlsxwriter writes the file itself: it writes into the helper's
+    // temporary file (owner-only), which is checked and renamed over the
+    // target only when whole.
+    AtomicFile out(path);
+    if (!out.open())
+        return {SpreadsheetResult::Failed, sheet::atomicFailure(out)};
+    const QString tempPath = out.temporaryPath();
 
     lxw_workbook_options options{};
     lxw_workbook* book = workbook_new_opt(QFile::encodeName(tempPath).constData(), &options);
@@ -89,14 +87,12 @@ SpreadsheetResult writeXlsx(const QString& path, const QList<QStringList>& rows,
         return {SpreadsheetResult::Failed, sheet::writeFailure(path, QString::fromUtf8(lxw_strerror(closeError)),
                                                                 closeError == LXW_ERROR_ZIP_FILE_OPERATION)};
 
-    // An overwritten export keeps the permissions it had.
-    if (QFileInfo::exists(path))
-        QFile::setPermissions(tempPath, QFile::permissions(path));
-    std::error_code ec;
-    std::filesystem::rename(fsPath(tempPath), fsPath(path), ec);
-    if (ec)
-        return {SpreadsheetResult::Failed, sheet::replaceFailure(path, QString::fromLocal8Bit(ec.message()))};
-    temp.setAutoRemove(false);
+    // A whole workbook ends with the zip directory's closing record; a short
+    // write the library did not notice ends elsewhere.
+    if (!endsWithZipDirectory(tempPath))
+        return {SpreadsheetResult::Failed, sheet::writeFailure(path, u"文件没有写完整"_s, true)};
+    if (!out.commit())
+        return {SpreadsheetResult::Failed, sheet::atomicFailure(out)};
     return {SpreadsheetResult::Written, {}};
 }
 

@@ -202,7 +202,7 @@ void LoginPage::login()
     using Result = records::RecordSession::OpenResult;
     switch (result) {
     case Result::Failed:
-        dialogs::information(this, dialogs::noticeTitle(), login::openFailedMessage());
+        dialogs::information(this, dialogs::noticeTitle(), login::openFailedMessage(path));
         return;
     case Result::InUse:
         dialogs::information(this, dialogs::noticeTitle(), login::databaseInUseMessage(path));
@@ -222,6 +222,17 @@ void LoginPage::login()
     m_database->hide();
     m_new->hide();
     m_browse->hide();
+    // The pair's pages are checked in the background once the page is
+    // done; damage is said once for this login.
+    m_session.startBackgroundCheck([this](const QString& found) {
+        if (found.isEmpty())
+            return;
+        QMetaObject::invokeMethod(
+            this, [this, found] { dialogs::error(this, dialogs::errorTitle(), login::damagedDatabaseWarning(found)); },
+            Qt::QueuedConnection);
+    });
+    if (m_session.upgradeBackupPresent())
+        dialogs::information(this, dialogs::noticeTitle(), login::upgradeBackupPresentMessage(path));
     Q_EMIT loggedIn();
     warnOfShortDiskSpace(path);
 }

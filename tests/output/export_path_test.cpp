@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "app/gbk_text.h"
@@ -75,6 +76,26 @@ TEST(ExportPath, UnwritableDesktopIsReported)
     const output::ExportPathResult r = output::exportPath(desktop.path(), QDate(2024, 3, 7), u"张三"_s, u"jpg"_s);
     EXPECT_TRUE(r.path.isEmpty());
     EXPECT_FALSE(r.reason.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A name longer than a file name may be is cut as the record cuts it (30
+// bytes, whole characters), so the export can be written.
+TEST(ExportPath, ALongNameIsCutAsTheRecordKeepsIt)
+{
+    QTemporaryDir desktop;
+    for (const QString& name : {QString(300, u'张'), QString(300, u'a'), u"王"_s + u"𠀀"_s.repeated(200)}) {
+        const output::ExportPathResult r = output::exportPath(desktop.path(), QDate(2024, 3, 7), name, u"pdf"_s);
+        ASSERT_FALSE(r.path.isEmpty());
+        const QString stem = QFileInfo(r.path).completeBaseName();
+        EXPECT_LE(gbk::encode(output::nameForFileName(name)).size(), 30);
+        EXPECT_TRUE(name.startsWith(stem.chopped(1))) << "a leading part of the name, whole characters";
+        QFile f(r.path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << qPrintable(r.path);
+    }
 }
 
 } // namespace

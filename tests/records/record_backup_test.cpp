@@ -285,3 +285,78 @@ TEST_F(BackupTest, OldBackupsGoButNeverTheDatabaseInUse)
 }
 
 } // namespace
+
+namespace {
+
+// Random bytes over a few pages in the middle of the data file, as a failing
+// disk or a stray program leaves them.
+void damagePages(const QString& edtPath)
+{
+    QFile f(edtPath);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const qint64 size = f.size();
+    for (const qint64 at : {size / 3, size / 2, (size * 2) / 3}) {
+        QByteArray noise(4096, '\0');
+        for (int i = 0; i < noise.size(); ++i)
+            noise[i] = char((i * 7919 + at) % 251);
+        f.seek(at - at % 4096);
+        f.write(noise);
+    }
+}
+
+} // namespace
+
+TEST_F(BackupTest, ADamagedDatabaseIsRefusedAndNeverRotatesOutAGoodBackup)
+{
+    const BackupResult good = backupDatabase(*file, path, folder, now);
+    ASSERT_TRUE(good.ok()) << good.message.toStdString();
+    for (int day = 4; day < 12; ++day)
+        ASSERT_TRUE(db->fileExamination(exam(day)).ok());
+    db.reset();
+    file.reset();
+    damagePages(RecordFile::dataPathFor(path));
+    file = RecordFile::open(path, RecordFile::Sharing::Exclusive);
+    ASSERT_TRUE(file) << "damage in the middle of the data file is not seen at opening";
+
+    for (int n = 1; n <= 3; ++n) {
+        const BackupResult r = backupDatabase(*file, path, folder, now.addDays(n));
+        EXPECT_EQ(r.status, BackupResult::Failed);
+        EXPECT_TRUE(r.message.contains(u"正在使用的数据库已损坏"_s)) << r.message.toStdString();
+        EXPECT_TRUE(r.message.contains(u"恢复"_s));
+        removeOldBackups(folder, path, 1, path);
+    }
+    EXPECT_EQ(backupsIn(folder, path), QStringList{good.path}) << "the good backup stays, nothing damaged joins it";
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    EXPECT_FALSE(file->quickCheck().isEmpty());
+}
+
+TEST_F(BackupTest, CopiesAreOwnerOnlyAndKilledBackupsLeftoversGo)
+{
+    // What killed backups left: the unfinished pairs of earlier versions and
+    // a temporary pair of a program that has ended.
+    const QStringList leftovers{u"超声_备份_20240301_080000_未完成.edb"_s, u"超声_备份_20240301_080000_未完成.edt"_s,
+                                u".超声_备份_20240302_080000.edb.999999999-abc123.未完成.edb"_s,
+                                u".超声_备份_20240302_080000.edb.999999999-abc123.未完成.edt"_s,
+                                u"别的_备份_20240301_080000_未完成.edb"_s};
+    for (const QString& name : leftovers) {
+        QFile f(QDir(folder).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(1000, 'x'));
+    }
+    // Held exclusively (the kernel's copy) and shared (the online backup).
+    for (const auto sharing : {RecordFile::Sharing::Exclusive, RecordFile::Sharing::Shared}) {
+        SCOPED_TRACE(int(sharing));
+        db.reset();
+        file.reset();
+        file = RecordFile::open(path, sharing);
+        ASSERT_TRUE(file);
+        const BackupResult r = backupDatabase(*file, path, folder, now.addSecs(int(sharing)));
+        ASSERT_TRUE(r.ok()) << r.message.toStdString();
+        EXPECT_EQ(r.examinations, 3);
+        for (const QString& p : {r.path, RecordFile::dataPathFor(r.path)})
+            EXPECT_EQ(QFile::permissions(p) & 0x7077, QFile::ReadOwner | QFile::WriteOwner) << p.toStdString();
+    }
+    QStringList rest = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(rest.size(), 5) << rest.join(u", "_s).toStdString();
+    EXPECT_TRUE(rest.contains(u"别的_备份_20240301_080000_未完成.edb"_s)) << "another database's files are not ours to remove";
+}

@@ -3,11 +3,13 @@
 // swap cut short by a crash undone at the next opening.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "app/password.h"
 #include "records/login_rules.h"
+#include "records/record_backup.h"
 #include "records/record_schema.h"
 #include "records/record_session.h"
 #include "tests/records/tree_rules.h"
@@ -207,6 +209,44 @@ TEST(RecordSession, SwapCutShortIsUndoneOrCompletedAtTheNextOpening)
     }
 }
 
+TEST(RecordSession, AnUpgradeBackupBesideAWholePairIsLeftAlone)
+{
+    // The working pair holds 4 examinations, the pair beside it 1.
+    enum class Working { Whole, DataFileMissing, NotADatabase };
+    for (const Working w : {Working::Whole, Working::DataFileMissing, Working::NotADatabase}) {
+        SCOPED_TRACE(int(w));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"超声.edb"_s);
+        const QString backup = RecordSession::backupPath(path);
+        for (const auto& [p, n] : {std::pair{path, 4}, std::pair{backup, 1}}) {
+            ASSERT_TRUE(RecordDatabase::createRecordDatabase(p));
+            auto f = RecordFile::open(p);
+            RecordDatabase db(*f);
+            for (int i = 0; i < n; ++i) {
+                ExaminationRecord e;
+                e.time = QDateTime(QDate(2024, 3, i + 1), QTime(9, 0));
+                e.name = u"王芳"_s;
+                ASSERT_TRUE(db.fileExamination(e).ok());
+            }
+        }
+        if (w == Working::DataFileMissing)
+            QFile::remove(RecordFile::dataPathFor(path));
+        if (w == Working::NotADatabase) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray(8192, 'x'));
+        }
+        RecordSession session;
+        Answers answers;
+        ASSERT_EQ(session.openRecordDatabase(path, answers.hooks()), RecordSession::OpenResult::Ready);
+        const bool whole = w == Working::Whole;
+        EXPECT_EQ(session.upgradeBackupPresent(), whole);
+        EXPECT_EQ(examinationCount(*session.file()), whole ? 4 : 1) << "the backup returns only for a broken pair";
+        EXPECT_EQ(QFileInfo::exists(backup), whole);
+        EXPECT_EQ(QFileInfo::exists(RecordFile::dataPathFor(backup)), whole);
+    }
+}
+
 TEST(RecordSession, MissingOrForeignFileFailsToOpen)
 {
     QTemporaryDir dir;
@@ -228,6 +268,49 @@ TEST(RecordSession, MissingOrForeignFileFailsToOpen)
     EXPECT_FALSE(RecordFile::open(foreign, RecordFile::Sharing::Exclusive, &error));
     EXPECT_EQ(error, RecordFile::OpenError::NotARecordDatabase);
     EXPECT_EQ(session.openRecordDatabase(foreign, answers.hooks()), RecordSession::OpenResult::Failed);
+}
+
+TEST(LoginRules, AFailedOpeningSaysWhichFileIsMissingForeignOrDamaged)
+{
+    QTemporaryDir dir;
+    const auto pair = [&](const QString& name) {
+        const QString p = dir.filePath(name);
+        EXPECT_TRUE(RecordDatabase::createRecordDatabase(p));
+        return p;
+    };
+    const auto scribble = [](const QString& p, qint64 at) {
+        QFile f(p);
+        EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(at);
+        f.write(QByteArray(4000, 'x'));
+    };
+    const QString noData = pair(u"无数据.edb"_s);
+    QFile::remove(RecordFile::dataPathFor(noData));
+    const QString foreign = pair(u"别的.edb"_s);
+    scribble(foreign, 0);
+    const QString damaged = pair(u"损坏.edb"_s);
+    scribble(damaged, 100); // the header (and the mark of ours) whole, the first page not
+    struct Case {
+        QString path;
+        login::OpenFailure kind;
+        QString says;
+    } cases[] = {
+        {dir.filePath(u"无.edb"_s), login::OpenFailure::MissingDatabase, u"找不到数据库"_s},
+        {noData, login::OpenFailure::MissingDataFile, u"数据文件"_s},
+        {foreign, login::OpenFailure::Foreign, u"不是本软件的数据库"_s},
+        {damaged, login::OpenFailure::Damaged, u"已损坏"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_FALSE(RecordFile::open(c.path));
+        EXPECT_EQ(login::openFailure(c.path), c.kind);
+        const QString text = login::openFailedMessage(c.path);
+        EXPECT_TRUE(text.contains(c.says)) << text.toStdString();
+        // 新建 over a damaged database only with the word that the old one stays.
+        if (c.kind == login::OpenFailure::Damaged) {
+            EXPECT_TRUE(text.contains(u"原数据库仍会保留"_s)) << text.toStdString();
+        }
+    }
 }
 
 TEST(RecordSession, DatabaseHeldByAnotherConnectionIsInUse)

@@ -174,11 +174,8 @@ TEST_P(SpreadsheetWriter, EveryCellReadsBack)
     EXPECT_EQ(back.defaultFontSize, 10.0);
     EXPECT_EQ(filesInFolder(), QStringList{QFileInfo(target()).fileName()}) << "no temporary file is left";
 
-    // Readable like any other new file, not only by its owner.
-    QFile plain(dir.filePath(u"plain"_s));
-    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
-    plain.close();
-    EXPECT_EQ(QFileInfo(target()).permissions(), QFileInfo(plain).permissions());
+    // Patient particulars: readable by their owner only.
+    EXPECT_EQ(QFileInfo(target()).permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 // Read where 宋体 is missing, a substitute face spaces a 10-point line up to

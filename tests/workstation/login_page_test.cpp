@@ -238,7 +238,8 @@ TEST_P(LoginPageTest, RefusalsLeaveTheUserLoggedOut)
     const auto holder = RecordFile::open(held);
     ASSERT_TRUE(holder);
 
-    const QString openFailed = u"提示|数据库不正确！\r\n请点击新建按钮新建一个数据库，或点击浏览按钮指定本软件以前创建的数据库。"_s;
+    // A failed opening says which: the file missing, or not a database of ours.
+    const auto openFailed = [](const QString& path) { return u"提示|"_s + login::openFailedMessage(path); };
     // An open failure is a plain notice with one 确定 in both layouts.
     enum Asks { Never, Always };
     struct Case {
@@ -251,8 +252,9 @@ TEST_P(LoginPageTest, RefusalsLeaveTheUserLoggedOut)
     const Case cases[] = {
         {"wrong password", "pX", garbage, {u"提示|密码有误，请重新填写。"_s}, Never},
         {"no database", "pw", QString(), {u"提示|请点击新建按钮新建一数据库，或点击浏览按钮指定本软件以前创建的数据库。"_s}, Never},
-        {"not a database", "pw", garbage, {openFailed}, Never},
-        {"missing database", "pw", folders.root.filePath(u"无.edb"_s), {openFailed}, Never},
+        {"not a database", "pw", garbage, {openFailed(garbage)}, Never},
+        {"missing database", "pw", folders.root.filePath(u"无.edb"_s), {openFailed(folders.root.filePath(u"无.edb"_s))},
+         Never},
         {"database held by another workstation", "pw", held,
          {u"提示|数据库“%1”正被另一个程序使用，请先关闭那个程序再登录。"_s.arg(held)}, Never},
     };

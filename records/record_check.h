@@ -1,0 +1,48 @@
+#pragma once
+// A quick check of the open pair's files in the background, while the
+// workstation goes on using the pair. The check reads the files through a
+// connection of its own that takes no lock (the working connection holds
+// the pair exclusively); a change made while it reads makes its answer
+// void, and it is tried again.
+//
+// The check's connection stays open until after the working connection has
+// closed: closing any handle on a file drops every lock this process holds
+// on it.
+
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+struct sqlite3;
+
+namespace records {
+
+class RecordFile;
+
+class BackgroundCheck {
+public:
+    // found: empty when both files passed; otherwise what SQLite found. It
+    // is called on the checking thread, once, unless the check was stopped.
+    using Done = std::function<void(const QString& found)>;
+    BackgroundCheck(const RecordFile& file, Done done);
+    // Stops the check and waits for it; call only after the working
+    // connection has closed (see above), or before when stopping anyway.
+    ~BackgroundCheck();
+    BackgroundCheck(const BackgroundCheck&) = delete;
+    BackgroundCheck& operator=(const BackgroundCheck&) = delete;
+
+    // Stops the check and waits until its thread has ended (the
+    // connection stays open until destruction).
+    void stop();
+
+private:
+    void run(const RecordFile& file, const QString& edbPath, const Done& done);
+
+    std::atomic<sqlite3*> m_db{nullptr};
+    std::atomic<bool> m_stopped{false};
+    std::thread m_thread;
+};
+
+} // namespace records
