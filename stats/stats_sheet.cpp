@@ -6,10 +6,10 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <cmath>
 
+#include "app/atomic_file.h"
 #include "output/report_painter.h"
 #include "stats/impression_reading.h"
 #include "stats/statistics.h"
@@ -145,14 +145,14 @@ void paintStatisticsSheet(QPainter& painter, const Statistics& s, QPagedPaintDev
 bool writeStatisticsPdf(const QString& path, const Statistics& s, QString* reason)
 {
     // Written whole under a temporary name, then put in place.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    AtomicFile file(path);
+    if (!file.open()) {
         if (reason)
             *reason = u"文件“%1”无法写入。"_s.arg(path);
         return false;
     }
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(file.device());
         writer.setCreator(u"澄衡超声工作站"_s);
         writer.setTitle(sheetTitle());
         writer.setResolution(1200);
@@ -161,7 +161,7 @@ bool writeStatisticsPdf(const QString& path, const Statistics& s, QString* reaso
         writer.setPageMargins(sheetMarginsMillimetres(), QPageLayout::Millimeter);
         QPainter painter;
         if (!painter.begin(&writer)) {
-            file.cancelWriting();
+            file.cancel();
             if (reason)
                 *reason = u"文件“%1”无法写入。"_s.arg(path);
             return false;
