@@ -53,33 +53,25 @@ DicomSettingsGroup::DicomSettingsGroup(AppContext& context, QWidget* page)
     grid->addWidget(m_ownAe, 0, 1);
     grid->addWidget(m_autoSend, 0, 2, 1, 5);
 
-    m_worklistAe = aeEdit(this, u"工作列表AE编辑框"_s);
-    m_worklistHost = new QLineEdit(this);
-    m_worklistHost->setObjectName(u"工作列表主机编辑框"_s);
-    m_worklistPort = portBox(this, u"工作列表端口框"_s);
-    m_testWorklist = new QPushButton(u"测试连接"_s, this);
-    m_testWorklist->setObjectName(u"工作列表测试按钮"_s);
-    grid->addWidget(new QLabel(u"工作列表 AE"_s, this), 1, 0);
-    grid->addWidget(m_worklistAe, 1, 1);
-    grid->addWidget(new QLabel(u"主机"_s, this), 1, 2);
-    grid->addWidget(m_worklistHost, 1, 3);
-    grid->addWidget(new QLabel(u"端口"_s, this), 1, 4);
-    grid->addWidget(m_worklistPort, 1, 5);
-    grid->addWidget(m_testWorklist, 1, 6);
-
-    m_pacsAe = aeEdit(this, u"PACS AE编辑框"_s);
-    m_pacsHost = new QLineEdit(this);
-    m_pacsHost->setObjectName(u"PACS主机编辑框"_s);
-    m_pacsPort = portBox(this, u"PACS端口框"_s);
-    m_testPacs = new QPushButton(u"测试连接"_s, this);
-    m_testPacs->setObjectName(u"PACS测试按钮"_s);
-    grid->addWidget(new QLabel(u"PACS AE"_s, this), 2, 0);
-    grid->addWidget(m_pacsAe, 2, 1);
-    grid->addWidget(new QLabel(u"主机"_s, this), 2, 2);
-    grid->addWidget(m_pacsHost, 2, 3);
-    grid->addWidget(new QLabel(u"端口"_s, this), 2, 4);
-    grid->addWidget(m_pacsPort, 2, 5);
-    grid->addWidget(m_testPacs, 2, 6);
+    // One row per peer: its AE title, host, port and the echo button.
+    const auto peerRow = [this, grid](int row, const QString& caption, const QString& prefix, QLineEdit*& ae,
+                                      QLineEdit*& host, QSpinBox*& port, QPushButton*& test) {
+        ae = aeEdit(this, prefix + u"AE编辑框"_s);
+        host = new QLineEdit(this);
+        host->setObjectName(prefix + u"主机编辑框"_s);
+        port = portBox(this, prefix + u"端口框"_s);
+        test = new QPushButton(u"测试连接"_s, this);
+        test->setObjectName(prefix + u"测试按钮"_s);
+        grid->addWidget(new QLabel(caption, this), row, 0);
+        grid->addWidget(ae, row, 1);
+        grid->addWidget(new QLabel(u"主机"_s, this), row, 2);
+        grid->addWidget(host, row, 3);
+        grid->addWidget(new QLabel(u"端口"_s, this), row, 4);
+        grid->addWidget(port, row, 5);
+        grid->addWidget(test, row, 6);
+    };
+    peerRow(1, u"工作列表 AE"_s, u"工作列表"_s, m_worklistAe, m_worklistHost, m_worklistPort, m_testWorklist);
+    peerRow(2, u"PACS AE"_s, u"PACS"_s, m_pacsAe, m_pacsHost, m_pacsPort, m_testPacs);
 
     m_sendCharset = new QComboBox(this);
     m_sendCharset->setObjectName(u"发送字符集组合框"_s);
