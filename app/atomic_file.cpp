@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -97,9 +98,17 @@ bool AtomicFile::commit(qint64 expectedSize)
     if (m_fd < 0)
         return false;
     const bool throughDevice = m_file.pos() > 0;
-    const int writeErr = errno;
-    if (m_file.error() != QFileDevice::NoError || !m_file.flush())
-        return fail(u"写入失败"_s, writeErr);
+    if (m_file.error() != QFileDevice::NoError) {
+        // A writer that went through device() failed in an earlier write and
+        // went on; errno has moved on since. A file system without a free
+        // block is a full disk; otherwise QFile kept the system's words.
+        struct statvfs vfs {};
+        if (::fstatvfs(m_fd, &vfs) == 0 && vfs.f_bavail == 0)
+            return fail(u"写入失败"_s, ENOSPC);
+        return fail(u"写入失败（%1）"_s.arg(m_file.errorString()), 0);
+    }
+    if (!m_file.flush())
+        return fail(u"写入失败"_s, errno);
     const qint64 expected = expectedSize >= 0 ? expectedSize : (throughDevice ? m_file.pos() : -1);
     m_file.close();
     // A writer that opened the path itself wrote into the same file (it
