@@ -8,8 +8,8 @@ namespace {
 
 QString uuidText(const QUuid& u) { return u.toString(QUuid::WithoutBraces); }
 
-Change conditionalChange(ServerConnection& c, const QUuid& uuid, int readRevision, const QByteArray& sql,
-                         const QVariantList& extra)
+Change conditionalChange(ServerConnection& c, const QUuid& uuid, int readRevision, bool deleting,
+                         const QByteArray& sql, const QVariantList& extra)
 {
     Change ch;
     QueryResult r;
@@ -23,12 +23,15 @@ Change conditionalChange(ServerConnection& c, const QUuid& uuid, int readRevisio
         ch.revision = int(r.number(0, 0));
         return ch;
     }
-    // Nothing changed: tell a stale revision from a missing examination.
+    // Nothing changed: tell a stale revision from an examination that is not
+    // there (for a deletion: not there any more).
     QueryResult now;
-    ch.error = c.exec("SELECT revision FROM examination WHERE uuid = $1", {uuidText(uuid)}, &now);
+    ch.error = c.exec("SELECT revision, deleted_at IS NOT NULL FROM examination WHERE uuid = $1", {uuidText(uuid)},
+                      &now);
     if (!ch.error.ok())
         return ch;
-    ch.outcome = now.rows() == 0 ? ChangeOutcome::Missing : ChangeOutcome::Stale;
+    const bool gone = now.rows() == 0 || (deleting && now.text(0, 1) == u"t"_s);
+    ch.outcome = gone ? ChangeOutcome::Missing : ChangeOutcome::Stale;
     ch.revision = int(now.number(0, 0));
     return ch;
 }
@@ -163,7 +166,7 @@ std::optional<StoredExamination> loadExamination(ServerConnection& c, const QUui
 
 Change deleteExamination(ServerConnection& c, const QUuid& uuid, int readRevision, const QString& who)
 {
-    return conditionalChange(c, uuid, readRevision,
+    return conditionalChange(c, uuid, readRevision, true,
                              "UPDATE examination SET deleted_at = now(), deleted_by = $3, revision = revision + 1, "
                              "updated_at = now() WHERE uuid = $1 AND revision = $2 AND deleted_at IS NULL "
                              "RETURNING revision",
@@ -172,7 +175,7 @@ Change deleteExamination(ServerConnection& c, const QUuid& uuid, int readRevisio
 
 Change restoreExamination(ServerConnection& c, const QUuid& uuid, int readRevision)
 {
-    return conditionalChange(c, uuid, readRevision,
+    return conditionalChange(c, uuid, readRevision, false,
                              "UPDATE examination SET deleted_at = NULL, deleted_by = NULL, revision = revision + 1, "
                              "updated_at = now() WHERE uuid = $1 AND revision = $2 AND deleted_at IS NOT NULL "
                              "RETURNING revision",

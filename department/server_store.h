@@ -61,7 +61,7 @@ std::optional<StoredExamination> loadExamination(ServerConnection& connection, c
 enum class ChangeOutcome {
     Done,
     Stale,   // another room changed it after it was read: nothing changed
-    Missing, // no such examination
+    Missing, // no such examination (for a deletion: already deleted)
     Failed,  // the server could not be asked (see error)
 };
 struct Change {

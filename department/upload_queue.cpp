@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QTimer>
 
+#include "records/pair_examination_store.h"
 #include "records/record_file.h"
 #include "records/record_schema.h"
 
@@ -19,47 +20,38 @@ qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 
 constexpr int kTimeoutSeconds = 5;
 
-// Tells two examinations filed under the same 项目编号 apart (the number is
-// given again after the last records were deleted).
-QString fingerprint(const QVariant& time, const QVariant& name)
+QString fingerprint(const QVariant& time, const QVariant& name) { return uploadFingerprint(time, name); }
+
+} // namespace
+
+QString uploadFingerprint(const QVariant& time, const QVariant& name)
 {
     return time.toDateTime().toString(u"yyyy-MM-ddTHH:mm:ss.zzz"_s) + u'|' + name.toString();
 }
 
-} // namespace
-
-std::optional<app::Examination> examinationOfItem(const records::RecordFile& file, int item)
+bool ensureUploadTables(records::RecordFile& f)
 {
-    namespace F = records::fieldname;
-    const QStringList fields{F::name(),     F::sex(),        F::age(),        F::ageUnit(),
-                             F::addressTitle(), F::address(), F::department(), F::examTime(),
-                             F::referringDoctor(), F::examiningDoctor(), F::findings(), F::impression(),
-                             F::remark(),   F::picture(),    F::icon()};
-    const QVariantList v = file.readFirst(fields, records::Field(F::itemNumber()) == item);
-    if (v.size() != fields.size() || v.at(14).toInt() >= records::FolderClosedIcon)
-        return std::nullopt;
-    app::Examination e;
-    e.name = v.at(0).toString().trimmed();
-    e.sex = app::sexFromCode(v.at(1).toInt());
-    e.age = v.at(2).toString().trimmed();
-    e.ageUnit = app::ageUnitFromCode(v.at(3).toInt()).value_or(app::AgeUnit::Years);
-    e.addressTitle = app::addressTitleFromCode(v.at(4).toInt()).value_or(app::AddressTitle::Address);
-    e.address = v.at(5).toString().trimmed();
-    e.department = v.at(6).toString().trimmed();
-    e.time = v.at(7).toDateTime();
-    e.referringDoctor = v.at(8).toString().trimmed();
-    e.examiningDoctor = v.at(9).toString().trimmed();
-    e.findings = v.at(10).toString();
-    e.impression = v.at(11).toString();
-    e.remark = v.at(12).toString();
-    e.picture = v.at(13).toByteArray();
+    return f.sideExec(u"CREATE TABLE IF NOT EXISTS department_upload(item INTEGER PRIMARY KEY, "
+                       "uuid TEXT NOT NULL UNIQUE, fingerprint TEXT NOT NULL DEFAULT '', "
+                       "state INTEGER NOT NULL DEFAULT 0, attempts INTEGER NOT NULL DEFAULT 0, "
+                       "next_try INTEGER NOT NULL DEFAULT 0, reason TEXT NOT NULL DEFAULT '', queued TEXT, "
+                       "uploaded TEXT, number TEXT)"_s)
+           && f.sideExec(u"CREATE INDEX IF NOT EXISTS department_upload_due ON department_upload(state, next_try)"_s)
+           && f.sideExec(u"CREATE TABLE IF NOT EXISTS department_upload_from(item INTEGER NOT NULL)"_s);
+}
+
+std::optional<app::Examination> examinationToUpload(const records::RecordFile& file, int item)
+{
+    std::optional<app::Examination> e = records::examinationOfItem(file, item);
+    if (!e)
+        return e;
     // The worklist's identifiers, kept beside the record by the DICOM queue
     // (only those a RIS gave, not made-up ones).
     QList<QVariantList> rows;
     if (file.sideQuery(u"SELECT patient_id, accession, study_uid FROM dicom_study WHERE item = ? AND from_worklist = 1"_s,
                        {item}, &rows)
         && !rows.isEmpty()) {
-        e.external = {rows.first().at(0).toString(), rows.first().at(1).toString(), rows.first().at(2).toString()};
+        e->external = {rows.first().at(0).toString(), rows.first().at(1).toString(), rows.first().at(2).toString()};
     }
     return e;
 }
@@ -145,15 +137,8 @@ bool UploadQueue::attach()
     if (!f || !s.isSet())
         return false;
     namespace F = records::fieldname;
-    bool ok = f->sideExec(u"CREATE TABLE IF NOT EXISTS department_upload(item INTEGER PRIMARY KEY, "
-                           "uuid TEXT NOT NULL UNIQUE, fingerprint TEXT NOT NULL DEFAULT '', "
-                           "state INTEGER NOT NULL DEFAULT 0, attempts INTEGER NOT NULL DEFAULT 0, "
-                           "next_try INTEGER NOT NULL DEFAULT 0, reason TEXT NOT NULL DEFAULT '', queued TEXT, "
-                           "uploaded TEXT, number TEXT)"_s)
-              && f->sideExec(u"CREATE INDEX IF NOT EXISTS department_upload_due ON department_upload(state, next_try)"_s)
-              && f->sideExec(u"CREATE TABLE IF NOT EXISTS department_upload_from(item INTEGER NOT NULL)"_s);
     QList<QVariantList> rows;
-    ok = ok && f->sideQuery(u"SELECT item FROM department_upload_from"_s, {}, &rows);
+    const bool ok = ensureUploadTables(*f) && f->sideQuery(u"SELECT item FROM department_upload_from"_s, {}, &rows);
     if (!ok)
         return false;
     int from = 0;
@@ -250,7 +235,7 @@ void UploadQueue::pump()
         const QString uuid = rows.first().at(1).toString();
         std::optional<app::Examination> exam;
         if (fingerprintOf(item) == rows.first().at(2).toString())
-            exam = examinationOfItem(*f, item);
+            exam = examinationToUpload(*f, item);
         if (!exam) {
             // Deleted in the room before it could be uploaded.
             f->sideExec(u"UPDATE department_upload SET state = 2 WHERE item = ?"_s, {item});

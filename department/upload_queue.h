@@ -31,10 +31,16 @@ namespace department {
 
 class UploadWorker;
 
+// The upload tables in the pair's .edb (created when missing).
+bool ensureUploadTables(records::RecordFile& file);
+// Tells two examinations filed under the same 项目编号 apart (the number is
+// given again after the last records were deleted): their time and name.
+QString uploadFingerprint(const QVariant& time, const QVariant& name);
+
 // The examination of the record with that 项目编号, as filed, with the
 // worklist's identifiers when the DICOM tables keep them; none when there
 // is no such record.
-std::optional<app::Examination> examinationOfItem(const records::RecordFile& file, int item);
+std::optional<app::Examination> examinationToUpload(const records::RecordFile& file, int item);
 
 class UploadQueue : public QObject {
     Q_OBJECT

@@ -8,16 +8,21 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <functional>
 #include <thread>
 
+#include "department/migration.h"
 #include "department/server_connection.h"
+#include "department/server_examination_store.h"
 #include "department/server_settings.h"
 #include "department/server_store.h"
 #include "department/upload_queue.h"
+#include "records/pair_examination_store.h"
 #include "records/record_database.h"
 #include "records/record_file.h"
 #include "records/record_schema.h"
@@ -289,25 +294,125 @@ TEST_F(DepartmentServer, AChangeOnAStaleRevisionChangesNothingAndSaysSo)
     ASSERT_TRUE(b.open(s).ok());
     const Upload u{QUuid::createUuid(), u"R1"_s, 1, sample(u"张三"_s, QDateTime::currentDateTime())};
     ASSERT_TRUE(storeExamination(a, u).error.ok());
-    // Both rooms read revision 1; room A deletes first.
-    const Change first = deleteExamination(a, u.uuid, 1, u"甲"_s);
-    EXPECT_EQ(int(first.outcome), int(ChangeOutcome::Done));
-    EXPECT_EQ(first.revision, 2);
+    // Room B reads revision 1; meanwhile room A deletes and restores it.
+    const Change deleted = deleteExamination(a, u.uuid, 1, u"甲"_s);
+    EXPECT_EQ(int(deleted.outcome), int(ChangeOutcome::Done));
+    EXPECT_EQ(deleted.revision, 2);
+    const auto gone = loadExamination(a, u.uuid);
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(gone->deletedBy, u"甲"_s);
+    EXPECT_TRUE(gone->deletedAt.isValid());
+    EXPECT_EQ(int(restoreExamination(b, u.uuid, 1).outcome), int(ChangeOutcome::Stale));
+    EXPECT_EQ(int(restoreExamination(a, u.uuid, 2).outcome), int(ChangeOutcome::Done));
+
     const Change late = deleteExamination(b, u.uuid, 1, u"乙"_s);
     EXPECT_EQ(int(late.outcome), int(ChangeOutcome::Stale));
     EXPECT_TRUE(changeText(late, s).contains(u"没有执行"_s));
     const auto now = loadExamination(a, u.uuid);
     ASSERT_TRUE(now);
-    EXPECT_EQ(now->deletedBy, u"甲"_s);
-    EXPECT_EQ(now->revision, 2);
-    EXPECT_TRUE(now->deletedAt.isValid());
+    EXPECT_FALSE(now->deletedAt.isValid());
+    EXPECT_EQ(now->revision, 3);
 
-    // The record keeper restores it, but not on a stale revision either.
-    EXPECT_EQ(int(restoreExamination(b, u.uuid, 1).outcome), int(ChangeOutcome::Stale));
-    const Change back = restoreExamination(b, u.uuid, 2);
-    EXPECT_EQ(int(back.outcome), int(ChangeOutcome::Done));
-    EXPECT_FALSE(loadExamination(a, u.uuid)->deletedAt.isValid());
+    // Deleting what is already deleted, or what was never there, is "missing".
+    ASSERT_EQ(int(deleteExamination(a, u.uuid, 3, u"甲"_s).outcome), int(ChangeOutcome::Done));
+    EXPECT_EQ(int(deleteExamination(b, u.uuid, 4, u"乙"_s).outcome), int(ChangeOutcome::Missing));
+    EXPECT_EQ(loadExamination(a, u.uuid)->deletedBy, u"甲"_s);
     EXPECT_EQ(int(deleteExamination(a, QUuid::createUuid(), 1, u"甲"_s).outcome), int(ChangeOutcome::Missing));
+}
+
+// The record page's questions, asked of both engines, with the same answers.
+QString seamTranscript(records::ExaminationStore& store)
+{
+    const QByteArray picture = pictureBytes(9);
+    app::Examination a = sample(u"张三"_s, QDateTime({2025, 11, 20}, {10, 0}));
+    a.findings = u"肝囊肿"_s;
+    app::Examination b = sample(u"李四"_s, QDateTime({2025, 12, 1}, {9, 0}));
+    b.findings = u"胆囊结石"_s;
+    app::Examination c = sample(u"王五"_s, QDateTime({2026, 1, 5}, {8, 30}));
+    c.findings = u"肝囊肿"_s;
+    const app::Examination d = sample(u"赵六"_s, QDateTime({2026, 1, 20}, {14, 0}), picture);
+    for (const app::Examination& e : {a, b, c, d}) {
+        if (store.file(e).isEmpty())
+            return u"filing failed: "_s + store.lastError();
+    }
+    const auto names = [](const QList<records::ExaminationSummary>& list) {
+        QStringList n;
+        for (const auto& s : list)
+            n.append(s.name);
+        return n.join(u',');
+    };
+    const auto numbers = [](const QList<int>& list) {
+        QStringList n;
+        for (int i : list)
+            n.append(QString::number(i));
+        return n.join(u',');
+    };
+    const auto keyOf = [&](const QString& name) {
+        for (const auto& s : store.search(name, 10))
+            if (s.name == name)
+                return s;
+        return records::ExaminationSummary{};
+    };
+    const struct {
+        const char* what;
+        std::function<QString()> ask;
+    } cases[] = {
+        {"years", [&] { return numbers(store.years()); }},
+        {"months of 2025", [&] { return numbers(store.months(2025)); }},
+        {"examinations of January", [&] { return names(store.examinations(2026, 1)); }},
+        {"count of two months", [&] { return QString::number(store.count({2025, 12, 1}, {2026, 1, 31})); }},
+        {"count of one day", [&] { return QString::number(store.count({2026, 1, 20}, {2026, 1, 20})); }},
+        {"keyword", [&] { return names(store.search(u"肝囊肿"_s, 10)); }},
+        {"keyword with a wildcard", [&] { return names(store.search(u"肝%"_s, 10)); }},
+        {"keyword limited", [&] { return names(store.search(u"医生"_s, 2)); }},
+        {"show with the picture", [&] {
+             const auto e = store.load(keyOf(u"赵六"_s).key);
+             return e && *e == d ? u"equal"_s : u"differs"_s;
+         }},
+        {"delete", [&] { return QString::number(int(store.remove(keyOf(u"李四"_s), u"甲"_s))); }},
+        {"count after the deletion", [&] { return QString::number(store.count({2025, 1, 1}, {2026, 12, 31})); }},
+        {"months after the deletion", [&] { return numbers(store.months(2025)); }},
+        {"export", [&] {
+             QStringList seen;
+             const bool ok = store.forEach({2025, 1, 1}, {2026, 12, 31}, [&](const auto& s, const app::Examination& e) {
+                 seen.append(s.name + u'/' + QString::number(e.picture.size()));
+                 return true;
+             });
+             return ok ? seen.join(u',') : u"failed"_s;
+         }},
+    };
+    QStringList lines;
+    for (const auto& c : cases)
+        lines.append(QString::fromUtf8(c.what) + u": "_s + c.ask());
+    return lines.join(u'\n');
+}
+
+TEST_F(DepartmentServer, TheRecordPagesQuestionsHaveTheSameAnswersOnBothEngines)
+{
+    const QString expected = u"years: 2025,2026\n"
+                             "months of 2025: 11,12\n"
+                             "examinations of January: 王五,赵六\n"
+                             "count of two months: 3\n"
+                             "count of one day: 1\n"
+                             "keyword: 王五,张三\n"
+                             "keyword with a wildcard: \n"
+                             "keyword limited: 赵六,王五\n"
+                             "show with the picture: equal\n"
+                             "delete: 0\n"
+                             "count after the deletion: 3\n"
+                             "months after the deletion: 11\n"
+                             "export: 张三/0,王五/0,赵六/40000"_s;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"seam.edb"_s);
+    ASSERT_TRUE(records::RecordDatabase::createRecordDatabase(path));
+    auto file = records::RecordFile::open(path);
+    ASSERT_TRUE(file);
+    records::RecordDatabase db(*file);
+    records::PairExaminationStore pair(db);
+    EXPECT_EQ(seamTranscript(pair).toStdString(), expected.toStdString());
+
+    ServerExaminationStore server(freshDatabase());
+    EXPECT_EQ(seamTranscript(server).toStdString(), expected.toStdString());
 }
 
 // A room's file pair with its upload queue.
@@ -496,4 +601,50 @@ TEST(DepartmentSettings, ThePasswordFileIsOwnerOnlyAndKeepsOneLinePerServer)
     EXPECT_EQ(parsed.tlsMode, u"require"_s);
     EXPECT_EQ(password, u"pw"_s);
     EXPECT_FALSE(ServerSettings::fromUrl(u"http://x/y"_s, &parsed));
+}
+
+TEST_F(RoomQueue, AMigrationStoppedAndRunAgainStoresEveryExaminationOnce)
+{
+    for (int i = 0; i < 5; ++i)
+        fileLocally(sample(u"患者%1"_s.arg(i), QDateTime({2025, 1 + i, 3}, {8, 0}), pictureBytes(i)));
+    // One is already queued and uploaded by the workstation under its own UUID.
+    startQueue();
+    ASSERT_TRUE(m_queue->attach());
+    const int queued = fileAndQueue(sample(u"新患者"_s, QDateTime::currentDateTime()));
+    ASSERT_TRUE(drained());
+    m_queue.reset();
+
+    const MigrationResult stopped = migrateFilePair(*m_file, m_settings, [](int done, int) { return done < 3; });
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_EQ(stopped.counts.local, 6);
+    const MigrationResult again = migrateFilePair(*m_file, m_settings);
+    ASSERT_TRUE(again.ok()) << again.error.detail.toStdString();
+    EXPECT_EQ(again.counts.stored + again.counts.alreadyThere, 6);
+    EXPECT_EQ(again.counts.alreadyThere, 4); // three of the stopped run, and the uploaded one
+    EXPECT_EQ(again.counts.serverRoom, 6);
+    EXPECT_EQ(countRows(m_settings), 6);
+
+    // The record page shows them uploaded; the queued one kept its number.
+    startQueue();
+    ASSERT_TRUE(m_queue->attach());
+    EXPECT_EQ(UploadQueue::statusText(m_queue->status(1 + 2)), u"已上传"_s); // the first examination's 项目编号 (after year and month)
+    EXPECT_EQ(UploadQueue::statusText(m_queue->status(queued)), u"已上传"_s);
+
+    // The command-line tool on the same pair: nothing new, equal counts.
+    m_queue.reset();
+    m_db.reset();
+    m_file.reset();
+    QProcess tool;
+    tool.start(QStringLiteral(UW_MIGRATE_TOOL),
+               {m_path,
+                u"postgresql://app:%1@127.0.0.1:%2/%3?sslmode=disable"_s.arg(QString::fromLatin1(department_test::kTestPassword))
+                    .arg(m_settings.port)
+                    .arg(m_settings.database),
+                u"--room"_s, u"B2"_s});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    const QString said = QString::fromUtf8(tool.readAllStandardError());
+    EXPECT_EQ(tool.exitCode(), 0) << said.toStdString();
+    EXPECT_TRUE(said.contains(u"本次新上传 0 份，服务器上原已有 6 份"_s)) << said.toStdString();
+    EXPECT_TRUE(said.contains(u"本地数据库 6 份检查；服务器上检查室 B2 共 6 份"_s)) << said.toStdString();
+    EXPECT_EQ(countRows(m_settings), 6);
 }
