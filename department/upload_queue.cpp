@@ -132,6 +132,7 @@ bool UploadQueue::attach()
         m_attached = f;
     }
     m_failures = 0;
+    m_lastFailure.clear();
     m_pauseUntil = 0;
     const ServerSettings s = m_settings ? m_settings() : ServerSettings{};
     if (!f || !s.isSet())
@@ -218,8 +219,16 @@ void UploadQueue::pump()
     if (m_inFlight || !f || f != m_attached)
         return;
     const ServerSettings s = m_settings ? m_settings() : ServerSettings{};
-    if (!s.isSet() || !s.incompleteReason().isEmpty() || nowMs() < m_pauseUntil)
+    if (!s.isSet() || nowMs() < m_pauseUntil)
         return;
+    if (!s.incompleteReason().isEmpty()) {
+        // Nothing can go before the settings are complete: the hint says why.
+        if (m_lastFailure != s.incompleteReason()) {
+            m_lastFailure = s.incompleteReason();
+            Q_EMIT hintChanged();
+        }
+        return;
+    }
     for (;;) {
         QList<QVariantList> rows;
         if (!f->sideQuery(u"SELECT item, uuid, fingerprint FROM department_upload WHERE state = 0 AND next_try <= ? "
@@ -356,7 +365,8 @@ QString UploadQueue::hint() const
     const int n = waiting();
     if (n == 0)
         return {};
-    return u"科室服务器连不上（%1），%2 份检查等待上传。"_s.arg(m_lastFailure).arg(n);
+    return u"科室服务器连不上（%1），%2 份检查等待上传。"_s.arg(m_lastFailure.chopped(m_lastFailure.endsWith(u'。') ? 1 : 0))
+        .arg(n);
 }
 
 } // namespace department

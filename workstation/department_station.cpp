@@ -1,5 +1,6 @@
 #include "workstation/department_station.h"
 
+#include <QGroupBox>
 #include <QTabWidget>
 
 #include "app/ui/app_context.h"
@@ -20,12 +21,8 @@ DepartmentStation::DepartmentStation(AppContext& context, records::RecordSession
     , m_context(context)
     , m_session(session)
 {
-    m_queue = new department::UploadQueue(
-        [this] { return m_session.file(); },
-        [this] {
-            return department::ServerSettings::load(m_context.settings(), m_context.folders().accessoryFolder);
-        },
-        this);
+    m_settings = department::ServerSettings::load(m_context.settings(), m_context.folders().accessoryFolder);
+    m_queue = new department::UploadQueue([this] { return m_session.file(); }, [this] { return m_settings; }, this);
     connect(m_queue, &department::UploadQueue::hintChanged, this, &DepartmentStation::showHint);
 }
 
@@ -42,11 +39,18 @@ void DepartmentStation::attach(RecordPage& records, QWidget& settingsPage, QWidg
         m_tabs->addTab(dicomGroup, u"DICOM"_s);
         m_tabs->addTab(m_group, u"科室服务器"_s);
         m_tabs->setDocumentMode(true);
+        // The tabs name the groups; their own titles would take a row.
+        if (auto* box = qobject_cast<QGroupBox*>(dicomGroup))
+            box->setTitle(QString());
+        m_group->setTitle(QString());
         m_group->setObjectName(controlName(layout, "科室服务器分组框"));
     } else {
         placeControl(m_group, layout, "科室服务器分组框", record_places::kSendStrip);
     }
-    connect(m_group, &department::DepartmentSettingsGroup::changed, this, [this] { m_queue->attach(); });
+    connect(m_group, &department::DepartmentSettingsGroup::changed, this, [this] {
+        m_settings = m_group->settings();
+        m_queue->attach();
+    });
 
     m_label = new department::UploadStateLabel(*m_queue, &records);
     placeControl(m_label, layout, "上传状态标签", record_places::kUploadState);

@@ -7,6 +7,8 @@
 
 #include <QObject>
 
+#include "department/server_settings.h"
+
 class AppContext;
 class QTabWidget;
 class RecordPage;
@@ -45,6 +47,7 @@ private:
 
     AppContext& m_context;
     records::RecordSession& m_session;
+    department::ServerSettings m_settings; // as stored; read again after each change on the settings page
     department::UploadQueue* m_queue = nullptr;
     department::DepartmentSettingsGroup* m_group = nullptr;
     department::UploadStateLabel* m_label = nullptr;

@@ -45,6 +45,7 @@
 #include "report/ui/diagnosis_places.h"
 #include "report/ui/organ_selection.h"
 #include "stats/ui/stats_page.h"
+#include "dicom/ui/dicom_settings_group.h"
 #include "workstation/department_station.h"
 #include "workstation/dicom_station.h"
 #include "workstation/examination_filing.h"
