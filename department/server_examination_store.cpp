@@ -173,21 +173,14 @@ records::ExaminationStore::Removal ServerExaminationStore::remove(const records:
     return Removal::Failed;
 }
 
-bool ServerExaminationStore::forEach(const QDate& from, const QDate& to, const Visit& visit)
+QList<records::ExaminationSummary> ServerExaminationStore::between(const QDate& from, const QDate& to)
 {
     QueryResult r;
     if (!query("SELECT " + kSummaryColumns + "WHERE exam_day BETWEEN $1 AND $2 AND deleted_at IS NULL "
                "ORDER BY exam_time, id",
                {from, to}, &r))
-        return false;
-    for (const records::ExaminationSummary& s : summaries(r)) {
-        const std::optional<app::Examination> e = load(s.key);
-        if (!e)
-            return false;
-        if (!visit(s, *e))
-            break;
-    }
-    return true;
+        return {};
+    return summaries(r);
 }
 
 } // namespace department

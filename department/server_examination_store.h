@@ -25,7 +25,7 @@ public:
     int count(const QDate& from, const QDate& to) override;
     QList<records::ExaminationSummary> search(const QString& keyword, int limit) override;
     Removal remove(const records::ExaminationSummary& which, const QString& who) override;
-    bool forEach(const QDate& from, const QDate& to, const Visit& visit) override;
+    QList<records::ExaminationSummary> between(const QDate& from, const QDate& to) override;
     QString lastError() const override { return m_error; }
 
 private:

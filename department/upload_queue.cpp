@@ -190,6 +190,8 @@ bool UploadQueue::queue(int item, const QString& print)
 
 void UploadQueue::examinationFiled(int item)
 {
+    if (!m_settings || !m_settings().isSet())
+        return; // no server: the pair alone, as ever
     records::RecordFile* f = file();
     if (!f || f != m_attached || item <= 0) {
         if (!attach())

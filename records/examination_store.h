@@ -59,10 +59,14 @@ public:
     // when, conditional on the summary's revision).
     virtual Removal remove(const ExaminationSummary& which, const QString& who) = 0;
 
-    // Every examination from `from` to `to` in the order of their time, for
-    // the export; visit returns false to stop. False when the reading failed.
+    // The examinations from `from` to `to` in the order of their time.
+    virtual QList<ExaminationSummary> between(const QDate& from, const QDate& to) = 0;
+
+    // Every examination from `from` to `to` in the order of their time,
+    // read whole, for the export; visit returns false to stop. False when
+    // the reading failed.
     using Visit = std::function<bool(const ExaminationSummary& summary, const app::Examination& exam)>;
-    virtual bool forEach(const QDate& from, const QDate& to, const Visit& visit) = 0;
+    bool forEach(const QDate& from, const QDate& to, const Visit& visit);
 
     // Why the last question failed, in the user's words.
     virtual QString lastError() const = 0;

@@ -16,7 +16,7 @@ namespace {
 // Examination items, not year or month items.
 Condition examinationItems() { return Field(F::icon()) < int(FolderClosedIcon); }
 
-Condition between(const QDate& from, const QDate& to)
+Condition daysBetween(const QDate& from, const QDate& to)
 {
     return Field(F::examTime()) >= QDateTime(from.startOfDay()) && Field(F::examTime()) < QDateTime(to.addDays(1).startOfDay());
 }
@@ -131,7 +131,7 @@ QList<ExaminationSummary> PairExaminationStore::summaries(const Condition& condi
 QList<ExaminationSummary> PairExaminationStore::examinations(int year, int month)
 {
     const QDate first(year, month, 1);
-    return summaries(between(first, first.addMonths(1).addDays(-1)), false, -1);
+    return summaries(daysBetween(first, first.addMonths(1).addDays(-1)), false, -1);
 }
 
 std::optional<app::Examination> PairExaminationStore::load(const QString& key)
@@ -141,7 +141,7 @@ std::optional<app::Examination> PairExaminationStore::load(const QString& key)
 
 int PairExaminationStore::count(const QDate& from, const QDate& to)
 {
-    return m_database.file().count(examinationItems() && between(from, to));
+    return m_database.file().count(examinationItems() && daysBetween(from, to));
 }
 
 QList<ExaminationSummary> PairExaminationStore::search(const QString& keyword, int limit)
@@ -165,16 +165,9 @@ ExaminationStore::Removal PairExaminationStore::remove(const ExaminationSummary&
     return Removal::Done;
 }
 
-bool PairExaminationStore::forEach(const QDate& from, const QDate& to, const Visit& visit)
+QList<ExaminationSummary> PairExaminationStore::between(const QDate& from, const QDate& to)
 {
-    for (const ExaminationSummary& s : summaries(between(from, to), false, -1)) {
-        const std::optional<app::Examination> e = load(s.key);
-        if (!e)
-            return false;
-        if (!visit(s, *e))
-            break;
-    }
-    return true;
+    return summaries(daysBetween(from, to), false, -1);
 }
 
 } // namespace records

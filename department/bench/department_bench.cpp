@@ -12,9 +12,15 @@
 //     beside the same filing followed by its upload to the server (median of 15);
 //   - a keyword with no hit through the trigram index, beside a bare
 //     sequential read of the same column;
-//   - counting a year, and showing one examination with its picture.
+//   - counting a year, and showing one examination with its picture;
+//   - five filing processes at once for a minute (--filers SECONDS to
+//     change it), each storing examinations as fast as it can: the stored
+//     count equals the sum the processes report, with no duplicate and no
+//     gap in the day's numbers.
 // Unless --keep, the examinations are removed again at the end.
 #include <QCoreApplication>
+#include <QProcess>
+#include <QSet>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -64,6 +70,15 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const bool keep = args.removeAll(u"--keep"_s) > 0;
+    int filerSeconds = 60;
+    int filer = -1; // this process is filer number `filer`
+    for (const QString& option : {u"--filers"_s, u"--filer"_s}) {
+        const int at = int(args.indexOf(option));
+        if (at >= 0 && at + 1 < args.size()) {
+            (option == u"--filers"_s ? filerSeconds : filer) = args.at(at + 1).toInt();
+            args.remove(at, 2);
+        }
+    }
     ServerSettings s;
     QString password;
     if (args.isEmpty() || !ServerSettings::fromUrl(args.at(0), &s, &password)) {
@@ -84,16 +99,33 @@ int main(int argc, char** argv)
     }
     QElapsedTimer t;
     t.start();
-    e = c.exec("INSERT INTO examination (uuid, room, room_sequence, exam_day, day_number, name, sex, age, department, "
-               "exam_time, referring_doctor, examining_doctor, findings, impression) "
-               "SELECT gen_random_uuid(), 'GEN', g, (now() - (g % 3650) * interval '1 day')::date, 100000 + g, "
-               "'病人' || g, 1 + g % 2, (g % 80)::text, '科室' || (g % 20), now() - (g % 3650) * interval '1 day', "
-               "'医生' || (g % 50), '医师' || (g % 10), "
-               "(ARRAY['肝脏大小形态正常，包膜光滑。','胆囊壁毛糙，囊内见强回声团。','右肾见无回声区，边界清。'])[1 + g % 3] "
-               "|| ' 编号' || g, "
-               "(ARRAY['肝胆胰脾未见明显异常声像','胆囊结石','右肾囊肿'])[1 + g % 3] "
-               "FROM generate_series(1, $1) g",
-               {n});
+    if (filer >= 0) {
+        // One filing process: stores until the time is up, prints how many.
+        int stored = 0, failed = 0;
+        while (t.elapsed() < qint64(n) * 1000) {
+            app::Examination x = sample(stored);
+            x.picture.resize(4096);
+            const StoreOutcome o = storeExamination(c, {QUuid::createUuid(), u"FILER%1"_s.arg(filer), stored + 1, x});
+            (o.error.ok() && !o.replay ? stored : failed)++;
+        }
+        std::printf("%d %d\n", stored, failed);
+        return 0;
+    }
+    // In steps: one statement stays well inside the connection's statement
+    // time limit.
+    constexpr int kChunk = 100000;
+    for (int from = 1; from <= n && e.ok(); from += kChunk) {
+        e = c.exec("INSERT INTO examination (uuid, room, room_sequence, exam_day, day_number, name, sex, age, department, "
+                   "exam_time, referring_doctor, examining_doctor, findings, impression) "
+                   "SELECT gen_random_uuid(), 'GEN', g, (now() - (g % 3650) * interval '1 day')::date, 100000 + g, "
+                   "'病人' || g, 1 + g % 2, (g % 80)::text, '科室' || (g % 20), now() - (g % 3650) * interval '1 day', "
+                   "'医生' || (g % 50), '医师' || (g % 10), "
+                   "(ARRAY['肝脏大小形态正常，包膜光滑。','胆囊壁毛糙，囊内见强回声团。','右肾见无回声区，边界清。'])[1 + g % 3] "
+                   "|| ' 编号' || g, "
+                   "(ARRAY['肝胆胰脾未见明显异常声像','胆囊结石','右肾囊肿'])[1 + g % 3] "
+                   "FROM generate_series($1::int, $2::int) g",
+                   {from, qMin(n, from + kChunk - 1)});
+    }
     if (e.ok())
         e = c.exec("ANALYZE examination");
     if (!e.ok()) {
@@ -155,7 +187,35 @@ int main(int argc, char** argv)
              .arg(counted)
              .arg(median(count), 0, 'f', 1)
              .arg(median(show), 0, 'f', 1));
+    // Five filing processes at once.
+    QList<QProcess*> filers;
+    for (int i = 0; i < 5; ++i) {
+        auto* p = new QProcess(&app);
+        p->start(QCoreApplication::applicationFilePath(),
+                 {args.at(0), QString::number(filerSeconds), u"--filer"_s, QString::number(i)});
+        filers.append(p);
+    }
+    int reported = 0, failures = 0;
+    for (QProcess* p : std::as_const(filers)) {
+        p->waitForFinished(-1);
+        const QList<QByteArray> parts = p->readAllStandardOutput().trimmed().split(' ');
+        reported += parts.value(0).toInt();
+        failures += parts.value(1).toInt();
+    }
+    QueryResult r;
+    c.exec("SELECT count(*), count(DISTINCT uuid), "
+           "(SELECT count(*) FROM (SELECT exam_day, max(day_number) - min(day_number) + 1 - count(*) AS gap FROM examination "
+           " WHERE room <> 'GEN' GROUP BY exam_day) d WHERE gap <> 0) "
+           "FROM examination WHERE room LIKE 'FILER%'",
+           {}, &r);
+    line(u"five filing processes for %1 s: %2 stored as reported %3 (%4 distinct UUIDs, %5 failed tries, "
+         "%6 days with a gap in their numbers)"_s.arg(filerSeconds)
+             .arg(r.number(0, 0))
+             .arg(reported)
+             .arg(r.number(0, 1))
+             .arg(failures)
+             .arg(r.number(0, 2)));
     if (!keep)
-        c.exec("DELETE FROM examination WHERE room IN ('GEN', 'BENCH')");
+        c.exec("DELETE FROM examination WHERE room IN ('GEN', 'BENCH') OR room LIKE 'FILER%'");
     return 0;
 }

@@ -438,24 +438,9 @@ protected:
     // Files into the room's pair as the workstation does; the 项目编号.
     int fileLocally(const app::Examination& e)
     {
-        records::ExaminationRecord r;
-        r.time = e.time;
-        r.name = e.name;
-        r.sex = app::sexCaption(e.sex);
-        r.age = e.age;
-        r.ageUnit = app::ageUnitCaption(e.ageUnit);
-        r.addressTitle = app::addressTitleCaption(e.addressTitle);
-        r.address = e.address;
-        r.findings = e.findings;
-        r.impression = e.impression;
-        r.remark = e.remark;
-        r.referringDoctor = e.referringDoctor;
-        r.examiningDoctor = e.examiningDoctor;
-        r.department = e.department;
-        r.picture = e.picture;
-        const records::FilingResult f = m_db->fileExamination(r);
-        EXPECT_TRUE(f.ok());
-        return m_file->readAt(m_db->itemRow(f.index), records::fieldname::itemNumber()).toInt();
+        const QString key = records::PairExaminationStore(*m_db).file(e);
+        EXPECT_FALSE(key.isEmpty());
+        return key.toInt();
     }
     int fileAndQueue(const app::Examination& e)
     {
