@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QTimer>
 
+#include "app/retry_pause.h"
 #include "records/pair_examination_store.h"
 #include "records/record_file.h"
 #include "records/record_schema.h"
@@ -207,13 +208,7 @@ void UploadQueue::examinationFiled(int item)
     pump();
 }
 
-qint64 UploadQueue::retryDelay(int attempts) const
-{
-    qint64 d = m_retryBase;
-    for (int i = 1; i < attempts && d < 300000; ++i)
-        d *= 2;
-    return qMin<qint64>(d, 300000);
-}
+qint64 UploadQueue::retryDelay(int attempts) const { return retryPause(m_retryBase, attempts, 300000); }
 
 void UploadQueue::pump()
 {
