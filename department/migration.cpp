@@ -8,12 +8,6 @@ using namespace Qt::StringLiterals;
 
 namespace department {
 
-QUuid migrationUuid(const QString& room, int item, const QString& fingerprint)
-{
-    static const QUuid space = QUuid::fromString(u"{6c2f0d1e-8a51-4d8e-9a44-3b7e0c1f5a20}"_s);
-    return QUuid::createUuidV5(space, room + u'|' + QString::number(item) + u'|' + fingerprint);
-}
-
 MigrationResult migrateFilePair(records::RecordFile& file, const ServerSettings& settings,
                                 const std::function<bool(int, int)>& progress)
 {
@@ -42,7 +36,7 @@ MigrationResult migrateFilePair(records::RecordFile& file, const ServerSettings&
         file.sideQuery(u"SELECT uuid, fingerprint, state FROM department_upload WHERE item = ?"_s, {item}, &rows);
         const bool queued = !rows.isEmpty() && rows.first().at(1).toString() == print;
         const QUuid uuid = queued ? QUuid::fromString(rows.first().at(0).toString())
-                                  : migrationUuid(settings.room, item, print);
+                                  : uploadUuid(settings.room, item, print);
         const std::optional<app::Examination> exam = examinationToUpload(file, item);
         if (!exam)
             continue;

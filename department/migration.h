@@ -2,8 +2,9 @@
 // Moving a room's history to the department server: every examination of a
 // file pair, picture included, each in its own transaction by UUID. An
 // examination already queued for upload keeps its queue's UUID; any other
-// gets one derived from the room, its 项目编号, time and name, so a migration
-// stopped half way and started again (or run twice) stores nothing twice.
+// gets the one the queue would give it (uploadUuid), so a migration stopped
+// half way and started again (or run twice, or after the queue uploaded
+// the history) stores nothing twice.
 // The migrated examinations are marked uploaded in the pair's upload table,
 // so the record page shows them as "已上传".
 
@@ -40,8 +41,5 @@ struct MigrationResult {
 // connection is opened here.
 MigrationResult migrateFilePair(records::RecordFile& file, const ServerSettings& settings,
                                 const std::function<bool(int done, int total)>& progress = {});
-
-// The UUID an examination without a queue row is stored under.
-QUuid migrationUuid(const QString& room, int item, const QString& fingerprint);
 
 } // namespace department

@@ -30,6 +30,23 @@ QString uploadFingerprint(const QVariant& time, const QVariant& name)
     return time.toDateTime().toString(u"yyyy-MM-ddTHH:mm:ss.zzz"_s) + u'|' + name.toString();
 }
 
+QUuid uploadUuid(const QString& room, int item, const QString& fingerprint)
+{
+    static const QUuid space = QUuid::fromString(u"{6c2f0d1e-8a51-4d8e-9a44-3b7e0c1f5a20}"_s);
+    return QUuid::createUuidV5(space, room + u'|' + QString::number(item) + u'|' + fingerprint);
+}
+
+int UploadQueue::queueHistory()
+{
+    records::RecordFile* f = file();
+    if (!f || f != m_attached || !m_settings || !m_settings().isSet())
+        return -1;
+    const int before = waiting();
+    if (!f->sideExec(u"UPDATE department_upload_from SET item = 0"_s) || !attach())
+        return -1;
+    return waiting() - before;
+}
+
 bool ensureUploadTables(records::RecordFile& f)
 {
     return f.sideExec(u"CREATE TABLE IF NOT EXISTS department_upload(item INTEGER PRIMARY KEY, "
@@ -169,8 +186,12 @@ bool UploadQueue::attach()
                     missing.append({v.at(0).toInt(), print});
             },
             false, false);
+    // One commit for them all (a history of thousands is queued at once).
+    const bool batch = !missing.isEmpty() && f->begin();
     for (const auto& [item, print] : std::as_const(missing))
         queue(item, print);
+    if (batch && !f->commit())
+        return false;
     QTimer::singleShot(0, this, &UploadQueue::pump);
     Q_EMIT hintChanged();
     return true;
@@ -183,7 +204,9 @@ bool UploadQueue::queue(int item, const QString& print)
         return false;
     const bool ok = f->sideExec(u"INSERT OR REPLACE INTO department_upload(item, uuid, fingerprint, state, queued) "
                                  "VALUES(?, ?, ?, 0, ?)"_s,
-                                {item, QUuid::createUuid().toString(QUuid::WithoutBraces), print,
+                                {item, uploadUuid(m_settings ? m_settings().room : QString(), item, print)
+                                           .toString(QUuid::WithoutBraces),
+                                 print,
                                  QDateTime::currentDateTime().toString(Qt::ISODate)});
     Q_EMIT changed(item);
     return ok;

@@ -11,7 +11,7 @@
 //
 // Only examinations filed after the server was first configured for this
 // pair are queued (the row department_upload_from keeps where that was);
-// older ones are moved with ultrasound-migrate.
+// older ones go up with queueHistory() or ultrasound-migrate.
 
 #include <QDateTime>
 #include <QObject>
@@ -36,6 +36,10 @@ bool ensureUploadTables(records::RecordFile& file);
 // Tells two examinations filed under the same 项目编号 apart (the number is
 // given again after the last records were deleted): their time and name.
 QString uploadFingerprint(const QVariant& time, const QVariant& name);
+// The UUID an examination is uploaded under: derived from the room, its
+// 项目编号 and its fingerprint, so the queue and a migration of the same pair
+// name it alike and neither stores it twice.
+QUuid uploadUuid(const QString& room, int item, const QString& fingerprint);
 
 // The examination of the record with that 项目编号, as filed, with the
 // worklist's identifiers when the DICOM tables keep them; none when there
@@ -59,6 +63,11 @@ public:
 
     // After filing stored the examination with that 项目编号.
     void examinationFiled(int item);
+
+    // Queues every examination of the pair filed before the server was
+    // configured (the room's history), to go up in the background like the
+    // rest; how many were queued, -1 without a server or database.
+    int queueHistory();
 
     enum class State { None, Waiting, Uploaded, Gone };
     struct Status {

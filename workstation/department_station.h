@@ -43,6 +43,9 @@ public:
 
 private:
     int itemNumberOf(int row) const;
+    // "上传历史记录": queues the pair's older examinations, with a progress
+    // dialog while they go up.
+    void uploadHistory();
     void showHint();
 
     AppContext& m_context;

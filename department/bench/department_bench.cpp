@@ -127,7 +127,7 @@ int main(int argc, char** argv)
                    {from, qMin(n, from + kChunk - 1)});
     }
     if (e.ok())
-        e = c.exec("ANALYZE examination");
+        e = c.exec("VACUUM ANALYZE examination"); // as autovacuum would soon: counts read the index alone
     if (!e.ok()) {
         std::fprintf(stderr, "%s\n", e.detail.toUtf8().constData());
         return 1;

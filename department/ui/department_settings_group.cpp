@@ -51,6 +51,9 @@ DepartmentSettingsGroup::DepartmentSettingsGroup(AppContext& context, QWidget* p
         m_tls->addItem(captions.value(i), tlsModes().at(i));
     m_test = new QPushButton(u"测试连接"_s, this);
     m_test->setObjectName(u"科室服务器测试按钮"_s);
+    m_history = new QPushButton(u"上传历史记录"_s, this);
+    m_history->setObjectName(u"上传历史记录按钮"_s);
+    m_history->setToolTip(u"把设置科室服务器之前存入本机记录数据库的检查也上传到服务器（在后台进行，可随时关闭）。"_s);
     m_result = new QLabel(this);
     m_result->setObjectName(u"科室服务器测试结果"_s);
     m_result->setWordWrap(true);
@@ -70,7 +73,8 @@ DepartmentSettingsGroup::DepartmentSettingsGroup(AppContext& context, QWidget* p
     grid->addWidget(new QLabel(u"加密"_s, this), 3, 0);
     grid->addWidget(m_tls, 3, 1);
     grid->addWidget(m_test, 3, 3);
-    grid->addWidget(m_result, 4, 0, 1, 4);
+    grid->addWidget(m_result, 4, 0, 1, 3);
+    grid->addWidget(m_history, 4, 3);
     grid->setColumnStretch(1, 3);
     grid->setColumnStretch(3, 2);
     grid->setRowStretch(5, 1);
@@ -91,6 +95,7 @@ DepartmentSettingsGroup::DepartmentSettingsGroup(AppContext& context, QWidget* p
     connect(m_tls, &QComboBox::currentIndexChanged, this, &DepartmentSettingsGroup::store);
     connect(m_password, &QLineEdit::editingFinished, this, &DepartmentSettingsGroup::storePassword);
     connect(m_test, &QPushButton::clicked, this, &DepartmentSettingsGroup::test);
+    connect(m_history, &QPushButton::clicked, this, &DepartmentSettingsGroup::historyRequested);
 }
 
 ServerSettings DepartmentSettingsGroup::settings() const

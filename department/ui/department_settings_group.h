@@ -28,6 +28,7 @@ public:
     ServerSettings settings() const;
 
     QPushButton* testButton() const { return m_test; }
+    QPushButton* historyButton() const { return m_history; }
     QLabel* resultLabel() const { return m_result; }
     QLineEdit* hostEdit() const { return m_host; }
     QSpinBox* portBox() const { return m_port; }
@@ -45,6 +46,9 @@ Q_SIGNALS:
     void changed();
     // A connection test ended (the result is in resultLabel()).
     void testFinished(bool ok);
+    // "上传历史记录": the room's examinations from before the server was set
+    // up are to go up too.
+    void historyRequested();
 
 private:
     void store();
@@ -60,6 +64,7 @@ private:
     QLineEdit* m_room = nullptr;
     QComboBox* m_tls = nullptr;
     QPushButton* m_test = nullptr;
+    QPushButton* m_history = nullptr;
     QLabel* m_result = nullptr;
     bool m_loading = false;
 };
