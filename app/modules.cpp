@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QHash>
 #include <QLibrary>
+#include <QMutex>
 
 #include <memory>
 
@@ -28,6 +29,8 @@ QStringList folders()
 
 QLibrary* loaded(const QString& module, QString* why)
 {
+    static QMutex guard;
+    const QMutexLocker lock(&guard);
     static QHash<QString, std::shared_ptr<QLibrary>> libraries;
     if (const auto found = libraries.constFind(module); found != libraries.cend())
         return found->get();
@@ -51,6 +54,11 @@ QLibrary* loaded(const QString& module, QString* why)
 QString media()
 {
     return u"ultrasound-media"_s;
+}
+
+QString dicom()
+{
+    return u"ultrasound-dicom-module"_s;
 }
 
 QFunctionPointer resolve(const QString& module, const char* entry, QString* why)
