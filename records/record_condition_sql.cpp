@@ -1,7 +1,5 @@
 #include "records/record_file.h"
 
-#include <algorithm>
-
 #include "records/record_sql.h"
 
 using namespace Qt::StringLiterals;
@@ -76,24 +74,18 @@ bool RecordFile::compileNode(const Condition::Node& n, Compiled& out) const
     const FieldDef& f = m_fields.at(i);
     out.tables |= tableOf(f.type);
     const QString col = columnRef(i);
-    // LIKE takes ASCII letters of either case as equal (and nothing else);
-    // its wildcards in the text are escaped. Without ASCII letters in the
-    // text it finds exactly what instr finds, several times faster for text
-    // beyond ASCII (the search for a Chinese word through every field).
-    const QString text = n.value.toString();
-    const bool likeIsExact =
-        std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter() && c.unicode() < 128; })
-        && text.size() < 1000; // well below SQLite's limit on LIKE patterns
-    if (n.op == Condition::Op::ContainsAnyAsciiCase || (n.op == Condition::Op::Contains && likeIsExact)) {
-        QString pattern = text;
+    if (n.op == Condition::Op::ContainsAnyAsciiCase) {
+        // LIKE takes ASCII letters of either case as equal; its wildcards in
+        // the text are escaped.
+        QString pattern = n.value.toString();
         pattern.replace(u"\\"_s, u"\\\\"_s).replace(u"%"_s, u"\\%"_s).replace(u"_"_s, u"\\_"_s);
         out.sql += u"%1 LIKE ? ESCAPE '\\'"_s.arg(col);
         out.params.append(QVariant(u"%"_s + pattern + u"%"_s));
         return true;
     }
     if (n.op == Condition::Op::Contains) {
-        out.sql += u"instr(%1, ?) > 0"_s.arg(col);
-        out.params.append(QVariant(text));
+        out.sql += u"contains(%1, ?)"_s.arg(col);
+        out.params.append(QVariant(n.value.toString()));
         return true;
     }
     static const char* const ops[] = {" IS ", " IS NOT ", " < ", " <= ", " > ", " >= "};
