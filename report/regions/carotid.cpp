@@ -2,14 +2,21 @@
 // left entry of each finding; a finding seen on both sides is written once as
 // bilateral.
 
-#include "report/region_rules_by_anatomy.h"
+#include "report/regions/region.h"
+#include "report/regions/assembly.h"
+
+#include "report/findings_catalog.h"
 #include "report/rule_text.h"
 
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
 
-namespace report::rules {
+namespace report::regions {
+
+namespace {
+
+// ---------------------------------------------------------------- phrase rules
 
 namespace {
 
@@ -182,4 +189,73 @@ Conclusion concludeCarotid(const RuleInput& in)
     return c;
 }
 
-} // namespace report::rules
+// ---------------------------------------------------------------- normal texts
+
+QString normal(int, NormalCase, bool colour)
+{
+    return u"双侧颈总动脉、颈内动脉及颈外动脉和椎动脉走行正常，管腔内径测值正常，管壁光滑，"
+                          "内中膜不厚，管腔内未见明显异常回声"_s
+        + (colour ? u"。CDFI双侧颈动脉、椎动脉彩色血流充盈良好，频谱形态正常，血流速度、"
+                                   "阻力指数、搏动指数等在正常范围。"_s
+                  : u"。"_s)
+        + u"\r\n"_s;
+}
+
+QString normalName(int, NormalCase)
+{
+    return u"双侧颈动脉"_s;
+}
+
+// ---------------------------------------------------------------- place in the report
+
+void carotidFindings(FindingsDraft& d)
+{
+    const View& v = d.v;
+    if (v.ticked(region::Carotid)) {
+        d.maternal += v.abnormal(region::Carotid) ? v.describe(region::Carotid).text : v.normal(region::Carotid);
+        d.dopplerDone = true;
+    }
+}
+
+// The healthy side of a one-sided finding is named in the normal sentence.
+void carotidImpression(ImpressionDraft& d)
+{
+    const View& v = d.v;
+    if (v.ticked(region::Carotid)) {
+        if (v.abnormal(region::Carotid)) {
+            const Conclusion c = v.conclude(region::Carotid);
+            d.line(c.phrase);
+            d.normals += c.healthySideName;
+        } else {
+            d.normals += normalImpressionName(region::Carotid, NormalCase::Alone);
+        }
+    }
+}
+
+} // namespace
+
+const RegionFile& carotid()
+{
+    static const RegionFile file = [] {
+        RegionFile f;
+        {
+            RegionDefinition r;
+            r.number = region::Carotid;
+            r.name = u"颈动脉"_s;
+            r.diseases = {
+                u"右颈动脉IMT增厚"_s, u"右颈A内膜粗糙"_s, u"右颈总动脉斑块"_s, u"右颈内动脉斑块"_s, u"右颈外动脉斑块"_s, u"右椎动脉发育细小"_s, u"右椎动脉扭曲"_s,
+                u"左颈动脉IMT增厚"_s, u"左颈A内膜粗糙"_s, u"左颈总动脉斑块"_s, u"左颈内动脉斑块"_s, u"左颈外动脉斑块"_s, u"左椎动脉发育细小"_s, u"左椎动脉扭曲"_s,
+                u"右椎动脉斑块"_s, u"左椎动脉斑块"_s, u"右锁骨下动脉盗血"_s, u"左锁骨下动脉盗血"_s,
+            };
+            r.rules = {describeCarotid, concludeCarotid};
+            r.normal = normal;
+            r.normalName = normalName;
+            f.regions.append(r);
+        }
+        f.parts.append({20, region::Carotid, nullptr, DopplerCount::Counts, NoteRule::None, carotidFindings, carotidImpression});
+        return f;
+    }();
+    return file;
+}
+
+} // namespace report::regions

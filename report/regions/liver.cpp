@@ -2,14 +2,20 @@
 // appended to the parenchyma, and an impression that names diffuse disease
 // before focal lesions and ducts.
 
-#include "report/region_rules_by_anatomy.h"
+#include "report/regions/region.h"
+
+#include "report/findings_catalog.h"
 #include "report/rule_text.h"
 
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
 
-namespace report::rules {
+namespace report::regions {
+
+namespace {
+
+// ---------------------------------------------------------------- phrase rules
 
 namespace {
 
@@ -209,4 +215,42 @@ Conclusion concludeLiver(const RuleInput& in)
     return conclusionOf(joinPhrases(phrases, u"伴"_s));
 }
 
-} // namespace report::rules
+// ---------------------------------------------------------------- normal texts
+
+QString normal(int, NormalCase, bool)
+{
+    return u"肝脏形态大小正常，被膜光滑连续，实质回声均匀，肝脏管状结构无扩张。"_s;
+}
+
+QString normalName(int, NormalCase)
+{
+    return u"肝"_s;
+}
+
+} // namespace
+
+const RegionFile& liver()
+{
+    static const RegionFile file = [] {
+        RegionFile f;
+        {
+            RegionDefinition r;
+            r.number = region::Liver;
+            r.name = u"肝脏"_s;
+            r.diseases = {
+                u"肝增大"_s, u"脂肪肝"_s, u"非均匀性脂肪肝"_s, u"肝淤血"_s, u"肝囊肿"_s, u"血管瘤"_s, u"肝内钙化"_s, u"肝内胆管结石"_s, u"左右肝管结石"_s,
+                u"肝外胆管结石"_s, u"肝外胆管蛔虫"_s, u"肝内胆管扩张"_s, u"肝外胆管扩张"_s, u"肝脓肿早期"_s, u"肝脓肿不全液化"_s, u"肝脓肿完全液化"_s,
+                u"肝炎性假瘤"_s, u"局灶性增生"_s, u"慢性肝病"_s, u"肝硬化"_s, u"肝腺瘤"_s, u"肝细胞癌"_s, u"肝胆管癌"_s, u"肝转移癌"_s, u"壶腹部癌"_s,
+            };
+            r.rules = {describeLiver, concludeLiver};
+            r.normal = normal;
+            r.normalName = normalName;
+            f.regions.append(r);
+        }
+        f.parts.append({70, region::Liver});
+        return f;
+    }();
+    return file;
+}
+
+} // namespace report::regions

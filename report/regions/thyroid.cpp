@@ -2,15 +2,20 @@
 // diffuse disease sets the texture; nodules and cysts are added to it.
 // Texts beginning with "侧" leave the side to be written in by hand.
 
-#include "report/region_rules_by_anatomy.h"
+#include "report/regions/region.h"
+
+#include "report/findings_catalog.h"
 #include "report/rule_text.h"
 
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
 
-namespace report::rules {
+namespace report::regions {
 
+namespace {
+
+// ---------------------------------------------------------------- phrase rules
 
 Description describeThyroid(const RuleInput& in)
 {
@@ -75,4 +80,42 @@ Conclusion concludeThyroid(const RuleInput& in)
     return conclusionOf(joinPhrases(collectPhrases(in.picks, entries), u"伴"_s));
 }
 
-} // namespace report::rules
+// ---------------------------------------------------------------- normal texts
+
+QString normal(int, NormalCase, bool)
+{
+    return u"甲状腺大小形态正常，右侧叶mmXmmXmm，甲状腺左侧叶mmXmmXmm，峡部mm，"
+                          "腺体组织回声均匀，未见占位性病变。"_s;
+}
+
+QString normalName(int, NormalCase)
+{
+    return u"甲状腺"_s;
+}
+
+} // namespace
+
+const RegionFile& thyroid()
+{
+    static const RegionFile file = [] {
+        RegionFile f;
+        {
+            RegionDefinition r;
+            r.number = region::Thyroid;
+            r.name = u"甲状腺"_s;
+            r.diseases = {
+                u"单纯性甲状腺肿"_s, u"结节性甲状腺肿"_s, u"毒性弥漫性甲状腺肿"_s, u"亚急性甲状腺炎"_s, u"慢性淋巴性甲状腺炎"_s, u"甲状腺囊肿"_s, u"甲状腺腺瘤"_s,
+                u"甲状腺癌"_s,
+            };
+            r.rules = {describeThyroid, concludeThyroid};
+            r.normal = normal;
+            r.normalName = normalName;
+            f.regions.append(r);
+        }
+        f.parts.append({40, region::Thyroid});
+        return f;
+    }();
+    return file;
+}
+
+} // namespace report::regions

@@ -3,15 +3,21 @@
 // and the text is written with the side word of the call ("右", "左", or
 // "双" when both kidneys hold the same findings).
 
+#include "report/regions/region.h"
+#include "report/regions/assembly.h"
+
 #include "report/findings_catalog.h"
-#include "report/region_rules_by_anatomy.h"
 #include "report/rule_text.h"
 
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
 
-namespace report::rules {
+namespace report::regions {
+
+namespace {
+
+// ---------------------------------------------------------------- phrase rules
 
 namespace {
 
@@ -232,4 +238,92 @@ Conclusion concludeKidney(const RuleInput& in)
     return c;
 }
 
-} // namespace report::rules
+// ---------------------------------------------------------------- normal texts
+
+QString normal(int regionNumber, NormalCase variant, bool)
+{
+    const bool both = variant == NormalCase::BothNormal;
+    const QString side = sideWordOf(regionNumber);
+    const QString s = both ? u"双"_s : side;
+    return s + u"肾形态大小正常，轮廓光滑规整，皮质髓质结构清晰，实质回声分布均匀，肾窦未见分离。"_s
+        + s + u"输尿管无扩张。"_s;
+}
+
+QString normalName(int regionNumber, NormalCase variant)
+{
+    const bool both = variant == NormalCase::BothNormal;
+    const bool beside = variant == NormalCase::BesideAbnormalTwin;
+    const QString side = sideWordOf(regionNumber);
+    if (both)
+        return u"双肾双输尿管"_s;
+    // Beside an abnormal kidney only the kidney is named; whether its
+    // ureter is free is settled together with the other side's ureter.
+    if (beside)
+        return side + u"肾"_s;
+    return side + u"肾"_s + side + u"输尿管"_s;
+}
+
+// ---------------------------------------------------------------- place in the report
+
+const PairRule kKidneys{region::RightKidney, region::LeftKidney, SideWord::InRule, false, false};
+
+void kidneysImpression(ImpressionDraft& d)
+{
+    const ImpressionDraft::PairOutcome o = d.pairConclusion(kKidneys);
+    // A ureter is named free beside a normal kidney that stands next to
+    // an abnormal one, or when its own kidney's rule says so.
+    const bool rightUreterFree = o.rightBesideAbnormal || (o.right && o.right->ureterFree);
+    const bool leftUreterFree = o.leftBesideAbnormal || (o.left && o.left->ureterFree);
+    if (rightUreterFree && leftUreterFree)
+        d.normals += u"双输尿管"_s;
+    else if (rightUreterFree)
+        d.normals += u"右输尿管"_s;
+    else if (leftUreterFree)
+        d.normals += u"左输尿管"_s;
+}
+
+} // namespace
+
+const RegionFile& kidneys()
+{
+    static const RegionFile file = [] {
+        RegionFile f;
+        {
+            RegionDefinition r;
+            r.number = region::RightKidney;
+            r.name = u"右肾"_s;
+            r.diseases = {
+                u"右输尿管结石"_s, u"右输尿管末端结石"_s, u"右输尿管扩张"_s, u"右肾轻度积液"_s, u"右肾中度积液"_s, u"右肾重度积液"_s, u"右肾结石"_s, u"右肾囊肿"_s,
+                u"右肾盂旁囊肿"_s, u"右肾多囊肾"_s, u"右肾钙化灶"_s, u"右肾钙乳症"_s, u"右肾海绵肾"_s, u"右肾错构瘤"_s, u"右肾细胞癌"_s, u"右肾盂癌"_s,
+                u"右肾结核"_s, u"右肾实质挫伤"_s, u"右肾部分裂伤"_s, u"右肾全层裂伤"_s, u"右肾重复肾"_s, u"急性肾衰竭"_s, u"右肾萎缩"_s, u"右肾未探及"_s,
+            };
+            r.twin = region::LeftKidney;
+            r.rulesTakeSide = true;
+            r.rules = {describeKidney, concludeKidney};
+            r.normal = normal;
+            r.normalName = normalName;
+            f.regions.append(r);
+        }
+        {
+            RegionDefinition r;
+            r.number = region::LeftKidney;
+            r.name = u"左肾"_s;
+            r.diseases = {
+                u"左输尿管结石"_s, u"左输尿管末端结石"_s, u"左输尿管扩张"_s, u"左肾轻度积液"_s, u"左肾中度积液"_s, u"左肾重度积液"_s, u"左肾结石"_s, u"左肾囊肿"_s,
+                u"左肾盂旁囊肿"_s, u"左肾多囊肾"_s, u"左肾钙化灶"_s, u"左肾钙乳症"_s, u"左肾海绵肾"_s, u"左肾错构瘤"_s, u"左肾细胞癌"_s, u"左肾盂癌"_s,
+                u"左肾结核"_s, u"左肾实质挫伤"_s, u"左肾部分裂伤"_s, u"左肾全层裂伤"_s, u"左肾重复肾"_s, u"急性肾衰竭"_s, u"左肾萎缩"_s, u"左肾未探及"_s,
+            };
+            r.twin = region::RightKidney;
+            r.rulesTakeSide = true;
+            r.rules = {describeKidney, concludeKidney};
+            r.normal = normal;
+            r.normalName = normalName;
+            f.regions.append(r);
+        }
+        f.parts.append({110, 0, &kKidneys, DopplerCount::Counts, NoteRule::None, nullptr, kidneysImpression});
+        return f;
+    }();
+    return file;
+}
+
+} // namespace report::regions
