@@ -19,7 +19,6 @@ namespace {
 
 // ---------------------------------------------------------------- phrase rules
 
-namespace {
 struct AdnexalEntry {
     const char16_t* name;
     const char16_t* finding;    // follows the side word, or none in a both-ovary text
@@ -110,7 +109,6 @@ bool bothOvaries(const RuleInput& in)
             return true;
     return false;
 }
-} // namespace
 
 Description describeAdnexa(const RuleInput& in)
 {

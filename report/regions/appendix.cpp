@@ -16,7 +16,6 @@ namespace {
 
 // ---------------------------------------------------------------- phrase rules
 
-namespace {
 enum class Appendicitis { None, Simple, Suppurative, Gangrenous, Abscess };
 
 // One finding, the most advanced stage picked; a fecalith alone reads as
@@ -35,7 +34,6 @@ Appendicitis appendicitisOf(const RuleInput& in)
         return Appendicitis::Simple;
     return Appendicitis::None;
 }
-} // namespace
 
 Description describeAppendix(const RuleInput& in)
 {

@@ -17,9 +17,6 @@ namespace {
 
 // ---------------------------------------------------------------- phrase rules
 
-namespace {
-using namespace Qt::StringLiterals;
-
 struct SentenceEntry {
     const char16_t* name;       // list name
     const char16_t* finding;    // the sentence up to its Doppler clause
@@ -128,11 +125,7 @@ const SentenceEntry kSurface[] = {
      u"侧股静脉内侧见一包块，大小mmXmm，内容物为肠管/网膜，经股环突出，位于腹股沟韧带下方，增加腹压时包块增大",
      u"，CDFI疝内容物内可见血流信号。", u"侧股疝"},
 };
-} // namespace
 
-// ---------------------------------------------------------------- body surface
-
-namespace {
 // Both lymphomas picked: grey scale does not tell one from the other, so
 // the nodes are described once, as the Hodgkin entry does, and the
 // impression names a lymphoma.
@@ -164,7 +157,6 @@ QString impressionOf(const RuleInput& in, const SentenceEntry& e, bool& dopplerA
 }
 
 const QString kDopplerAdvice = u"建议彩色多普勒超声检查"_s;
-} // namespace
 
 Description describeBodySurface(const RuleInput& in)
 {

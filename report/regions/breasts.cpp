@@ -17,7 +17,6 @@ namespace {
 
 // ---------------------------------------------------------------- phrase rules
 
-namespace {
 // Entries 4 to 13 of a breast list carry the side in their name.
 QString breastSide(const RuleInput& in)
 {
@@ -28,7 +27,6 @@ bool hasSided(const RuleInput& in, const QString& rest)
 {
     return has(in, breastSide(in) + rest);
 }
-} // namespace
 
 Description describeBreast(const RuleInput& in)
 {

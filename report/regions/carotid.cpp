@@ -18,8 +18,6 @@ namespace {
 
 // ---------------------------------------------------------------- phrase rules
 
-namespace {
-
 struct SidedFinding {
     bool right;
     bool left;
@@ -57,8 +55,6 @@ RuleText plaqueText(const SidedFinding& f, const QString& artery, const RuleInpu
                   u"，CDFI斑块处彩色血流充盈缺损，PSVcm/s，EDVcm/s//CDFI闭塞段管腔内未见血流信号。"_s,
                   u"。"_s);
 }
-
-} // namespace
 
 Description describeCarotid(const RuleInput& in)
 {

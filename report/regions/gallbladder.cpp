@@ -16,10 +16,6 @@ namespace {
 
 // ---------------------------------------------------------------- phrase rules
 
-namespace {
-
-// ---- gallbladder ----------------------------------------------------------
-
 // A wall finding written after a gallbladder full of stones (whose wall, bile
 // and lumen are gone) would leave the text on a comma; it ends with a stop.
 Description closedWithStop(const RuleText& text)
@@ -29,8 +25,6 @@ Description closedWithStop(const RuleText& text)
         d.text.back() = u'。';
     return d;
 }
-
-} // namespace
 
 Description describeGallbladder(const RuleInput& in)
 {

@@ -19,8 +19,6 @@ namespace {
 
 // ---------------------------------------------------------------- phrase rules
 
-namespace {
-
 // Asks for a kidney entry by its name without the side word ("肾结石").
 class KidneyPicks {
 public:
@@ -36,8 +34,6 @@ private:
     const Picks& m_picks;
     QString m_listSide;
 };
-
-} // namespace
 
 Description describeKidney(const RuleInput& in)
 {

@@ -17,9 +17,6 @@ namespace {
 
 // ---------------------------------------------------------------- phrase rules
 
-namespace {
-using namespace Qt::StringLiterals;
-
 struct SentenceEntry {
     const char16_t* name;       // list name
     const char16_t* finding;    // the sentence up to its Doppler clause
@@ -35,7 +32,6 @@ QString str(const char16_t* s)
     return QString::fromUtf16(s);
 }
 
-
 // Under "B超报告" a finding proved only by flow is concluded by what grey
 // scale shows, and colour Doppler is recommended at the end of the chain.
 QString impressionOf(const RuleInput& in, const SentenceEntry& e, bool& dopplerAdvised)
@@ -48,9 +44,7 @@ QString impressionOf(const RuleInput& in, const SentenceEntry& e, bool& dopplerA
 }
 
 const QString kDopplerAdvice = u"建议彩色多普勒超声检查"_s;
-} // namespace
 
-namespace {
 // Arterial findings, then venous ones; each sentence follows the side word
 // and "侧" of its paragraph.
 const SentenceEntry kLegArteries[] = {
@@ -129,7 +123,6 @@ RuleText legParagraph(const RuleInput& in, const QString& side, const SentenceEn
     const bool limb = body.text().startsWith(u"下肢"_s);
     return u"    "_s + side + (limb ? QString() : u"侧"_s) + body;
 }
-} // namespace
 
 Description describeLeg(const RuleInput& in)
 {

@@ -17,11 +17,7 @@ namespace {
 
 // ---------------------------------------------------------------- phrase rules
 
-namespace {
-
 enum Slot { Size, Capsule, Edge, Parenchyma, Ducts, HepaticVeins, IntrahepaticDucts, PortalVein, ExtrahepaticDuct, SlotCount };
-
-} // namespace
 
 Description describeLiver(const RuleInput& in)
 {

@@ -16,9 +16,6 @@ namespace {
 
 // ---------------------------------------------------------------- phrase rules
 
-namespace {
-using namespace Qt::StringLiterals;
-
 const QString kEffusionLine = u"子宫直肠窝积液。"_s;
 
 // What the two early stages share: the uterus and its anomalies, fibroids,
@@ -111,7 +108,6 @@ Conclusion concludeEarly(const RuleInput& in, const QString& pregnancy)
         c.effusionLine = kEffusionLine;
     return c;
 }
-} // namespace
 
 // ---------------------------------------------------------------- 早早孕
 

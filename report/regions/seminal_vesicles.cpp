@@ -17,7 +17,6 @@ namespace {
 
 // ---------------------------------------------------------------- phrase rules
 
-namespace {
 // The seminal vesicle list holds each finding once per side, the side word
 // inside the list name ("急性右精囊炎", "右精囊结石").
 enum class SvFinding { Acute, Chronic, Stone, Cyst, Tumour, Hypoplasia, Absent };
@@ -91,7 +90,6 @@ RuleText svPart(const RuleInput& in, const QString& side)
         content.clear();
     return side + u"侧精囊"_s + size + wall + content + lesions;
 }
-} // namespace
 
 Description describeSeminalVesicles(const RuleInput& in)
 {

@@ -15,9 +15,6 @@ namespace {
 
 // ---------------------------------------------------------------- phrase rules
 
-namespace {
-using namespace Qt::StringLiterals;
-
 // The chronic gastritis that stands when several are picked: the forms
 // exclude each other, the atrophic one (the late stage of chronic gastritis)
 // first, then the hypertrophic and the superficial one. An acute erosive
@@ -35,9 +32,6 @@ bool erosionsOnChronic(const RuleInput& in)
 {
     return has(in, u"急性糜烂性胃炎"_s) && gastritisOf(in) != u"急性糜烂性胃炎"_s;
 }
-} // namespace
-
-// ---------------------------------------------------------------- stomach
 
 Description describeStomach(const RuleInput& in)
 {

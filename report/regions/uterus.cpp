@@ -17,13 +17,7 @@ namespace {
 
 // ---------------------------------------------------------------- phrase rules
 
-namespace {
-using namespace Qt::StringLiterals;
-
 const QString kEffusionLine = u"子宫直肠窝积液。"_s;
-} // namespace
-
-// ---------------------------------------------------------------- uterus
 
 
 Description describeUterus(const RuleInput& in)
