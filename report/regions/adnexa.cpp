@@ -118,7 +118,7 @@ Description describeAdnexa(const RuleInput& in)
     // The caller writes the side word in front, unless the text speaks of
     // both ovaries; then each one-sided sentence names its own side.
     const bool both = bothOvaries(in);
-    const QString ownSide = in.picks.region() == 23 ? u"右侧"_s : u"左侧"_s;
+    const QString ownSide = in.picks.region() == region::RightAdnexa ? u"右侧"_s : u"左侧"_s;
     RuleText text = both ? u"双侧卵巢增大，右侧卵巢大小mmXmm，左侧卵巢大小mmXmm，"_s
                         : u"侧卵巢大小mmXmm，"_s;
     for (const AdnexalEntry& e : kBothOvaries)
@@ -138,7 +138,7 @@ Conclusion concludeAdnexa(const RuleInput& in)
     if (has(in, u"显示不清"_s))
         return {}; // the side's "显示不清" note stands in the impression
     const bool both = bothOvaries(in);
-    const QString ownSide = in.picks.region() == 23 ? u"右附件"_s : u"左附件"_s;
+    const QString ownSide = in.picks.region() == region::RightAdnexa ? u"右附件"_s : u"左附件"_s;
     QStringList p;
     for (const AdnexalEntry& e : kBothOvaries)
         if (hasEntry(in, e))

@@ -86,7 +86,7 @@ Conclusion concludeBladder(const RuleInput& in)
     // An empty bladder hides everything else: the impression gets the note.
     if (has(in, u"膀胱显示不清"_s))
         return {};
-    const QStringList p = collectPhrases(in.picks, entries);
+    const QStringList p = collectPhrases(in, entries);
     return conclusionOf(
         withAdvice(joinPhrases(p, u"伴"_s), has(in, u"膀胱癌"_s) ? u"建议膀胱镜进一步检查"_s : QString()));
 }

@@ -59,7 +59,7 @@ Conclusion concludeBowel(const RuleInput& in)
         {u"肠套叠"_s, u"腹部包块（肠套叠可能）"_s},
         {u"大肠癌"_s, u"结肠壁不规则增厚（大肠Ca可能）"_s},
     };
-    QStringList p = collectPhrases(in.picks, entries);
+    QStringList p = collectPhrases(in, entries);
     // One obstruction, named by the levels that are dilated: jejunum and
     // ileum together are the small bowel.
     QStringList levels;

@@ -20,7 +20,7 @@ namespace {
 // Entries 4 to 13 of a breast list carry the side in their name.
 QString breastSide(const RuleInput& in)
 {
-    return in.picks.region() == 5 ? u"右"_s : u"左"_s;
+    return in.picks.region() == region::RightBreast ? u"右"_s : u"左"_s;
 }
 
 bool hasSided(const RuleInput& in, const QString& rest)

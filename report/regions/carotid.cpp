@@ -25,9 +25,9 @@ struct SidedFinding {
     bool both() const { return right && left; }
 };
 
-SidedFinding sided(const Picks& p, const QString& rightEntry, const QString& leftEntry)
+SidedFinding sided(const RuleInput& in, const QString& rightEntry, const QString& leftEntry)
 {
-    return {p.has(rightEntry), p.has(leftEntry)};
+    return {has(in, rightEntry), has(in, leftEntry)};
 }
 
 // The same text for a bilateral finding ("双侧…") or one side ("右…"/"左…").
@@ -58,16 +58,15 @@ RuleText plaqueText(const SidedFinding& f, const QString& artery, const RuleInpu
 
 Description describeCarotid(const RuleInput& in)
 {
-    const Picks& p = in.picks;
-    const SidedFinding imt = sided(p, u"右颈动脉IMT增厚"_s, u"左颈动脉IMT增厚"_s);
-    const SidedFinding rough = sided(p, u"右颈A内膜粗糙"_s, u"左颈A内膜粗糙"_s);
-    const SidedFinding common = sided(p, u"右颈总动脉斑块"_s, u"左颈总动脉斑块"_s);
-    const SidedFinding internal = sided(p, u"右颈内动脉斑块"_s, u"左颈内动脉斑块"_s);
-    const SidedFinding external = sided(p, u"右颈外动脉斑块"_s, u"左颈外动脉斑块"_s);
-    const SidedFinding small = sided(p, u"右椎动脉发育细小"_s, u"左椎动脉发育细小"_s);
-    const SidedFinding tortuous = sided(p, u"右椎动脉扭曲"_s, u"左椎动脉扭曲"_s);
-    const SidedFinding vertebralPlaque = sided(p, u"右椎动脉斑块"_s, u"左椎动脉斑块"_s);
-    const SidedFinding steal = sided(p, u"右锁骨下动脉盗血"_s, u"左锁骨下动脉盗血"_s);
+    const SidedFinding imt = sided(in, u"右颈动脉IMT增厚"_s, u"左颈动脉IMT增厚"_s);
+    const SidedFinding rough = sided(in, u"右颈A内膜粗糙"_s, u"左颈A内膜粗糙"_s);
+    const SidedFinding common = sided(in, u"右颈总动脉斑块"_s, u"左颈总动脉斑块"_s);
+    const SidedFinding internal = sided(in, u"右颈内动脉斑块"_s, u"左颈内动脉斑块"_s);
+    const SidedFinding external = sided(in, u"右颈外动脉斑块"_s, u"左颈外动脉斑块"_s);
+    const SidedFinding small = sided(in, u"右椎动脉发育细小"_s, u"左椎动脉发育细小"_s);
+    const SidedFinding tortuous = sided(in, u"右椎动脉扭曲"_s, u"左椎动脉扭曲"_s);
+    const SidedFinding vertebralPlaque = sided(in, u"右椎动脉斑块"_s, u"左椎动脉斑块"_s);
+    const SidedFinding steal = sided(in, u"右锁骨下动脉盗血"_s, u"左锁骨下动脉盗血"_s);
     // Plaques of the carotid arteries; a vertebral plaque leaves the carotid
     // walls and lumens reading normal.
     const bool carotidPlaque = common.any() || internal.any() || external.any();
@@ -126,7 +125,6 @@ Description describeCarotid(const RuleInput& in)
 
 Conclusion concludeCarotid(const RuleInput& in)
 {
-    const Picks& p = in.picks;
     struct Finding {
         QString right;
         QString left;
@@ -152,8 +150,8 @@ Conclusion concludeCarotid(const RuleInput& in)
     bool anyRight = false;
     bool anyLeft = false;
     for (const Finding& f : findings) {
-        const bool right = p.has(f.right);
-        const bool left = p.has(f.left);
+        const bool right = has(in, f.right);
+        const bool left = has(in, f.left);
         anyRight = anyRight || right;
         anyLeft = anyLeft || left;
         QString phrase;

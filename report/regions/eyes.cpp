@@ -87,7 +87,7 @@ Description describeEye(const RuleInput& in)
     const QString wall = wallLesion ? u"病变以外眼球壁光滑，层次清晰，"_s : u"眼球壁光滑，层次清晰，"_s;
     const QString wallFlow = wallLesion ? u"CDFI余眼球壁未见异常血流信号，视网膜中央动静脉可见。"_s
                                         : u"CDFI眼球壁无血流信号，视网膜中央动静脉可见。"_s;
-    const RuleText text = sideWord(in, 1) + u"眼轴长mm，晶状体厚mm，"_s
+    const RuleText text = sideWord(in, region::RightEye) + u"眼轴长mm，晶状体厚mm，"_s
         + u"眼球大小形态正常，"_s + wall + lens + vitreous + retina + mass
         + u"球后组织及视神经显示清晰，"_s
         + (in.colourReport ? wallFlow : QString());
@@ -128,7 +128,7 @@ Conclusion concludeEye(const RuleInput& in)
     if (p.isEmpty())
         return {};
     const bool tumour = anyPicked(in, {u"视网膜母细胞瘤"_s, u"脉络膜黑色素瘤"_s});
-    return conclusionOf(withAdvice(sideWord(in, 1) + u"眼"_s + joinPhrases(p, u"伴"_s),
+    return conclusionOf(withAdvice(sideWord(in, region::RightEye) + u"眼"_s + joinPhrases(p, u"伴"_s),
                                    tumour ? u"建议眼眶增强MRI进一步检查"_s : QString()));
 }
 

@@ -128,7 +128,7 @@ Description describeLeg(const RuleInput& in)
 {
     // Under "B超报告" the normal statements and the disease texts alike say
     // only what grey scale and compression show.
-    const QString side = sideWord(in, 30);
+    const QString side = sideWord(in, region::RightLeg);
     const RuleText arteries = legParagraph(
         in, side, kLegArteries,
         u"股总、股深、股浅、腘、胫前、胫后、足背动脉走行正常，血管管壁不厚，管腔内径正常，内膜连续性完整光滑，血管腔内透声好"_s
@@ -144,9 +144,9 @@ Description describeLeg(const RuleInput& in)
 
 Conclusion concludeLeg(const RuleInput& in)
 {
-    const QString prefix = sideWord(in, 30) + u"下肢"_s;
+    const QString prefix = sideWord(in, region::RightLeg) + u"下肢"_s;
     // A named artery takes "侧": "右侧股动脉假性动脉瘤".
-    const QString arteryPrefix = sideWord(in, 30) + u"侧"_s;
+    const QString arteryPrefix = sideWord(in, region::RightLeg) + u"侧"_s;
     QStringList p;
     bool dopplerAdvised = false;
     for (const SentenceEntry& e : kLegArteries)

@@ -91,7 +91,7 @@ Conclusion concludeEarly(const RuleInput& in, const QString& pregnancy)
     const QString malformation = uterineMalformation(in);
     if (!malformation.isEmpty())
         p << u"子宫畸形（%1可能）"_s.arg(malformation);
-    if (has(in, u"孕囊旁积液"_s) && !(in.picks.region() == 27 && has(in, u"不全流产"_s)))
+    if (has(in, u"孕囊旁积液"_s) && !(in.picks.region() == region::EarlyPregnancy && has(in, u"不全流产"_s)))
         p << u"孕囊旁积液"_s;
     if (has(in, u"浆膜下肌瘤"_s))
         p << u"子宫浆膜下肌瘤"_s;

@@ -83,7 +83,7 @@ Conclusion concludeProstate(const RuleInput& in)
     };
     if (has(in, u"前列腺显示不清"_s))
         return {};
-    QStringList p = collectPhrases(in.picks, entries);
+    QStringList p = collectPhrases(in, entries);
     // The acute inflammation stands over the chronic one, as in the findings.
     if (has(in, u"急性前列腺炎"_s))
         p.removeOne(u"前列腺回声不均（慢性前列腺炎可能）"_s);

@@ -22,7 +22,7 @@ Description describeTestis(const RuleInput& in)
     // Slots after the side word: size, capsule, parenchyma, focal lesions,
     // epididymis, tunica vaginalis, spermatic cord.
     // Both sides described at once measure each side in its own blank.
-    const bool both = sideWord(in, 17) == u"双"_s;
+    const bool both = sideWord(in, region::RightTestis) == u"双"_s;
     const QString enlarged = both ? u"侧睾丸肿大，右侧大小mmXmmXmm，左侧大小mmXmmXmm，"_s : u"侧睾丸肿大，大小mmXmmXmm，"_s;
     QString size = u"侧睾丸大小形态正常，"_s;
     RuleText parenchyma = u"实质回声细密，分布均匀，"_s;
@@ -65,7 +65,7 @@ Description describeTestis(const RuleInput& in)
                 + doppler(in, u"，CDFI其内见静脉血流信号，瓦氏试验可见反流，反流持续时间s，"_s, u"，"_s);
     }
 
-    return finish(sideWord(in, 17) + size + u"包膜完整，"_s + parenchyma
+    return finish(sideWord(in, region::RightTestis) + size + u"包膜完整，"_s + parenchyma
                       + (uniform ? u"内未见明显异常回声，"_s : QString()) + epididymis + tunica + cord,
                   true);
 }
@@ -87,7 +87,7 @@ Conclusion concludeTestis(const RuleInput& in)
         p << u"精索静脉曲张"_s;
     if (p.isEmpty())
         return {};
-    QString phrase = sideWord(in, 17) + u"侧"_s + joinPhrases(p, u"伴"_s);
+    QString phrase = sideWord(in, region::RightTestis) + u"侧"_s + joinPhrases(p, u"伴"_s);
     // Under B-mode a suspected torsion is confirmed by colour Doppler; the
     // recommendation closes the phrase chain.
     if (has(in, u"睾丸扭转"_s) && !in.colourReport) {
