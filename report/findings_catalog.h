@@ -2,7 +2,9 @@
 // The findings catalog: the 34 examination regions the sonographer can tick,
 // the diseases that can be picked for each, the normal description of every
 // region, the names under which normal regions are listed in the impression,
-// the "not shown" notes and the caveat texts of the remark.
+// the "not shown" notes and the caveat texts of the remark. The lists and
+// texts of a region are kept in its file under report/regions/; the catalog
+// answers for all of them through the region registry.
 //
 // Everything here is constant report vocabulary. Many texts are fill-in
 // templates: a bare unit ("mm", "cm/s", "%") or a missing word marks a blank,
