@@ -61,13 +61,12 @@ void ReportOptions::setColourReport(bool colour)
     Q_EMIT changed();
 }
 
-QString ReportOptions::setReportTitle(const QString& typed)
+void ReportOptions::setReportTitle(const QString& typed)
 {
     const QString title = withoutSpaces(typed);
     m_settings.write(SettingKey::ReportTitle, title);
     m_reportTitle = title.isEmpty() ? plainReportTitle() : title;
     Q_EMIT changed();
-    return title.isEmpty() ? u"报告单标题：超声影像报告单 "_s : u"报告单标题设置成功"_s;
 }
 
 void ReportOptions::setPaperIsA4(bool a4)

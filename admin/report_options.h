@@ -42,8 +42,8 @@ public:
 
     void setColourReport(bool colour);
     // Stores the title without blanks; an empty title stores an empty value
-    // and uses the plain title until the next start. Returns the message.
-    QString setReportTitle(const QString& typed);
+    // and uses the plain title until the next start.
+    void setReportTitle(const QString& typed);
     void setPaperIsA4(bool a4);
     void setReportFontSize(int size, bool store);
     void setReviewEnabled(bool on);

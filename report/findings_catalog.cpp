@@ -2,25 +2,11 @@
 
 #include "report/regions/region.h"
 
-#include <iterator>
-
 using namespace Qt::StringLiterals;
 
 namespace report {
 
 namespace {
-
-// The compact-layout control name of every region's check box, in number
-// order.
-const QString kCheckBoxNames[] = {
-    u"小右眼选择框"_s, u"小左眼选择框"_s, u"小颈动脉选择框"_s, u"小甲状腺选择框"_s, u"小右乳房选择框"_s, u"小左乳房选择框"_s,
-    u"小心脏选择框"_s, u"小肝脏选择框"_s, u"小胆囊选择框"_s, u"小胰腺选择框"_s, u"小脾脏选择框"_s, u"小右肾选择框"_s,
-    u"小左肾选择框"_s, u"小膀胱选择框"_s, u"小前列腺选择框"_s, u"小精囊选择框"_s, u"小右睾丸选择框"_s, u"小左睾丸选择框"_s,
-    u"小胃选择框"_s, u"小肠选择框"_s, u"小阑尾选择框"_s, u"小子宫选择框"_s, u"小右附件选择框"_s, u"小左附件选择框"_s,
-    u"小排卵选择框"_s, u"小早早孕选择框"_s, u"小早孕选择框"_s, u"小早中孕选择框"_s, u"小中晚孕选择框"_s, u"小右腿选择框"_s,
-    u"小左腿选择框"_s, u"小体表选择框"_s, u"小胸水选择框"_s, u"小腹水选择框"_s,
-};
-static_assert(std::size(kCheckBoxNames) == region::Count);
 
 QList<OrganTemplate> buildTemplates()
 {
@@ -29,7 +15,6 @@ QList<OrganTemplate> buildTemplates()
         OrganTemplate t;
         t.number = region.number;
         t.name = region.name;
-        t.checkBoxName = kCheckBoxNames[region.number - 1];
         t.twin = region.twin;
         for (qsizetype i = 0; i < region.diseases.size(); ++i) {
             const int position = int(i) + 1;
@@ -82,22 +67,6 @@ const OrganTemplate* organByName(const QString& name)
 {
     for (const OrganTemplate& t : organTemplates()) {
         if (t.name == name)
-            return &t;
-    }
-    return nullptr;
-}
-
-const OrganTemplate* organByCheckBox(const QString& controlName)
-{
-    if (controlName.isEmpty())
-        return nullptr;
-    // Both layouts name their boxes alike, 小 for the compact and 大 for the
-    // wide one.
-    QString compact = controlName;
-    if (compact.startsWith(u'大'))
-        compact[0] = u'小';
-    for (const OrganTemplate& t : organTemplates()) {
-        if (t.checkBoxName == compact)
             return &t;
     }
     return nullptr;

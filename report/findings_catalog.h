@@ -66,8 +66,7 @@ struct DiseaseOption {
 
 struct OrganTemplate {
     int number = 0;
-    QString name;         // check box caption, e.g. "肝脏"
-    QString checkBoxName; // compact-layout control name, e.g. "小肝脏选择框"
+    QString name;         // the region's name, its check box caption, e.g. "肝脏"
     QList<DiseaseOption> diseases;
     int twin = 0;         // the other side of a paired region, 0 when unpaired
 };
@@ -81,8 +80,6 @@ int diseasePosition(QChar code); // 0 when the symbol is not a code
 const QList<OrganTemplate>& organTemplates(); // all 34, in number order
 const OrganTemplate* organTemplate(int number);
 const OrganTemplate* organByName(const QString& name);
-// Accepts the compact (小…) and the wide (大…) control name.
-const OrganTemplate* organByCheckBox(const QString& controlName);
 
 // The code of a disease in a region's list, null QChar when not listed.
 QChar diseaseCodeByName(int regionNumber, const QString& diseaseName);

@@ -142,7 +142,8 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent, std::unique_ptr<Fra
     // 记录备案 on the diagnosis page files into the record page's database.
     m_filing = new ExaminationFiling(*static_cast<DiagnosisPage*>(m_pageList.at(DiagnosisIndex)),
                                      *static_cast<RecordPage*>(m_pageList.at(RecordIndex)), *m_staffLists, this);
-    connect(m_filing, &ExaminationFiling::filed, m_personalTemplates, &report::PersonalTemplates::collapseTemplateTree);
+    connect(m_filing, &ExaminationFiling::filed, static_cast<DiagnosisPage*>(m_pageList.at(DiagnosisIndex)),
+            &DiagnosisPage::collapsePersonalTemplateTree);
     // The record database backup on the settings page; the day's backup
     // follows a login.
     auto* backup = new BackupGroup(context, *m_recordSession, m_pageList.at(SettingsIndex));
@@ -247,7 +248,7 @@ void MainWindow::attachReportOutput()
         [diagnosis] { return diagnosis->reportValues(); }, diagnosis, diagnosis_places::kPrintButton);
     m_diagnosisPrinting->setBeforeExport([this, diagnosis] {
         diagnosis->selection().clearSelection();
-        m_personalTemplates->collapseTemplateTree();
+        diagnosis->collapsePersonalTemplateTree();
     });
     m_recordPrinting = new output::ReportOutputControls(
         m_context, *m_reportOptions, *m_logoChoice, output::ReportSource::RecordPage,

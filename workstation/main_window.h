@@ -69,8 +69,7 @@ public:
     ExaminationFiling& filing() const { return *m_filing; }
     // The worklist, the sending queue and their controls on the pages.
     DicomStation& dicomStation() const { return *m_dicom; }
-    // The personal template and note stores; filing and export call its
-    // collapseTemplateTree().
+    // The personal template and note stores.
     report::PersonalTemplates& personalTemplates() const { return *m_personalTemplates; }
     // The capture and output settings, read (and corrected) as the shell starts.
     CaptureRegion captureRegion() const;

@@ -396,9 +396,10 @@ void SettingsPage::reportTypeChosen(int index)
 
 void SettingsPage::reportTitleConfirmed()
 {
-    const QString message =
-        m_options.setReportTitle(m_reportTitle->text());
-    notice(message);
+    // A title of blanks only stands for the plain title until the next start.
+    const bool plain = withoutSpaces(m_reportTitle->text()).isEmpty();
+    m_options.setReportTitle(m_reportTitle->text());
+    notice(plain ? u"报告单标题：超声影像报告单 "_s : u"报告单标题设置成功"_s);
 }
 
 void SettingsPage::paperChosen(int index)

@@ -184,6 +184,12 @@ void DiagnosisPage::openPersonalTemplateWindow()
     m_personalWindow->open();
 }
 
+void DiagnosisPage::collapsePersonalTemplateTree()
+{
+    if (m_personalWindow)
+        m_personalWindow->templatePage()->collapseTree();
+}
+
 output::ReportValues DiagnosisPage::reportValues() const
 {
     const ExamFields f = m_form->fields();

@@ -49,6 +49,9 @@ public:
     void attachPersonalTemplates(report::PersonalTemplates& stores);
     PersonalTemplateWindow* personalTemplateWindow() const { return m_personalWindow; }
     void openPersonalTemplateWindow();
+    // After a record is filed or a report exported: the window's template
+    // tree closes every expanded organ.
+    void collapsePersonalTemplateTree();
     // The examination being entered, as printed and exported (particulars,
     // texts, date, doctors and the diagnosis picture); the title and the
     // logo are added by the print button.
