@@ -472,28 +472,20 @@ const RegionFile& adnexa()
             u"卵泡囊肿"_s, u"黄体囊肿"_s, u"多囊卵巢"_s, u"黄素囊肿"_s, u"巧克力囊肿"_s, u"卵巢冠囊肿"_s, u"浆液性囊腺瘤"_s, u"浆液性乳头状囊腺瘤"_s,
             u"浆液性囊腺癌"_s, u"粘液性囊腺瘤"_s, u"粘液性囊腺癌"_s, u"囊性畸胎瘤"_s, u"实质性肿瘤"_s, u"未破裂宫外孕"_s, u"已破裂宫外孕"_s, u"显示不清"_s,
         };
-        {
-            RegionDefinition r;
-            r.number = region::RightAdnexa;
-            r.name = u"右附件"_s;
-            r.diseases = list;
-            r.twin = region::LeftAdnexa;
-            r.rules = {describeAdnexa, concludeAdnexa};
-            r.normal = normal;
-            r.normalName = normalName;
-            f.regions.append(r);
-        }
-        {
-            RegionDefinition r;
-            r.number = region::LeftAdnexa;
-            r.name = u"左附件"_s;
-            r.diseases = list;
-            r.twin = region::RightAdnexa;
-            r.rules = {describeAdnexa, concludeAdnexa};
-            r.normal = normal;
-            r.normalName = normalName;
-            f.regions.append(r);
-        }
+        RegionDefinition right;
+        right.number = region::RightAdnexa;
+        right.name = u"右附件"_s;
+        right.diseases = list;
+        right.twin = region::LeftAdnexa;
+        right.rules = {describeAdnexa, concludeAdnexa};
+        right.normal = normal;
+        right.normalName = normalName;
+        f.regions.append(right);
+        RegionDefinition left = right;
+        left.number = region::LeftAdnexa;
+        left.name = u"左附件"_s;
+        left.twin = region::RightAdnexa;
+        f.regions.append(left);
         {
             RegionDefinition r;
             r.number = region::Ovulation;

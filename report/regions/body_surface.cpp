@@ -5,6 +5,7 @@
 #include "report/regions/assembly.h"
 
 #include "report/findings_catalog.h"
+#include "report/regions/sentence_table.h"
 #include "report/rule_text.h"
 
 #include <QStringList>
@@ -16,21 +17,6 @@ namespace report::regions {
 namespace {
 
 // ---------------------------------------------------------------- phrase rules
-
-struct SentenceEntry {
-    const char16_t* name;       // list name
-    const char16_t* finding;    // the sentence up to its Doppler clause
-    const char16_t* colour;     // the Doppler clause under "彩超报告" ("。" otherwise)
-    const char16_t* impression; // the impression phrase
-    // The impression phrase under "B超报告" when only flow proves the
-    // diagnosis: what grey scale shows, the diagnosis as a suspicion.
-    const char16_t* greyScale = nullptr;
-};
-
-QString str(const char16_t* s)
-{
-    return QString::fromUtf16(s);
-}
 
 // Body-surface findings in list order; each is one complete sentence.
 // Sites the sonographer names by hand are given as alternatives or as a
@@ -145,19 +131,6 @@ void forEachPicked(const RuleInput& in, F f)
     }
 }
 
-// Under "B超报告" a finding proved only by flow is concluded by what grey
-// scale shows, and colour Doppler is recommended at the end of the chain.
-QString impressionOf(const RuleInput& in, const SentenceEntry& e, bool& dopplerAdvised)
-{
-    if (!in.colourReport && e.greyScale) {
-        dopplerAdvised = true;
-        return str(e.greyScale);
-    }
-    return str(e.impression);
-}
-
-const QString kDopplerAdvice = u"建议彩色多普勒超声检查"_s;
-
 Description describeBodySurface(const RuleInput& in)
 {
     RuleText text;
@@ -180,7 +153,7 @@ Conclusion concludeBodySurface(const RuleInput& in)
     if (malignant)
         advice << u"建议超声引导下穿刺活检进一步检查"_s;
     if (dopplerAdvised)
-        advice << kDopplerAdvice;
+        advice << dopplerAdvice();
     return conclusionOf(withAdvice(joinPhrases(p, u"，"_s), advice.join(u"，"_s)));
 }
 

@@ -181,34 +181,27 @@ const RegionFile& breasts()
 {
     static const RegionFile file = [] {
         RegionFile f;
-        {
-            RegionDefinition r;
-            r.number = region::RightBreast;
-            r.name = u"右乳房"_s;
-            r.diseases = {
-                u"乳腺小叶增生"_s, u"纤维腺病型增生"_s, u"硬化腺病型增生"_s, u"右乳腺囊性增生"_s, u"右乳腺实性结节"_s, u"右乳腺炎"_s, u"右浆细胞乳腺炎"_s,
-                u"右乳腺脓肿"_s, u"右乳腺囊肿"_s, u"右乳腺积乳囊肿"_s, u"右乳腺纤维腺瘤"_s, u"右乳腺癌"_s, u"右乳腺淋巴瘤"_s,
-            };
-            r.twin = region::LeftBreast;
-            r.rules = {describeBreast, concludeBreast};
-            r.normal = normal;
-            r.normalName = normalName;
-            f.regions.append(r);
-        }
-        {
-            RegionDefinition r;
-            r.number = region::LeftBreast;
-            r.name = u"左乳房"_s;
-            r.diseases = {
-                u"乳腺小叶增生"_s, u"纤维腺病型增生"_s, u"硬化腺病型增生"_s, u"左乳腺囊性增生"_s, u"左乳腺实性结节"_s, u"左乳腺炎"_s, u"左浆细胞乳腺炎"_s,
-                u"左乳腺脓肿"_s, u"左乳腺囊肿"_s, u"左乳腺积乳囊肿"_s, u"左乳腺纤维腺瘤"_s, u"左乳腺癌"_s, u"左乳腺淋巴瘤"_s,
-            };
-            r.twin = region::RightBreast;
-            r.rules = {describeBreast, concludeBreast};
-            r.normal = normal;
-            r.normalName = normalName;
-            f.regions.append(r);
-        }
+        RegionDefinition right;
+        right.number = region::RightBreast;
+        right.name = u"右乳房"_s;
+        right.diseases = {
+            u"乳腺小叶增生"_s, u"纤维腺病型增生"_s, u"硬化腺病型增生"_s, u"右乳腺囊性增生"_s, u"右乳腺实性结节"_s, u"右乳腺炎"_s, u"右浆细胞乳腺炎"_s,
+            u"右乳腺脓肿"_s, u"右乳腺囊肿"_s, u"右乳腺积乳囊肿"_s, u"右乳腺纤维腺瘤"_s, u"右乳腺癌"_s, u"右乳腺淋巴瘤"_s,
+        };
+        right.twin = region::LeftBreast;
+        right.rules = {describeBreast, concludeBreast};
+        right.normal = normal;
+        right.normalName = normalName;
+        f.regions.append(right);
+        RegionDefinition left = right;
+        left.number = region::LeftBreast;
+        left.name = u"左乳房"_s;
+        left.diseases = {
+            u"乳腺小叶增生"_s, u"纤维腺病型增生"_s, u"硬化腺病型增生"_s, u"左乳腺囊性增生"_s, u"左乳腺实性结节"_s, u"左乳腺炎"_s, u"左浆细胞乳腺炎"_s,
+            u"左乳腺脓肿"_s, u"左乳腺囊肿"_s, u"左乳腺积乳囊肿"_s, u"左乳腺纤维腺瘤"_s, u"左乳腺癌"_s, u"左乳腺淋巴瘤"_s,
+        };
+        left.twin = region::RightBreast;
+        f.regions.append(left);
         f.parts.append({50, 0, &kBreasts});
         return f;
     }();

@@ -183,30 +183,21 @@ const RegionFile& eyes()
             u"白内障"_s, u"晶状体半脱位"_s, u"晶状体完全脱位"_s, u"玻璃体出血"_s, u"玻璃体机化膜"_s, u"玻璃体部分后脱离"_s, u"玻璃体完全后脱离"_s,
             u"玻璃体脓肿"_s, u"部分性视网膜脱离"_s, u"完全性视网膜脱离"_s, u"脉络膜脱离"_s, u"视网膜母细胞瘤"_s, u"脉络膜黑色素瘤"_s,
         };
-        {
-            RegionDefinition r;
-            r.number = region::RightEye;
-            r.name = u"右眼"_s;
-            r.diseases = list;
-            r.twin = region::LeftEye;
-            r.rulesTakeSide = true;
-            r.rules = {describeEye, concludeEye};
-            r.normal = normal;
-            r.normalName = normalName;
-            f.regions.append(r);
-        }
-        {
-            RegionDefinition r;
-            r.number = region::LeftEye;
-            r.name = u"左眼"_s;
-            r.diseases = list;
-            r.twin = region::RightEye;
-            r.rulesTakeSide = true;
-            r.rules = {describeEye, concludeEye};
-            r.normal = normal;
-            r.normalName = normalName;
-            f.regions.append(r);
-        }
+        RegionDefinition right;
+        right.number = region::RightEye;
+        right.name = u"右眼"_s;
+        right.diseases = list;
+        right.twin = region::LeftEye;
+        right.rulesTakeSide = true;
+        right.rules = {describeEye, concludeEye};
+        right.normal = normal;
+        right.normalName = normalName;
+        f.regions.append(right);
+        RegionDefinition left = right;
+        left.number = region::LeftEye;
+        left.name = u"左眼"_s;
+        left.twin = region::RightEye;
+        f.regions.append(left);
         f.parts.append({30, 0, &kEyes, DopplerCount::Counts, NoteRule::None, eyesFindings});
         return f;
     }();

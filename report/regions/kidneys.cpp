@@ -273,38 +273,30 @@ const RegionFile& kidneys()
 {
     static const RegionFile file = [] {
         RegionFile f;
-        {
-            RegionDefinition r;
-            r.number = region::RightKidney;
-            r.name = u"右肾"_s;
-            r.diseases = {
-                u"右输尿管结石"_s, u"右输尿管末端结石"_s, u"右输尿管扩张"_s, u"右肾轻度积液"_s, u"右肾中度积液"_s, u"右肾重度积液"_s, u"右肾结石"_s, u"右肾囊肿"_s,
-                u"右肾盂旁囊肿"_s, u"右肾多囊肾"_s, u"右肾钙化灶"_s, u"右肾钙乳症"_s, u"右肾海绵肾"_s, u"右肾错构瘤"_s, u"右肾细胞癌"_s, u"右肾盂癌"_s,
-                u"右肾结核"_s, u"右肾实质挫伤"_s, u"右肾部分裂伤"_s, u"右肾全层裂伤"_s, u"右肾重复肾"_s, u"急性肾衰竭"_s, u"右肾萎缩"_s, u"右肾未探及"_s,
-            };
-            r.twin = region::LeftKidney;
-            r.rulesTakeSide = true;
-            r.rules = {describeKidney, concludeKidney};
-            r.normal = normal;
-            r.normalName = normalName;
-            f.regions.append(r);
-        }
-        {
-            RegionDefinition r;
-            r.number = region::LeftKidney;
-            r.name = u"左肾"_s;
-            r.diseases = {
-                u"左输尿管结石"_s, u"左输尿管末端结石"_s, u"左输尿管扩张"_s, u"左肾轻度积液"_s, u"左肾中度积液"_s, u"左肾重度积液"_s, u"左肾结石"_s, u"左肾囊肿"_s,
-                u"左肾盂旁囊肿"_s, u"左肾多囊肾"_s, u"左肾钙化灶"_s, u"左肾钙乳症"_s, u"左肾海绵肾"_s, u"左肾错构瘤"_s, u"左肾细胞癌"_s, u"左肾盂癌"_s,
-                u"左肾结核"_s, u"左肾实质挫伤"_s, u"左肾部分裂伤"_s, u"左肾全层裂伤"_s, u"左肾重复肾"_s, u"急性肾衰竭"_s, u"左肾萎缩"_s, u"左肾未探及"_s,
-            };
-            r.twin = region::RightKidney;
-            r.rulesTakeSide = true;
-            r.rules = {describeKidney, concludeKidney};
-            r.normal = normal;
-            r.normalName = normalName;
-            f.regions.append(r);
-        }
+        RegionDefinition right;
+        right.number = region::RightKidney;
+        right.name = u"右肾"_s;
+        right.diseases = {
+            u"右输尿管结石"_s, u"右输尿管末端结石"_s, u"右输尿管扩张"_s, u"右肾轻度积液"_s, u"右肾中度积液"_s, u"右肾重度积液"_s, u"右肾结石"_s, u"右肾囊肿"_s,
+            u"右肾盂旁囊肿"_s, u"右肾多囊肾"_s, u"右肾钙化灶"_s, u"右肾钙乳症"_s, u"右肾海绵肾"_s, u"右肾错构瘤"_s, u"右肾细胞癌"_s, u"右肾盂癌"_s,
+            u"右肾结核"_s, u"右肾实质挫伤"_s, u"右肾部分裂伤"_s, u"右肾全层裂伤"_s, u"右肾重复肾"_s, u"急性肾衰竭"_s, u"右肾萎缩"_s, u"右肾未探及"_s,
+        };
+        right.twin = region::LeftKidney;
+        right.rulesTakeSide = true;
+        right.rules = {describeKidney, concludeKidney};
+        right.normal = normal;
+        right.normalName = normalName;
+        f.regions.append(right);
+        RegionDefinition left = right;
+        left.number = region::LeftKidney;
+        left.name = u"左肾"_s;
+        left.diseases = {
+            u"左输尿管结石"_s, u"左输尿管末端结石"_s, u"左输尿管扩张"_s, u"左肾轻度积液"_s, u"左肾中度积液"_s, u"左肾重度积液"_s, u"左肾结石"_s, u"左肾囊肿"_s,
+            u"左肾盂旁囊肿"_s, u"左肾多囊肾"_s, u"左肾钙化灶"_s, u"左肾钙乳症"_s, u"左肾海绵肾"_s, u"左肾错构瘤"_s, u"左肾细胞癌"_s, u"左肾盂癌"_s,
+            u"左肾结核"_s, u"左肾实质挫伤"_s, u"左肾部分裂伤"_s, u"左肾全层裂伤"_s, u"左肾重复肾"_s, u"急性肾衰竭"_s, u"左肾萎缩"_s, u"左肾未探及"_s,
+        };
+        left.twin = region::RightKidney;
+        f.regions.append(left);
         f.parts.append({110, 0, &kKidneys, DopplerCount::Counts, NoteRule::None, nullptr, kidneysImpression});
         return f;
     }();

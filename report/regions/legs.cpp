@@ -5,6 +5,7 @@
 #include "report/regions/assembly.h"
 
 #include "report/findings_catalog.h"
+#include "report/regions/sentence_table.h"
 #include "report/rule_text.h"
 
 #include <QStringList>
@@ -16,34 +17,6 @@ namespace report::regions {
 namespace {
 
 // ---------------------------------------------------------------- phrase rules
-
-struct SentenceEntry {
-    const char16_t* name;       // list name
-    const char16_t* finding;    // the sentence up to its Doppler clause
-    const char16_t* colour;     // the Doppler clause under "彩超报告" ("。" otherwise)
-    const char16_t* impression; // the impression phrase
-    // The impression phrase under "B超报告" when only flow proves the
-    // diagnosis: what grey scale shows, the diagnosis as a suspicion.
-    const char16_t* greyScale = nullptr;
-};
-
-QString str(const char16_t* s)
-{
-    return QString::fromUtf16(s);
-}
-
-// Under "B超报告" a finding proved only by flow is concluded by what grey
-// scale shows, and colour Doppler is recommended at the end of the chain.
-QString impressionOf(const RuleInput& in, const SentenceEntry& e, bool& dopplerAdvised)
-{
-    if (!in.colourReport && e.greyScale) {
-        dopplerAdvised = true;
-        return str(e.greyScale);
-    }
-    return str(e.impression);
-}
-
-const QString kDopplerAdvice = u"建议彩色多普勒超声检查"_s;
 
 // Arterial findings, then venous ones; each sentence follows the side word
 // and "侧" of its paragraph.
@@ -157,7 +130,7 @@ Conclusion concludeLeg(const RuleInput& in)
     for (const SentenceEntry& e : kLegVeins)
         if (legPicked(in, e))
             p << prefix + impressionOf(in, e, dopplerAdvised);
-    return conclusionOf(withAdvice(joinPhrases(p, u"，"_s), dopplerAdvised ? kDopplerAdvice : QString()));
+    return conclusionOf(withAdvice(joinPhrases(p, u"，"_s), dopplerAdvised ? dopplerAdvice() : QString()));
 }
 
 // ---------------------------------------------------------------- normal texts
@@ -216,30 +189,21 @@ const RegionFile& legs()
             u"动脉硬化闭塞症"_s, u"闭塞性脉管炎"_s, u"急性动脉栓塞"_s, u"真性动脉瘤"_s, u"假性动脉瘤"_s, u"夹层动脉瘤"_s, u"动静脉瘘"_s, u"深静脉瓣功能不全"_s,
             u"穿静脉瓣功能不全"_s, u"浅静脉瓣功能不全"_s, u"深静脉血栓形成"_s, u"血栓性静脉炎"_s,
         };
-        {
-            RegionDefinition r;
-            r.number = region::RightLeg;
-            r.name = u"右腿血管"_s;
-            r.diseases = list;
-            r.twin = region::LeftLeg;
-            r.rulesTakeSide = true;
-            r.rules = {describeLeg, concludeLeg};
-            r.normal = normal;
-            r.normalSentence = normalSentence;
-            f.regions.append(r);
-        }
-        {
-            RegionDefinition r;
-            r.number = region::LeftLeg;
-            r.name = u"左腿血管"_s;
-            r.diseases = list;
-            r.twin = region::RightLeg;
-            r.rulesTakeSide = true;
-            r.rules = {describeLeg, concludeLeg};
-            r.normal = normal;
-            r.normalSentence = normalSentence;
-            f.regions.append(r);
-        }
+        RegionDefinition right;
+        right.number = region::RightLeg;
+        right.name = u"右腿血管"_s;
+        right.diseases = list;
+        right.twin = region::LeftLeg;
+        right.rulesTakeSide = true;
+        right.rules = {describeLeg, concludeLeg};
+        right.normal = normal;
+        right.normalSentence = normalSentence;
+        f.regions.append(right);
+        RegionDefinition left = right;
+        left.number = region::LeftLeg;
+        left.name = u"左腿血管"_s;
+        left.twin = region::RightLeg;
+        f.regions.append(left);
         f.parts.append({240, 0, &kLegs, DopplerCount::Counts, NoteRule::None, legsFindings});
         return f;
     }();

@@ -129,30 +129,21 @@ const RegionFile& testes()
         const QList<QString> list = {
             u"睾丸炎"_s, u"睾丸鞘膜积液"_s, u"睾丸扭转"_s, u"附睾丸炎"_s, u"精索静脉曲张"_s,
         };
-        {
-            RegionDefinition r;
-            r.number = region::RightTestis;
-            r.name = u"右睾丸"_s;
-            r.diseases = list;
-            r.twin = region::LeftTestis;
-            r.rulesTakeSide = true;
-            r.rules = {describeTestis, concludeTestis};
-            r.normal = normal;
-            r.normalName = normalName;
-            f.regions.append(r);
-        }
-        {
-            RegionDefinition r;
-            r.number = region::LeftTestis;
-            r.name = u"左睾丸"_s;
-            r.diseases = list;
-            r.twin = region::RightTestis;
-            r.rulesTakeSide = true;
-            r.rules = {describeTestis, concludeTestis};
-            r.normal = normal;
-            r.normalName = normalName;
-            f.regions.append(r);
-        }
+        RegionDefinition right;
+        right.number = region::RightTestis;
+        right.name = u"右睾丸"_s;
+        right.diseases = list;
+        right.twin = region::LeftTestis;
+        right.rulesTakeSide = true;
+        right.rules = {describeTestis, concludeTestis};
+        right.normal = normal;
+        right.normalName = normalName;
+        f.regions.append(right);
+        RegionDefinition left = right;
+        left.number = region::LeftTestis;
+        left.name = u"左睾丸"_s;
+        left.twin = region::RightTestis;
+        f.regions.append(left);
         f.parts.append({150, 0, &kTestes});
         return f;
     }();
