@@ -7,6 +7,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace admin {
+
 const QList<int>& reportFontSizes()
 {
     static const QList<int> kSizes = [] {
@@ -97,3 +99,5 @@ void ReportOptions::setTemplateButtonShown(bool shown)
     m_settings.write(SettingKey::TemplateButtonMode, m_templateButtonMode);
     Q_EMIT changed();
 }
+
+} // namespace admin

@@ -11,6 +11,8 @@
 
 class SettingsFile;
 
+namespace admin {
+
 // The input font sizes of the three report texts, in the order of the
 // settings list and of the editors' font menu.
 const QList<int>& reportFontSizes();
@@ -64,3 +66,5 @@ private:
 
 inline QString templateButtonShownMode() { using namespace Qt::StringLiterals; return u"显示"_s; }
 inline QString templateButtonDefaultMode() { using namespace Qt::StringLiterals; return u"默认"_s; }
+
+} // namespace admin

@@ -19,6 +19,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace admin {
+
 namespace {
 
 namespace S = settings_places;
@@ -418,3 +420,5 @@ void SettingsPage::fontSizeChosen(int index)
     // The examination form applies the stored size to its report texts.
     m_options.setReportFontSize(reportFontSizes().at(index), true);
 }
+
+} // namespace admin

@@ -40,7 +40,7 @@ const QRect kWideQuickGroup{4, 4, 603, 252};
 
 } // namespace
 
-DiagnosisPage::DiagnosisPage(AppContext& context, StaffLists& staff, ReportOptions& options,
+DiagnosisPage::DiagnosisPage(AppContext& context, admin::StaffLists& staff, admin::ReportOptions& options,
                              CaptureServices& capture, QWidget* parent)
     : Page(context, parent)
     , m_options(options)
