@@ -550,63 +550,35 @@ const RegionFile& pregnancy()
 {
     static const RegionFile file = [] {
         RegionFile f;
-        {
+        // Every stage is written into the impression only with findings:
+        // a normal stage stands in a sentence of its own.
+        const auto stage = [&f](int number, const QString& name, const RegionRules& rules,
+                                const QList<QString>& diseases) {
             RegionDefinition r;
-            r.number = region::VeryEarlyPregnancy;
-            r.name = u"早早孕"_s;
-            r.diseases = {
-                u"双子宫"_s, u"双角子宫"_s, u"纵隔子宫"_s, u"浆膜下肌瘤"_s, u"肌壁间肌瘤"_s, u"宫颈囊肿"_s, u"宫内节育环"_s, u"节育环下移"_s, u"双孕囊"_s,
-                u"孕囊旁积液"_s, u"子宫直肠窝积液"_s,
-            };
-            r.rules = {describeVeryEarlyPregnancy, concludeVeryEarlyPregnancy};
+            r.number = number;
+            r.name = name;
+            r.diseases = diseases;
+            r.rules = rules;
             r.impression = ImpressionPresence::WhenAbnormal;
             r.normal = normal;
             r.normalSentence = normalSentence;
             f.regions.append(r);
-        }
-        {
-            RegionDefinition r;
-            r.number = region::EarlyPregnancy;
-            r.name = u"早孕"_s;
-            r.diseases = {
-                u"双子宫"_s, u"双角子宫"_s, u"纵隔子宫"_s, u"浆膜下肌瘤"_s, u"肌壁间肌瘤"_s, u"宫颈囊肿"_s, u"宫内节育环"_s, u"节育环下移"_s,
-                u"子宫直肠窝积液"_s, u"双孕囊双胎"_s, u"单孕囊双胎"_s, u"孕囊旁积液"_s, u"难免流产"_s, u"不全流产"_s, u"胚胎停止发育"_s, u"过期流产"_s,
-            };
-            r.rules = {describeEarlyPregnancy, concludeEarlyPregnancy};
-            r.impression = ImpressionPresence::WhenAbnormal;
-            r.normal = normal;
-            r.normalSentence = normalSentence;
-            f.regions.append(r);
-        }
-        {
-            RegionDefinition r;
-            r.number = region::EarlyMidPregnancy;
-            r.name = u"早中孕"_s;
-            r.diseases = {
-                u"脐带绕颈"_s, u"单脐动脉"_s, u"胎盘前置状态"_s, u"胎盘早剥"_s, u"轮状胎盘"_s, u"脑膨出"_s, u"无脑儿"_s, u"单腔心"_s, u"脊柱裂"_s,
-                u"腹裂"_s, u"胎死宫内"_s,
-            };
-            r.rules = {describeSecondTrimester, concludeSecondTrimester};
-            r.impression = ImpressionPresence::WhenAbnormal;
-            r.normal = normal;
-            r.normalSentence = normalSentence;
-            f.regions.append(r);
-        }
-        {
-            RegionDefinition r;
-            r.number = region::MidLatePregnancy;
-            r.name = u"中晚孕"_s;
-            r.diseases = {
-                u"脐带绕颈"_s, u"单脐动脉"_s, u"右肾窦分离"_s, u"左肾窦分离"_s, u"低置胎盘"_s, u"边缘性前置胎盘"_s, u"部分性前置胎盘"_s, u"中央性前置胎盘"_s,
-                u"轮状胎盘"_s, u"胎盘植入"_s, u"胎盘早剥"_s, u"唇裂"_s, u"脑积液"_s, u"Dandy－Walker综合征"_s, u"脑膨出"_s, u"无脑儿"_s,
-                u"单腔心"_s, u"脊柱裂"_s, u"腹裂"_s, u"十二指肠闭锁"_s, u"结肠扩张"_s, u"致死性软骨发育不全"_s, u"胎死宫内"_s,
-            };
-            r.rules = {describeLatePregnancy, concludeLatePregnancy};
-            r.impression = ImpressionPresence::WhenAbnormal;
-            r.normal = normal;
-            r.normalSentence = normalSentence;
-            f.regions.append(r);
-        }
+        };
+        stage(region::VeryEarlyPregnancy, u"早早孕"_s, {describeVeryEarlyPregnancy, concludeVeryEarlyPregnancy},
+              {u"双子宫"_s, u"双角子宫"_s, u"纵隔子宫"_s, u"浆膜下肌瘤"_s, u"肌壁间肌瘤"_s, u"宫颈囊肿"_s,
+               u"宫内节育环"_s, u"节育环下移"_s, u"双孕囊"_s, u"孕囊旁积液"_s, u"子宫直肠窝积液"_s});
+        stage(region::EarlyPregnancy, u"早孕"_s, {describeEarlyPregnancy, concludeEarlyPregnancy},
+              {u"双子宫"_s, u"双角子宫"_s, u"纵隔子宫"_s, u"浆膜下肌瘤"_s, u"肌壁间肌瘤"_s, u"宫颈囊肿"_s,
+               u"宫内节育环"_s, u"节育环下移"_s, u"子宫直肠窝积液"_s, u"双孕囊双胎"_s, u"单孕囊双胎"_s, u"孕囊旁积液"_s,
+               u"难免流产"_s, u"不全流产"_s, u"胚胎停止发育"_s, u"过期流产"_s});
+        stage(region::EarlyMidPregnancy, u"早中孕"_s, {describeSecondTrimester, concludeSecondTrimester},
+              {u"脐带绕颈"_s, u"单脐动脉"_s, u"胎盘前置状态"_s, u"胎盘早剥"_s, u"轮状胎盘"_s, u"脑膨出"_s, u"无脑儿"_s,
+               u"单腔心"_s, u"脊柱裂"_s, u"腹裂"_s, u"胎死宫内"_s});
+        stage(region::MidLatePregnancy, u"中晚孕"_s, {describeLatePregnancy, concludeLatePregnancy},
+              {u"脐带绕颈"_s, u"单脐动脉"_s, u"右肾窦分离"_s, u"左肾窦分离"_s, u"低置胎盘"_s, u"边缘性前置胎盘"_s,
+               u"部分性前置胎盘"_s, u"中央性前置胎盘"_s, u"轮状胎盘"_s, u"胎盘植入"_s, u"胎盘早剥"_s, u"唇裂"_s,
+               u"脑积液"_s, u"Dandy－Walker综合征"_s, u"脑膨出"_s, u"无脑儿"_s, u"单腔心"_s, u"脊柱裂"_s,
+               u"腹裂"_s, u"十二指肠闭锁"_s, u"结肠扩张"_s, u"致死性软骨发育不全"_s, u"胎死宫内"_s});
         f.parts.append({190, 0, nullptr, DopplerCount::Counts, NoteRule::None, pregnancyFindings, pregnancyImpression});
         return f;
     }();
