@@ -7,6 +7,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace admin {
+
 const QList<int>& reportFontSizes()
 {
     static const QList<int> kSizes = [] {
@@ -61,13 +63,12 @@ void ReportOptions::setColourReport(bool colour)
     Q_EMIT changed();
 }
 
-QString ReportOptions::setReportTitle(const QString& typed)
+void ReportOptions::setReportTitle(const QString& typed)
 {
     const QString title = withoutSpaces(typed);
     m_settings.write(SettingKey::ReportTitle, title);
     m_reportTitle = title.isEmpty() ? plainReportTitle() : title;
     Q_EMIT changed();
-    return title.isEmpty() ? u"报告单标题：超声影像报告单 "_s : u"报告单标题设置成功"_s;
 }
 
 void ReportOptions::setPaperIsA4(bool a4)
@@ -98,3 +99,5 @@ void ReportOptions::setTemplateButtonShown(bool shown)
     m_settings.write(SettingKey::TemplateButtonMode, m_templateButtonMode);
     Q_EMIT changed();
 }
+
+} // namespace admin

@@ -11,6 +11,8 @@
 
 class SettingsFile;
 
+namespace admin {
+
 // The input font sizes of the three report texts, in the order of the
 // settings list and of the editors' font menu.
 const QList<int>& reportFontSizes();
@@ -42,8 +44,8 @@ public:
 
     void setColourReport(bool colour);
     // Stores the title without blanks; an empty title stores an empty value
-    // and uses the plain title until the next start. Returns the message.
-    QString setReportTitle(const QString& typed);
+    // and uses the plain title until the next start.
+    void setReportTitle(const QString& typed);
     void setPaperIsA4(bool a4);
     void setReportFontSize(int size, bool store);
     void setReviewEnabled(bool on);
@@ -64,3 +66,5 @@ private:
 
 inline QString templateButtonShownMode() { using namespace Qt::StringLiterals; return u"显示"_s; }
 inline QString templateButtonDefaultMode() { using namespace Qt::StringLiterals; return u"默认"_s; }
+
+} // namespace admin

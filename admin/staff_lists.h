@@ -17,6 +17,8 @@
 
 class SettingsFile;
 
+namespace admin {
+
 class StaffLists : public QObject {
     Q_OBJECT
 public:
@@ -76,3 +78,5 @@ private:
     QStringList m_departments;
     QStringList m_examiningDoctors;
 };
+
+} // namespace admin

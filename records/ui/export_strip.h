@@ -18,7 +18,9 @@ class ClickableLabel;
 class QComboBox;
 class QDateEdit;
 class QPushButton;
+namespace admin {
 class StaffLists;
+}
 
 namespace records {
 class RecordSession;
@@ -33,7 +35,7 @@ struct ViewedPatient {
 class ExportStrip : public QWidget {
     Q_OBJECT
 public:
-    ExportStrip(AppContext& context, records::RecordSession& session, StaffLists& staff,
+    ExportStrip(AppContext& context, records::RecordSession& session, admin::StaffLists& staff,
                 std::function<ViewedPatient()> viewedPatient, QWidget* page);
 
     static QString exportAllCaption();
@@ -59,7 +61,7 @@ private:
 
     AppContext& m_context;
     records::RecordSession& m_session;
-    StaffLists& m_staff;
+    admin::StaffLists& m_staff;
     std::function<ViewedPatient()> m_viewedPatient;
     QPushButton* m_button = nullptr;
     ClickableLabel* m_toggle = nullptr;
