@@ -18,6 +18,7 @@
 
 class AppContext;
 class CapturedImageList;
+class CapturePanel;
 class ComposeCanvas;
 class FrameGrabber;
 class GrabKey;
@@ -28,8 +29,11 @@ class HelpFile;
 class HintLine;
 class QLabel;
 class QTabWidget;
+class DiagnosisPage;
 class LoginPage;
 class Page;
+class RecordPage;
+class SettingsPage;
 class ReportOptions;
 class StaffLists;
 
@@ -41,6 +45,7 @@ class PersonalTemplates;
 }
 
 namespace output {
+class LogoCheckBox;
 class LogoChoice;
 class LogoWindow;
 class ReportOutputControls;
@@ -62,6 +67,9 @@ public:
     QTabWidget* pages() const { return m_pages; }
     HintLine* hintLine() const { return m_hintLine; }
     LoginPage* loginPage() const { return m_loginPage; }
+    DiagnosisPage* diagnosisPage() const { return m_diagnosisPage; }
+    RecordPage* recordPage() const { return m_recordPage; }
+    SettingsPage* settingsPage() const { return m_settingsPage; }
 
     records::RecordSession& recordSession() const { return *m_recordSession; }
     StaffLists& staffLists() const { return *m_staffLists; }
@@ -112,7 +120,7 @@ private:
     void offerPassword();
     void toggleCompactOnly();
     void grabByHotKey();
-    void attachReportOutput();
+    void buildReportOutput();
 
     AppContext& m_context;
     // Declared before the pages they serve, so they outlive them.
@@ -132,6 +140,10 @@ private:
     QLabel* m_hintLabel = nullptr;
     HintLine* m_hintLine = nullptr;
     LoginPage* m_loginPage = nullptr;
+    DiagnosisPage* m_diagnosisPage = nullptr;
+    RecordPage* m_recordPage = nullptr;
+    SettingsPage* m_settingsPage = nullptr;
+    CapturePanel* m_capturePanel = nullptr;
     ExaminationFiling* m_filing = nullptr;
     DicomStation* m_dicom = nullptr;
     QList<Page*> m_pageList;
@@ -141,4 +153,6 @@ private:
     output::ReportOutputControls* m_diagnosisPrinting = nullptr;
     output::ReportOutputControls* m_recordPrinting = nullptr;
     output::LogoWindow* m_logoWindow = nullptr;
+    output::LogoCheckBox* m_diagnosisLogo = nullptr;
+    output::LogoCheckBox* m_settingsLogo = nullptr;
 };
