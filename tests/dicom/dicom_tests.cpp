@@ -291,6 +291,18 @@ protected:
     int item = 0;
 };
 
+// A sending from the record reads the stored codes through the table: the
+// report and the patient's sex say 男 and 46岁, not the codes 1 and 460.
+TEST_F(OutboxTest, ExaminationFromTheRecordCarriesItsParticularsAsCaptions)
+{
+    const dicom::ExaminationToSend e = dicom::examinationFromRecord(*file, file->count());
+    EXPECT_EQ(e.item, item);
+    EXPECT_EQ(e.identity.patientName, u"王小明"_s);
+    EXPECT_EQ(e.identity.sex, u"男"_s);
+    EXPECT_EQ(e.report.examination.ageText(), u"46岁"_s);
+    EXPECT_EQ(e.report.examination.findings, u"肝脏大小形态正常。"_s);
+}
+
 TEST_F(OutboxTest, ExaminationArrivesAsPicturesAndPdfWithTheWorklistIdentifiers)
 {
     for (const bool jpeg : {true, false}) {
