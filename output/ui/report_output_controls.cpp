@@ -129,13 +129,14 @@ QString ReportOutputControls::exportPicture()
     const ReportValues values = snapshot();
     if (!hasReport(values))
         return {};
+    // Refused before the export folders are made.
+    if (const QString tooLong = reportTooLongReason(values); !tooLong.isEmpty()) {
+        failed(tooLong);
+        return {};
+    }
     const ExportPathResult target = exportPath(desktopFolder(), values.examination.time.date(), values.examination.name, u"jpg"_s);
     if (target.path.isEmpty()) {
         failed(target.reason);
-        return {};
-    }
-    if (const QString tooLong = reportTooLongReason(values); !tooLong.isEmpty()) {
-        failed(tooLong);
         return {};
     }
     const WrittenPictures written = writeReportPictures(target.path, values);
@@ -161,6 +162,10 @@ QString ReportOutputControls::exportPdf()
     const ReportValues values = snapshot();
     if (!hasReport(values))
         return {};
+    if (const QString tooLong = reportTooLongReason(values); !tooLong.isEmpty()) {
+        failed(tooLong);
+        return {};
+    }
     const ExportPathResult target = exportPath(desktopFolder(), values.examination.time.date(), values.examination.name, u"pdf"_s);
     if (target.path.isEmpty()) {
         failed(target.reason);
