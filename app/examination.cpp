@@ -30,6 +30,25 @@ QString Examination::ageText() const
     return age + ageUnitCaption(ageUnit);
 }
 
+QString withoutBlanks(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c != u' ' && c != QChar(0x3000))
+            out += c;
+    }
+    return out;
+}
+
+Examination withoutBlanks(Examination exam)
+{
+    for (QString* field : {&exam.name, &exam.age, &exam.address, &exam.department, &exam.referringDoctor,
+                           &exam.examiningDoctor})
+        *field = withoutBlanks(*field);
+    return exam;
+}
+
 bool operator==(const ExternalIdentity& a, const ExternalIdentity& b)
 {
     return a.patientId == b.patientId && a.accessionNumber == b.accessionNumber

@@ -47,6 +47,13 @@ struct Examination {
     QString ageText() const;
 };
 
+// The examination with every blank (half- and full-width) taken out of the
+// name, the age, the address, the department and the doctors: the one rule
+// for those fields, as filing stores them and the report prints them. The
+// report texts keep theirs.
+Examination withoutBlanks(Examination exam);
+QString withoutBlanks(const QString& text);
+
 // Every field equal (tests and round trips).
 bool operator==(const ExternalIdentity& a, const ExternalIdentity& b);
 bool operator==(const Examination& a, const Examination& b);

@@ -1,17 +1,17 @@
 #include "app/settings_values.h"
 
+#include "app/examination.h"
+
 #include <algorithm>
 
 #include "app/settings_keys.h"
 
 QString addressCaption(const QString& code)
 {
-    static const char* const kCaptions[] = {"地址", "住院号", "门诊号", "床号", "部位"};
     bool ok = false;
     const int n = code.trimmed().toInt(&ok);
-    if (!ok || n < 0 || n > 4)
-        return {};
-    return QString::fromUtf8(kCaptions[n]);
+    const std::optional<app::AddressTitle> title = app::addressTitleFromCode(ok ? n : -1);
+    return title ? app::addressTitleCaption(*title) : QString();
 }
 
 QStringList splitNameList(const QString& text)

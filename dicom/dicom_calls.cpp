@@ -32,6 +32,19 @@ const Toolkit* loadedToolkit(QString* why)
 
 } // namespace
 
+StudyIdentity studyIdentityOf(const app::Examination& exam)
+{
+    StudyIdentity id;
+    id.patientName = exam.name;
+    id.patientId = exam.external.patientId;
+    id.sex = app::sexCaption(exam.sex);
+    id.accessionNumber = exam.external.accessionNumber;
+    id.studyUid = exam.external.studyInstanceUid;
+    id.referringPhysician = exam.referringDoctor;
+    id.studyTime = exam.time;
+    return id;
+}
+
 QString newUid()
 {
     // The 16 bytes of the UUID as one big number, written in decimal by

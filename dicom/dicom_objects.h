@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QString>
 
+#include "app/examination.h"
+
 namespace dicom {
 
 // The patient and study attributes every object of an examination carries:
@@ -25,6 +27,11 @@ struct StudyIdentity {
     QString studyDescription;
     QDateTime studyTime;
 };
+
+// The identity an examination carries by itself: its name, sex, referring
+// doctor and time, and the worklist's patient ID, accession number and study
+// UID when it came from there (empty otherwise).
+StudyIdentity studyIdentityOf(const app::Examination& exam);
 
 // A new UID under the 2.25 root: "2.25." and a random UUID as a decimal.
 QString newUid();

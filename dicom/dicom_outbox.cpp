@@ -7,6 +7,7 @@
 #include "app/retry_pause.h"
 #include "dicom/dicom_network.h"
 #include "output/report_painter.h"
+#include "records/record_database.h"
 #include "records/record_file.h"
 #include "records/record_schema.h"
 
@@ -400,30 +401,14 @@ void Outbox::resend(int item)
 
 ExaminationToSend examinationFromRecord(records::RecordFile& file, int row)
 {
-    namespace F = records::fieldname;
     ExaminationToSend e;
-    e.item = file.readAt(row, F::itemNumber()).toInt();
+    e.item = file.readAt(row, records::fieldname::itemNumber()).toInt();
     output::ReportValues& v = e.report;
-    v.name = file.readAt(row, F::name()).toString().trimmed();
-    v.sex = file.readAt(row, F::sex()).toString().trimmed();
-    v.age = file.readAt(row, F::age()).toString().trimmed() + file.readAt(row, F::ageUnit()).toString().trimmed();
-    v.addressTitle = file.readAt(row, F::addressTitle()).toString().trimmed();
-    v.address = file.readAt(row, F::address()).toString().trimmed();
-    v.department = file.readAt(row, F::department()).toString().trimmed();
-    v.findings = file.readAt(row, F::findings()).toString();
-    v.impression = file.readAt(row, F::impression()).toString();
-    v.remark = file.readAt(row, F::remark()).toString();
-    v.referringDoctor = file.readAt(row, F::referringDoctor()).toString().trimmed();
-    v.examiningDoctor = file.readAt(row, F::examiningDoctor()).toString().trimmed();
-    const QDateTime time = file.readAt(row, F::examTime()).toDateTime();
-    v.date = time.date();
-    v.picture = QImage::fromData(file.readAt(row, F::picture()).toByteArray());
+    v.examination = records::readExamination(file, row);
+    v.picture = QImage::fromData(v.examination.picture);
     if (!v.picture.isNull())
         e.pictures.append(v.picture);
-    e.identity.patientName = v.name;
-    e.identity.sex = v.sex;
-    e.identity.referringPhysician = v.referringDoctor;
-    e.identity.studyTime = time;
+    e.identity = studyIdentityOf(v.examination);
     return e;
 }
 

@@ -211,7 +211,7 @@ int main(int argc, char** argv)
     outbox.enqueue(exam);
     app.exec();
     const dicom::Outbox::Status st = outbox.status(exam.item);
-    out(u"%1：%2（%3 个对象，已发送 %4 个）"_s.arg(exam.report.name, dicom::Outbox::statusText(st)).arg(st.objects).arg(st.sent));
+    out(u"%1：%2（%3 个对象，已发送 %4 个）"_s.arg(exam.report.examination.name, dicom::Outbox::statusText(st)).arg(st.objects).arg(st.sent));
     if (!buildError.isEmpty())
         tell(buildError);
     if (st.state != dicom::Outbox::State::Sent) {

@@ -2,22 +2,53 @@
 
 #include <QStringList>
 
+#include <optional>
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace dicom {
 
-Age ageOn(const QDate& birthDate, const QDate& day)
+namespace {
+
+// The age in the unit the form uses; none for an unknown or later birth date.
+std::optional<std::pair<qint64, app::AgeUnit>> ageIn(const QDate& birthDate, const QDate& day)
 {
     if (!birthDate.isValid() || !day.isValid() || birthDate > day)
-        return {};
+        return std::nullopt;
     int months = (day.year() - birthDate.year()) * 12 + day.month() - birthDate.month();
     if (day.day() < birthDate.day())
         --months;
     if (months >= 12)
-        return {QString::number(months / 12), u"岁"_s};
+        return std::pair{qint64(months / 12), app::AgeUnit::Years};
     if (months >= 1)
-        return {QString::number(months), u"月"_s};
-    return {QString::number(birthDate.daysTo(day)), u"天"_s};
+        return std::pair{qint64(months), app::AgeUnit::Months};
+    return std::pair{birthDate.daysTo(day), app::AgeUnit::Days};
+}
+
+} // namespace
+
+Age ageOn(const QDate& birthDate, const QDate& day)
+{
+    const auto age = ageIn(birthDate, day);
+    if (!age)
+        return {};
+    return {QString::number(age->first), app::ageUnitCaption(age->second)};
+}
+
+app::Examination particularsOf(const WorklistEntry& entry, const QDate& day)
+{
+    app::Examination e;
+    e.name = entry.name;
+    e.sex = app::sexFromCaption(entry.sex).value_or(app::Sex::Unknown);
+    if (const auto age = ageIn(entry.birthDate, day)) {
+        e.age = QString::number(age->first);
+        e.ageUnit = age->second;
+    }
+    e.department = entry.department;
+    e.referringDoctor = entry.referringPhysician;
+    e.external = {entry.patientId, entry.accessionNumber, entry.studyUid};
+    return e;
 }
 
 QString displayName(const QString& dicomName)

@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QString>
 
+#include "app/examination.h"
+
 namespace dicom {
 
 struct WorklistEntry {
@@ -30,6 +32,12 @@ struct Age {
     QString unit;
 };
 Age ageOn(const QDate& birthDate, const QDate& day);
+
+// The particulars the examination form takes from an entry on a day: name,
+// sex, age with its unit, department, referring doctor, and the RIS's
+// patient ID, accession number and study UID as the examination's external
+// identity.
+app::Examination particularsOf(const WorklistEntry& entry, const QDate& day);
 
 // "王小明" from "王^小明" or "王小明^^^^": DICOM's name components joined as a
 // Chinese name is written (no blank between family and given name of Han

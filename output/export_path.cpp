@@ -35,7 +35,7 @@ QString exportDateFolderName(const QDate& date)
 
 QString fileNameSafe(const QString& name)
 {
-    QString safe = withoutBlanks(name);
+    QString safe = app::withoutBlanks(name);
     for (QChar& c : safe) {
         const char16_t u = c.unicode();
         if (u < 0x20 || u == 0x7f || u == u'/' || u == u'\\' || u == u':' || u == u'*' || u == u'?'

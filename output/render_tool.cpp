@@ -236,18 +236,22 @@ int main(int argc, char** argv)
 
     output::ReportValues values;
     values.title = json.value(u"title"_s).toString();
-    values.name = json.value(u"name"_s).toString();
-    values.sex = json.value(u"sex"_s).toString();
-    values.age = json.value(u"age"_s).toString() + json.value(u"ageUnit"_s).toString();
-    values.addressTitle = json.value(u"addressTitle"_s).toString();
-    values.address = json.value(u"address"_s).toString();
-    values.department = json.value(u"department"_s).toString();
-    values.findings = json.value(u"findings"_s).toString();
-    values.impression = json.value(u"impression"_s).toString();
-    values.remark = json.value(u"remark"_s).toString();
-    values.date = QDate::fromString(json.value(u"date"_s).toString(), u"yyyy-MM-dd"_s);
-    values.referringDoctor = json.value(u"referringDoctor"_s).toString();
-    values.examiningDoctor = json.value(u"examiningDoctor"_s).toString();
+    app::Examination& exam = values.examination;
+    const auto textOf = [&](const char16_t* key) { return json.value(QString::fromUtf16(key)).toString(); };
+    exam.name = textOf(u"name");
+    exam.sex = app::sexFromCaption(textOf(u"sex")).value_or(app::Sex::Unknown);
+    exam.age = textOf(u"age");
+    // Checked above: an empty unit or title is the one the form starts with.
+    exam.ageUnit = app::ageUnitFromCaption(textOf(u"ageUnit")).value_or(app::AgeUnit::Years);
+    exam.addressTitle = app::addressTitleFromCaption(textOf(u"addressTitle")).value_or(app::AddressTitle::Address);
+    exam.address = textOf(u"address");
+    exam.department = textOf(u"department");
+    exam.findings = textOf(u"findings");
+    exam.impression = textOf(u"impression");
+    exam.remark = textOf(u"remark");
+    exam.time = QDateTime(QDate::fromString(textOf(u"date"), u"yyyy-MM-dd"_s), QTime(0, 0));
+    exam.referringDoctor = textOf(u"referringDoctor");
+    exam.examiningDoctor = textOf(u"examiningDoctor");
     values.reviewEnabled = json.value(u"review"_s).toBool();
 
     QStringList unreadable;

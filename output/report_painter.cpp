@@ -97,17 +97,19 @@ private:
 
     const ReportLayout& m_layout;
     const ReportValues& m_values;
+    // The examination as printed: particulars and doctors without blanks.
+    const app::Examination m_exam;
     Text m_texts[3]; // findings, impression, remark
     QList<Piece> m_pieces;
     int m_continued = 0; // pages after the first
 };
 
 ReportPages::ReportPages(const ReportLayout& layout, const ReportValues& values)
-    : m_layout(layout), m_values(values)
+    : m_layout(layout), m_values(values), m_exam(app::withoutBlanks(values.examination))
 {
-    m_texts[0] = fit(layout.findings, u"超声所见"_s, values.findings);
-    m_texts[1] = fit(layout.impression, u"超声提示"_s, values.impression);
-    m_texts[2] = fit(layout.remark, u"备注"_s, values.remark);
+    m_texts[0] = fit(layout.findings, u"超声所见"_s, m_exam.findings);
+    m_texts[1] = fit(layout.impression, u"超声提示"_s, m_exam.impression);
+    m_texts[2] = fit(layout.remark, u"备注"_s, m_exam.remark);
     paginate();
 }
 
@@ -199,7 +201,7 @@ void ReportPages::rule(QPainter& painter, const Rule& rule)
 
 const AddressColumns* ReportPages::addressColumns() const
 {
-    switch (m_values.addressTitle.size()) {
+    switch (app::addressTitleCaption(m_exam.addressTitle).size()) {
     case 2:
         return &m_layout.twoCharacterTitle;
     case 3:
@@ -235,9 +237,9 @@ void ReportPages::paintNameSexAge(QPainter& painter) const
     text(painter, l.sexCaption, u"性别"_s);
     text(painter, l.ageCaption, u"年龄"_s);
     setFont(painter, l.valuePoints, false);
-    text(painter, l.name, withoutBlanks(m_values.name));
-    text(painter, l.sex, withoutBlanks(m_values.sex));
-    text(painter, l.age, withoutBlanks(m_values.age));
+    text(painter, l.name, m_exam.name);
+    text(painter, l.sex, app::sexCaption(m_exam.sex));
+    text(painter, l.age, m_exam.ageText());
     rule(painter, l.nameRule);
     rule(painter, l.sexRule);
     rule(painter, l.ageRule);
@@ -247,13 +249,14 @@ void ReportPages::paintFirstPage(QPainter& painter) const
 {
     const ReportLayout& l = m_layout;
     const ReportValues& v = m_values;
+    const app::Examination& e = m_exam;
     const AddressColumns* columns = addressColumns();
 
     paintTitle(painter);
     paintNameSexAge(painter);
 
     setFont(painter, l.captionPoints, true);
-    text(painter, l.addressCaption, v.addressTitle);
+    text(painter, l.addressCaption, app::addressTitleCaption(e.addressTitle));
     if (columns)
         text(painter, {columns->departmentCaption, l.addressCaption.y}, u"科室"_s);
 
@@ -267,17 +270,17 @@ void ReportPages::paintFirstPage(QPainter& painter) const
 
     setFont(painter, l.valuePoints, false);
     if (columns) {
-        text(painter, {columns->address, l.valueY}, withoutBlanks(v.address));
-        text(painter, {columns->department, l.valueY}, withoutBlanks(v.department));
+        text(painter, {columns->address, l.valueY}, e.address);
+        text(painter, {columns->department, l.valueY}, e.department);
     }
 
     for (int t = 0; t < 3; ++t)
         lines(painter, m_texts[t], 0, m_texts[t].onFirstPage, bandOf(t).x, bandOf(t).y);
 
-    textWithin(painter, l.date, l.dateRight, l.valuePoints, reportDateText(v.date));
+    textWithin(painter, l.date, l.dateRight, l.valuePoints, reportDateText(e.time.date()));
     setFont(painter, l.valuePoints, false);
-    text(painter, l.referringDoctor, v.referringDoctor);
-    text(painter, l.examiningDoctor, v.examiningDoctor);
+    text(painter, l.referringDoctor, e.referringDoctor);
+    text(painter, l.examiningDoctor, e.examiningDoctor);
 
     setFont(painter, l.footPoints, false);
     text(painter, l.disclaimer, u"（仅供疾病诊断参考，不作证明用）"_s);
@@ -306,7 +309,7 @@ void ReportPages::paintContinuedPage(QPainter& painter, int page) const
     setFont(painter, l.captionPoints, true);
     text(painter, l.continuedDateCaption, u"检查日期"_s);
     setFont(painter, l.valuePoints, false);
-    text(painter, l.continuedDate, reportDateText(m_values.date));
+    text(painter, l.continuedDate, reportDateText(m_exam.time.date()));
     rule(painter, l.continuedDateRule);
 
     const qreal captionToLines = l.findings.y - l.findingsCaption.y;
@@ -379,9 +382,10 @@ void useHundredthsOfMillimetre(QPainter& painter)
 
 QString reportTooLongReason(const ReportValues& values)
 {
+    const app::Examination& e = values.examination;
     const std::pair<const QString*, const char16_t*> texts[] = {
-        {&values.findings, u"超声所见"}, {&values.impression, u"超声提示"}, {&values.remark, u"备注"},
-        {&values.name, u"姓名"},         {&values.address, u"地址"},       {&values.department, u"科别"},
+        {&e.findings, u"超声所见"}, {&e.impression, u"超声提示"}, {&e.remark, u"备注"},
+        {&e.name, u"姓名"},         {&e.address, u"地址"},       {&e.department, u"科别"},
         {&values.title, u"标题"},
     };
     for (const auto& [text, caption] : texts) {

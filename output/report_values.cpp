@@ -4,14 +4,6 @@ using namespace Qt::StringLiterals;
 
 namespace output {
 
-QString withoutBlanks(const QString& text)
-{
-    QString result = text;
-    result.remove(u' ');
-    result.remove(QChar(0x3000)); // full-width blank
-    return result;
-}
-
 QString reportDateText(const QDate& date)
 {
     if (!date.isValid())

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QString>
 
+#include "app/examination.h"
+
 namespace output {
 
 enum class Paper { Sixteenmo, A4 }; // 16K (197 x 271 mm) or A4 (210 x 297 mm)
@@ -20,29 +22,18 @@ struct LogoPlacement {
     int extraHeight = 0;
 };
 
+// The examination as printed, with what only the printed page adds: the
+// title, the review caption, the logo and the decoded diagnosis picture.
+// Everything else (particulars, date, doctors, texts) is the examination's;
+// its captions come from the table in app/examination.h.
 struct ReportValues {
+    app::Examination examination; // its picture bytes are not drawn: `picture` is
     QString title;
-    QString name;
-    QString sex;
-    QString age; // with its unit, e.g. "45岁"
-    QString addressTitle; // "地址", "住院号", ...; another length leaves out the address
-    QString address;
-    QString department;
-    QString findings;
-    QString impression;
-    QString remark;
-    QDate date;
-    QString referringDoctor;
-    QString examiningDoctor;
     bool reviewEnabled = false; // the printed page only; the report picture never shows it
     QImage picture; // the diagnosis picture; a null picture draws nothing
     QImage logo;    // null: no logo
     LogoPlacement logoPlacement;
 };
-
-// Name, sex, age, address and department are printed with every blank
-// (half- and full-width) removed.
-QString withoutBlanks(const QString& text);
 
 // "2024年3月7日": the printed date, no leading zeros.
 QString reportDateText(const QDate& date);

@@ -60,22 +60,7 @@ PairExaminationStore::PairExaminationStore(RecordDatabase& database)
 
 QString PairExaminationStore::file(const app::Examination& e)
 {
-    ExaminationRecord r;
-    r.time = e.time;
-    r.name = e.name;
-    r.sex = app::sexCaption(e.sex);
-    r.age = e.age;
-    r.ageUnit = app::ageUnitCaption(e.ageUnit);
-    r.addressTitle = app::addressTitleCaption(e.addressTitle);
-    r.address = e.address;
-    r.findings = e.findings;
-    r.impression = e.impression;
-    r.remark = e.remark;
-    r.referringDoctor = e.referringDoctor;
-    r.examiningDoctor = e.examiningDoctor;
-    r.department = e.department;
-    r.picture = e.picture;
-    const FilingResult f = m_database.fileExamination(r);
+    const FilingResult f = m_database.fileExamination(e);
     if (!f.ok()) {
         m_error = u"检查无法存入记录数据库。"_s;
         return {};

@@ -17,25 +17,11 @@
 #include <optional>
 #include <vector>
 
+#include "app/examination.h"
 #include "records/record_file.h"
 #include "records/record_tree_model.h"
 
 namespace records {
-
-// One examination as the examination form holds it, before filing converts
-// it to the record's fields.
-struct ExaminationRecord {
-    QDateTime time;       // the examination date box
-    QString name;
-    QString sex;          // the sex box: "男" files as male, anything else as female
-    QString age;
-    QString ageUnit;      // caption "岁", "月" or "天"
-    QString addressTitle; // caption "地址", "住院号", "门诊号", "床号" or "部位"
-    QString address;
-    QString findings, impression, remark;
-    QString referringDoctor, examiningDoctor, department;
-    QByteArray picture;   // the report picture as the bytes of a JPEG file
-};
 
 // Why filing failed, for the page to put into words.
 enum class FilingFailure {
@@ -92,8 +78,9 @@ public:
     // under a new year and/or month item appended at the end; then the
     // examination item with every field and the picture. One transaction:
     // on failure nothing of it is kept and the tree view is unchanged. The new
-    // examination row stays current.
-    FilingResult fileExamination(const ExaminationRecord& exam);
+    // examination row stays current. The particulars are stored without
+    // blanks; an unknown sex is stored as female (code 2).
+    FilingResult fileExamination(const app::Examination& exam);
 
     // The last index of the subtree of item a.
     int subtreeEnd(int a) const;
@@ -137,5 +124,11 @@ private:
     RecordTreeModel* m_view = nullptr;
     bool m_treeLoading = false;
 };
+
+// Record `number` of the file as an examination, every field read through
+// the table of stored codes (an age unit or address title code that is none
+// of them reads as 岁 or 地址). The identifiers another system gave it are
+// not part of the record and stay empty.
+app::Examination readExamination(const RecordFile& file, int number);
 
 } // namespace records

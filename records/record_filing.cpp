@@ -11,26 +11,6 @@ using namespace fieldname;
 
 namespace {
 
-int ageUnitCode(const QString& caption)
-{
-    if (caption == u"岁"_s)
-        return 0;
-    if (caption == u"月"_s)
-        return 1;
-    return 2;
-}
-
-// -1: not one of the address captions (the field stays blank).
-int addressTitleCode(const QString& caption)
-{
-    static const QString captions[] = {u"地址"_s, u"住院号"_s, u"门诊号"_s, u"床号"_s, u"部位"_s};
-    for (int i = 0; i < int(std::size(captions)); ++i) {
-        if (caption == captions[i])
-            return i;
-    }
-    return -1;
-}
-
 FilingFailure filingFailure(RecordFile::Failure f)
 {
     switch (f) {
@@ -57,13 +37,15 @@ int RecordDatabase::lastChild(int parent)
     return m_file.maxValue(itemIndex(), under).toInt();
 }
 
-FilingResult RecordDatabase::fileExamination(const ExaminationRecord& exam)
+FilingResult RecordDatabase::fileExamination(const app::Examination& given)
 {
+    const app::Examination exam = app::withoutBlanks(given);
     const QDate day = exam.time.date();
     const QString yearName = QString::number(day.year()) + u"年"_s;
     const QString monthName = QString::number(day.month()) + u"月"_s;
-    const QString name = withoutSpaces(exam.name);
-    const int sex = exam.sex == u"男"_s ? 1 : 2;
+    const QString& name = exam.name;
+    // An examination of unknown sex has always been stored as female.
+    const int sex = exam.sex == app::Sex::Male ? 1 : 2;
     const int examIcon = sex == 1 ? int(MaleExamIcon) : int(OtherExamIcon);
 
     if (!m_file.begin())
@@ -87,15 +69,13 @@ FilingResult RecordDatabase::fileExamination(const ExaminationRecord& exam)
     const QString examCaption = QString::number(day.day()) + u"—"_s + name;
     const int index = month >= 0 ? appendRow(month, examCaption, examIcon) : -1;
     bool ok = index >= 0 && m_file.write(fieldname::sex(), sex) && m_file.write(fieldname::name(), name)
-              && m_file.write(age(), withoutSpaces(exam.age)) && m_file.write(ageUnit(), ageUnitCode(exam.ageUnit));
-    const int title = addressTitleCode(exam.addressTitle);
-    ok = ok && (title < 0 || m_file.write(addressTitle(), title));
-    ok = ok && m_file.write(address(), withoutSpaces(exam.address)) && m_file.write(findings(), exam.findings)
-         && m_file.write(impression(), exam.impression) && m_file.write(remark(), exam.remark)
-         && m_file.write(examTime(), exam.time)
-         && m_file.write(referringDoctor(), withoutSpaces(exam.referringDoctor))
-         && m_file.write(examiningDoctor(), withoutSpaces(exam.examiningDoctor))
-         && m_file.write(department(), withoutSpaces(exam.department)) && m_file.write(picture(), exam.picture);
+              && m_file.write(age(), exam.age) && m_file.write(ageUnit(), app::ageUnitCode(exam.ageUnit))
+              && m_file.write(addressTitle(), app::addressTitleCode(exam.addressTitle))
+              && m_file.write(address(), exam.address) && m_file.write(findings(), exam.findings)
+              && m_file.write(impression(), exam.impression) && m_file.write(remark(), exam.remark)
+              && m_file.write(examTime(), exam.time) && m_file.write(referringDoctor(), exam.referringDoctor)
+              && m_file.write(examiningDoctor(), exam.examiningDoctor) && m_file.write(department(), exam.department)
+              && m_file.write(picture(), exam.picture);
     if (!ok) {
         const FilingFailure why = filingFailure(m_file.lastFailure());
         m_file.rollback();
@@ -112,6 +92,27 @@ FilingResult RecordDatabase::fileExamination(const ExaminationRecord& exam)
         m_view->append({month, m_file.read(caption()).toString(), examIcon, examIcon + 1, index});
     }
     return {index, FilingFailure::None};
+}
+
+app::Examination readExamination(const RecordFile& file, int number)
+{
+    const auto value = [&](const QString& field) { return file.readAt(number, field); };
+    app::Examination exam;
+    exam.name = value(name()).toString();
+    exam.sex = app::sexFromCode(value(sex()).toInt());
+    exam.age = value(age()).toString();
+    exam.ageUnit = app::ageUnitFromCode(value(ageUnit()).toInt()).value_or(app::AgeUnit::Years);
+    exam.addressTitle = app::addressTitleFromCode(value(addressTitle()).toInt()).value_or(app::AddressTitle::Address);
+    exam.address = value(address()).toString();
+    exam.department = value(department()).toString();
+    exam.time = value(examTime()).toDateTime();
+    exam.referringDoctor = value(referringDoctor()).toString();
+    exam.examiningDoctor = value(examiningDoctor()).toString();
+    exam.findings = value(findings()).toString();
+    exam.impression = value(impression()).toString();
+    exam.remark = value(remark()).toString();
+    exam.picture = value(picture()).toByteArray();
+    return exam;
 }
 
 } // namespace records

@@ -52,7 +52,7 @@ void RecordSession::startBackgroundCheck(std::function<void(const QString& found
     m_check = std::make_unique<BackgroundCheck>(*m_file, std::move(found));
 }
 
-FilingResult RecordSession::fileExamination(const ExaminationRecord& exam)
+FilingResult RecordSession::fileExamination(const app::Examination& exam)
 {
     if (!m_database)
         return {-1, FilingFailure::DatabaseClosed};

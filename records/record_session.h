@@ -35,7 +35,7 @@ public:
 
     // Files the examination into the open database (see
     // RecordDatabase::fileExamination); DatabaseClosed when none is open.
-    FilingResult fileExamination(const ExaminationRecord& exam);
+    FilingResult fileExamination(const app::Examination& exam);
 
     // Closes the database and empties the tree.
     void close();

@@ -15,7 +15,6 @@
 #include "records/record_schema.h"
 #include "records/record_session.h"
 #include "records/ui/record_page.h"
-#include "records/ui/record_places.h"
 
 using namespace Qt::StringLiterals;
 
@@ -27,38 +26,32 @@ DepartmentStation::DepartmentStation(AppContext& context, records::RecordSession
     m_settings = department::ServerSettings::load(m_context.settings(), m_context.folders().accessoryFolder);
     m_queue = new department::UploadQueue([this] { return m_session.file(); }, [this] { return m_settings; }, this);
     connect(m_queue, &department::UploadQueue::hintChanged, this, &DepartmentStation::showHint);
-}
 
-void DepartmentStation::attach(RecordPage& records, QWidget& settingsPage, QWidget* dicomGroup)
-{
-    const Layout layout = m_context.layout();
-    m_group = new department::DepartmentSettingsGroup(m_context, &settingsPage);
-    if (dicomGroup) {
-        // The settings page has no free place: the DICOM group and this one
-        // take turns in its place.
-        m_tabs = new QTabWidget(&settingsPage);
-        m_tabs->setObjectName(controlName(layout, "网络设置标签页"));
-        m_tabs->setGeometry(dicomGroup->geometry());
-        m_tabs->addTab(dicomGroup, u"DICOM"_s);
-        m_tabs->addTab(m_group, u"科室服务器"_s);
-        m_tabs->setDocumentMode(true);
-        // The tabs name the groups; their own titles would take a row.
-        if (auto* box = qobject_cast<QGroupBox*>(dicomGroup))
-            box->setTitle(QString());
-        m_group->setTitle(QString());
-        m_group->setObjectName(controlName(layout, "科室服务器分组框"));
-    } else {
-        placeControl(m_group, layout, "科室服务器分组框", record_places::kSendStrip);
-    }
+    m_group = new department::DepartmentSettingsGroup(m_context, nullptr);
+    m_group->setObjectName(controlName(m_context.layout(), "科室服务器分组框"));
     connect(m_group, &department::DepartmentSettingsGroup::changed, this, [this] {
         m_settings = m_group->settings();
         m_queue->attach();
     });
-
     connect(m_group, &department::DepartmentSettingsGroup::historyRequested, this, &DepartmentStation::uploadHistory);
+    m_label = new department::UploadStateLabel(*m_queue, nullptr);
+}
 
-    m_label = new department::UploadStateLabel(*m_queue, &records);
-    placeControl(m_label, layout, "上传状态标签", record_places::kUploadState);
+QTabWidget* DepartmentStation::networkTabs(QWidget* dicomGroup)
+{
+    m_tabs = new QTabWidget;
+    m_tabs->addTab(dicomGroup, u"DICOM"_s);
+    m_tabs->addTab(m_group, u"科室服务器"_s);
+    m_tabs->setDocumentMode(true);
+    // The tabs name the groups; their own titles would take a row.
+    if (auto* box = qobject_cast<QGroupBox*>(dicomGroup))
+        box->setTitle(QString());
+    m_group->setTitle(QString());
+    return m_tabs;
+}
+
+void DepartmentStation::attach(RecordPage& records)
+{
     connect(&records, &RecordPage::recordShown, this, [this](int row) { m_label->showItem(itemNumberOf(row)); });
 }
 

@@ -27,9 +27,15 @@ class DepartmentStation : public QObject {
 public:
     DepartmentStation(AppContext& context, records::RecordSession& session, QObject* parent);
 
-    // Builds the controls. dicomGroup: the settings page's DICOM group, put
-    // into a tab beside the group "科室服务器".
-    void attach(RecordPage& records, QWidget& settingsPage, QWidget* dicomGroup);
+    // The settings page's network groups, built without a page: the DICOM
+    // group (the DICOM station's) and "科室服务器" as two tabs, since the page
+    // has one place for them. The page takes and places the tabs.
+    QTabWidget* networkTabs(QWidget* dicomGroup);
+    // The upload state of the record shown, built without a page; the record
+    // page takes and places it.
+    department::UploadStateLabel* stateLabel() const { return m_label; }
+    // Follows the record shown on the record page.
+    void attach(RecordPage& records);
 
     // After a login: the queue of the database resumes.
     void databaseOpened();
@@ -38,7 +44,6 @@ public:
 
     department::UploadQueue& queue() const { return *m_queue; }
     department::DepartmentSettingsGroup* settingsGroup() const { return m_group; }
-    department::UploadStateLabel* stateLabel() const { return m_label; }
     QTabWidget* settingsTabs() const { return m_tabs; }
 
 private:

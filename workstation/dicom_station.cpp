@@ -1,10 +1,8 @@
 #include "workstation/dicom_station.h"
 
-#include <QDateEdit>
 #include <QPushButton>
 
 #include "admin/report_options.h"
-#include "admin/ui/settings_places.h"
 #include "app/ui/app_context.h"
 #include "app/ui/layout.h"
 #include "capture/diagnosis_picture.h"
@@ -15,10 +13,7 @@
 #include "records/record_schema.h"
 #include "records/record_session.h"
 #include "records/ui/record_page.h"
-#include "records/ui/record_places.h"
 #include "report/ui/diagnosis_page.h"
-#include "report/ui/diagnosis_places.h"
-#include "report/ui/exam_form.h"
 
 using namespace Qt::StringLiterals;
 
@@ -31,36 +26,33 @@ DicomStation::DicomStation(AppContext& context, records::RecordSession& session,
     , m_settings(dicom::Settings::load(context.settings()))
 {
     m_outbox = new dicom::Outbox([this] { return m_session.file(); }, [this] { return m_settings; }, this);
+    // The pages take these and put them at their places.
+    m_worklistButton = new QPushButton(u"工作列表"_s);
+    m_worklistButton->setToolTip(u"从 RIS 的工作列表选择今天的患者，填入姓名、性别、年龄、送检科室和医师。"_s);
+    m_strip = new dicom::SendStatusStrip(*m_outbox, nullptr);
+    m_group = new dicom::DicomSettingsGroup(m_context, nullptr);
+    m_group->setObjectName(controlName(m_context.layout(), "DICOM分组框"));
 }
 
-void DicomStation::attach(DiagnosisPage& diagnosis, RecordPage& records, QWidget& settingsPage,
-                          const ComposeCanvas& compose, output::ReportOutputControls& diagnosisPrinting,
-                          output::ReportOutputControls& recordPrinting)
+void DicomStation::attach(DiagnosisPage& diagnosis, RecordPage& records, const ComposeCanvas& compose,
+                          output::ReportOutputControls& diagnosisPrinting, output::ReportOutputControls& recordPrinting)
 {
-    const Layout layout = m_context.layout();
     m_diagnosis = &diagnosis;
     m_records = &records;
     m_compose = &compose;
     m_diagnosisPrinting = &diagnosisPrinting;
     m_recordPrinting = &recordPrinting;
 
-    m_worklistButton = new QPushButton(u"工作列表"_s, &diagnosis);
-    placeControl(m_worklistButton, layout, "工作列表按钮", diagnosis_places::kWorklistButton);
-    m_worklistButton->setToolTip(u"从 RIS 的工作列表选择今天的患者，填入姓名、性别、年龄、送检科室和医师。"_s);
     connect(m_worklistButton, &QPushButton::clicked, this, &DicomStation::openWorklist);
     // A new patient is typed by hand until the worklist is asked again.
-    connect(diagnosis.form().newButton(), &QPushButton::clicked, this, [this] { m_chosen.reset(); });
+    connect(&diagnosis, &DiagnosisPage::newExaminationStarted, this, [this] { m_chosen.reset(); });
 
-    m_strip = new dicom::SendStatusStrip(*m_outbox, &records);
-    placeControl(m_strip, layout, "发送状态条", record_places::kSendStrip);
     connect(&records, &RecordPage::recordShown, this, [this](int row) {
         m_shownRow = row;
         m_strip->showItem(itemNumberOf(row));
     });
     connect(m_strip, &dicom::SendStatusStrip::sendRequested, this, &DicomStation::sendRecord);
 
-    m_group = new dicom::DicomSettingsGroup(m_context, &settingsPage);
-    placeControl(m_group, layout, "DICOM分组框", admin::settings_places::kDicomGroup);
     connect(m_group, &dicom::DicomSettingsGroup::changed, this, [this] {
         m_settings = dicom::Settings::load(m_context.settings());
         m_outbox->pump();
@@ -97,13 +89,11 @@ void DicomStation::fillFrom(const dicom::WorklistEntry& entry)
 {
     if (!m_diagnosis)
         return;
-    ExamForm& form = m_diagnosis->form();
-    const dicom::Age age = dicom::ageOn(entry.birthDate, form.dateBox()->date());
-    form.fillParticulars(entry.name, entry.sex, age.value, age.unit, entry.department, entry.referringPhysician);
+    m_diagnosis->fillParticulars(dicom::particularsOf(entry, m_diagnosis->examination().time.date()));
     m_chosen = entry;
 }
 
-void DicomStation::examinationFiled(int index)
+void DicomStation::examinationFiled(int index, const app::Examination& filed)
 {
     records::RecordDatabase* db = m_session.database();
     if (!db)
@@ -112,21 +102,15 @@ void DicomStation::examinationFiled(int index)
     const int item = itemNumberOf(row);
     if (item <= 0)
         return;
-    dicom::StudyIdentity identity;
-    const ExamFields f = m_diagnosis->form().fields();
-    identity.patientName = f.name;
-    identity.sex = f.sex;
-    identity.referringPhysician = f.referringDoctor;
-    identity.studyTime = m_diagnosis->form().dateBox()->dateTime();
+    // The worklist's patient ID, accession number and study UID came with
+    // the examination.
+    dicom::StudyIdentity identity = dicom::studyIdentityOf(filed);
     const bool fromWorklist = m_chosen.has_value();
     if (fromWorklist) {
-        // The RIS's own spelling and identifiers, so the PACS files the
-        // objects under its order.
+        // The RIS's own spelling, so the PACS files the objects under its
+        // order.
         identity.patientName = m_chosen->rawName;
-        identity.patientId = m_chosen->patientId;
         identity.birthDate = m_chosen->birthDate;
-        identity.accessionNumber = m_chosen->accessionNumber;
-        identity.studyUid = m_chosen->studyUid;
         identity.studyDescription = m_chosen->requestedProcedure;
         identity.referringPhysician = m_chosen->referringPhysician;
     }
@@ -146,7 +130,10 @@ void DicomStation::examinationFiled(int index)
         if (!p.isNull())
             exam.pictures.append(p);
     }
+    // The report as printed now (title, logo, picture), of the examination
+    // as it was filed.
     exam.report = m_diagnosisPrinting->snapshot();
+    exam.report.examination = filed;
     exam.paper = m_options.paperIsA4() ? output::Paper::A4 : output::Paper::Sixteenmo;
     m_outbox->enqueue(exam);
 }

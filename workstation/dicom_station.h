@@ -1,10 +1,10 @@
 #pragma once
 // The station's DICOM services in the shell: the sending queue of the open
 // record database, the worklist patient chosen for the examination form, and
-// the DICOM controls on the pages (the button "工作列表" on the diagnosis
-// page, the sending state on the record page, the group on the settings
-// page). Filing hands the examination to the queue when sending is
-// automatic.
+// the DICOM controls of the pages (the button "工作列表" of the diagnosis
+// page, the sending state of the record page, the group of the settings
+// page: built here, placed by the pages). Filing hands the examination to
+// the queue when sending is automatic.
 
 #include <QObject>
 #include <QPointer>
@@ -43,15 +43,16 @@ class DicomStation : public QObject {
 public:
     DicomStation(AppContext& context, records::RecordSession& session, admin::ReportOptions& options, QObject* parent);
 
-    // Builds the controls on the pages. printing: the report snapshots (title
-    // and logo included) of the diagnosis and record pages.
-    void attach(DiagnosisPage& diagnosis, RecordPage& records, QWidget& settingsPage, const ComposeCanvas& compose,
+    // Connects the controls with the pages that hold them. printing: the
+    // report snapshots (title and logo included) of the diagnosis and record
+    // pages.
+    void attach(DiagnosisPage& diagnosis, RecordPage& records, const ComposeCanvas& compose,
                 output::ReportOutputControls& diagnosisPrinting, output::ReportOutputControls& recordPrinting);
 
     // After a login: the queue of the database resumes.
     void databaseOpened();
     // After 记录备案 stored the examination as the item with that 项目索引.
-    void examinationFiled(int index);
+    void examinationFiled(int index, const app::Examination& exam);
 
     dicom::Outbox& outbox() const { return *m_outbox; }
     const dicom::Settings& settings() const { return m_settings; }

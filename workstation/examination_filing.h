@@ -1,15 +1,16 @@
 #pragma once
-// 记录备案: the diagnosis page's filing button files the examination form,
-// its three report texts and the composed report picture into the open
-// record database, shows the new record on the record page and learns new
-// departments and doctors. A filing that cannot be stored changes nothing,
-// says why, and keeps the form as it was typed.
+// 记录备案: the examination the diagnosis page asks to file, with the
+// composed report picture, goes into the open record database; the record
+// page shows the new record and the staff lists learn new departments and
+// doctors. A filing that cannot be stored changes nothing, says why, and
+// keeps the form as it was typed.
 
 #include <QImage>
 #include <QObject>
 
 #include <functional>
 
+#include "app/examination.h"
 #include "app/long_work.h"
 #include "records/record_database.h"
 
@@ -28,25 +29,22 @@ public:
     // its full size); without one, no picture is filed.
     void setPictureSource(std::function<QImage()> source) { m_picture = std::move(source); }
 
-    // The examination as the form holds it now, with the picture.
-    records::ExaminationRecord examination() const;
-
-    // The button's click. The report picture is encoded off the window's
+    // Files the examination as the page gave it at the click, with the
+    // picture as it is now. The report picture is encoded off the window's
     // thread; the examination is stored when it is ready (finished() says
     // when, and how it went).
-    void file();
+    void file(const app::Examination& exam);
     bool isFiling() const { return m_encoding.isRunning(); }
 
 Q_SIGNALS:
     // An examination was stored as the item with that 项目索引 (the personal
     // template trees close, the sending queue takes it).
-    void filed(int index);
+    void filed(int index, const app::Examination& exam);
     // A click's filing has ended, stored or not (after any message).
     void finished(bool stored);
 
 private:
-    records::ExaminationRecord examinationWith(const QImage& picture) const;
-    void store(const records::ExaminationRecord& exam, bool pictureLost);
+    void store(const app::Examination& exam, bool pictureLost);
 
     LongWork m_encoding;
 

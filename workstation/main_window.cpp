@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QTimer>
 #include <QLabel>
+#include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
 
@@ -14,7 +15,6 @@
 #include "admin/staff_lists.h"
 #include "admin/ui/password_offer_window.h"
 #include "admin/ui/settings_page.h"
-#include "admin/ui/settings_places.h"
 #include "app/app_resources.h"
 #include "app/clock.h"
 #include "app/ui/app_context.h"
@@ -27,8 +27,11 @@
 #include "capture/frame_source.h"
 #include "capture/frame_source_choice.h"
 #include "capture/picture_files.h"
+#include "capture/ui/capture_panel.h"
 #include "capture/ui/capture_services.h"
 #include "capture/ui/grab_key.h"
+#include "dicom/ui/dicom_settings_group.h"
+#include "dicom/ui/send_status_strip.h"
 #include "help/help_file.h"
 #include "help/ui/help_page.h"
 #include "help/ui/knowledge_page.h"
@@ -39,13 +42,13 @@
 #include "records/ui/backup_group.h"
 #include "records/ui/login_page.h"
 #include "records/ui/record_page.h"
-#include "records/ui/record_places.h"
+#include "records/filing_picture.h"
 #include "report/personal_stores.h"
 #include "report/ui/diagnosis_page.h"
-#include "report/ui/diagnosis_places.h"
 #include "report/ui/organ_selection.h"
 #include "stats/ui/stats_page.h"
 #include "dicom/ui/dicom_settings_group.h"
+#include "department/ui/upload_state_label.h"
 #include "workstation/department_station.h"
 #include "workstation/dicom_station.h"
 #include "workstation/examination_filing.h"
@@ -114,12 +117,31 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent, std::unique_ptr<Fra
     // Over the page control itself (its tabs and empty areas) the hint clears.
     m_hintLine->declare(m_pages, QString());
 
+    // Controls of other subsystems that the pages hold: built here, handed
+    // to the pages' constructors, placed by the pages.
+    buildReportOutput();
+    m_dicom = new DicomStation(context, *m_recordSession, *m_reportOptions, this);
+    m_department = new DepartmentStation(context, *m_recordSession, this);
+    auto* backup = new BackupGroup(context, *m_recordSession, nullptr);
+    const DiagnosisParts diagnosisParts{
+        [this](QWidget* page, const QRect& video, const QRect& list, const QRect& listButtons, const QRect& canvas) {
+            m_capturePanel = new CapturePanel(m_context, *m_capture, {video, list, listButtons, canvas}, page);
+        },
+        m_diagnosisPrinting->button(), m_diagnosisLogo, m_dicom->worklistButton()};
+
     m_loginPage = new LoginPage(context, *m_recordSession, m_pages);
+    m_diagnosisPage = new DiagnosisPage(context, {*m_staffLists, *m_reportOptions, *m_personalTemplates},
+                                        diagnosisParts, m_pages);
+    m_recordPage = new RecordPage(context, *m_recordSession, *m_staffLists,
+                                  {m_recordPrinting->button(), m_dicom->sendStrip(), m_department->stateLabel()}, m_pages);
+    m_settingsPage = new admin::SettingsPage(context, *m_staffLists, *m_reportOptions,
+                                             {m_settingsLogo, backup, m_department->networkTabs(m_dicom->settingsGroup())},
+                                             m_pages);
     m_pageList = {m_loginPage,
-                  new DiagnosisPage(context, *m_staffLists, *m_reportOptions, *m_capture, m_pages),
-                  new RecordPage(context, *m_recordSession, *m_staffLists, m_pages),
+                  m_diagnosisPage,
+                  m_recordPage,
                   new stats::StatsPage(context, *m_recordSession, *m_staffLists, m_pages),
-                  new admin::SettingsPage(context, *m_staffLists, *m_reportOptions, m_pages),
+                  m_settingsPage,
                   new help::KnowledgePage(context, *m_helpFile, m_pages),
                   new help::HelpPage(context, *m_helpFile, m_pages)};
     const char* const captions[] = {"登录", "诊断", "记录", "统计", "设置", "知识", "帮助"};
@@ -127,10 +149,6 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent, std::unique_ptr<Fra
         m_pages->addTab(m_pageList.at(i), QString::fromUtf8(captions[i]));
     m_pages->setCurrentIndex(LoginIndex);
     enableWorkingPages(false);
-
-    // Personal templates: the window "个人模板" and the wide template pages.
-    static_cast<DiagnosisPage*>(m_pageList.at(DiagnosisIndex))->attachPersonalTemplates(*m_personalTemplates);
-    attachReportOutput();
 
     connect(m_pages, &QTabWidget::currentChanged, this, &MainWindow::pageChanged);
     connect(m_loginPage, &LoginPage::loggedIn, this, [this] {
@@ -140,33 +158,34 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent, std::unique_ptr<Fra
     connect(m_loginPage, &LoginPage::unlocked, this, &MainWindow::openWorkingPages);
     connect(m_loginPage, &LoginPage::locked, this, [this] { enableWorkingPages(false); });
     connect(m_loginPage, &LoginPage::databaseCreatedWithoutPassword, this, &MainWindow::offerPassword);
-
-    // 记录备案 on the diagnosis page files into the record page's database.
-    m_filing = new ExaminationFiling(*static_cast<DiagnosisPage*>(m_pageList.at(DiagnosisIndex)),
-                                     *static_cast<RecordPage*>(m_pageList.at(RecordIndex)), *m_staffLists, this);
-    connect(m_filing, &ExaminationFiling::filed, static_cast<DiagnosisPage*>(m_pageList.at(DiagnosisIndex)),
-            &DiagnosisPage::collapsePersonalTemplateTree);
-    // The record database backup on the settings page; the day's backup
-    // follows a login.
-    auto* backup = new BackupGroup(context, *m_recordSession, m_pageList.at(SettingsIndex));
+    // The day's backup follows a login.
     connect(m_loginPage, &LoginPage::loggedIn, backup, &BackupGroup::backUpAtLogin);
-    // The picture filed with the examination is the composed diagnosis picture.
+
+    // The capture and the diagnosis page: 新建 and the clearing strip clear
+    // the picture, a picture changed by hand changes the form.
+    connect(m_diagnosisPage, &DiagnosisPage::diagnosisPictureClearRequested, m_capturePanel,
+            &CapturePanel::clearDiagnosisPicture);
+    connect(m_diagnosisPage, &DiagnosisPage::newExaminationGrabRequested, m_capturePanel,
+            &CapturePanel::grabForNewExamination);
+    connect(m_capturePanel, &CapturePanel::diagnosisPictureChangedByHand, m_diagnosisPage,
+            &DiagnosisPage::diagnosisPictureChangedByHand);
+
+    // 记录备案 on the diagnosis page files into the record page's database,
+    // with the composed diagnosis picture.
+    m_filing = new ExaminationFiling(*m_diagnosisPage, *m_recordPage, *m_staffLists, this);
     m_filing->setPictureSource([this] { return m_compose->image(); });
+    connect(m_diagnosisPage, &DiagnosisPage::fileRequested, m_filing, &ExaminationFiling::file);
+    connect(m_filing, &ExaminationFiling::filed, m_diagnosisPage, &DiagnosisPage::collapsePersonalTemplateTree);
 
     // DICOM: the worklist fills the form, filing feeds the sending queue of
     // the database logged in to.
-    m_dicom = new DicomStation(context, *m_recordSession, *m_reportOptions, this);
-    m_dicom->attach(*static_cast<DiagnosisPage*>(m_pageList.at(DiagnosisIndex)),
-                    *static_cast<RecordPage*>(m_pageList.at(RecordIndex)), *m_pageList.at(SettingsIndex), *m_compose,
-                    *m_diagnosisPrinting, *m_recordPrinting);
+    m_dicom->attach(*m_diagnosisPage, *m_recordPage, *m_compose, *m_diagnosisPrinting, *m_recordPrinting);
     connect(m_loginPage, &LoginPage::loggedIn, m_dicom, &DicomStation::databaseOpened);
     connect(m_filing, &ExaminationFiling::filed, m_dicom, &DicomStation::examinationFiled);
 
     // The department server: every filing is queued for upload from the
     // room's own pair.
-    m_department = new DepartmentStation(context, *m_recordSession, this);
-    m_department->attach(*static_cast<RecordPage*>(m_pageList.at(RecordIndex)), *m_pageList.at(SettingsIndex),
-                         m_dicom->settingsGroup());
+    m_department->attach(*m_recordPage);
     connect(m_loginPage, &LoginPage::loggedIn, m_department, &DepartmentStation::databaseOpened);
     connect(m_filing, &ExaminationFiling::filed, m_department, &DepartmentStation::examinationFiled);
 
@@ -244,31 +263,33 @@ void MainWindow::placeOnWorkArea(const QRect& workArea)
     move(left, centredTop(bottom, designedOuterHeight(m_context.layout())));
 }
 
-void MainWindow::attachReportOutput()
+void MainWindow::buildReportOutput()
 {
-    // Printing, export and the medical logo on the diagnosis and record
-    // pages; the settings page carries the logo check box too.
-    const Layout layout = m_context.layout();
-    auto* diagnosis = qobject_cast<DiagnosisPage*>(m_pageList.at(DiagnosisIndex));
-    auto* records = qobject_cast<RecordPage*>(m_pageList.at(RecordIndex));
-    auto* settings = m_pageList.at(SettingsIndex);
-
+    // Printing, export and the medical logo of the diagnosis and record
+    // pages; the settings page carries the logo check box too. The pages are
+    // asked for what they show when the user prints.
     m_diagnosisPrinting = new output::ReportOutputControls(
-        m_context, *m_reportOptions, *m_logoChoice, output::ReportSource::DiagnosisPage,
-        [diagnosis] { return diagnosis->reportValues(); }, diagnosis, diagnosis_places::kPrintButton);
-    m_diagnosisPrinting->setBeforeExport([this, diagnosis] {
-        diagnosis->selection().clearSelection();
-        diagnosis->collapsePersonalTemplateTree();
+        m_context, *m_reportOptions, *m_logoChoice, output::ReportSource::DiagnosisPage, [this] {
+            output::ReportValues v;
+            v.examination = m_diagnosisPage->examination();
+            v.picture = m_compose->image();
+            return v;
+        });
+    m_diagnosisPrinting->setBeforeExport([this] {
+        m_diagnosisPage->clearSelection();
+        m_diagnosisPage->collapsePersonalTemplateTree();
     });
     m_recordPrinting = new output::ReportOutputControls(
-        m_context, *m_reportOptions, *m_logoChoice, output::ReportSource::RecordPage,
-        [records] { return records->reportValues(); }, records, record_places::kPrintButton);
+        m_context, *m_reportOptions, *m_logoChoice, output::ReportSource::RecordPage, [this] {
+            output::ReportValues v;
+            v.examination = m_recordPage->examination();
+            v.picture = records::decodeShownPicture(v.examination.picture, QSize());
+            return v;
+        });
 
     m_logoWindow = new output::LogoWindow(m_context, *m_logoChoice, this);
-    auto* diagnosisLogo = new output::LogoCheckBox(m_context, *m_logoChoice, *m_logoWindow, diagnosis);
-    placeControl(diagnosisLogo, layout, "显示标志选择框", diagnosis_places::kLogoCheckBox);
-    auto* settingsLogo = new output::LogoCheckBox(m_context, *m_logoChoice, *m_logoWindow, settings);
-    placeControl(settingsLogo, layout, "设置显示标志选择框", admin::settings_places::kLogoCheckBox);
+    m_diagnosisLogo = new output::LogoCheckBox(m_context, *m_logoChoice, *m_logoWindow, nullptr);
+    m_settingsLogo = new output::LogoCheckBox(m_context, *m_logoChoice, *m_logoWindow, nullptr);
 }
 
 void MainWindow::enableWorkingPages(bool on)
@@ -323,6 +344,8 @@ bool MainWindow::event(QEvent* event)
         m_wasActivated = true;
         for (Page* page : std::as_const(m_pageList))
             page->windowFirstActivated();
+        // The video starts after the window's first paint.
+        m_capturePanel->windowFirstActivated();
     }
     return QMainWindow::event(event);
 }

@@ -18,6 +18,7 @@
 
 class AppContext;
 class CapturedImageList;
+class CapturePanel;
 class ComposeCanvas;
 class FrameGrabber;
 class GrabKey;
@@ -28,9 +29,12 @@ class ExaminationFiling;
 class HintLine;
 class QLabel;
 class QTabWidget;
+class DiagnosisPage;
 class LoginPage;
 class Page;
+class RecordPage;
 namespace admin {
+class SettingsPage;
 class ReportOptions;
 class StaffLists;
 }
@@ -46,6 +50,7 @@ class HelpFile;
 }
 
 namespace output {
+class LogoCheckBox;
 class LogoChoice;
 class LogoWindow;
 class ReportOutputControls;
@@ -67,6 +72,9 @@ public:
     QTabWidget* pages() const { return m_pages; }
     HintLine* hintLine() const { return m_hintLine; }
     LoginPage* loginPage() const { return m_loginPage; }
+    DiagnosisPage* diagnosisPage() const { return m_diagnosisPage; }
+    RecordPage* recordPage() const { return m_recordPage; }
+    admin::SettingsPage* settingsPage() const { return m_settingsPage; }
 
     records::RecordSession& recordSession() const { return *m_recordSession; }
     admin::StaffLists& staffLists() const { return *m_staffLists; }
@@ -117,7 +125,7 @@ private:
     void offerPassword();
     void toggleCompactOnly();
     void grabByHotKey();
-    void attachReportOutput();
+    void buildReportOutput();
 
     AppContext& m_context;
     // Declared before the pages they serve, so they outlive them.
@@ -137,6 +145,10 @@ private:
     QLabel* m_hintLabel = nullptr;
     HintLine* m_hintLine = nullptr;
     LoginPage* m_loginPage = nullptr;
+    DiagnosisPage* m_diagnosisPage = nullptr;
+    RecordPage* m_recordPage = nullptr;
+    admin::SettingsPage* m_settingsPage = nullptr;
+    CapturePanel* m_capturePanel = nullptr;
     ExaminationFiling* m_filing = nullptr;
     DicomStation* m_dicom = nullptr;
     DepartmentStation* m_department = nullptr;
@@ -147,4 +159,6 @@ private:
     output::ReportOutputControls* m_diagnosisPrinting = nullptr;
     output::ReportOutputControls* m_recordPrinting = nullptr;
     output::LogoWindow* m_logoWindow = nullptr;
+    output::LogoCheckBox* m_diagnosisLogo = nullptr;
+    output::LogoCheckBox* m_settingsLogo = nullptr;
 };

@@ -114,7 +114,8 @@ void setNames(QComboBox* box, const QStringList& names)
 
 } // namespace
 
-SettingsPage::SettingsPage(AppContext& context, StaffLists& staff, ReportOptions& options, QWidget* parent)
+SettingsPage::SettingsPage(AppContext& context, StaffLists& staff, ReportOptions& options,
+                           const SettingsParts& parts, QWidget* parent)
     : Page(context, parent)
     , m_staff(staff)
     , m_options(options)
@@ -122,6 +123,10 @@ SettingsPage::SettingsPage(AppContext& context, StaffLists& staff, ReportOptions
     buildStaffGroups();
     new PasswordGroup(context, this);
     buildOptionGroups();
+    const Layout l = context.layout();
+    placePart(parts.logoCheckBox, this, l, "设置显示标志选择框", settings_places::kLogoCheckBox);
+    placePart(parts.backupGroup, this, l, "数据库备份分组框", settings_places::kBackupGroup);
+    placePart(parts.networkGroups, this, l, "网络设置标签页", settings_places::kDicomGroup);
 
     connect(&m_staff, &StaffLists::changed, this, &SettingsPage::refillStaffLists);
     connect(&m_options, &ReportOptions::changed, this, &SettingsPage::showOptions);

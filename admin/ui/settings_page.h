@@ -3,9 +3,10 @@
 //
 // Every change goes through the staff lists or the report options, which
 // store it and announce it, so it shows at once wherever the same list or
-// option appears. The
-// password group, the capture mode and the logo check box are added by their
-// subsystems at the places of settings_places.h.
+// option appears. The logo check box, the record database backup and the
+// DICOM group belong to other subsystems: the shell builds them and hands
+// them over in SettingsParts, and the page puts them at the places of
+// settings_places.h.
 
 #include "app/ui/page.h"
 
@@ -20,10 +21,18 @@ namespace admin {
 class ReportOptions;
 class StaffLists;
 
+// Controls of other subsystems built by the shell for this page; any may be null.
+struct SettingsParts {
+    QWidget* logoCheckBox = nullptr; // "显示医疗标志"
+    QWidget* backupGroup = nullptr;  // "数据库备份"
+    QWidget* networkGroups = nullptr; // "DICOM" and "科室服务器", one place for both
+};
+
 class SettingsPage : public Page {
     Q_OBJECT
 public:
-    SettingsPage(AppContext& context, StaffLists& staff, ReportOptions& options, QWidget* parent);
+    SettingsPage(AppContext& context, StaffLists& staff, ReportOptions& options, const SettingsParts& parts,
+                 QWidget* parent);
 
     void activated() override;
 

@@ -16,3 +16,11 @@ void placeControl(QWidget* widget, Layout layout, const char* stemUtf8, const Pl
     if (r.isValid())
         widget->setGeometry(r);
 }
+
+void placePart(QWidget* part, QWidget* page, Layout layout, const char* stemUtf8, const Placement& placement)
+{
+    if (!part)
+        return;
+    part->setParent(page);
+    placeControl(part, layout, stemUtf8, placement);
+}

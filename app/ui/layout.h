@@ -22,3 +22,7 @@ struct Placement {
 
 // Names the widget for the layout and puts it at its place.
 void placeControl(QWidget* widget, Layout layout, const char* stemUtf8, const Placement& placement);
+
+// A control another part of the program built for a page: moved onto the
+// page, named for the layout and put at its place. Nothing for a null one.
+void placePart(QWidget* part, QWidget* page, Layout layout, const char* stemUtf8, const Placement& placement);

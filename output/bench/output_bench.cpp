@@ -41,19 +41,19 @@ output::ReportValues sampleReport()
 {
     output::ReportValues v;
     v.title = u"XX医院超声影像报告单"_s;
-    v.name = u"张三"_s;
-    v.sex = u"男"_s;
-    v.age = u"45岁"_s;
-    v.addressTitle = u"住院号"_s;
-    v.address = u"20240307"_s;
-    v.department = u"内科"_s;
-    v.findings = u"肝脏形态大小正常，被膜光滑连续，实质回声均匀，肝脏管状结构无扩张。胆囊形态大小正常，壁薄光滑，"
+    v.examination.name = u"张三"_s;
+    v.examination.sex = app::Sex::Male;
+    v.examination.age = u"45"_s;
+    v.examination.addressTitle = app::AddressTitle::InpatientNumber;
+    v.examination.address = u"20240307"_s;
+    v.examination.department = u"内科"_s;
+    v.examination.findings = u"肝脏形态大小正常，被膜光滑连续，实质回声均匀，肝脏管状结构无扩张。胆囊形态大小正常，壁薄光滑，"
                  u"胆汁透声性好，囊腔内未见异常回声。"_s.repeated(3);
-    v.impression = u"1、肝胆未见明显异常声像。"_s;
-    v.remark = u"肥胖者及部分老年人组织透声性差可能明显影响图象清晰度。"_s;
-    v.date = QDate(2024, 3, 7);
-    v.referringDoctor = u"李四"_s;
-    v.examiningDoctor = u"王五"_s;
+    v.examination.impression = u"1、肝胆未见明显异常声像。"_s;
+    v.examination.remark = u"肥胖者及部分老年人组织透声性差可能明显影响图象清晰度。"_s;
+    v.examination.time = QDateTime(QDate(2024, 3, 7), QTime(0, 0));
+    v.examination.referringDoctor = u"李四"_s;
+    v.examination.examiningDoctor = u"王五"_s;
     QImage picture(3855, 1503, QImage::Format_RGB32);
     for (int y = 0; y < picture.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));

@@ -27,20 +27,16 @@ using namespace Qt::StringLiterals;
 namespace output {
 
 ReportOutputControls::ReportOutputControls(AppContext& context, admin::ReportOptions& options, LogoChoice& logo,
-                                           ReportSource source, std::function<ReportValues()> values,
-                                           QWidget* page, const Placement& place)
-    : QObject(page)
-    , m_context(context)
+                                           ReportSource source, std::function<ReportValues()> values)
+    : m_context(context)
     , m_options(options)
     , m_logo(logo)
     , m_source(source)
     , m_values(std::move(values))
-    , m_page(page)
 {
-    const Layout layout = context.layout();
     const bool diagnosis = source == ReportSource::DiagnosisPage;
-    m_button = new RightClickButton(u"打印报告"_s, page);
-    placeControl(m_button, layout, diagnosis ? "打印诊断报告按钮" : "打印记录报告按钮", place);
+    m_button = new RightClickButton(u"打印报告"_s);
+    setParent(m_button);
 
     m_menu = new QMenu(m_button);
     m_menu->setObjectName(u"打印右键"_s);
@@ -91,7 +87,7 @@ ReportValues ReportOutputControls::snapshot() const
 
 bool ReportOutputControls::hasReport(const ReportValues& values)
 {
-    if (values.date.isValid())
+    if (values.examination.time.date().isValid())
         return true;
     m_context.setHint(m_source == ReportSource::RecordPage ? u"当前没有显示记录，没有可以打印或导出的报告。"_s
                                                            : u"检查日期无效，报告未能打印或导出。"_s);
@@ -100,7 +96,7 @@ bool ReportOutputControls::hasReport(const ReportValues& values)
 
 void ReportOutputControls::failed(const QString& text)
 {
-    dialogs::error(m_page, dialogs::errorTitle(), text);
+    dialogs::error(m_button->window(), dialogs::errorTitle(), text);
 }
 
 void ReportOutputControls::print()
@@ -138,7 +134,7 @@ QString ReportOutputControls::exportPicture()
         failed(tooLong);
         return {};
     }
-    const ExportPathResult target = exportPath(desktopFolder(), values.date, values.name, u"jpg"_s);
+    const ExportPathResult target = exportPath(desktopFolder(), values.examination.time.date(), values.examination.name, u"jpg"_s);
     if (target.path.isEmpty()) {
         failed(target.reason);
         return {};
@@ -170,7 +166,7 @@ QString ReportOutputControls::exportPdf()
         failed(tooLong);
         return {};
     }
-    const ExportPathResult target = exportPath(desktopFolder(), values.date, values.name, u"pdf"_s);
+    const ExportPathResult target = exportPath(desktopFolder(), values.examination.time.date(), values.examination.name, u"pdf"_s);
     if (target.path.isEmpty()) {
         failed(target.reason);
         return {};

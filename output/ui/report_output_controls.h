@@ -1,8 +1,9 @@
 #pragma once
 // The "打印报告" button of a page with its right-click menu "打印右键":
 // print, export the report picture or a PDF to the desktop, and choose the
-// paper. The diagnosis page and the record page each have one; the page
-// hands over a function that takes a snapshot of what it shows.
+// paper. The diagnosis page and the record page each have one: the shell
+// builds it with a function that takes a snapshot of what the page shows,
+// and the page puts its button at its place.
 
 #include <QObject>
 #include <QPointer>
@@ -35,8 +36,9 @@ public:
     // values gives the page's particulars, texts, date, doctors and picture;
     // the title, the review caption and the logo are added here. A report
     // without a valid date means the page shows nothing to print.
+    // The button is built without a page; the controls go with it.
     ReportOutputControls(AppContext& context, admin::ReportOptions& options, LogoChoice& logo, ReportSource source,
-                         std::function<ReportValues()> values, QWidget* page, const Placement& place);
+                         std::function<ReportValues()> values);
 
     // Run before a desktop export of the diagnosis page (the selection is
     // cleared for the next patient).
@@ -76,7 +78,6 @@ private:
     std::function<ReportValues()> m_values;
     std::function<void()> m_beforeExport;
     bool m_feedback = true;
-    QPointer<QWidget> m_page;
     RightClickButton* m_button = nullptr;
     QMenu* m_menu = nullptr;
     QAction* m_exportPicture = nullptr;

@@ -16,7 +16,7 @@ namespace bench {
 struct Extensions {
     // Writes the findings, impression and remark of a sample examination
     // (its sex and age already chosen); unset: the bench's own fixed texts.
-    std::function<void(records::ExaminationRecord& exam, QRandomGenerator& rng)> sampleTexts;
+    std::function<void(app::Examination& exam, QRandomGenerator& rng)> sampleTexts;
     // Further subcommands: the exit status, or -1 when the arguments are
     // none of theirs.
     std::function<int(const QStringList& args)> command;

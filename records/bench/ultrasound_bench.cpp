@@ -90,17 +90,17 @@ QList<QByteArray> samplePictures()
     return pictures;
 }
 
-ExaminationRecord sampleExam(const QDateTime& when, const QList<QByteArray>& pictures)
+app::Examination sampleExam(const QDateTime& when, const QList<QByteArray>& pictures)
 {
     auto* rng = QRandomGenerator::global();
     auto pick = [&](const auto& list) { return QString::fromUtf8(list[rng->bounded(int(std::size(list)))]); };
-    ExaminationRecord e;
+    app::Examination e;
     e.time = when;
     e.name = pick(kSurnames) + pick(kGiven);
-    e.sex = rng->bounded(2) ? u"男"_s : u"女"_s;
+    e.sex = rng->bounded(2) ? app::Sex::Male : app::Sex::Female;
     e.age = QString::number(1 + rng->bounded(90));
-    e.ageUnit = u"岁"_s;
-    e.addressTitle = pick(kAddressTitles);
+    e.ageUnit = app::AgeUnit::Years;
+    e.addressTitle = app::addressTitleFromCaption(pick(kAddressTitles)).value_or(app::AddressTitle::Address);
     e.address = QString::number(100000 + rng->bounded(900000));
     e.department = pick(kDepartments);
     QStringList findings;
@@ -538,7 +538,7 @@ int fileFigures(const QString& path, int runs)
         when = last.addSecs(600);
     std::vector<double> ms;
     for (int r = 0; r < runs; ++r) {
-        const ExaminationRecord e = sampleExam(when.addSecs(r * 600), pictures);
+        const app::Examination e = sampleExam(when.addSecs(r * 600), pictures);
         ms.push_back(timeMs([&] { db.fileExamination(e); }));
     }
     std::sort(ms.begin(), ms.end());
@@ -598,7 +598,7 @@ int run(const QString& original)
             when = last.addSecs(600);
     }
     for (int r = 0; r < runs; ++r) {
-        const ExaminationRecord e = sampleExam(when.addSecs(r * 600), pictures);
+        const app::Examination e = sampleExam(when.addSecs(r * 600), pictures);
         ours.push_back(timeMs([&] { db.fileExamination(e); }));
     }
     file.reset();

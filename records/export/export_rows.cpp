@@ -1,5 +1,6 @@
 #include "records/export/export_rows.h"
 
+#include "app/examination.h"
 #include "records/record_schema.h"
 #include "records/record_search.h"
 
@@ -9,41 +10,32 @@ namespace records {
 
 int sexCode(const QString& sexText)
 {
-    if (sexText == u"男"_s)
-        return 1;
-    if (sexText == u"女"_s)
-        return 2;
-    return 0;
+    return app::sexCode(app::sexFromCaption(sexText).value_or(app::Sex::Unknown));
 }
 
 QStringList exportHeader()
 {
-    return {u"日期"_s, u"姓名"_s, u"性别"_s, u"年龄"_s, u"地址"_s, u"住院号"_s, u"门诊号"_s,
-            u"床号"_s, u"部位"_s, u"诊断"_s, u"送检科室"_s, u"送检医师"_s, u"检查医师"_s};
+    QStringList header{u"日期"_s, u"姓名"_s, u"性别"_s, u"年龄"_s};
+    // One column per address title, in the order of their codes.
+    for (int code = 0; const std::optional<app::AddressTitle> title = app::addressTitleFromCode(code); ++code)
+        header << app::addressTitleCaption(*title);
+    return header << u"诊断"_s << u"送检科室"_s << u"送检医师"_s << u"检查医师"_s;
 }
 
 QStringList exportCells(const ExportRecord& r)
 {
-    QString sex = u"未知"_s;
-    if (r.sex == 1)
-        sex = u"男"_s;
-    else if (r.sex == 2)
-        sex = u"女"_s;
-
-    QString unit;
-    switch (r.ageUnit) {
-    case 0: unit = u"岁"_s; break;
-    case 1: unit = u"月"_s; break;
-    case 2: unit = u"天"_s; break;
-    default: break;
-    }
+    // The stored codes read through the one table of app/examination.h; a
+    // code that is none of them gives 未知, no unit, no address column.
+    const QString sexCaption = app::sexCaption(app::sexFromCode(r.sex));
+    const QString sex = sexCaption.isEmpty() ? u"未知"_s : sexCaption;
+    const std::optional<app::AgeUnit> unit = app::ageUnitFromCode(r.ageUnit);
 
     // 地址 goes to the one column its title names: 地址, 住院号, 门诊号, 床号 or 部位.
     QStringList addressColumns(5);
-    if (r.addressTitle >= 0 && r.addressTitle < 5)
-        addressColumns[r.addressTitle] = r.address;
+    if (const std::optional<app::AddressTitle> title = app::addressTitleFromCode(r.addressTitle))
+        addressColumns[app::addressTitleCode(*title)] = r.address;
 
-    QStringList cells{dateText(r.examTime), r.name, sex, r.age + unit};
+    QStringList cells{dateText(r.examTime), r.name, sex, r.age + (unit ? app::ageUnitCaption(*unit) : QString())};
     cells += addressColumns;
     cells += QStringList{r.impression, r.department, r.referringDoctor, r.examiningDoctor};
     return cells;

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include "admin/ui/settings_places.h"
 #include "app/clock.h"
 #include "app/ui/app_context.h"
 #include "app/ui/dialogs.h"
@@ -56,7 +55,7 @@ BackupGroup::BackupGroup(AppContext& context, records::RecordSession& session, Q
     , m_session(session)
 {
     const Layout l = context.layout();
-    placeControl(this, l, "数据库备份分组框", admin::settings_places::kBackupGroup);
+    // Named and placed by the settings page.
 
     auto* folderLabel = new QLabel(u"备份文件夹"_s, this);
     placeControl(folderLabel, l, "备份文件夹标签", kFolderLabel);

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFrame>
-#include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTreeView>
@@ -26,7 +25,8 @@ enum MenuAction { CountDayAction, CountMonthAction, CountYearAction, DeleteItemA
 
 } // namespace
 
-RecordPage::RecordPage(AppContext& context, records::RecordSession& session, admin::StaffLists& staff, QWidget* parent)
+RecordPage::RecordPage(AppContext& context, records::RecordSession& session, admin::StaffLists& staff,
+                       const RecordParts& parts, QWidget* parent)
     : Page(context, parent)
     , m_session(session)
 {
@@ -84,19 +84,16 @@ RecordPage::RecordPage(AppContext& context, records::RecordSession& session, adm
 
     // The export strip under the record viewer.
     m_exportStrip = new ExportStrip(context, session, staff, [this] { return viewedPatient(); }, this);
+
+    placePart(parts.printButton, this, l, "打印记录报告按钮", P::kPrintButton);
+    placePart(parts.sendStrip, this, l, "发送状态条", P::kSendStrip);
+    placePart(parts.uploadState, this, l, "上传状态标签", P::kUploadState);
 }
 
 ViewedPatient RecordPage::viewedPatient() const
 {
-    // The record viewer's name and sex boxes, by their names.
-    const Layout l = context().layout();
-    auto text = [&](const char* stem) {
-        const QWidget* box = findChild<QWidget*>(controlName(l, stem));
-        if (const auto* edit = qobject_cast<const QLineEdit*>(box))
-            return edit->text();
-        return box ? box->property("currentText").toString() : QString();
-    };
-    return {text("记录姓名编辑框"), text("记录性别编辑框")};
+    const app::Examination shown = m_viewer->examination();
+    return {shown.name, app::sexCaption(shown.sex)};
 }
 
 void RecordPage::itemExpanded(const QModelIndex& index, bool open)
@@ -127,7 +124,7 @@ void RecordPage::setCurrentItem(int index)
 
 int RecordPage::shownRecord() const { return m_viewer->shownRecord(); }
 
-output::ReportValues RecordPage::reportValues() const { return m_viewer->reportValues(); }
+app::Examination RecordPage::examination() const { return m_viewer->examination(); }
 
 void RecordPage::showItem(int index)
 {
@@ -155,7 +152,7 @@ void RecordPage::showLastRecord()
         showItem(db->file().count() - 1);
 }
 
-records::FilingResult RecordPage::fileExamination(const records::ExaminationRecord& exam)
+records::FilingResult RecordPage::fileExamination(const app::Examination& exam)
 {
     const records::FilingResult result = m_session.fileExamination(exam);
     if (!result.ok())
@@ -242,9 +239,9 @@ void RecordPage::deleteItem()
     const int row = db ? db->itemRow(currentItem()) : 0;
     if (row == 0)
         return;
-    const QString name = db->file().readAt(row, records::fieldname::name()).toString().trimmed();
-    const QDate date = db->file().readAt(row, records::fieldname::examTime()).toDateTime().date();
-    deleteCurrent(u"确定删除%1“%2”的检查记录吗？"_s.arg(output::reportDateText(date), name), true);
+    const app::Examination exam = records::readExamination(db->file(), row);
+    deleteCurrent(u"确定删除%1“%2”的检查记录吗？"_s.arg(output::reportDateText(exam.time.date()), exam.name.trimmed()),
+                  true);
 }
 
 void RecordPage::deleteMonth() { deleteCurrent(u"此操作将会删除此月全部记录，请问是否继续？"_s); }

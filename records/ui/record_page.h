@@ -3,10 +3,10 @@
 // row, in the same order), beside the record viewer, the search and the
 // spreadsheet export.
 
+#include "app/examination.h"
 #include "app/ui/layout.h"
 #include "app/ui/page.h"
 #include "records/ui/export_strip.h"
-#include "output/report_values.h"
 #include "records/record_database.h"
 
 class QFrame;
@@ -22,10 +22,19 @@ namespace records {
 class RecordSession;
 }
 
+// Controls of other subsystems, built by the shell for this page and put at
+// the places of record_places.h. Either may be null.
+struct RecordParts {
+    QWidget* printButton = nullptr; // "打印报告" under the viewer
+    QWidget* sendStrip = nullptr;   // the DICOM sending state beside the remark's caption
+    QWidget* uploadState = nullptr; // "未上传"/"已上传" of the record shown, right of the viewer's title row
+};
+
 class RecordPage : public Page {
     Q_OBJECT
 public:
-    RecordPage(AppContext& context, records::RecordSession& session, admin::StaffLists& staff, QWidget* parent);
+    RecordPage(AppContext& context, records::RecordSession& session, admin::StaffLists& staff, const RecordParts& parts,
+               QWidget* parent);
 
     QTreeView* treeView() const { return m_tree; }
     RecordViewer* viewer() const { return m_viewer; }
@@ -34,7 +43,7 @@ public:
 
     // Files the examination; on success the new item is the tree's current
     // item and the viewer shows it. On failure nothing changed.
-    records::FilingResult fileExamination(const records::ExaminationRecord& exam);
+    records::FilingResult fileExamination(const app::Examination& exam);
 
     // Shows the item with that 项目索引 in the viewer.
     void showItem(int index);
@@ -43,13 +52,13 @@ public:
     // The record number the viewer shows (0: none yet).
     int shownRecord() const;
 
-    // The patient the record viewer shows: its name and sex boxes.
+    // The patient the record viewer shows: its name and sex.
     ViewedPatient viewedPatient() const;
     ExportStrip* exportStrip() const { return m_exportStrip; }
 
-    // The record shown in the viewer with its picture, as printed and
-    // exported. No record shown: values without a date.
-    output::ReportValues reportValues() const;
+    // The examination the viewer shows, with the picture's stored bytes, as
+    // printed, exported and sent.
+    app::Examination examination() const;
 
     // The tree's right-click menu actions, for the current item.
     void countDay();

@@ -9,7 +9,7 @@
 #include "app/ui/plain_text_box.h"
 #include "records/filing_picture.h"
 #include "records/record_file.h"
-#include "records/record_schema.h"
+#include "records/record_database.h"
 #include "app/ui/particulars_places.h"
 
 using namespace Qt::StringLiterals;
@@ -22,8 +22,6 @@ using namespace particulars_places;
 // texts sit where the examination form has them (app/ui/particulars_places.h).
 const Placement kCanvas{{17, 74, 472, 184}, {18, 80, 592, 231}};
 const Placement kFindingsTitle{{4, 262, 200, 22}, {6, 316, 300, 24}};
-
-const QString kAddressCaptions[] = {u"地址"_s, u"住院号"_s, u"门诊号"_s, u"床号"_s, u"部位"_s};
 
 QLabel* label(QWidget* parent, Layout l, const char* stem, const QString& caption, const Placement& p)
 {
@@ -80,14 +78,13 @@ RecordViewer::RecordViewer(Layout layout, QWidget* parent)
     m_impression = edit<PlainTextBox>(this, l, "记录结论编辑框", kImpression);
     label(this, l, "记录备注标签", u"备注："_s, kRemarkTitle);
     m_remark = edit<PlainTextBox>(this, l, "记录备注编辑框", kRemark);
-    setAddressCaption(0);
+    setAddressTitle(app::AddressTitle::Address);
 }
 
-void RecordViewer::setAddressCaption(int code)
+void RecordViewer::setAddressTitle(app::AddressTitle title)
 {
-    if (code < 0 || code > 4)
-        return;
-    const QString& caption = kAddressCaptions[code];
+    m_addressTitle = title;
+    const QString caption = app::addressTitleCaption(title);
     m_addressLabel->setText(caption);
     // The longer captions take more room; the address box (and in the
     // compact window the department beside it) move right to make it.
@@ -107,29 +104,29 @@ void RecordViewer::setAddressCaption(int code)
 
 void RecordViewer::showRecord(const records::RecordFile& file, int number)
 {
-    using namespace records::fieldname;
-    const auto text = [&](const QString& field) { return file.readAt(number, field).toString(); };
     m_shownRecord = number;
-    m_name->setText(text(name()));
-    const int sexCode = file.readAt(number, sex()).toInt();
-    if (sexCode == 1 || sexCode == 2)
-        m_sex->setText(sexCode == 1 ? u"男"_s : u"女"_s);
-    m_age->setText(text(age()));
-    const int unit = file.readAt(number, ageUnit()).toInt();
-    if (unit >= 0 && unit <= 2)
-        m_ageUnit->setText(unit == 0 ? u"岁"_s : unit == 1 ? u"月"_s : u"天"_s);
-    setAddressCaption(file.readAt(number, addressTitle()).toInt());
-    m_address->setText(text(address()));
-    m_department->setText(text(department()));
+    showExamination(records::readExamination(file, number));
+}
+
+void RecordViewer::showExamination(const app::Examination& exam)
+{
+    m_name->setText(exam.name);
+    m_sex->setText(app::sexCaption(exam.sex));
+    m_age->setText(exam.age);
+    m_ageUnitValue = exam.ageUnit;
+    m_ageUnit->setText(app::ageUnitCaption(exam.ageUnit));
+    setAddressTitle(exam.addressTitle);
+    m_address->setText(exam.address);
+    m_department->setText(exam.department);
     // Report texts are stored with CR LF line breaks.
-    const auto report = [&](const QString& field) { return text(field).replace(u"\r\n"_s, u"\n"_s); };
-    m_findings->setPlainText(report(findings()));
-    m_impression->setPlainText(report(impression()));
-    m_remark->setPlainText(report(remark()));
-    m_date->setDateTime(file.readAt(number, examTime()).toDateTime());
-    m_referring->setText(text(referringDoctor()));
-    m_examining->setText(text(examiningDoctor()));
-    m_pictureBytes = file.readAt(number, picture()).toByteArray();
+    const auto report = [](QString text) { return text.replace(u"\r\n"_s, u"\n"_s); };
+    m_findings->setPlainText(report(exam.findings));
+    m_impression->setPlainText(report(exam.impression));
+    m_remark->setPlainText(report(exam.remark));
+    m_date->setDateTime(exam.time);
+    m_referring->setText(exam.referringDoctor);
+    m_examining->setText(exam.examiningDoctor);
+    m_pictureBytes = exam.picture;
     m_canvas->setPixmap(QPixmap::fromImage(records::decodeShownPicture(m_pictureBytes, m_canvas->size())));
 }
 
@@ -148,27 +145,29 @@ void RecordViewer::reset()
 {
     showEmpty();
     m_department->clear();
-    m_ageUnit->setText(u"岁"_s);
-    setAddressCaption(0);
+    m_ageUnitValue = app::AgeUnit::Years;
+    m_ageUnit->setText(app::ageUnitCaption(m_ageUnitValue));
+    setAddressTitle(app::AddressTitle::Address);
     m_shownRecord = 0;
 }
 
-output::ReportValues RecordViewer::reportValues() const
+app::Examination RecordViewer::examination() const
 {
-    output::ReportValues v;
-    v.name = m_name->text();
-    v.sex = m_sex->text();
-    v.age = m_age->text().isEmpty() ? QString() : m_age->text() + m_ageUnit->text();
-    v.addressTitle = m_addressLabel->text();
-    v.address = m_address->text();
-    v.department = m_department->text();
-    const auto report = [](const QPlainTextEdit* e) { return e->toPlainText().replace(u"\n"_s, u"\r\n"_s); };
-    v.findings = report(m_findings);
-    v.impression = report(m_impression);
-    v.remark = report(m_remark);
-    v.date = m_date->date();
-    v.referringDoctor = m_referring->text();
-    v.examiningDoctor = m_examining->text();
-    v.picture = records::decodeShownPicture(m_pictureBytes, QSize());
-    return v;
+    app::Examination e;
+    e.name = m_name->text();
+    e.sex = app::sexFromCaption(m_sex->text()).value_or(app::Sex::Unknown);
+    e.age = m_age->text();
+    e.ageUnit = m_ageUnitValue;
+    e.addressTitle = m_addressTitle;
+    e.address = m_address->text();
+    e.department = m_department->text();
+    const auto report = [](const QPlainTextEdit* edit) { return edit->toPlainText().replace(u"\n"_s, u"\r\n"_s); };
+    e.findings = report(m_findings);
+    e.impression = report(m_impression);
+    e.remark = report(m_remark);
+    e.time = m_date->dateTime();
+    e.referringDoctor = m_referring->text();
+    e.examiningDoctor = m_examining->text();
+    e.picture = m_pictureBytes;
+    return e;
 }

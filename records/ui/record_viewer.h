@@ -6,8 +6,8 @@
 #include <QByteArray>
 #include <QGroupBox>
 
+#include "app/examination.h"
 #include "app/layout_kind.h"
-#include "output/report_values.h"
 
 class QDateEdit;
 class QLabel;
@@ -25,6 +25,8 @@ public:
 
     // Fills every control from record `number` of the file.
     void showRecord(const records::RecordFile& file, int number);
+    // Fills every control from the examination (its picture included).
+    void showExamination(const app::Examination& exam);
     // A year or month item, or nothing left: the texts empty, today's date,
     // no picture; department, captions and the shown record stay.
     void showEmpty();
@@ -36,17 +38,20 @@ public:
     // The record number of the examination shown last (0: none yet).
     int shownRecord() const { return m_shownRecord; }
 
-    // The viewer's values and its picture at full size, for printing.
-    output::ReportValues reportValues() const;
+    // The examination as the viewer shows it (what was typed into its boxes
+    // included), with the picture's stored bytes; for printing and export.
+    app::Examination examination() const;
 
     QLabel* canvas() const { return m_canvas; }
 
 private:
-    void setAddressCaption(int code);
+    void setAddressTitle(app::AddressTitle title);
 
     Layout m_layout;
     int m_shownRecord = 0;
     QByteArray m_pictureBytes;
+    app::AgeUnit m_ageUnitValue = app::AgeUnit::Years;
+    app::AddressTitle m_addressTitle = app::AddressTitle::Address;
     QLineEdit* m_name = nullptr;
     QLineEdit* m_sex = nullptr;
     QLineEdit* m_age = nullptr;

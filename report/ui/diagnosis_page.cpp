@@ -8,7 +8,6 @@
 #include "app/ui/app_context.h"
 #include "app/ui/hint_line.h"
 #include "app/ui/layout.h"
-#include "capture/ui/capture_panel.h"
 #include "report/quick_compose.h"
 #include "report/ui/diagnosis_places.h"
 #include "report/ui/exam_form.h"
@@ -40,10 +39,11 @@ const QRect kWideQuickGroup{4, 4, 603, 252};
 
 } // namespace
 
-DiagnosisPage::DiagnosisPage(AppContext& context, admin::StaffLists& staff, admin::ReportOptions& options,
-                             CaptureServices& capture, QWidget* parent)
+DiagnosisPage::DiagnosisPage(AppContext& context, const DiagnosisServices& services, const DiagnosisParts& parts,
+                             QWidget* parent)
     : Page(context, parent)
-    , m_options(options)
+    , m_options(services.options)
+    , m_personalStores(services.personalTemplates)
 {
     namespace P = diagnosis_places;
     const Layout layout = context.layout();
@@ -75,29 +75,35 @@ DiagnosisPage::DiagnosisPage(AppContext& context, admin::StaffLists& staff, admi
     quickGroup->setObjectName(u"快捷分组框"_s);
     m_templateTabs->setObjectName(controlName(layout, "模板高级选择夹"));
 
-    m_form = new ExamForm(context, staff, options, this, m_formGroup);
+    m_form = new ExamForm(context, services.staff, services.options, this, m_formGroup);
     m_selection = new OrganSelection(context, this, quickGroup, m_templateTabs, m_focusPark);
     buildQuickButtons(quickGroup);
+    buildPersonalTemplatePages();
 
     connect(m_form, &ExamForm::selectionClearRequested, m_selection, &OrganSelection::clearSelection);
+    connect(m_form, &ExamForm::diagnosisPictureClearRequested, this, &DiagnosisPage::diagnosisPictureClearRequested);
+    connect(m_form, &ExamForm::newExaminationGrabRequested, this, &DiagnosisPage::newExaminationGrabRequested);
+    connect(m_form, &ExamForm::newPatientStarted, this, &DiagnosisPage::newExaminationStarted);
+    connect(m_form->filingButton(), &QPushButton::clicked, this, [this] { Q_EMIT fileRequested(examination()); });
+    connect(m_form->personalTemplateButton(), &QPushButton::clicked, this, &DiagnosisPage::openPersonalTemplateWindow);
 
-    // Capture: the video group, the picture list and the diagnosis canvas.
-    m_capture = new CapturePanel(context, capture,
-                                 {P::kVideoGroup.in(layout), P::kPictureListFrame.in(layout),
-                                  P::kPictureListButtons.in(layout), P::kDiagnosisCanvas.in(layout)},
-                                 this);
-    connect(m_form, &ExamForm::diagnosisPictureClearRequested, m_capture, &CapturePanel::clearDiagnosisPicture);
-    connect(m_form, &ExamForm::newExaminationGrabRequested, m_capture, &CapturePanel::grabForNewExamination);
-    connect(m_capture, &CapturePanel::diagnosisPictureChangedByHand, m_form, &ExamForm::resetFilingIndicator);
+    placeParts(parts);
 
     // Over the page's empty areas the hint clears, as over the page control.
     if (HintLine* hints = context.hints())
         hints->declare(this, QString());
 }
 
-void DiagnosisPage::windowFirstActivated()
+void DiagnosisPage::placeParts(const DiagnosisParts& parts)
 {
-    m_capture->windowFirstActivated();
+    namespace P = diagnosis_places;
+    const Layout layout = context().layout();
+    if (parts.capture)
+        parts.capture(this, P::kVideoGroup.in(layout), P::kPictureListFrame.in(layout),
+                      P::kPictureListButtons.in(layout), P::kDiagnosisCanvas.in(layout));
+    placePart(parts.printButton, this, layout, "打印诊断报告按钮", P::kPrintButton);
+    placePart(parts.logoCheckBox, this, layout, "显示标志选择框", P::kLogoCheckBox);
+    placePart(parts.worklistButton, this, layout, "工作列表按钮", P::kWorklistButton);
 }
 
 void DiagnosisPage::buildQuickButtons(QWidget* quickGroup)
@@ -161,15 +167,14 @@ void DiagnosisPage::clearSelectionByButton()
 
 // --- personal templates ---------------------------------------------------
 
-void DiagnosisPage::attachPersonalTemplates(report::PersonalTemplates& stores)
+void DiagnosisPage::buildPersonalTemplatePages()
 {
-    m_personalStores = &stores;
-    connect(m_form->personalTemplateButton(), &QPushButton::clicked, this, &DiagnosisPage::openPersonalTemplateWindow);
     if (context().layout() != Layout::Wide)
         return;
     auto* font = new TemplateFieldFont(context().settings(), SettingKey::WideTemplateFontSize, this);
     for (const auto kind : {PersonalEntryPage::Kind::Templates, PersonalEntryPage::Kind::Notes}) {
-        auto* page = new PersonalEntryPage(kind, u"大"_s, stores, *m_form, *font, context().hints(), m_templateTabs);
+        auto* page = new PersonalEntryPage(kind, u"大"_s, m_personalStores, *m_form, *font, context().hints(),
+                                           m_templateTabs);
         m_templateTabs->addTab(page, kind == PersonalEntryPage::Kind::Templates ? u"个人模板"_s : u"个人备注"_s);
         page->reload();
     }
@@ -177,10 +182,8 @@ void DiagnosisPage::attachPersonalTemplates(report::PersonalTemplates& stores)
 
 void DiagnosisPage::openPersonalTemplateWindow()
 {
-    if (!m_personalStores)
-        return;
     if (!m_personalWindow)
-        m_personalWindow = new PersonalTemplateWindow(context(), *m_personalStores, *m_form, this);
+        m_personalWindow = new PersonalTemplateWindow(context(), m_personalStores, *m_form, this);
     m_personalWindow->open();
 }
 
@@ -190,22 +193,31 @@ void DiagnosisPage::collapsePersonalTemplateTree()
         m_personalWindow->templatePage()->collapseTree();
 }
 
-output::ReportValues DiagnosisPage::reportValues() const
+app::Examination DiagnosisPage::examination() const
 {
-    const ExamFields f = m_form->fields();
-    output::ReportValues v;
-    v.name = f.name;
-    v.sex = f.sex;
-    v.age = f.age.trimmed().isEmpty() ? QString() : f.age + f.ageUnit;
-    v.addressTitle = f.addressTitle;
-    v.address = f.address;
-    v.department = f.department;
-    v.findings = f.findings;
-    v.impression = f.impression;
-    v.remark = f.remark;
-    v.date = f.examDate;
-    v.referringDoctor = f.referringDoctor;
-    v.examiningDoctor = f.examiningDoctor;
-    v.picture = m_capture->diagnosisPicture();
-    return v;
+    return m_form->examination();
+}
+
+void DiagnosisPage::showFilingOutcome(bool stored)
+{
+    if (stored) {
+        m_selection->clearSelection();
+        m_form->forgetExternalIdentity();
+    }
+    m_form->setFilingIndicator(stored ? u"记录成功！"_s : u"记录失败！"_s);
+}
+
+void DiagnosisPage::fillParticulars(const app::Examination& from)
+{
+    m_form->fillParticulars(from);
+}
+
+void DiagnosisPage::clearSelection()
+{
+    m_selection->clearSelection();
+}
+
+void DiagnosisPage::diagnosisPictureChangedByHand()
+{
+    m_form->resetFilingIndicator();
 }

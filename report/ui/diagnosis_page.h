@@ -1,15 +1,19 @@
 #pragma once
 // The page 诊断: examination form, organ and disease selection, pictures, filing and printing.
 //
-// This page builds the form, the selection and the quick buttons; the video
-// group, the picture list, the diagnosis canvas and the print button are
-// added by their subsystems at the places of diagnosis_places.h, and filing
-// attaches to the form's filing button.
+// The page is built complete in its constructor. It builds the form, the
+// selection, the quick buttons and the personal template pages itself; the
+// controls of other subsystems (the capture's video group, picture list and
+// diagnosis canvas, the print button, the logo check box, the worklist
+// button) are built by the shell and handed over in DiagnosisParts, and the
+// page puts them at the places of diagnosis_places.h. What the user asks for
+// (filing, a new examination) goes to the shell as signals.
 
+#include <functional>
+
+#include "app/examination.h"
 #include "app/ui/page.h"
-#include "output/report_values.h"
 
-class CapturePanel;
 class ExamForm;
 class OrganSelection;
 class PersonalTemplateWindow;
@@ -20,15 +24,36 @@ namespace admin {
 class ReportOptions;
 class StaffLists;
 }
-struct CaptureServices;
 namespace report {
 class PersonalTemplates;
 }
 
+// The services the page works with, the shell's.
+struct DiagnosisServices {
+    admin::StaffLists& staff;
+    admin::ReportOptions& options;
+    // The personal template and note stores behind the window "个人模板" and
+    // the wide layout's pages "个人模板" and "个人备注".
+    report::PersonalTemplates& personalTemplates;
+};
+
+// Controls of other subsystems, built by the shell for this page. Any may be
+// missing (null or empty): the page then goes without it.
+struct DiagnosisParts {
+    // Builds the video group, the picture list (with the room beside it for
+    // its buttons) and the diagnosis canvas on `page` at the rectangles given.
+    std::function<void(QWidget* page, const QRect& videoGroup, const QRect& pictureList,
+                       const QRect& pictureButtons, const QRect& diagnosisCanvas)>
+        capture;
+    QWidget* printButton = nullptr;    // "打印报告"
+    QWidget* logoCheckBox = nullptr;   // "显示医疗标志"
+    QWidget* worklistButton = nullptr; // "工作列表"
+};
+
 class DiagnosisPage : public Page {
     Q_OBJECT
 public:
-    DiagnosisPage(AppContext& context, admin::StaffLists& staff, admin::ReportOptions& options, CaptureServices& capture,
+    DiagnosisPage(AppContext& context, const DiagnosisServices& services, const DiagnosisParts& parts,
                   QWidget* parent);
 
     ExamForm& form() const { return *m_form; }
@@ -37,42 +62,58 @@ public:
     // of the personal templates and notes.
     QTabWidget* templateTabs() const { return m_templateTabs; }
     QGroupBox* formGroup() const { return m_formGroup; }
-    // The video group, the picture list and the diagnosis canvas.
-    CapturePanel& capture() const { return *m_capture; }
 
-    void windowFirstActivated() override;
+    // The examination being entered (without its picture, which is the
+    // capture's), as filed, printed and exported.
+    app::Examination examination() const;
 
     // Takes the keyboard focus off a button so it loses its focus frame.
     void parkFocus();
 
-    // Personal templates: the template button opens the window "个人模板";
-    // the wide layout also shows the template and note pages beside
-    // "快捷模板". The stores are the shell's.
-    void attachPersonalTemplates(report::PersonalTemplates& stores);
     PersonalTemplateWindow* personalTemplateWindow() const { return m_personalWindow; }
     void openPersonalTemplateWindow();
     // After a record is filed or a report exported: the window's template
     // tree closes every expanded organ.
     void collapsePersonalTemplateTree();
-    // The examination being entered, as printed and exported (particulars,
-    // texts, date, doctors and the diagnosis picture); the title and the
-    // logo are added by the print button.
-    output::ReportValues reportValues() const;
+
+    // What the shell did with the user's requests.
+    //
+    // A filing ended: stored, the selection is cleared for the next patient,
+    // the worklist identifiers are let go and the filing button says
+    // "记录成功！"; not stored, it says "记录失败！" and the form stays.
+    void showFilingOutcome(bool stored);
+    // Particulars from a worklist entry (see ExamForm::fillParticulars).
+    void fillParticulars(const app::Examination& from);
+    // Clears the organ selection (before a desktop export, for the next patient).
+    void clearSelection();
+    // The diagnosis picture was changed by hand: the form counts as changed.
+    void diagnosisPictureChangedByHand();
+
+Q_SIGNALS:
+    // 记录备案 was clicked: file this examination (the picture is the capture's).
+    void fileRequested(const app::Examination& examination);
+    // 新建 was clicked (left or right button): a new patient.
+    void newExaminationStarted();
+    // The capture is asked to clear the diagnosis picture (新建, the clearing
+    // strip), or to grab a picture for the new patient (right click on 新建).
+    void diagnosisPictureClearRequested();
+    void newExaminationGrabRequested();
 
 private:
     void buildQuickButtons(QWidget* quickGroup);
+    void buildPersonalTemplatePages();
+    void placeParts(const DiagnosisParts& parts);
     void quickDescription();
     void quickConclusion();
     void quickRemark();
     void clearSelectionByButton();
 
     admin::ReportOptions& m_options;
+    report::PersonalTemplates& m_personalStores;
     QGroupBox* m_formGroup = nullptr;
     QTabWidget* m_templateTabs = nullptr;
     QWidget* m_focusPark = nullptr;
     ExamForm* m_form = nullptr;
     OrganSelection* m_selection = nullptr;
-    CapturePanel* m_capture = nullptr;
-    report::PersonalTemplates* m_personalStores = nullptr;
     PersonalTemplateWindow* m_personalWindow = nullptr;
 };

@@ -117,7 +117,9 @@ ExamForm::ExamForm(AppContext& context, admin::StaffLists& staff, admin::ReportO
     connect(&m_staff, &admin::StaffLists::changed, this, &ExamForm::refillStaffLists);
     connect(&m_options, &admin::ReportOptions::changed, this, &ExamForm::applyOptions);
 
-    applyAddressTitle(addressCaption(m_context.settings().read(SettingKey::AddressTitle)));
+    bool known = false;
+    const int code = m_context.settings().read(SettingKey::AddressTitle).trimmed().toInt(&known);
+    applyAddressTitle(app::addressTitleFromCode(known ? code : -1));
     refillStaffLists();
     setReportFontSize(m_options.reportFontSize(), false);
     applyOptions();
@@ -162,8 +164,10 @@ void ExamForm::buildParticulars(QWidget* group)
 
     m_ageUnitMenu = new QMenu(group);
     m_ageUnitMenu->setObjectName(u"年龄单位右键"_s);
-    for (const QString& unit : {u"岁"_s, u"月"_s, u"天"_s})
-        connect(m_ageUnitMenu->addAction(unit), &QAction::triggered, this, [this, unit] { m_ageUnit->setText(unit); });
+    for (const app::AgeUnit unit : {app::AgeUnit::Years, app::AgeUnit::Months, app::AgeUnit::Days}) {
+        connect(m_ageUnitMenu->addAction(app::ageUnitCaption(unit)), &QAction::triggered, this,
+                [this, unit] { setAgeUnit(unit); });
+    }
     for (ClickableLabel* caption : {m_ageLabel, m_ageUnit}) {
         connect(caption, &ClickableLabel::rightPressed, m_ageUnitMenu,
                 [this](const QPoint& at) { m_ageUnitMenu->popup(at); });
@@ -171,9 +175,11 @@ void ExamForm::buildParticulars(QWidget* group)
 
     m_addressMenu = new QMenu(group);
     m_addressMenu->setObjectName(u"地址标识右键"_s);
-    for (int code = 0; code < 5; ++code) {
-        connect(m_addressMenu->addAction(addressCaption(QString::number(code))), &QAction::triggered, this,
-                [this, code] { chooseAddressTitle(code); });
+    for (const app::AddressTitle title : {app::AddressTitle::Address, app::AddressTitle::InpatientNumber,
+                                          app::AddressTitle::OutpatientNumber, app::AddressTitle::BedNumber,
+                                          app::AddressTitle::BodyPart}) {
+        connect(m_addressMenu->addAction(app::addressTitleCaption(title)), &QAction::triggered, this,
+                [this, title] { chooseAddressTitle(title); });
     }
     connect(m_addressLabel, &ClickableLabel::rightPressed, m_addressMenu,
             [this](const QPoint& at) { m_addressMenu->popup(at); });
@@ -301,23 +307,25 @@ void ExamForm::connectResets()
 
 // --- fields ------------------------------------------------------------
 
-ExamFields ExamForm::fields() const
+app::Examination ExamForm::examination() const
 {
-    ExamFields f;
-    f.name = m_name->text();
-    f.sex = m_sex->text();
-    f.age = m_age->text();
-    f.ageUnit = m_ageUnit->text();
-    f.addressTitle = m_addressLabel->text();
-    f.address = m_address->text();
-    f.department = m_department->currentText();
-    f.examDate = m_date->date();
-    f.referringDoctor = m_referringDoctor->currentText();
-    f.examiningDoctor = m_examiningDoctor->currentText();
-    f.findings = toCrLf(m_findings->toPlainText());
-    f.impression = toCrLf(m_impression->toPlainText());
-    f.remark = toCrLf(m_remark->toPlainText());
-    return f;
+    app::Examination e;
+    e.name = m_name->text();
+    e.sex = app::sexFromCaption(m_sex->text()).value_or(app::Sex::Unknown);
+    e.age = m_age->text();
+    e.ageUnit = m_ageUnitValue;
+    e.addressTitle = m_addressTitle.value_or(app::AddressTitle::Address);
+    e.address = m_address->text();
+    e.department = m_department->currentText();
+    // The date box's day at midnight, as filing has always stored it.
+    e.time = m_date->dateTime();
+    e.referringDoctor = m_referringDoctor->currentText();
+    e.examiningDoctor = m_examiningDoctor->currentText();
+    e.findings = toCrLf(m_findings->toPlainText());
+    e.impression = toCrLf(m_impression->toPlainText());
+    e.remark = toCrLf(m_remark->toPlainText());
+    e.external = m_external;
+    return app::withoutBlanks(e);
 }
 
 QString ExamForm::filingIndicator() const
@@ -357,14 +365,22 @@ void ExamForm::replaceRemark(const QString& text)
 
 // --- 性别, 年龄, address title -------------------------------------------
 
-void ExamForm::chooseAddressTitle(int code)
+void ExamForm::chooseAddressTitle(app::AddressTitle title)
 {
-    m_context.saveSetting(m_addressLabel, SettingKey::AddressTitle, QString::number(code));
-    applyAddressTitle(addressCaption(QString::number(code)));
+    m_context.saveSetting(m_addressLabel, SettingKey::AddressTitle, QString::number(app::addressTitleCode(title)));
+    applyAddressTitle(title);
 }
 
-void ExamForm::applyAddressTitle(const QString& caption)
+void ExamForm::setAgeUnit(app::AgeUnit unit)
 {
+    m_ageUnitValue = unit;
+    m_ageUnit->setText(app::ageUnitCaption(unit));
+}
+
+void ExamForm::applyAddressTitle(std::optional<app::AddressTitle> title)
+{
+    m_addressTitle = title;
+    const QString caption = title ? app::addressTitleCaption(*title) : QString();
     m_addressLabel->setText(caption);
     // Any caption that is not two characters wide gets the wider label.
     const AddressRow row = addressRow(m_layout, gbk::byteLength(caption) != 4);
@@ -481,21 +497,21 @@ void ExamForm::clearDiagnosis(bool keepRemark)
     resetFilingIndicator();
 }
 
-void ExamForm::fillParticulars(const QString& name, const QString& sex, const QString& age, const QString& ageUnit,
-                               const QString& department, const QString& referringDoctor)
+void ExamForm::fillParticulars(const app::Examination& from)
 {
-    m_name->setText(name);
-    if (!sex.isEmpty())
-        m_sex->setText(sex);
-    m_age->setText(age);
-    if (!ageUnit.isEmpty())
-        m_ageUnit->setText(ageUnit);
-    if (!department.isEmpty()) {
-        m_department->setEditText(department);
-        fillReferringDoctors(withoutSpaces(department));
+    m_name->setText(from.name);
+    if (from.sex != app::Sex::Unknown)
+        m_sex->setText(app::sexCaption(from.sex));
+    m_age->setText(from.age);
+    if (!from.age.isEmpty())
+        setAgeUnit(from.ageUnit);
+    if (!from.department.isEmpty()) {
+        m_department->setEditText(from.department);
+        fillReferringDoctors(withoutSpaces(from.department));
     }
-    if (!referringDoctor.isEmpty())
-        m_referringDoctor->setEditText(referringDoctor);
+    if (!from.referringDoctor.isEmpty())
+        m_referringDoctor->setEditText(from.referringDoctor);
+    m_external = from.external;
     resetFilingIndicator();
 }
 
@@ -507,8 +523,10 @@ void ExamForm::clearForNewPatient()
         e->clear();
     for (QPlainTextEdit* e : {m_findings, m_impression, m_remark})
         e->clear();
+    m_external = {};
     setFilingIndicator(u"记录备案"_s);
     m_name->setFocus(Qt::OtherFocusReason);
+    Q_EMIT newPatientStarted();
 }
 
 void ExamForm::newExamination()

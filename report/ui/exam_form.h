@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 
+#include "app/examination.h"
 #include "app/layout_kind.h"
 #include "app/ui/right_click_button.h"
 #include "report/ui/report_text_edit.h"
@@ -29,24 +30,6 @@ class QPushButton;
 class QWidget;
 class SexEdit;
 
-// What filing and printing read from the form. Report texts carry CR LF line
-// breaks; the age unit and the address title are the captions shown.
-struct ExamFields {
-    QString name;
-    QString sex;
-    QString age;
-    QString ageUnit;
-    QString addressTitle;
-    QString address;
-    QString department;
-    QDate examDate;
-    QString referringDoctor;
-    QString examiningDoctor;
-    QString findings;
-    QString impression;
-    QString remark;
-};
-
 class ExamForm : public QObject {
     Q_OBJECT
 public:
@@ -55,7 +38,12 @@ public:
     // on `page`.
     ExamForm(AppContext& context, admin::StaffLists& staff, admin::ReportOptions& options, QWidget* page, QWidget* group);
 
-    ExamFields fields() const;
+    // The examination as the form holds it: the age unit and the address
+    // title as the form keeps them (never read back from their captions),
+    // report texts with CR LF line breaks, the particulars and doctors
+    // without blanks (app::withoutBlanks), the identifiers of the worklist
+    // entry it was filled from. No picture: that is the capture's.
+    app::Examination examination() const;
 
     // 新建: clears the organ selection and the diagnosis picture (through the
     // signals below), empties the particulars and the report texts, marks
@@ -73,10 +61,12 @@ public:
     void resetFilingIndicator();
 
     // Particulars taken from another system (a worklist entry): the name,
-    // sex, age with its unit, department and referring doctor; an empty
-    // value leaves its box as it is. The form counts as changed.
-    void fillParticulars(const QString& name, const QString& sex, const QString& age, const QString& ageUnit,
-                         const QString& department, const QString& referringDoctor);
+    // the age, an unknown sex or an empty department or referring doctor
+    // leaves its box as it is; the age unit is taken with an age. The
+    // entry's identifiers go with the examination until 新建 or
+    // forgetExternalIdentity(). The form counts as changed.
+    void fillParticulars(const app::Examination& from);
+    void forgetExternalIdentity() { m_external = {}; }
 
     // Appends composed text to the findings or the impression, replaces the
     // remark. Texts may use CR LF line breaks.
@@ -102,6 +92,8 @@ Q_SIGNALS:
     // A right click on 新建 after clearing the form: grab a picture for the
     // new patient when the video runs.
     void newExaminationGrabRequested();
+    // The particulars were cleared for a new patient (either button on 新建).
+    void newPatientStarted();
 
 private:
     void buildParticulars(QWidget* group);
@@ -110,8 +102,11 @@ private:
     void declareHints(QWidget* page, QWidget* group);
     void connectResets();
 
-    void chooseAddressTitle(int code);
-    void applyAddressTitle(const QString& caption);
+    void chooseAddressTitle(app::AddressTitle title);
+    // None: the stored setting names no title; the caption stays empty (and
+    // wide) until one is chosen, and the examination says 地址.
+    void applyAddressTitle(std::optional<app::AddressTitle> title);
+    void setAgeUnit(app::AgeUnit unit);
     void departmentPopupOpening();
     void departmentChosen(int index);
     void departmentEdited(const QString& text);
@@ -159,6 +154,10 @@ private:
     QMenu* m_ageUnitMenu = nullptr;
     QMenu* m_addressMenu = nullptr;
     QMenu* m_reportMenu = nullptr;
+
+    app::AgeUnit m_ageUnitValue = app::AgeUnit::Years;
+    std::optional<app::AddressTitle> m_addressTitle;
+    app::ExternalIdentity m_external;
 
     // The department shown when its drop-down list was opened, without blanks.
     QString m_rememberedDepartment;

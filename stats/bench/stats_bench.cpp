@@ -71,9 +71,9 @@ const QList<ExamKind>& examKinds()
 // About 45 of 100 examinations are normal, as in a general department.
 constexpr int kAbnormalPercent = 55;
 
-void composeSampleTexts(records::ExaminationRecord& e, QRandomGenerator& rng)
+void composeSampleTexts(app::Examination& e, QRandomGenerator& rng)
 {
-    const bool woman = e.sex != u"男"_s;
+    const bool woman = e.sex != app::Sex::Male;
     QList<const ExamKind*> fitting;
     int weights = 0;
     for (const ExamKind& k : examKinds()) {

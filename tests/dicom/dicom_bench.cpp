@@ -160,7 +160,7 @@ int main(int argc, char** argv)
     std::vector<double> send, store;
     qint64 longestSend = 0;
     for (int run = 0; run < 5; ++run) {
-        records::ExaminationRecord rec;
+        app::Examination rec;
         rec.time = QDateTime::currentDateTime();
         rec.name = u"王小明"_s;
         const int item = file->readAt(db.itemRow(db.fileExamination(rec).index), records::fieldname::itemNumber()).toInt();
@@ -170,9 +170,9 @@ int main(int argc, char** argv)
         e.identity.studyTime = QDateTime::currentDateTime();
         e.pictures = {a, b};
         e.report.title = u"超声检查报告单"_s;
-        e.report.name = u"王小明"_s;
-        e.report.findings = u"肝脏大小形态正常，包膜光整，实质回声均匀。"_s;
-        e.report.date = QDate::currentDate();
+        e.report.examination.name = u"王小明"_s;
+        e.report.examination.findings = u"肝脏大小形态正常，包膜光整，实质回声均匀。"_s;
+        e.report.examination.time = QDateTime::currentDateTime();
         e.report.picture = a;
         app.longestNs = 0;
         QElapsedTimer t;

@@ -223,12 +223,12 @@ protected:
         path = dir.filePath(u"test.edb"_s);
         ASSERT_TRUE(records::RecordDatabase::createRecordDatabase(path));
         open();
-        records::ExaminationRecord exam;
+        app::Examination exam;
         exam.time = QDateTime::currentDateTime();
         exam.name = u"王小明"_s;
-        exam.sex = u"男"_s;
+        exam.sex = app::Sex::Male;
         exam.age = u"46"_s;
-        exam.ageUnit = u"岁"_s;
+        exam.ageUnit = app::AgeUnit::Years;
         exam.findings = u"肝脏大小形态正常。"_s;
         exam.impression = u"肝未见明显异常。"_s;
         records::RecordDatabase db(*file);
@@ -265,9 +265,9 @@ protected:
         e.identity.studyTime = QDateTime::currentDateTime();
         e.pictures = {testPicture(64, 48, 1), testPicture(80, 60, 2)};
         e.report.title = u"超声检查报告单"_s;
-        e.report.name = u"王小明"_s;
-        e.report.findings = u"肝脏大小形态正常。"_s;
-        e.report.date = QDate::currentDate();
+        e.report.examination.name = u"王小明"_s;
+        e.report.examination.findings = u"肝脏大小形态正常。"_s;
+        e.report.examination.time = QDateTime::currentDateTime();
         return e;
     }
 
@@ -290,6 +290,18 @@ protected:
     dicom::Settings settings{kStation, {}, {}, u"ISO_IR 192"_s, u"GB18030"_s, true, 3};
     int item = 0;
 };
+
+// A sending from the record reads the stored codes through the table: the
+// report and the patient's sex say 男 and 46岁, not the codes 1 and 460.
+TEST_F(OutboxTest, ExaminationFromTheRecordCarriesItsParticularsAsCaptions)
+{
+    const dicom::ExaminationToSend e = dicom::examinationFromRecord(*file, file->count());
+    EXPECT_EQ(e.item, item);
+    EXPECT_EQ(e.identity.patientName, u"王小明"_s);
+    EXPECT_EQ(e.identity.sex, u"男"_s);
+    EXPECT_EQ(e.report.examination.ageText(), u"46岁"_s);
+    EXPECT_EQ(e.report.examination.findings, u"肝脏大小形态正常。"_s);
+}
 
 TEST_F(OutboxTest, ExaminationArrivesAsPicturesAndPdfWithTheWorklistIdentifiers)
 {
@@ -370,7 +382,7 @@ TEST_F(OutboxTest, CorrectedReportArrivesAsASecondInstance)
     outbox->enqueue(examination());
     ASSERT_TRUE(waitFor([&] { return pacs.files().size() == 3; }));
     dicom::ExaminationToSend corrected = examination();
-    corrected.report.impression = u"肝囊肿。"_s;
+    corrected.report.examination.impression = u"肝囊肿。"_s;
     outbox->enqueue(corrected);
     ASSERT_TRUE(waitFor([&] { return pacs.files().size() == 4; }));
     waitFor([] { return false; }, 500);

@@ -40,12 +40,12 @@ output::ReportValues report(const QString& findings)
 {
     output::ReportValues v;
     v.title = u"超声检查报告"_s;
-    v.name = u"张三"_s;
-    v.sex = u"男"_s;
-    v.age = u"45岁"_s;
-    v.findings = findings;
-    v.impression = u"肝脏未见明显异常"_s;
-    v.date = QDate(2024, 3, 7);
+    v.examination.name = u"张三"_s;
+    v.examination.sex = app::Sex::Male;
+    v.examination.age = u"45"_s;
+    v.examination.findings = findings;
+    v.examination.impression = u"肝脏未见明显异常"_s;
+    v.examination.time = QDateTime(QDate(2024, 3, 7), QTime(0, 0));
     return v;
 }
 

@@ -66,18 +66,18 @@ output::ReportValues sample()
 {
     output::ReportValues v;
     v.title = u"澄衡医院超声影像报告单"_s;
-    v.name = u"张 三"_s;
-    v.sex = u"男"_s;
-    v.age = u"45岁"_s;
-    v.addressTitle = u"住院号"_s;
-    v.address = u"A1024"_s;
-    v.department = u"内科"_s;
-    v.findings = u"肝脏大小形态正常，包膜光滑，实质回声均匀。"_s;
-    v.impression = u"1、肝未见明显异常声像。"_s;
-    v.remark = u"仅供参考。"_s;
-    v.date = QDate(2024, 3, 7);
-    v.referringDoctor = u"李四"_s;
-    v.examiningDoctor = u"王五"_s;
+    v.examination.name = u"张 三"_s;
+    v.examination.sex = app::Sex::Male;
+    v.examination.age = u"45"_s;
+    v.examination.addressTitle = app::AddressTitle::InpatientNumber;
+    v.examination.address = u"A1024"_s;
+    v.examination.department = u"内科"_s;
+    v.examination.findings = u"肝脏大小形态正常，包膜光滑，实质回声均匀。"_s;
+    v.examination.impression = u"1、肝未见明显异常声像。"_s;
+    v.examination.remark = u"仅供参考。"_s;
+    v.examination.time = QDateTime(QDate(2024, 3, 7), QTime(0, 0));
+    v.examination.referringDoctor = u"李四"_s;
+    v.examination.examiningDoctor = u"王五"_s;
     return v;
 }
 
@@ -131,14 +131,19 @@ TEST_F(ReportPdf, LowerHalfOfA4SitsLower)
 
 TEST_F(ReportPdf, AddressCaptionDecidesTheAddressColumns)
 {
+    // Every title is two or three characters wide; the columns follow.
     struct Case {
         const char* caption;
+        app::AddressTitle title;
         bool shown;
         double departmentCaptionX;
     };
-    for (const Case& c : {Case{"地址", true, 13000}, Case{"门诊号", true, 13564}, Case{"部位备注", false, 0}}) {
+    for (const Case& c : {Case{"地址", app::AddressTitle::Address, true, 13000},
+                          Case{"门诊号", app::AddressTitle::OutpatientNumber, true, 13564},
+                          Case{"部位", app::AddressTitle::BodyPart, true, 13000}}) {
         output::ReportValues v = sample();
-        v.addressTitle = QString::fromUtf8(c.caption);
+        v.examination.addressTitle = c.title;
+        EXPECT_TRUE(find(render(v), QString::fromUtf8(c.caption)).has_value()) << c.caption;
         const QList<Word> words = render(v);
         const std::optional<Word> department = find(words, u"科室"_s);
         EXPECT_EQ(department.has_value(), c.shown) << c.caption;
@@ -179,7 +184,7 @@ TEST_F(ReportPdf, LongTextStepsDownInsteadOfOverlapping)
     QStringList lines;
     for (int i = 1; i <= 17; ++i)
         lines << u"第%1行：肝脏大小形态正常，包膜光滑。"_s.arg(i);
-    v.findings = lines.join(u"\r\n"_s);
+    v.examination.findings = lines.join(u"\r\n"_s);
     QList<Word> words = render(v);
     const std::optional<Word> last = find(words, u"第17行"_s);
     std::optional<Word> impression = find(words, u"超声提示："_s);
@@ -189,7 +194,7 @@ TEST_F(ReportPdf, LongTextStepsDownInsteadOfOverlapping)
 
     for (int i = 18; i <= 60; ++i)
         lines << u"第%1行：肝脏大小形态正常，包膜光滑。"_s.arg(i);
-    v.findings = lines.join(u"\r\n"_s);
+    v.examination.findings = lines.join(u"\r\n"_s);
     words = render(v);
     const std::optional<Word> first = find(words, u"第1行"_s);
     const std::optional<Word> lastOfAll = find(words, u"第60行"_s);
@@ -213,8 +218,8 @@ TEST_F(ReportPdf, ContinuationPagesNameThePatientTheDateAndTheTextTheyContinue)
         findings << u"第%1行：肝脏大小形态正常，包膜光滑。"_s.arg(i);
     for (int i = 1; i <= 30; ++i)
         impression << u"%1、第%1条提示，建议复查。"_s.arg(i);
-    v.findings = findings.join(u"\r\n"_s);
-    v.impression = impression.join(u"\r\n"_s);
+    v.examination.findings = findings.join(u"\r\n"_s);
+    v.examination.impression = impression.join(u"\r\n"_s);
     const QList<Word> words = render(v);
     int pages = 0;
     for (const Word& w : words)
@@ -261,7 +266,7 @@ TEST_F(ReportPdf, ExaminationDateLeavesRoomForTheNextCaption)
 {
     for (const output::Paper paper : {output::Paper::Sixteenmo, output::Paper::A4}) {
         output::ReportValues v = sample();
-        v.date = QDate(2026, 12, 13);
+        v.examination.time = QDateTime(QDate(2026, 12, 13), QTime(0, 0));
         const QList<Word> words = render(v, paper);
         const std::optional<Word> date = find(words, u"2026年12月13日"_s);
         const std::optional<Word> referring = find(words, u"送检医师"_s);
@@ -297,7 +302,7 @@ TEST(ReportPicture, TextsTooLongForOnePictureGoOnInTheNext)
     QString findings;
     for (int i = 1; i <= 70; ++i)
         findings += u"第%1句：肝脏大小形态正常，包膜光滑，实质回声均匀。"_s.arg(i);
-    v.findings = findings;
+    v.examination.findings = findings;
     const QList<QImage> pictures = output::renderReportPictures(v);
     ASSERT_EQ(pictures.size(), 2);
     EXPECT_EQ(pictures.at(1).size(), QSize(570, 770));
@@ -331,22 +336,27 @@ TEST(ReportPicture, PictureAndLogoLandInTheirRectangles)
 TEST(ReportTooLong, EachTextIsMeasuredAndNoPdfIsWritten)
 {
     using output::ReportValues;
+    using Field = QString& (*)(ReportValues&);
     const struct {
-        QString ReportValues::*field;
+        Field field;
         const char* caption;
     } fields[] = {
-        {&ReportValues::findings, "超声所见"}, {&ReportValues::impression, "超声提示"}, {&ReportValues::remark, "备注"},
-        {&ReportValues::name, "姓名"},          {&ReportValues::address, "地址"},       {&ReportValues::department, "科别"},
-        {&ReportValues::title, "标题"},
+        {[](ReportValues& v) -> QString& { return v.examination.findings; }, "超声所见"},
+        {[](ReportValues& v) -> QString& { return v.examination.impression; }, "超声提示"},
+        {[](ReportValues& v) -> QString& { return v.examination.remark; }, "备注"},
+        {[](ReportValues& v) -> QString& { return v.examination.name; }, "姓名"},
+        {[](ReportValues& v) -> QString& { return v.examination.address; }, "地址"},
+        {[](ReportValues& v) -> QString& { return v.examination.department; }, "科别"},
+        {[](ReportValues& v) -> QString& { return v.title; }, "标题"},
     };
     QTemporaryDir dir;
     const QString path = dir.filePath(u"报告.pdf"_s);
     for (const auto& f : fields) {
         SCOPED_TRACE(f.caption);
         ReportValues v = sample();
-        v.*f.field = QString(output::kLongestReportText, u'字');
+        f.field(v) = QString(output::kLongestReportText, u'字');
         EXPECT_TRUE(output::reportTooLongReason(v).isEmpty()) << "a text at the limit is drawn";
-        v.*f.field += u'字';
+        f.field(v) += u'字';
         const QString reason = output::reportTooLongReason(v);
         EXPECT_TRUE(reason.startsWith(u"“"_s + QString::fromUtf8(f.caption) + u"”有20001个字"_s)) << reason.toStdString();
 

@@ -29,13 +29,13 @@ namespace {
 output::ReportValues zhangSan()
 {
     output::ReportValues v;
-    v.name = u"张 三"_s;
-    v.sex = u"男"_s;
-    v.age = u"45岁"_s;
-    v.addressTitle = u"住院号"_s;
-    v.address = u"20240307"_s;
-    v.findings = u"肝脏大小形态正常。"_s;
-    v.date = QDate(2024, 3, 7);
+    v.examination.name = u"张 三"_s;
+    v.examination.sex = app::Sex::Male;
+    v.examination.age = u"45"_s;
+    v.examination.addressTitle = app::AddressTitle::InpatientNumber;
+    v.examination.address = u"20240307"_s;
+    v.examination.findings = u"肝脏大小形态正常。"_s;
+    v.examination.time = QDateTime(QDate(2024, 3, 7), QTime(0, 0));
     return v;
 }
 
@@ -51,7 +51,10 @@ struct Controls {
         : bench(desktop)
     {
         controls = std::make_unique<output::ReportOutputControls>(*bench.context, *bench.options, *bench.logo,
-                                                                   source, values, bench.page.get(), kButton);
+                                                                   source, values);
+        // The page puts the button at its place, under its page's name.
+        placePart(controls->button(), bench.page.get(), bench.context->layout(),
+                  source == output::ReportSource::DiagnosisPage ? "打印诊断报告按钮" : "打印记录报告按钮", kButton);
         controls->setBeforeExport([this] { ++clearedSelections; });
         controls->setExportFeedback(false);
     }
@@ -89,7 +92,7 @@ TEST(ReportOutputControls, PaperFromTheMenuIsStoredAndShownOnTheSettingsPage)
 {
     Controls c(output::ReportSource::DiagnosisPage);
     admin::StaffLists staff(c.bench.context->settings());
-    admin::SettingsPage settings(*c.bench.context, staff, *c.bench.options, nullptr);
+    admin::SettingsPage settings(*c.bench.context, staff, *c.bench.options, {}, nullptr);
     auto* paperBox = settings.findChild<QComboBox*>(u"小报告纸张组合框"_s);
     ASSERT_NE(paperBox, nullptr);
 
@@ -174,7 +177,7 @@ TEST(ReportOutputControls, FindingsTooLongForOnePictureGoOnInASecondPicture)
         QString findings;
         for (int i = 1; i <= 70; ++i)
             findings += u"第%1句：肝脏大小形态正常，包膜光滑，实质回声均匀。"_s.arg(i);
-        v.findings = findings + u"最后一句。"_s;
+        v.examination.findings = findings + u"最后一句。"_s;
         return v;
     };
     Controls c(output::ReportSource::DiagnosisPage, longReport);
@@ -244,7 +247,7 @@ TEST(ReportOutputControls, ATextTooLongForThePagesIsRefusedByEveryExport)
 {
     Controls c(output::ReportSource::DiagnosisPage, [] {
         output::ReportValues v = zhangSan();
-        v.findings = QString(output::kLongestReportText + 1, u'字');
+        v.examination.findings = QString(output::kLongestReportText + 1, u'字');
         return v;
     });
     EXPECT_TRUE(c.controls->exportPicture().isEmpty());

@@ -61,10 +61,10 @@ TEST_F(NoPrinter, BackgroundJobAnswersOnTheWindowThreadOnlyWhileTheAskerLives)
 TEST_F(NoPrinter, ATextTooLongForThePagesIsRefusedBeforePrinting)
 {
     output::ReportValues values;
-    values.impression = QString(output::kLongestReportText, u'字');
+    values.examination.impression = QString(output::kLongestReportText, u'字');
     EXPECT_TRUE(output::printReport(values, output::Paper::A4).reason.contains(u"未能打印"_s)) << "at the limit it goes on";
 
-    values.impression += u'字';
+    values.examination.impression += u'字';
     const output::PrintOutcome outcome = output::printReport(values, output::Paper::A4);
     EXPECT_FALSE(outcome.sent);
     EXPECT_TRUE(outcome.reason.startsWith(u"“超声提示”有20001个字"_s)) << outcome.reason.toStdString();

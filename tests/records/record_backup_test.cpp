@@ -22,12 +22,12 @@ using namespace records;
 
 namespace {
 
-ExaminationRecord exam(int day, const QString& name = u"王芳"_s)
+app::Examination exam(int day, const QString& name = u"王芳"_s)
 {
-    ExaminationRecord e;
+    app::Examination e;
     e.time = QDateTime(QDate(2024, 3, day), QTime(9, 0));
     e.name = name;
-    e.sex = u"女"_s;
+    e.sex = app::Sex::Female;
     e.impression = u"脂肪肝（轻度）"_s;
     e.picture = QByteArray(30000, char(day));
     return e;
@@ -95,7 +95,7 @@ TEST_F(BackupTest, BackupOfTheOpenDatabaseIsCheckedAndRestoredElsewhere)
 TEST_F(BackupTest, ABackupOpensAtTheNextStartWithEveryRecord)
 {
     for (int day : {4, 5, 6}) {
-        ExaminationRecord e = exam(day, u"李%1"_s.arg(day));
+        app::Examination e = exam(day, u"李%1"_s.arg(day));
         e.picture = QByteArray(7 * 1024 * 1024, char(day));
         e.picture[day * 1000] = 'x';
         ASSERT_TRUE(db->fileExamination(e).ok());
@@ -140,7 +140,7 @@ TEST_F(BackupTest, AFilingBetweenTwoBackupsIsInTheSecond)
 {
     QString latest;
     for (int day : {4, 5}) {
-        ExaminationRecord e = exam(day);
+        app::Examination e = exam(day);
         e.picture = QByteArray(3 * detail::kReadAheadBytes / 2, char(day));
         ASSERT_TRUE(db->fileExamination(e).ok());
         const BackupResult backup = backupDatabase(*file, path, folder, now.addDays(day));

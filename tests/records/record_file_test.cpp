@@ -425,9 +425,9 @@ bool picturesApart(const QString& edbPath)
     return apart;
 }
 
-ExaminationRecord numberedExam(int i)
+app::Examination numberedExam(int i)
 {
-    ExaminationRecord e;
+    app::Examination e;
     e.time = QDateTime(QDate(2023, 1 + i % 12, 1 + i % 28), QTime(9, 0));
     e.name = u"病人%1"_s.arg(i);
     e.findings = u"描述%1"_s.arg(i);
@@ -446,7 +446,7 @@ void expectExams(RecordFile& f, int n, const char* when)
         const QString name = f.readAt(row, fieldname::name()).toString();
         if (!name.startsWith(u"病人"_s))
             continue;
-        const ExaminationRecord e = numberedExam(name.mid(2).toInt());
+        const app::Examination e = numberedExam(name.mid(2).toInt());
         EXPECT_EQ(f.readAt(row, fieldname::findings()).toString(), e.findings) << when << " " << name.toStdString();
         EXPECT_EQ(f.readAt(row, fieldname::impression()).toString(), e.impression) << when;
         EXPECT_EQ(f.readAt(row, fieldname::remark()).toString(), e.remark) << when;

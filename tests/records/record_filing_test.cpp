@@ -23,12 +23,12 @@ struct Item {
 
 void PrintTo(const Item& i, std::ostream* os) { *os << i.parent << ":" << i.caption.toStdString(); }
 
-ExaminationRecord exam(const QDate& day, const QString& name = u"张三"_s)
+app::Examination exam(const QDate& day, const QString& name = u"张三"_s)
 {
-    ExaminationRecord e;
+    app::Examination e;
     e.time = QDateTime(day, QTime(9, 30));
     e.name = name;
-    e.sex = u"男"_s;
+    e.sex = app::Sex::Male;
     return e;
 }
 
@@ -117,11 +117,11 @@ TEST_F(FilingTest, ChoosesOrAppendsTheYearAndMonth)
 
 TEST_F(FilingTest, ConvertsTheFormsValues)
 {
-    ExaminationRecord e = exam(QDate(2024, 7, 1), u" 李　四 "_s);
-    e.sex = u"女"_s;
+    app::Examination e = exam(QDate(2024, 7, 1), u" 李　四 "_s);
+    e.sex = app::Sex::Female;
     e.age = u"3 5"_s;
-    e.ageUnit = u"月"_s;
-    e.addressTitle = u"部位"_s;
+    e.ageUnit = app::AgeUnit::Months;
+    e.addressTitle = app::AddressTitle::BodyPart;
     e.address = u"左 乳"_s;
     e.findings = u"肝脏：形态 正常。\r\n胆囊：未见异常。"_s;
     e.impression = u"未见 异常"_s;
@@ -154,31 +154,41 @@ TEST_F(FilingTest, ConvertsTheFormsValues)
     };
     for (const auto& [field, value] : expected)
         EXPECT_EQ(file->read(field), value) << field.toStdString();
+    EXPECT_TRUE(readExamination(*file, file->recordNumber()) == app::withoutBlanks(e))
+        << "read back, the record is the examination without blanks";
 
-    // The other captions: a sex box reading "男" exactly, an age unit "天",
-    // an address caption that is none of the five.
+    // The other sexes, age units and address titles; an unknown sex is
+    // stored as female, as it always was.
     struct Case {
-        QString sex, ageUnit, addressTitle;
+        app::Sex sex;
+        app::AgeUnit ageUnit;
+        app::AddressTitle addressTitle;
         int sexCode, icon, ageUnitCode, addressTitleCode;
     };
     const Case cases[] = {
-        {u"男"_s, u"天"_s, u"其他"_s, 1, MaleExamIcon, 2, 0},
-        {u""_s, u"岁"_s, u"住院号"_s, 2, OtherExamIcon, 0, 1},
-        {u"男 "_s, u""_s, u"床号"_s, 2, OtherExamIcon, 2, 3},
+        {app::Sex::Male, app::AgeUnit::Days, app::AddressTitle::Address, 1, MaleExamIcon, 2, 0},
+        {app::Sex::Unknown, app::AgeUnit::Years, app::AddressTitle::InpatientNumber, 2, OtherExamIcon, 0, 1},
+        {app::Sex::Female, app::AgeUnit::Months, app::AddressTitle::BedNumber, 2, OtherExamIcon, 1, 3},
+        {app::Sex::Male, app::AgeUnit::Years, app::AddressTitle::OutpatientNumber, 1, MaleExamIcon, 0, 2},
     };
     for (const Case& c : cases) {
-        ExaminationRecord o = exam(QDate(2024, 7, 1));
+        app::Examination o = exam(QDate(2024, 7, 1));
         o.sex = c.sex;
         o.ageUnit = c.ageUnit;
         o.addressTitle = c.addressTitle;
         const FilingResult f = db->fileExamination(o);
         ASSERT_TRUE(f.ok());
         ASSERT_TRUE(db->goToItem(f.index));
-        SCOPED_TRACE(c.sex.toStdString() + "/" + c.ageUnit.toStdString() + "/" + c.addressTitle.toStdString());
+        SCOPED_TRACE(c.sexCode * 100 + c.ageUnitCode * 10 + c.addressTitleCode);
         EXPECT_EQ(file->read(fn::sex()).toInt(), c.sexCode);
         EXPECT_EQ(file->read(fn::icon()).toInt(), c.icon);
         EXPECT_EQ(file->read(fn::ageUnit()).toInt(), c.ageUnitCode);
         EXPECT_EQ(file->read(fn::addressTitle()).toInt(), c.addressTitleCode);
+        // Read back, the record is the examination as filed.
+        const app::Examination back = readExamination(*file, file->recordNumber());
+        EXPECT_EQ(back.sex, c.sex == app::Sex::Unknown ? app::Sex::Female : c.sex);
+        EXPECT_EQ(back.ageUnit, c.ageUnit);
+        EXPECT_EQ(back.addressTitle, c.addressTitle);
     }
 }
 

@@ -41,10 +41,10 @@ protected:
         ASSERT_TRUE(file);
         RecordDatabase db(*file);
         for (const Exam& e : kExams) {
-            ExaminationRecord r;
+            app::Examination r;
             r.time = QDateTime(QDate(2024, 3, 5), QTime(9, 30));
             r.name = QString::fromUtf8(e.name);
-            r.sex = QString::fromUtf8(e.sex);
+            r.sex = app::sexFromCaption(QString::fromUtf8(e.sex)).value_or(app::Sex::Unknown);
             r.findings = QString::fromUtf8(e.findings);
             r.impression = QString::fromUtf8(e.impression);
             r.referringDoctor = QString::fromUtf8(e.referring);

@@ -223,7 +223,7 @@ TEST(RecordSession, AnUpgradeBackupBesideAWholePairIsLeftAlone)
             auto f = RecordFile::open(p);
             RecordDatabase db(*f);
             for (int i = 0; i < n; ++i) {
-                ExaminationRecord e;
+                app::Examination e;
                 e.time = QDateTime(QDate(2024, 3, i + 1), QTime(9, 0));
                 e.name = u"王芳"_s;
                 ASSERT_TRUE(db.fileExamination(e).ok());
@@ -420,7 +420,7 @@ TEST(LoginRules, RecentFilingRateFromTheLastExaminations)
     // Ten examinations over nine days: ten rows of examinations, a year and a
     // month item.
     for (int d = 0; d < 10; ++d) {
-        ExaminationRecord e;
+        app::Examination e;
         e.time = QDateTime(QDate(2024, 3, 1 + d), QTime(9, 0));
         e.name = u"病人"_s;
         e.picture = QByteArray(20000, 'x');

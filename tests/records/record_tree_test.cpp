@@ -144,7 +144,7 @@ TEST_F(RecordTreeTest, ALongDeletionReportsItsStagesAsItRunsAndIsWhole)
     ASSERT_TRUE(file->begin());
     for (int m = 1; m <= 3; ++m) {
         for (int d = 0; d < 600; ++d) {
-            ExaminationRecord e;
+            app::Examination e;
             e.time = QDateTime(QDate(2024, m, 1 + d % 28), QTime(9, 0));
             e.name = u"病人%1"_s.arg(d);
             e.findings = u"肝脏大小形态正常。"_s.repeated(20);

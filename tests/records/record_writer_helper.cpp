@@ -29,10 +29,10 @@ void fileOne(RecordDatabase& db, std::mt19937& rng, QDate& day)
         day = QDate(2000 + int(rng() % 30), 1 + int(rng() % 12), 15);
     else if (rng() % 8 == 0)
         day = QDate(day.year(), 1 + int(rng() % 12), 15);
-    ExaminationRecord e;
+    app::Examination e;
     e.time = QDateTime(day, QTime::currentTime());
     e.name = u"病人"_s;
-    e.sex = u"男"_s;
+    e.sex = app::Sex::Male;
     e.findings = QString(2000, QChar(0x80DD));
     e.picture = QByteArray(40000, 'p');
     db.fileExamination(e);

@@ -53,15 +53,15 @@ QList<QStringList> readRows(const QString& path)
     return rows;
 }
 
-ExaminationRecord exam(const QDateTime& time, const QString& name, const QString& sex, const QString& department)
+app::Examination exam(const QDateTime& time, const QString& name, const QString& sex, const QString& department)
 {
-    ExaminationRecord e;
+    app::Examination e;
     e.time = time;
     e.name = name;
-    e.sex = sex;
+    e.sex = app::sexFromCaption(sex).value_or(app::Sex::Unknown);
     e.age = u"3"_s;
-    e.ageUnit = u"月"_s;
-    e.addressTitle = u"门诊号"_s;
+    e.ageUnit = app::AgeUnit::Months;
+    e.addressTitle = app::AddressTitle::OutpatientNumber;
     e.address = u"MZ-001"_s;
     e.impression = u"脂肪肝（轻度）"_s;
     e.department = department;
@@ -82,7 +82,7 @@ protected:
         ASSERT_TRUE(file);
         RecordDatabase db(*file);
         // Filed out of date order: the export keeps the filing order.
-        const QList<ExaminationRecord> exams{
+        const QList<app::Examination> exams{
             exam(QDateTime(QDate(2024, 3, 10), QTime(23, 59)), u"王芳"_s, u"女"_s, u"内科"_s),
             exam(QDateTime(QDate(2024, 3, 1), QTime(0, 0)), u"王芳"_s, u"女"_s, u"外科"_s),
             exam(QDateTime(QDate(2024, 3, 11), QTime(0, 0)), u"王芳"_s, u"女"_s, u"内科"_s),
@@ -90,7 +90,7 @@ protected:
             exam(QDateTime(QDate(2024, 3, 5), QTime(10, 0)), u"王芳"_s, u"男"_s, u"内科"_s),
             exam(QDateTime(QDate(2024, 2, 29), QTime(10, 0)), u"李四"_s, u"男"_s, u"内科"_s),
         };
-        for (const ExaminationRecord& e : exams)
+        for (const app::Examination& e : exams)
             ASSERT_TRUE(db.fileExamination(e).ok());
     }
 

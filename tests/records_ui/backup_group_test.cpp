@@ -48,7 +48,7 @@ struct Settings {
         RecordDatabase::createRecordDatabase(database);
         session.openRecordDatabase(database, {});
         for (int day : {1, 2}) {
-            ExaminationRecord e;
+            app::Examination e;
             e.time = QDateTime(QDate(2024, 3, day), QTime(10, 0));
             e.name = u"王芳"_s;
             session.fileExamination(e);

@@ -53,10 +53,10 @@ struct Strip {
         session.openRecordDatabase(path, {});
         for (const auto& [name, sex, day] : {std::tuple{u"王芳"_s, u"女"_s, 10}, std::tuple{u"王芳"_s, u"男"_s, 9},
                                              std::tuple{u"王芳芳"_s, u"女"_s, 8}, std::tuple{u"王芳"_s, u"女"_s, 1}}) {
-            ExaminationRecord e;
+            app::Examination e;
             e.time = QDateTime(QDate(2024, 3, day), QTime(10, 0));
             e.name = name;
-            e.sex = sex;
+            e.sex = app::sexFromCaption(sex).value_or(app::Sex::Unknown);
             e.department = u"内科"_s;
             session.fileExamination(e);
         }

@@ -159,7 +159,7 @@ TEST_P(ExamFormTest, AgeUnitComesFromItsMenu)
     chooseFromMenu(b, b.find<QLabel>("岁标签"), "年龄单位右键", "月");
     EXPECT_EQ(b.find<QLabel>("岁标签")->text(), u"月"_s);
     chooseFromMenu(b, b.find<QLabel>("年龄标签"), "年龄单位右键", "天");
-    EXPECT_EQ(b.diagnosis->form().fields().ageUnit, u"天"_s);
+    EXPECT_EQ(b.diagnosis->form().examination().ageUnit, app::AgeUnit::Days);
 }
 
 TEST_P(ExamFormTest, AddressTitleIsStoredAndLaysOutItsRow)
@@ -209,6 +209,32 @@ TEST_P(ExamFormTest, UnknownStoredAddressCodeLeavesTheTitleEmptyAndWide)
     Workbench b(GetParam(), [](SettingsFile& f) { f.writeValue(u"dz"_s, u"dzh"_s, u"7"_s); });
     EXPECT_EQ(b.find<QLabel>("地址标签")->text(), QString());
     EXPECT_EQ(b.find<QLabel>("地址标签")->width(), 36);
+}
+
+// The examination the form gives: particulars without blanks, the sex from
+// its box, and a worklist entry's identifiers until the next patient.
+TEST_P(ExamFormTest, ExaminationHasNoBlanksAndKeepsTheWorklistIdentityUntilNew)
+{
+    Workbench b(GetParam());
+    ExamForm& form = b.diagnosis->form();
+    app::Examination entry;
+    entry.name = u"王 小明"_s;
+    entry.sex = app::Sex::Female;
+    entry.age = u"8"_s;
+    entry.ageUnit = app::AgeUnit::Months;
+    entry.department = u"内科"_s;
+    entry.external = {u"P1"_s, u"A1"_s, u"1.2.3"_s};
+    form.fillParticulars(entry);
+    b.find<QLineEdit>("地址编辑框")->setText(u" 3　床"_s);
+    const app::Examination e = form.examination();
+    EXPECT_EQ(e.name, u"王小明"_s);
+    EXPECT_EQ(e.sex, app::Sex::Female);
+    EXPECT_EQ(e.ageText(), u"8月"_s);
+    EXPECT_EQ(e.address, u"3床"_s);
+    EXPECT_EQ(e.department, u"内科"_s);
+    EXPECT_TRUE(e.external == entry.external);
+    QTest::mouseClick(form.newButton(), Qt::LeftButton);
+    EXPECT_TRUE(form.examination().external == app::ExternalIdentity{}) << "新建: a patient typed by hand";
 }
 
 // --- departments and referring doctors --------------------------------------
@@ -389,20 +415,21 @@ TEST_P(ExamFormTest, NewExaminationClearsThePatientAndKeepsTheRoom)
     b.find<QDateEdit>("检查日期框")->setDate(QDate(2021, 3, 4));
     chooseFromMenu(b, b.find<QLabel>("岁标签"), "年龄单位右键", "月");
     chooseFromMenu(b, b.find<QLabel>("地址标签"), "地址标识右键", "门诊号");
-    const ExamFields kept = form.fields();
+    const app::Examination kept = form.examination();
 
     for (int round = 0; round < 2; ++round) {
         fill();
         QTest::mouseClick(form.newButton(), Qt::LeftButton);
-        const ExamFields f = form.fields();
-        for (const QString& emptied : {f.name, f.sex, f.age, f.address, f.findings, f.impression, f.remark})
+        const app::Examination f = form.examination();
+        for (const QString& emptied : {f.name, f.age, f.address, f.findings, f.impression, f.remark})
             EXPECT_TRUE(emptied.isEmpty()) << emptied.toStdString();
+        EXPECT_EQ(f.sex, app::Sex::Unknown);
         EXPECT_EQ(f.department, kept.department);
         EXPECT_EQ(f.referringDoctor, u"赵一"_s);
         EXPECT_EQ(f.examiningDoctor, u"张三"_s);
-        EXPECT_EQ(f.examDate, QDate(2021, 3, 4));
-        EXPECT_EQ(f.ageUnit, u"月"_s);
-        EXPECT_EQ(f.addressTitle, u"门诊号"_s);
+        EXPECT_EQ(f.time.date(), QDate(2021, 3, 4));
+        EXPECT_EQ(f.ageUnit, app::AgeUnit::Months);
+        EXPECT_EQ(f.addressTitle, app::AddressTitle::OutpatientNumber);
         EXPECT_EQ(form.filingIndicator(), u"记录备案"_s);
         EXPECT_FALSE(b.diagnosis->selection().state()[8].ticked);
         EXPECT_FALSE(b.find<QCheckBox>("肝脏选择框")->isChecked());
@@ -415,8 +442,8 @@ TEST_P(ExamFormTest, NewExaminationClearsThePatientAndKeepsTheRoom)
     // that follows.
     fill();
     rightPress(form.newButton());
-    EXPECT_TRUE(form.fields().name.isEmpty());
-    EXPECT_TRUE(form.fields().remark.isEmpty());
+    EXPECT_TRUE(form.examination().name.isEmpty());
+    EXPECT_TRUE(form.examination().remark.isEmpty());
     EXPECT_FALSE(b.diagnosis->selection().state()[8].ticked);
     EXPECT_EQ(pictureCleared.count(), 2);
     EXPECT_EQ(grab.count(), 1);
@@ -433,7 +460,7 @@ TEST_P(ExamFormTest, ClearingStripAndTitlesEmptyTheReportTexts)
         form.replaceRemark(u"备注"_s);
     };
     const auto texts = [&] {
-        const ExamFields f = form.fields();
+        const app::Examination f = form.examination();
         return QStringList{f.findings, f.impression, f.remark};
     };
 
@@ -477,8 +504,8 @@ TEST_P(ExamFormTest, ReportMenuClearsTheTextClickedAndSetsTheFontSize)
     EXPECT_EQ(shownClears, 1);
     menu->hide();
     menuEntry(menu, u"清空"_s)->trigger();
-    EXPECT_EQ(form.fields().remark, QString());
-    EXPECT_EQ(form.fields().findings, u"所见"_s);
+    EXPECT_EQ(form.examination().remark, QString());
+    EXPECT_EQ(form.examination().findings, u"所见"_s);
 
     chooseFromMenu(b, form.findingsEdit()->viewport(), "报告右键", "四号14磅");
     for (QPlainTextEdit* e : {form.findingsEdit(), form.impressionEdit(), form.remarkEdit()})
@@ -510,7 +537,7 @@ TEST_P(ExamFormTest, ReportTextsCarryCrLfLineBreaks)
     ExamForm& form = b.diagnosis->form();
     form.appendFindings(u"一\r\n二"_s);
     form.appendFindings(u"三\r\n"_s);
-    EXPECT_EQ(form.fields().findings, u"一\r\n二三\r\n"_s);
+    EXPECT_EQ(form.examination().findings, u"一\r\n二三\r\n"_s);
 }
 
 TEST_P(ExamFormTest, DateStartsAtToday)
@@ -519,7 +546,7 @@ TEST_P(ExamFormTest, DateStartsAtToday)
     Clock::setCurrent(&clock);
     Workbench b(GetParam());
     Clock::setCurrent(nullptr);
-    EXPECT_EQ(b.diagnosis->form().fields().examDate, QDate(2024, 5, 6));
+    EXPECT_EQ(b.diagnosis->form().examination().time.date(), QDate(2024, 5, 6));
 }
 
 // --- hints ------------------------------------------------------------------

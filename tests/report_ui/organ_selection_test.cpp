@@ -335,18 +335,18 @@ TEST_P(QuickButtonsTest, ComposedTextsAreAppendedAndTheRemarkReplaced)
 
     form.appendFindings(u"前文"_s);
     press("快速描述按钮");
-    const QString once = form.fields().findings.mid(2);
+    const QString once = form.examination().findings.mid(2);
     EXPECT_TRUE(once.startsWith(u"肝脏形态大小正常"_s)) << once.toStdString();
     EXPECT_TRUE(once.endsWith(u"CDFI：上述脏器未探及异常血流信号。"_s)) << once.toStdString();
     press("快速描述按钮");
-    EXPECT_EQ(form.fields().findings, u"前文"_s + once + once);
+    EXPECT_EQ(form.examination().findings, u"前文"_s + once + once);
 
     press("快速结论按钮");
-    EXPECT_EQ(form.fields().impression, u"肝胆胰脾未见明显异常声像。"_s);
+    EXPECT_EQ(form.examination().impression, u"肝胆胰脾未见明显异常声像。"_s);
 
     form.replaceRemark(u"旧备注"_s);
     press("快速备注按钮");
-    EXPECT_EQ(form.fields().remark, report::generalCaveat());
+    EXPECT_EQ(form.examination().remark, report::generalCaveat());
 
     // The report type set on the settings page holds for what is composed next.
     QComboBox* type = s.bench.find<QComboBox>("报告类型组合框");
@@ -354,13 +354,13 @@ TEST_P(QuickButtonsTest, ComposedTextsAreAppendedAndTheRemarkReplaced)
     Q_EMIT type->activated(1);
     form.findingsEdit()->clear();
     press("快速描述按钮");
-    EXPECT_FALSE(form.fields().findings.contains(u"CDFI"_s));
+    EXPECT_FALSE(form.examination().findings.contains(u"CDFI"_s));
 
     press("清空选择按钮");
     EXPECT_EQ(s.tickedRegions(), QList<int>{});
     form.findingsEdit()->clear();
     press("快速描述按钮");
-    EXPECT_EQ(form.fields().findings, QString());
+    EXPECT_EQ(form.examination().findings, QString());
 }
 
 TEST_P(QuickButtonsTest, PregnancyGetsItsOwnCaveat)
@@ -368,7 +368,7 @@ TEST_P(QuickButtonsTest, PregnancyGetsItsOwnCaveat)
     Selection s(GetParam());
     s.click(MidLatePregnancy);
     s.bench.find<QPushButton>("快速备注按钮")->click();
-    EXPECT_EQ(s.bench.diagnosis->form().fields().remark, report::pregnancyCaveat());
+    EXPECT_EQ(s.bench.diagnosis->form().examination().remark, report::pregnancyCaveat());
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, QuickButtonsTest, ::testing::Values(Layout::Compact, Layout::Wide));

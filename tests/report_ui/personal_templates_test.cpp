@@ -23,14 +23,13 @@ namespace {
 class PersonalTemplatesTest : public ::testing::TestWithParam<Layout> {
 protected:
     Workbench b{GetParam()};
-    std::unique_ptr<report::PersonalTemplates> stores;
 
     void SetUp() override
     {
         writeFile(b.dir.filePath(u"个人模板.txt"_s), defaultTemplateStore());
         writeFile(b.dir.filePath(u"个人备注.txt"_s), storeText(u"[个人备注]\r\n普通=仅供临床参考。\r\n"_s));
-        stores = std::make_unique<report::PersonalTemplates>(b.dir.path());
-        b.diagnosis->attachPersonalTemplates(*stores);
+        // The pages read the stores as they are built.
+        b.restart();
         b.diagnosis->form().personalTemplateButton()->click();
         ASSERT_TRUE(window());
     }

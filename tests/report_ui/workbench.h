@@ -25,7 +25,9 @@
 #include "capture/diagnosis_picture.h"
 #include "capture/frame_grabber.h"
 #include "capture/test_pattern_source.h"
+#include "capture/ui/capture_panel.h"
 #include "capture/ui/capture_services.h"
+#include "report/personal_stores.h"
 #include "report/ui/diagnosis_page.h"
 
 using namespace Qt::StringLiterals;
@@ -42,7 +44,10 @@ struct Workbench {
     std::unique_ptr<ComposeCanvas> compose;
     std::unique_ptr<FrameGrabber> grabber;
     std::unique_ptr<CaptureServices> capture;
+    // The personal template and note stores of the temporary folder.
+    std::unique_ptr<report::PersonalTemplates> personalTemplates;
     std::unique_ptr<QWidget> host;
+    CapturePanel* capturePanel = nullptr;
     HintLine* hints = nullptr;
     DiagnosisPage* diagnosis = nullptr;
     admin::SettingsPage* settingsPage = nullptr;
@@ -65,6 +70,7 @@ struct Workbench {
     void restart()
     {
         host.reset();
+        personalTemplates.reset();
         capture.reset();
         grabber.reset();
         compose.reset();
@@ -120,9 +126,23 @@ private:
         auto* hintLabel = new QLabel(host.get());
         hints = new HintLine(hintLabel, host.get());
         context->setHints(hints);
-        diagnosis = new DiagnosisPage(*context, *staffLists, *reportOptions, *capture, host.get());
+        personalTemplates = std::make_unique<report::PersonalTemplates>(dir.path());
+        // The capture part as the shell builds it for the page, and wired
+        // as the shell wires it.
+        DiagnosisParts parts;
+        parts.capture = [this](QWidget* page, const QRect& video, const QRect& list, const QRect& buttons,
+                               const QRect& canvas) {
+            capturePanel = new CapturePanel(*context, *capture, {video, list, buttons, canvas}, page);
+        };
+        diagnosis = new DiagnosisPage(*context, {*staffLists, *reportOptions, *personalTemplates}, parts, host.get());
+        QObject::connect(diagnosis, &DiagnosisPage::diagnosisPictureClearRequested, capturePanel,
+                         &CapturePanel::clearDiagnosisPicture);
+        QObject::connect(diagnosis, &DiagnosisPage::newExaminationGrabRequested, capturePanel,
+                         &CapturePanel::grabForNewExamination);
+        QObject::connect(capturePanel, &CapturePanel::diagnosisPictureChangedByHand, diagnosis,
+                         &DiagnosisPage::diagnosisPictureChangedByHand);
         diagnosis->setGeometry(QRect(QPoint(0, 0), host->size()));
-        settingsPage = new admin::SettingsPage(*context, *staffLists, *reportOptions, host.get());
+        settingsPage = new admin::SettingsPage(*context, *staffLists, *reportOptions, {}, host.get());
         settingsPage->setGeometry(QRect(QPoint(0, 0), host->size()));
         settingsPage->hide();
         host->show();

@@ -75,12 +75,12 @@ struct Database {
         const QString texts[] = {normalText(), fattyLiverText(), gallstoneText()};
         file->begin();
         for (const Exam& e : exams()) {
-            records::ExaminationRecord r;
+            app::Examination r;
             r.time = e.time;
             r.name = u"患者"_s;
-            r.sex = QString::fromUtf16(e.sex);
+            r.sex = app::sexFromCaption(QString::fromUtf16(e.sex)).value_or(app::Sex::Unknown);
             r.age = QString::fromUtf16(e.age);
-            r.ageUnit = QString::fromUtf16(e.ageUnit);
+            r.ageUnit = app::ageUnitFromCaption(QString::fromUtf16(e.ageUnit)).value_or(app::AgeUnit::Days);
             r.department = QString::fromUtf16(e.department);
             r.examiningDoctor = QString::fromUtf16(e.examining);
             r.referringDoctor = QString::fromUtf16(e.referring);

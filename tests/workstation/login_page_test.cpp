@@ -375,7 +375,7 @@ TEST_P(LoginPageTest, ShortDiskSpaceIsToldOnceADay)
     {
         auto f = RecordFile::open(path);
         ASSERT_TRUE(f);
-        ExaminationRecord e;
+        app::Examination e;
         e.time = QDateTime(QDate(2026, 3, 2), QTime(9, 0));
         e.name = u"病人"_s;
         ASSERT_TRUE(RecordDatabase(*f).fileExamination(e).ok());

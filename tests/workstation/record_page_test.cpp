@@ -29,6 +29,7 @@
 #include "records/ui/record_viewer.h"
 #include "report/ui/diagnosis_page.h"
 #include "report/ui/exam_form.h"
+#include "output/ui/report_output_controls.h"
 #include "workstation/examination_filing.h"
 #include "workstation/main_window.h"
 #include "tests/app/test_folders.h"
@@ -68,10 +69,10 @@ struct Window {
     // Files an examination straight into the database (fixtures).
     void file(const QDate& day, const QString& name, const QString& sex = u"男"_s)
     {
-        records::ExaminationRecord e;
+        app::Examination e;
         e.time = QDateTime(day, QTime(8, 0));
         e.name = name;
-        e.sex = sex;
+        e.sex = app::sexFromCaption(sex).value_or(app::Sex::Unknown);
         ASSERT_TRUE(session().fileExamination(e).ok());
     }
     // The filing button's click, waited for: the report picture is encoded
@@ -117,7 +118,7 @@ TEST_P(RecordPageTest, FilingShowsTheRecordAndLearnsTheStaff)
     EXPECT_EQ(w.viewerText("记录性别编辑框"), u"女"_s);
     EXPECT_EQ(w.page().shownRecord(), 3);
     EXPECT_FALSE(w.page().viewer()->canvas()->pixmap().isNull()) << "the picture is filed and shown";
-    EXPECT_FALSE(w.page().reportValues().picture.isNull());
+    EXPECT_FALSE(w.window.recordPrinting()->snapshot().picture.isNull()) << "and printed";
     EXPECT_TRUE(w.window.staffLists().departments().contains(u"新科室"_s));
     EXPECT_TRUE(w.window.staffLists().examiningDoctors().contains(u"新医生"_s));
 
@@ -148,7 +149,7 @@ TEST_P(RecordPageTest, TheListsLearnWhatTheRecordKeeps)
 
     const QString kept = w.viewerText("记录科室编辑框");
     EXPECT_EQ(kept, QString(15, u'科')) << "30 GBK bytes";
-    const StaffLists& lists = w.window.staffLists();
+    const admin::StaffLists& lists = w.window.staffLists();
     EXPECT_TRUE(lists.departments().contains(kept));
     EXPECT_TRUE(lists.departmentDoctors(kept).contains(u"送"_s + QString(14, u'科')));
     EXPECT_TRUE(lists.examiningDoctors().contains(u"查"_s + QString(14, u'科')));
