@@ -20,17 +20,6 @@ QString withoutSpaces(const QString& text)
     return out;
 }
 
-bool scopeOfCaption(const QString& caption, KeywordScope* scope)
-{
-    for (const KeywordScope s : {KeywordScope::WholeRecord, KeywordScope::Impression, KeywordScope::Findings}) {
-        if (caption == scopeCaption(s)) {
-            *scope = s;
-            return true;
-        }
-    }
-    return false;
-}
-
 QString scopeCaption(KeywordScope scope)
 {
     switch (scope) {
@@ -44,21 +33,31 @@ QString scopeCaption(KeywordScope scope)
     return u"关键字"_s;
 }
 
-QString cycledScopeCaption(const QString& caption, bool up)
+QString scopeWords(KeywordScope scope)
 {
-    KeywordScope s;
-    if (!scopeOfCaption(caption, &s))
-        return caption;
-    // Up: 关键字 -> 描述 -> 诊断 -> 关键字; down the other way round.
-    switch (s) {
-    case KeywordScope::WholeRecord:
-        return scopeCaption(up ? KeywordScope::Findings : KeywordScope::Impression);
+    switch (scope) {
+    case KeywordScope::Impression:
+        return u"诊断内容"_s;
     case KeywordScope::Findings:
-        return scopeCaption(up ? KeywordScope::Impression : KeywordScope::WholeRecord);
+        return u"描述内容"_s;
+    case KeywordScope::WholeRecord:
+        break;
+    }
+    return u"全部项目"_s;
+}
+
+KeywordScope cycledScope(KeywordScope scope, bool up)
+{
+    // Up: 关键字 -> 描述 -> 诊断 -> 关键字; down the other way round.
+    switch (scope) {
+    case KeywordScope::WholeRecord:
+        return up ? KeywordScope::Findings : KeywordScope::Impression;
+    case KeywordScope::Findings:
+        return up ? KeywordScope::Impression : KeywordScope::WholeRecord;
     case KeywordScope::Impression:
         break;
     }
-    return scopeCaption(up ? KeywordScope::WholeRecord : KeywordScope::Findings);
+    return up ? KeywordScope::WholeRecord : KeywordScope::Findings;
 }
 
 SearchRefusal refusalOf(const SearchCriteria& c)

@@ -31,6 +31,7 @@ DicomStation::DicomStation(AppContext& context, records::RecordSession& session,
     , m_settings(dicom::Settings::load(context.settings()))
 {
     m_outbox = new dicom::Outbox([this] { return m_session.file(); }, [this] { return m_settings; }, this);
+    m_outbox->setHeld([this] { return m_session.isLent(); });
 }
 
 void DicomStation::attach(DiagnosisPage& diagnosis, RecordPage& records, QWidget& settingsPage,

@@ -359,7 +359,10 @@ void ExamForm::replaceRemark(const QString& text)
 
 void ExamForm::chooseAddressTitle(int code)
 {
-    m_context.saveSetting(m_addressLabel, SettingKey::AddressTitle, QString::number(code));
+    // Not kept for the next start when the file cannot be written (the
+    // context says so); this report still takes the chosen title.
+    const bool kept = m_context.settings().write(SettingKey::AddressTitle, QString::number(code));
+    Q_UNUSED(kept)
     applyAddressTitle(addressCaption(QString::number(code)));
 }
 
@@ -425,7 +428,10 @@ void ExamForm::refillStaffLists()
 
 void ExamForm::setReportFontSize(int size, bool store)
 {
-    m_options.setReportFontSize(usableReportFontSize(size), store);
+    // A size the settings file cannot keep is not taken up: the texts keep
+    // the size they show (the failure is told by the context).
+    const bool taken = m_options.setReportFontSize(usableReportFontSize(size), store);
+    Q_UNUSED(taken)
 }
 
 void ExamForm::applyOptions()

@@ -12,7 +12,9 @@
 #include "admin/staff_lists.h"
 #include "app/clock.h"
 #include "app/ui/app_context.h"
+#include "app/long_work.h"
 #include "app/ui/dialogs.h"
+#include "app/ui/long_work_dialog.h"
 #include "app/ui/hint_line.h"
 #include "app/ui/layout.h"
 #include "output/ui/report_printer.h"
@@ -115,33 +117,6 @@ void fill(QTableWidget* t, const QList<QStringList>& rows, int stretchColumn)
         t->horizontalHeader()->setSectionResizeMode(stretchColumn, QHeaderView::Stretch);
 }
 
-// While the counting runs no input reaches the window (it still paints), so
-// nothing else uses the record connection or closes it meanwhile.
-class InputGuard : public QObject {
-public:
-    InputGuard() { qApp->installEventFilter(this); }
-    ~InputGuard() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        switch (e->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::Wheel:
-        case QEvent::Close:
-            return true;
-        default:
-            return false;
-        }
-    }
-};
-
 } // namespace
 
 StatsPage::StatsPage(AppContext& context, records::RecordSession& session, StaffLists& staff, QWidget* parent)
@@ -238,8 +213,11 @@ StatsPage::StatsPage(AppContext& context, records::RecordSession& session, Staff
 StatsPage::~StatsPage()
 {
     // The counting uses the record connection: it ends before the page goes.
-    if (m_worker)
-        m_worker->wait();
+    if (m_worker) {
+        disconnect(m_worker, nullptr, this, nullptr);
+        m_worker->waitForFinished(-1);
+        m_session.setLent(false);
+    }
 }
 
 void StatsPage::refillLists()
@@ -293,18 +271,6 @@ void StatsPage::activated()
         runStatistics();
 }
 
-void StatsPage::setBusy(bool busy)
-{
-    if (busy) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_inputGuard = std::make_unique<InputGuard>();
-        context().setHint(u"正在统计……"_s);
-    } else {
-        m_inputGuard.reset();
-        QApplication::restoreOverrideCursor();
-    }
-}
-
 void StatsPage::runStatistics()
 {
     if (m_worker)
@@ -316,17 +282,19 @@ void StatsPage::runStatistics()
         return;
     }
     const StatsRequest r = request();
-    setBusy(true);
+    context().setHint(u"正在统计……"_s);
     auto result = std::make_shared<Statistics>();
     auto ok = std::make_shared<bool>(false);
-    m_worker = QThread::create([file, r, result, ok] {
-        const StatsQuery query(Engine::SQLite, recordFileSource(*file));
-        *ok = computeStatistics(query, ImpressionReader::catalog(), r, *result);
-    });
-    connect(m_worker, &QThread::finished, this, [this, result, ok] {
+    // The counting runs on a worker with the record connection, lent for
+    // the while: the window paints but takes no input, so nothing else uses
+    // the connection or closes it meanwhile.
+    m_worker = new LongWork(this);
+    new LongWorkDialog(*m_worker, this, {QString(), false, -1});
+    m_session.setLent(true);
+    connect(m_worker, &LongWork::finished, this, [this, result, ok] {
+        m_session.setLent(false);
         m_worker->deleteLater();
         m_worker = nullptr;
-        setBusy(false);
         if (!*ok) {
             context().setHint(QString());
             dialogs::error(this, dialogs::errorTitle(), u"统计时无法读取数据库，请稍后重试。"_s);
@@ -336,7 +304,10 @@ void StatsPage::runStatistics()
         showStatistics(*result);
         Q_EMIT finished(true);
     });
-    m_worker->start();
+    m_worker->start([file, r, result, ok] {
+        const StatsQuery query(Engine::SQLite, recordFileSource(*file));
+        *ok = computeStatistics(query, ImpressionReader::catalog(), r, *result);
+    });
 }
 
 void StatsPage::showStatistics(const Statistics& s)

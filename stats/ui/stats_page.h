@@ -9,10 +9,10 @@
 // takes no input, so nothing else uses the connection or closes it.
 
 #include <QPointer>
-#include <QThread>
 
 #include <memory>
 
+#include "app/long_work.h"
 #include "app/ui/page.h"
 #include "stats/statistics.h"
 
@@ -65,7 +65,6 @@ private:
     void refillLists();
     void rangeKindChanged();
     void showStatistics(const Statistics& s);
-    void setBusy(bool busy);
 
     records::RecordSession& m_session;
     StaffLists& m_staff;
@@ -87,8 +86,7 @@ private:
     StatsChartWidget* m_chart = nullptr;
     QTableWidget* m_groups = nullptr;
     QTableWidget* m_phrases = nullptr;
-    QPointer<QThread> m_worker;
-    std::unique_ptr<QObject> m_inputGuard;
+    QPointer<LongWork> m_worker;
     Statistics m_stats;
     bool m_hasStats = false;
 };

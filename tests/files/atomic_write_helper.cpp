@@ -45,7 +45,9 @@ int main(int argc, char** argv)
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     for (int n = 1;; ++n) {
         SettingsFile settings(dir.filePath(u"set.dll"_s));
-        settings.writeValue(u"报告单"_s, u"纸张"_s, QString(n % 500 + 1, u'纸'));
+        // Killed at any moment: whether this round's write got through is
+        // what the test reads from the file afterwards.
+        (void)settings.writeValue(u"报告单"_s, u"纸张"_s, QString(n % 500 + 1, u'纸'));
         report::writeStoreAtomically(dir.filePath(u"个人模板.txt"_s), roundStore(n));
         records::writeXls(dir.filePath(u"导出.xls"_s), roundRows(n));
         records::writeXlsx(dir.filePath(u"导出.xlsx"_s), roundRows(n));
