@@ -20,31 +20,31 @@ QString withoutSpaces(const QString& text)
     return out;
 }
 
-QString scopeCaption(KeywordScope scope)
+namespace {
+
+// Each scope's caption on the keyword label and its words in the hints.
+struct ScopeTexts {
+    QString caption;
+    QString words;
+};
+
+ScopeTexts scopeTexts(KeywordScope scope)
 {
     switch (scope) {
     case KeywordScope::Impression:
-        return u"诊断"_s;
+        return {u"诊断"_s, u"诊断内容"_s};
     case KeywordScope::Findings:
-        return u"描述"_s;
+        return {u"描述"_s, u"描述内容"_s};
     case KeywordScope::WholeRecord:
         break;
     }
-    return u"关键字"_s;
+    return {u"关键字"_s, u"全部项目"_s};
 }
 
-QString scopeWords(KeywordScope scope)
-{
-    switch (scope) {
-    case KeywordScope::Impression:
-        return u"诊断内容"_s;
-    case KeywordScope::Findings:
-        return u"描述内容"_s;
-    case KeywordScope::WholeRecord:
-        break;
-    }
-    return u"全部项目"_s;
-}
+} // namespace
+
+QString scopeCaption(KeywordScope scope) { return scopeTexts(scope).caption; }
+QString scopeWords(KeywordScope scope) { return scopeTexts(scope).words; }
 
 KeywordScope cycledScope(KeywordScope scope, bool up)
 {
