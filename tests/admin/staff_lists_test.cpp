@@ -1,4 +1,5 @@
 // The staff and department lists as the settings file holds them.
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -111,6 +112,26 @@ TEST_F(ListsFixture, EveryChangeIsAnnouncedOnce)
         s.run();
         EXPECT_EQ(announced, s.announced) << s.what;
     }
+}
+
+// A settings file that cannot be written keeps nothing: the lists stay as
+// they were and nothing is announced, so no box offers a name the next start
+// would not have.
+TEST_F(ListsFixture, AChangeTheFileCannotKeepIsNotTakenUp)
+{
+    ASSERT_TRUE(lists.addDepartment(u"内科"_s, u"钱二"_s));
+    ASSERT_TRUE(lists.addExaminingDoctor(u"张三"_s));
+    const QString path = settings.path();
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path)); // a folder in the file's place
+    announced = 0;
+    EXPECT_FALSE(lists.addExaminingDoctor(u"李四"_s));
+    EXPECT_FALSE(lists.deleteExaminingDoctor(0));
+    EXPECT_FALSE(lists.addDepartment(u"外科"_s));
+    EXPECT_FALSE(lists.deleteDepartment(0));
+    EXPECT_EQ(announced, 0);
+    EXPECT_EQ(lists.examiningDoctors(), QStringList{u"张三"_s});
+    EXPECT_EQ(lists.departments(), QStringList{u"内科"_s});
 }
 
 TEST(StaffNames, NamesThatWouldBreakTheFileAreRefused)
