@@ -128,7 +128,7 @@ TEST_F(ListsFixture, AChangeTheFileCannotKeepIsNotTakenUp)
     EXPECT_FALSE(lists.addExaminingDoctor(u"李四"_s));
     EXPECT_FALSE(lists.deleteExaminingDoctor(0));
     EXPECT_FALSE(lists.addDepartment(u"外科"_s));
-    EXPECT_FALSE(lists.deleteDepartment(0));
+    EXPECT_FALSE(lists.addDepartmentDoctor(u"内科"_s, u"孙三"_s));
     EXPECT_EQ(announced, 0);
     EXPECT_EQ(lists.examiningDoctors(), QStringList{u"张三"_s});
     EXPECT_EQ(lists.departments(), QStringList{u"内科"_s});
