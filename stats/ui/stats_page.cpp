@@ -347,47 +347,57 @@ void StatsPage::print()
     });
 }
 
-QString StatsPage::exportPdf()
+void StatsPage::exportPdf()
 {
     if (!m_hasStats)
-        return {};
+        return;
     QString path = dialogs::saveFileName(this, u"导出PDF"_s, context().folders().desktopFolder, u"PDF(*.pdf)"_s);
     if (path.isEmpty())
-        return {};
+        return;
     if (!path.endsWith(u".pdf"_s, Qt::CaseInsensitive))
         path += u".pdf"_s;
-    QString reason;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = writeStatisticsPdf(path, m_stats, &reason);
-    QApplication::restoreOverrideCursor();
-    if (!ok) {
-        dialogs::error(this, dialogs::errorTitle(), reason);
-        return {};
-    }
-    context().setHint(u"统计表已保存到%1"_s.arg(QDir::toNativeSeparators(path)));
-    return path;
+    // Drawn and written on a worker thread from a copy of the figures.
+    m_pdf->setEnabled(false);
+    runLongWork<QString>(
+        this,
+        [path, s = m_stats] {
+            QString reason;
+            if (writeStatisticsPdf(path, s, &reason))
+                return QString();
+            return reason.isEmpty() ? u"统计表未能保存。"_s : reason;
+        },
+        [this, path](QString reason) {
+            m_pdf->setEnabled(true);
+            if (!reason.isEmpty()) {
+                dialogs::error(this, dialogs::errorTitle(), reason);
+                return;
+            }
+            context().setHint(u"统计表已保存到%1"_s.arg(QDir::toNativeSeparators(path)));
+        });
 }
 
-QString StatsPage::exportSpreadsheet()
+void StatsPage::exportSpreadsheet()
 {
     if (!m_hasStats)
-        return {};
+        return;
     QString type;
     QString path = dialogs::saveFileName(this, u"导出EXCEL"_s, context().folders().desktopFolder,
                                          xlsType() + u";;"_s + xlsxType(), &type);
     if (path.isEmpty())
-        return {};
+        return;
     if (!path.endsWith(u".xls"_s, Qt::CaseInsensitive) && !path.endsWith(u".xlsx"_s, Qt::CaseInsensitive))
         path += type == xlsxType() ? u".xlsx"_s : u".xls"_s;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const records::SpreadsheetResult result = exportStatistics(path, m_stats);
-    QApplication::restoreOverrideCursor();
-    if (!result.written()) {
-        dialogs::error(this, dialogs::errorTitle(), result.message);
-        return {};
-    }
-    context().setHint(u"统计表已导出到%1"_s.arg(QDir::toNativeSeparators(path)));
-    return path;
+    m_excel->setEnabled(false);
+    runLongWork<records::SpreadsheetResult>(
+        this, [path, s = m_stats] { return exportStatistics(path, s); },
+        [this, path](records::SpreadsheetResult result) {
+            m_excel->setEnabled(true);
+            if (!result.written()) {
+                dialogs::error(this, dialogs::errorTitle(), result.message);
+                return;
+            }
+            context().setHint(u"统计表已导出到%1"_s.arg(QDir::toNativeSeparators(path)));
+        });
 }
 
 } // namespace stats

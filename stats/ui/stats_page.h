@@ -49,9 +49,9 @@ public:
     bool hasStatistics() const { return m_hasStats; }
 
     void print();
-    // Both return the written file, empty when nothing was written.
-    QString exportPdf();
-    QString exportSpreadsheet();
+    // Both write on a worker thread; the hint says where when done.
+    void exportPdf();
+    void exportSpreadsheet();
 
     StatsChartWidget* chart() const { return m_chart; }
     QTableWidget* groupTable() const { return m_groups; }
