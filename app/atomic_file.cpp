@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -93,7 +94,7 @@ bool AtomicFile::write(const QByteArray& bytes)
     return true;
 }
 
-bool AtomicFile::commit(qint64 expectedSize)
+bool AtomicFile::finish(qint64 expectedSize)
 {
     if (m_fd < 0)
         return false;
@@ -125,11 +126,59 @@ bool AtomicFile::commit(qint64 expectedSize)
         return fail(u"写入失败"_s, errno);
     }
     m_fd = -1;
+    return true;
+}
+
+bool AtomicFile::commit(qint64 expectedSize)
+{
+    if (!finish(expectedSize))
+        return false;
     if (::rename(QFile::encodeName(m_tempPath).constData(), QFile::encodeName(m_target).constData()) != 0)
         return fail(u"无法替换原文件"_s, errno);
     m_committed = true;
     atomic_file::syncFolder(QFileInfo(m_target).absolutePath());
     return true;
+}
+
+namespace {
+
+// Renames from to to unless to exists (EEXIST then). File systems without
+// the kernel's no-replace rename get a hard link and an unlink instead.
+int renameWithoutReplacing(const QByteArray& from, const QByteArray& to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return -1;
+    if (::link(from.constData(), to.constData()) != 0)
+        return -1;
+    ::unlink(from.constData());
+    return 0;
+}
+
+} // namespace
+
+QString AtomicFile::commitUnderFreeName(const std::function<QString(int attempt)>& nameFor, int attempts,
+                                        qint64 expectedSize)
+{
+    if (!finish(expectedSize))
+        return {};
+    const QByteArray from = QFile::encodeName(m_tempPath);
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        const QString name = QFileInfo(nameFor(attempt)).absoluteFilePath();
+        if (renameWithoutReplacing(from, QFile::encodeName(name)) == 0) {
+            m_target = name;
+            m_committed = true;
+            atomic_file::syncFolder(QFileInfo(name).absolutePath());
+            return name;
+        }
+        if (errno != EEXIST) {
+            fail(u"无法保存文件"_s, errno);
+            return {};
+        }
+    }
+    fail(u"同名文件过多"_s, 0);
+    return {};
 }
 
 void AtomicFile::cancel()
@@ -173,21 +222,38 @@ bool isTemporaryName(const QString& fileName, qint64* pid)
     return true;
 }
 
+static bool isEarlierWorkbookTemporary(const QFileInfo& file)
+{
+    static const QRegularExpression pattern(u"^\\..+\\.xlsx\\.[A-Za-z0-9]{6}$"_s,
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (!pattern.match(file.fileName()).hasMatch())
+        return false;
+    // Created empty and written whole by the library at the end: a zip.
+    if (file.size() == 0)
+        return true;
+    QFile f(file.absoluteFilePath());
+    return f.open(QIODevice::ReadOnly) && f.read(4) == QByteArray("PK\x03\x04", 4);
+}
+
 int removeStaleTemporaries(const QString& folder)
 {
     int removed = 0;
     const QDir dir(folder);
     const QDateTime dayAgo = QDateTime::currentDateTime().addDays(-1);
-    const QFileInfoList entries = dir.entryInfoList({u".*"_s + marker() + u"*"_s},
+    const QFileInfoList entries = dir.entryInfoList({u".*"_s + marker() + u"*"_s, u".*.xlsx.??????"_s},
                                                     QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& fi : entries) {
         qint64 pid = 0;
-        if (!isTemporaryName(fi.fileName(), &pid))
+        if (isTemporaryName(fi.fileName(), &pid)) {
+            const bool running = pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+            const bool ours = pid == QCoreApplication::applicationPid();
+            if ((running || ours) && fi.lastModified() > dayAgo)
+                continue;
+        } else if (!isEarlierWorkbookTemporary(fi) || fi.lastModified() > dayAgo) {
+            // Earlier versions' names carry no process: a day untouched is
+            // the only sign that no export is still writing one.
             continue;
-        const bool running = pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
-        const bool ours = pid == QCoreApplication::applicationPid();
-        if ((running || ours) && fi.lastModified() > dayAgo)
-            continue;
+        }
         if (QFile::remove(fi.absoluteFilePath()))
             ++removed;
     }

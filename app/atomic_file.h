@@ -45,6 +45,13 @@ public:
     // a file written through temporaryPath() is checked to be non-empty
     // unless expectedSize is given.
     bool commit(qint64 expectedSize = -1);
+    // For files that never replace one of the same name (grabbed pictures):
+    // checked as commit() does, then given the first of nameFor(1),
+    // nameFor(2), ... up to attempts that no file holds, even one another
+    // writer placed a moment ago. Returns that path, or empty (with
+    // errorString()) on a failure or when every name is taken.
+    QString commitUnderFreeName(const std::function<QString(int attempt)>& nameFor, int attempts,
+                                qint64 expectedSize = -1);
     void cancel();
 
     QString errorString() const { return m_error; }
@@ -54,6 +61,9 @@ public:
 
 private:
     bool fail(const QString& what, int err);
+    // Flushes, syncs, checks the size and closes; the file is then ready to
+    // be placed.
+    bool finish(qint64 expectedSize);
 
     QString m_target;
     QString m_tempPath;
@@ -82,6 +92,10 @@ bool isTemporaryName(const QString& fileName, qint64* pid = nullptr);
 // Removes temporary files of ours in the folder that no running program is
 // writing (its process has ended, or the file is older than a day). Returns
 // how many were removed.
+//
+// Earlier versions wrote .xlsx workbooks under ".NAME.xlsx.XXXXXX" (six
+// letters or digits), a name without the process: those are removed once a
+// day old, and only when empty or a zip, as the library left them.
 int removeStaleTemporaries(const QString& folder);
 
 // Creates the folder (and missing parents) owner-only (0700); an existing

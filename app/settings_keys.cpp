@@ -77,6 +77,12 @@ const SettingKeyInfo& settingKeyInfo(SettingKey key)
     case SettingKey::DicomAssumedCharset: { static const SettingKeyInfo info{"dicom", "replycs", "GB18030"}; return info; }
     case SettingKey::DicomAutoSend: { static const SettingKeyInfo info{"dicom", "autosend", ""}; return info; }
     case SettingKey::DiskSpaceWarnedOn: { static const SettingKeyInfo info{"sjk", "cpkjtx", ""}; return info; }
+    case SettingKey::DepartmentHost: { static const SettingKeyInfo info{"server", "host", ""}; return info; }
+    case SettingKey::DepartmentPort: { static const SettingKeyInfo info{"server", "port", "5432"}; return info; }
+    case SettingKey::DepartmentDatabase: { static const SettingKeyInfo info{"server", "database", "ultrasound"}; return info; }
+    case SettingKey::DepartmentUser: { static const SettingKeyInfo info{"server", "user", "ultrasound"}; return info; }
+    case SettingKey::DepartmentRoom: { static const SettingKeyInfo info{"server", "room", ""}; return info; }
+    case SettingKey::DepartmentTlsMode: { static const SettingKeyInfo info{"server", "sslmode", "prefer"}; return info; }
     }
     // Only a number cast into the enumeration gets here: reading or writing
     // some other key in its place would damage the settings file.

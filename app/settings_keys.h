@@ -43,6 +43,12 @@ enum class SettingKey {
     DicomAssumedCharset,    // dicom/replycs: character set of a reply that declares none
     DicomAutoSend,          // dicom/autosend: send each filed examination (flag)
     DiskSpaceWarnedOn,      // sjk/cpkjtx: the day the short disk space was last told (yyyy-MM-dd)
+    DepartmentHost,         // server/host, port, database, user: the department server (no password here)
+    DepartmentPort,
+    DepartmentDatabase,
+    DepartmentUser,
+    DepartmentRoom,         // server/room: this room's short code
+    DepartmentTlsMode,      // server/sslmode: libpq's TLS mode
 };
 
 struct SettingKeyInfo {

@@ -1,141 +1,57 @@
 #include "capture/camera_frame_source.h"
 
-#include <QCamera>
-#include <QCameraDevice>
-#include <QCameraFormat>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
-#include <QVideoFrameFormat>
-#include <QVideoSink>
+#include "app/modules.h"
 
 using namespace Qt::StringLiterals;
 
-namespace {
+CameraFrameSource::CameraFrameSource(QObject* parent) : FrameSource(parent) {}
 
-QCameraDevice chosenDevice(const QByteArray& id)
+CameraFrameSource::~CameraFrameSource() = default;
+
+CameraDevice* CameraFrameSource::device() const
 {
-    const QList<QCameraDevice> all = QMediaDevices::videoInputs();
-    for (const QCameraDevice& d : all)
-        if (d.id() == id)
-            return d;
-    return all.isEmpty() ? QCameraDevice() : all.first();
-}
-
-VideoFormat toVideoFormat(const QCameraFormat& f)
-{
-    VideoFormat v;
-    v.resolution = f.resolution();
-    v.minFrameRate = f.minFrameRate();
-    v.maxFrameRate = f.maxFrameRate();
-    v.pixelFormat = QVideoFrameFormat::pixelFormatToString(f.pixelFormat());
-    return v;
-}
-
-} // namespace
-
-CameraFrameSource::CameraFrameSource(QObject* parent) : VideoFrameSource(parent) {}
-
-void CameraFrameSource::ensureBackend() const
-{
-    if (m_sink)
-        return;
-    auto* self = const_cast<CameraFrameSource*>(this);
-    m_devices = new QMediaDevices(self);
-    m_session = new QMediaCaptureSession(self);
-    m_sink = new QVideoSink(self);
-    m_session->setVideoSink(m_sink);
-    connect(m_sink, &QVideoSink::videoFrameChanged, self, &CameraFrameSource::onFrame);
-    connect(m_devices, &QMediaDevices::videoInputsChanged, self, &CameraFrameSource::onInputsChanged);
-}
-
-QVideoSink* CameraFrameSource::videoSink() const
-{
-    ensureBackend();
-    return m_sink;
-}
-
-CameraFrameSource::~CameraFrameSource()
-{
-    if (m_camera)
-        m_camera->stop();
+    if (!m_tried) {
+        m_tried = true;
+        const auto create = reinterpret_cast<CreateCameraDevice>(
+            modules::resolve(modules::media(), kCreateCameraDeviceEntry, &m_missing));
+        auto* self = const_cast<CameraFrameSource*>(this);
+        if (create)
+            m_device.reset(create(self));
+    }
+    return m_device.get();
 }
 
 QList<VideoInput> CameraFrameSource::inputs() const
 {
-    ensureBackend();
-    QList<VideoInput> list;
-    for (const QCameraDevice& d : QMediaDevices::videoInputs())
-        list.append({d.id(), d.description()});
-    return list;
+    return device() ? m_device->inputs() : QList<VideoInput>{};
 }
 
 QList<VideoFormat> CameraFrameSource::formats() const
 {
-    ensureBackend();
-    QList<VideoFormat> list;
-    const QCameraDevice device = chosenDevice(input());
-    for (const QCameraFormat& f : device.videoFormats())
-        list.append(toVideoFormat(f));
-    return list;
+    return device() ? m_device->formats(input()) : QList<VideoFormat>{};
+}
+
+QImage CameraFrameSource::latestFrame() const
+{
+    return m_device ? m_device->latestFrame() : QImage();
+}
+
+bool CameraFrameSource::paintLatest(QPainter& painter, const QRect& target) const
+{
+    return m_device && m_device->paintLatest(painter, target);
 }
 
 void CameraFrameSource::startSource()
 {
-    ensureBackend();
-    const QCameraDevice device = chosenDevice(input());
-    if (device.isNull()) {
-        reportFailure(u"没有找到视频设备"_s);
+    if (!device()) {
+        reportFailure(u"视频模块没有找到，无法连接视频设备（%1）"_s.arg(m_missing));
         return;
     }
-    delete m_camera;
-    m_camera = new QCamera(device, this);
-    m_activeId = device.id();
-    const VideoFormat wanted = format();
-    for (const QCameraFormat& f : device.videoFormats())
-        if (toVideoFormat(f) == wanted)
-            m_camera->setCameraFormat(f);
-    connect(m_camera, &QCamera::errorOccurred, this, [this](QCamera::Error error, const QString& text) {
-        if (error == QCamera::NoError)
-            return;
-        stopSource();
-        reportFailure(text.isEmpty() ? u"视频设备报告错误"_s : text);
-    });
-    connect(m_camera, &QCamera::activeChanged, this, [this](bool active) {
-        if (!active && (state() == State::Running || state() == State::Starting)) {
-            stopSource();
-            reportFailure(u"视频设备已断开"_s);
-        }
-    });
-    m_session->setCamera(m_camera);
-    m_camera->start();
+    m_device->start(input(), format());
 }
 
 void CameraFrameSource::stopSource()
 {
-    if (!m_camera)
-        return;
-    QCamera* camera = m_camera;
-    m_camera = nullptr;
-    camera->disconnect(this);
-    m_session->setCamera(nullptr);
-    camera->stop();
-    camera->deleteLater();
-}
-
-void CameraFrameSource::onFrame(const QVideoFrame& frame)
-{
-    if (!m_camera || !frame.isValid())
-        return;
-    receiveFrame(frame);
-}
-
-void CameraFrameSource::onInputsChanged()
-{
-    if (!m_camera || (state() != State::Running && state() != State::Starting))
-        return;
-    for (const QCameraDevice& d : QMediaDevices::videoInputs())
-        if (d.id() == m_activeId)
-            return;
-    stopSource();
-    reportFailure(u"视频设备已拔出"_s);
+    if (m_device)
+        m_device->stop();
 }

@@ -1,17 +1,14 @@
 #pragma once
-// Frames from a camera or capture card through the platform's media backend
-// (V4L2 on Linux, Media Foundation on Windows). The last frame is kept as it
-// came and converted to a picture only when someone asks for it, so the user
-// interface thread does not convert thirty full frames a second.
+// Frames from a camera or capture card. The device itself lives in the media
+// module (capture/camera_device.h), loaded at the first question about
+// devices or the first start, which the window asks only after it has shown.
 
-#include "capture/video_frame_source.h"
+#include <memory>
 
-class QCamera;
-class QMediaCaptureSession;
-class QMediaDevices;
-class QVideoSink;
+#include "capture/camera_device.h"
+#include "capture/frame_source.h"
 
-class CameraFrameSource : public VideoFrameSource {
+class CameraFrameSource : public FrameSource, private CameraDevice::Listener {
     Q_OBJECT
 public:
     explicit CameraFrameSource(QObject* parent = nullptr);
@@ -19,24 +16,21 @@ public:
 
     QList<VideoInput> inputs() const override;
     QList<VideoFormat> formats() const override;
-
-    // The sink the frames go through; a preview may show it directly.
-    QVideoSink* videoSink() const;
+    QImage latestFrame() const override;
+    bool paintLatest(QPainter& painter, const QRect& target) const override;
 
 protected:
     void startSource() override;
     void stopSource() override;
 
 private:
-    void onFrame(const QVideoFrame& frame);
-    void onInputsChanged();
+    void frameDelivered(QSize size) override { FrameSource::frameDelivered(size); }
+    void deviceFailed(const QString& reason) override { reportFailure(reason); }
 
-    // The media backend's objects, made at the first question about devices
-    // or the first start (making them loads the backend and scans devices).
-    void ensureBackend() const;
-    mutable QMediaDevices* m_devices = nullptr;
-    mutable QMediaCaptureSession* m_session = nullptr;
-    mutable QVideoSink* m_sink = nullptr;
-    QCamera* m_camera = nullptr;
-    QByteArray m_activeId;
+    // The media module's device, made on first use; null when the module
+    // could not be loaded (m_missing then says why).
+    CameraDevice* device() const;
+    mutable std::unique_ptr<CameraDevice> m_device;
+    mutable bool m_tried = false;
+    mutable QString m_missing;
 };

@@ -4,10 +4,12 @@
 #include "app/clock.h"
 #include "app/gbk_text.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageWriter>
 
 #include <cmath>
 
@@ -46,8 +48,16 @@ QByteArray pictureFolderNote()
 
 bool ensurePictureFolder(const QString& folder)
 {
-    if (QFileInfo(folder).isDir())
+    if (QFileInfo(folder).isDir()) {
+        // Grabs cut off by a kill or a power cut left their temporary files:
+        // looked for once a run, not at every grab.
+        static QStringList cleaned;
+        if (!cleaned.contains(folder)) {
+            cleaned << folder;
+            atomic_file::removeStaleTemporaries(folder);
+        }
         return true;
+    }
     if (!atomic_file::makeOwnFolder(folder))
         return false;
     atomic_file::write(QDir(folder).filePath(u"说明.txt"_s), pictureFolderNote());
@@ -78,26 +88,25 @@ SavedPicture savePicture(const QImage& picture, const QString& folder, const Clo
         return {{}, u"没有可保存的图片"_s};
     const QDir dir(folder);
     const QString name = pictureFileName(clock.now());
-    for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
-        const QString path = freeName(dir, name, attempt);
-        QFile file(path);
-        // NewOnly: an existing picture of that name is never written over,
-        // even when another grab made it a moment ago.
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (QFileInfo::exists(path))
-                continue;
-            return {{}, file.errorString()};
-        }
-        // Encoded straight into the file: no second copy of a full frame.
-        if (!picture.save(&file, "BMP") || !file.flush()) {
-            const QString error = file.error() != QFileDevice::NoError ? file.errorString() : u"图片无法编码"_s;
-            file.close();
-            file.remove();
-            return {{}, error};
-        }
-        return {path, {}};
-    }
-    return {{}, u"同名图片过多"_s};
+    // Whole or not at all, under a name no other picture holds: a full disk
+    // or a power cut never leaves a cut-off picture in the list, and an
+    // existing picture of that name is never written over, even when
+    // another grab placed it a moment ago. Encoded first, then written with
+    // every write checked: an encoder writing into the file would take a
+    // short write on a full disk for its own failure.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!QImageWriter(&buffer, "bmp").write(picture))
+        return {{}, u"图片无法编码"_s};
+    AtomicFile file(dir.filePath(name));
+    if (!file.open() || !file.write(bytes))
+        return {{}, file.errorString()};
+    const QString path = file.commitUnderFreeName(
+        [&](int attempt) { return freeName(dir, name, attempt); }, kMaxAttempts, bytes.size());
+    if (path.isEmpty())
+        return {{}, file.errorString()};
+    return {path, {}};
 }
 
 FileOutcome deletePictureFile(const QString& path)

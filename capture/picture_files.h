@@ -14,8 +14,9 @@ class Clock;
 // desktop + "超声检查图片".
 QString desktopPictureFolder(const QString& desktop);
 
-// Creates the folder when it is missing and then writes its "说明.txt"; an
-// existing folder is left as it is. False when the folder cannot be made.
+// Creates the folder when it is missing and then writes its "说明.txt"; in
+// an existing folder only stale temporary files of ours go (once a run).
+// False when the folder cannot be made.
 bool ensurePictureFolder(const QString& folder);
 QByteArray pictureFolderNote();
 
@@ -31,7 +32,7 @@ struct SavedPicture {
 };
 
 // Writes the picture as a bitmap into the folder under the name of the
-// clock's time. A file of that name is never overwritten: a second grab in the
+// clock's time, whole or not at all (owner-only). A file of that name is never overwritten: a second grab in the
 // same second is saved as "... 9-5-30-2.bmp", a third "-3" and so on.
 SavedPicture savePicture(const QImage& picture, const QString& folder, const Clock& clock);
 

@@ -19,6 +19,7 @@
 #include <mutex>
 
 #include "dicom/dicom_codecs.h"
+#include "dicom/dicom_toolkit.h"
 
 using namespace Qt::StringLiterals;
 
@@ -248,7 +249,7 @@ const char* const kUncompressed[] = {UID_LittleEndianExplicitTransferSyntax, UID
 
 } // namespace
 
-Outcome echo(const QString& ownAe, const Peer& peer, int timeoutSeconds)
+Outcome toolkit::echo(const QString& ownAe, const Peer& peer, int timeoutSeconds)
 {
     Association a;
     Outcome o = a.open(ownAe, peer, {{UID_VerificationSOPClass, {kUncompressed[0], kUncompressed[1]}}}, timeoutSeconds);
@@ -266,7 +267,7 @@ Outcome echo(const QString& ownAe, const Peer& peer, int timeoutSeconds)
     return {};
 }
 
-Outcome queryWorklist(const QString& ownAe, const Peer& peer, const WorklistQuery& query,
+Outcome toolkit::queryWorklist(const QString& ownAe, const Peer& peer, const WorklistQuery& query,
                       const QString& assumedCharset, int timeoutSeconds, QList<WorklistEntry>* entries)
 {
     Association a;
@@ -352,7 +353,7 @@ QString storeStatusText(Uint16 status)
 
 } // namespace
 
-Outcome storeObjects(const QString& ownAe, const Peer& peer, const QList<QByteArray>& objects, int timeoutSeconds,
+Outcome toolkit::storeObjects(const QString& ownAe, const Peer& peer, const QList<QByteArray>& objects, int timeoutSeconds,
                      QList<Outcome>* results)
 {
     registerCodecs();

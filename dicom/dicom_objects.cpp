@@ -9,39 +9,15 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QUuid>
 
 #include <vector>
 
 #include "dicom/dicom_codecs.h"
+#include "dicom/dicom_toolkit.h"
 
 using namespace Qt::StringLiterals;
 
 namespace dicom {
-
-QString newUid()
-{
-    // The 16 bytes of the UUID as one big number, written in decimal by
-    // repeated division.
-    const QByteArray raw = QUuid::createUuid().toRfc4122();
-    std::vector<unsigned> digits(raw.begin(), raw.end());
-    for (unsigned& d : digits)
-        d &= 0xffu;
-    QString decimal;
-    bool nonZero = true;
-    while (nonZero) {
-        unsigned remainder = 0;
-        nonZero = false;
-        for (unsigned& d : digits) {
-            const unsigned value = remainder * 256 + d;
-            d = value / 10;
-            remainder = value % 10;
-            nonZero = nonZero || d != 0;
-        }
-        decimal.prepend(QChar(u'0' + char16_t(remainder)));
-    }
-    return u"2.25."_s + decimal;
-}
 
 namespace {
 
@@ -108,7 +84,7 @@ QByteArray fileBytes(DcmFileFormat& ff, E_TransferSyntax xfer, const QString& ch
 
 } // namespace
 
-QByteArray secondaryCapture(const QImage& picture, const StudyIdentity& study, const QString& seriesUid,
+QByteArray toolkit::secondaryCapture(const QImage& picture, const StudyIdentity& study, const QString& seriesUid,
                             const QString& instanceUid, int instanceNumber, const QString& charset, QString* reason)
 {
     registerCodecs();
@@ -149,7 +125,7 @@ QByteArray secondaryCapture(const QImage& picture, const StudyIdentity& study, c
     return fileBytes(ff, xfer, charset, reason);
 }
 
-QByteArray encapsulatedPdf(const QByteArray& pdf, const StudyIdentity& study, const QString& seriesUid,
+QByteArray toolkit::encapsulatedPdf(const QByteArray& pdf, const StudyIdentity& study, const QString& seriesUid,
                            const QString& instanceUid, int instanceNumber, const QString& title,
                            const QString& charset, QString* reason)
 {

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "app/retry_pause.h"
 #include "dicom/dicom_network.h"
 #include "output/report_painter.h"
 #include "records/record_file.h"
@@ -261,13 +262,7 @@ void Outbox::built(quint64 generation, int item, const QList<QByteArray>& object
     pump();
 }
 
-qint64 Outbox::retryDelay(int attempts) const
-{
-    qint64 d = m_retryBase;
-    for (int i = 1; i < attempts && d < 600000; ++i)
-        d *= 2;
-    return qMin<qint64>(d, 600000);
-}
+qint64 Outbox::retryDelay(int attempts) const { return retryPause(m_retryBase, attempts, 600000); }
 
 void Outbox::pump()
 {

@@ -284,8 +284,9 @@ int main(int argc, char** argv)
     const QList<QImage> pictures = output::renderReportPictures(values);
     for (int i = 0; i < pictures.size(); ++i) {
         const QString file = i == 0 ? target : output::continuedPicturePath(target, i + 1);
-        if (!pictures.at(i).save(file, png ? "PNG" : "JPG", 100))
-            return tool().failed(u"无法写入“%1”。"_s.arg(file));
+        QString why;
+        if (!output::writeReportPicture(file, pictures.at(i), &why, png ? "png" : "jpg"))
+            return tool().failed(u"无法写入“%1”：%2。"_s.arg(file, why));
     }
     return CommandLineTool::Succeeded;
 }

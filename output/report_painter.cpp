@@ -464,13 +464,14 @@ QImage renderReportPicture(const ReportValues& values)
 
 namespace output {
 
-bool writeReportPicture(const QString& path, const QImage& picture, QString* reason)
+bool writeReportPicture(const QString& path, const QImage& picture, QString* reason, const char* format)
 {
     AtomicFile file(path);
     bool written = file.open();
     if (written) {
-        QImageWriter writer(file.device(), "jpg");
-        writer.setQuality(100);
+        QImageWriter writer(file.device(), format);
+        if (qstrcmp(format, "jpg") == 0)
+            writer.setQuality(100);
         written = writer.write(picture) && file.commit();
     }
     if (!written && reason)

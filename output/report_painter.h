@@ -53,8 +53,10 @@ constexpr int kLongestReportText = 20000;
 QString reportTooLongReason(const ReportValues& values);
 
 // Saves the report picture as a JPEG (quality 100) at path, whole or not at
-// all; reason, when given, says why not.
-bool writeReportPicture(const QString& path, const QImage& picture, QString* reason = nullptr);
+// all; reason, when given, says why not. format "png" writes it losslessly
+// instead (for looking at the layout).
+bool writeReportPicture(const QString& path, const QImage& picture, QString* reason = nullptr,
+                        const char* format = "jpg");
 
 // Title x on layout for a title of so many GBK bytes, and whether it takes
 // the large size.

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include "app/atomic_file.h"
+#include "records/record_check.h"
 #include "records/record_schema.h"
 
 using namespace Qt::StringLiterals;
@@ -94,9 +95,10 @@ bool checkCopy(const QString& edbPath, int examinations, int records)
     // Owner-only, whichever way the copy was made.
     QFile::setPermissions(edbPath, QFile::ReadOwner | QFile::WriteOwner);
     QFile::setPermissions(RecordFile::dataPathFor(edbPath), QFile::ReadOwner | QFile::WriteOwner);
+    if (!quickCheckCopy(edbPath).isEmpty())
+        return false;
     const auto copy = RecordFile::open(edbPath, RecordFile::Sharing::ReadOnly);
-    return copy && copy->quickCheck().isEmpty() && copy->count() == records
-        && examinationCount(*copy) == examinations;
+    return copy && copy->count() == records && examinationCount(*copy) == examinations;
 }
 
 QString damagedSourceText(const QString& found)
@@ -197,17 +199,16 @@ BackupResult backupDatabase(const RecordFile& file, const QString& databasePath,
     removeLeftovers(folder, databasePath);
     const QString target = QDir(folder).filePath(backupFileName(databasePath, now));
     const QString partial = unfinishedPath(target);
-    const RecordFile::BackupOutcome outcome = file.backupTo(partial, progress);
-    // Counted after the copy: backupTo has made sure nothing changed since
-    // the copy that it kept began.
-    const int examinations = examinationCount(file);
-    const int records = file.count();
+    // Counted when the copy is known to be of one moment (backupTo has made
+    // sure nothing changed since it began), then compared with the copy.
+    int examinations = 0;
+    const RecordFile::BackupOutcome outcome = file.backupTo(partial, progress, [&](const QString& copy) {
+        examinations = examinationCount(file);
+        return checkCopy(copy, examinations, file.count());
+    });
     if (outcome == RecordFile::BackupOutcome::Stopped)
         return failure(BackupResult::Stopped, u"备份已取消，没有留下备份文件。"_s);
-    if (outcome != RecordFile::BackupOutcome::Done)
-        return failure(BackupResult::Failed, u"备份失败，没有留下备份文件：%1"_s.arg(failureReason(folder)));
-    if (!checkCopy(partial, examinations, records)) {
-        removePair(partial);
+    if (outcome == RecordFile::BackupOutcome::CheckFailed) {
         // A copy that fails its check: the working pair itself is damaged, or
         // the copy was spoilt on its way to the backup disk.
         const QString found = file.quickCheck();
@@ -216,6 +217,8 @@ BackupResult backupDatabase(const RecordFile& file, const QString& databasePath,
         return failure(BackupResult::Failed,
                        u"备份失败：备份文件打开检查时与数据库不一致，已删除。请检查备份文件夹所在的磁盘。"_s);
     }
+    if (outcome != RecordFile::BackupOutcome::Done)
+        return failure(BackupResult::Failed, u"备份失败，没有留下备份文件：%1"_s.arg(failureReason(folder)));
     return putInPlace(partial, target, examinations, u"数据库已备份到：\n%1\n（%2条检查记录，%3）"_s,
                       u"备份失败，没有留下备份文件：%1"_s.arg(failureReason(folder)));
 }
@@ -277,11 +280,12 @@ BackupResult restoreBackup(const QString& backupPath, const QString& targetPath,
     const int examinations = examinationCount(*backup);
     const int records = backup->count();
     const QString partial = unfinishedPath(absTarget);
-    const RecordFile::BackupOutcome outcome = backup->backupTo(partial, progress);
+    const RecordFile::BackupOutcome outcome = backup->backupTo(
+        partial, progress, [&](const QString& copy) { return checkCopy(copy, examinations, records); });
     if (outcome == RecordFile::BackupOutcome::Stopped)
         return failure(BackupResult::Stopped, u"恢复已取消。"_s);
     const QString folder = QFileInfo(absTarget).absolutePath();
-    if (outcome != RecordFile::BackupOutcome::Done || !checkCopy(partial, examinations, records)) {
+    if (outcome != RecordFile::BackupOutcome::Done) {
         removePair(partial);
         return failure(BackupResult::Failed, u"恢复失败：%1"_s.arg(failureReason(folder)));
     }

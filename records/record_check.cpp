@@ -42,7 +42,34 @@ QString quickCheck(sqlite3* db, const char* schema)
     return found == QStringList{u"ok"_s} ? QString() : found.join(u"; "_s);
 }
 
+// The quick check of one file opened alone. Mapping the file spares
+// copying each page into the connection's cache: the check reads every page
+// once.
+QString quickCheckFile(const QString& path)
+{
+    sqlite3* db = nullptr;
+    QString found;
+    if (sqlite3_open_v2(immutableUri(path).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+        != SQLITE_OK)
+        found = db ? QString::fromUtf8(sqlite3_errmsg(db)) : u"无法打开"_s;
+    else if (sqlite3_exec(db, "PRAGMA mmap_size=2147418112", nullptr, nullptr, nullptr) != SQLITE_OK)
+        found = QString::fromUtf8(sqlite3_errmsg(db));
+    else
+        found = quickCheck(db, "main");
+    sqlite3_close_v2(db);
+    return found;
+}
+
 } // namespace
+
+QString quickCheckCopy(const QString& edbPath)
+{
+    QString dataFound;
+    std::thread data([&] { dataFound = quickCheckFile(RecordFile::dataPathFor(edbPath)); });
+    const QString found = quickCheckFile(edbPath);
+    data.join();
+    return found.isEmpty() ? dataFound : found;
+}
 
 BackgroundCheck::BackgroundCheck(const RecordFile& file, Done done)
 {

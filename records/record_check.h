@@ -21,6 +21,12 @@ namespace records {
 
 class RecordFile;
 
+// SQLite's quick check of both files of a pair nothing else writes (a
+// fresh copy): each file on a thread of its own, read through memory
+// mapping and without locks. Empty when both pass; otherwise what it found
+// (or why it could not run).
+QString quickCheckCopy(const QString& edbPath);
+
 class BackgroundCheck {
 public:
     // found: empty when both files passed; otherwise what SQLite found. It

@@ -84,7 +84,7 @@ bool RecordFile::compileNode(const Condition::Node& n, Compiled& out) const
         return true;
     }
     if (n.op == Condition::Op::Contains) {
-        out.sql += u"instr(%1, ?) > 0"_s.arg(col);
+        out.sql += u"contains(%1, ?)"_s.arg(col);
         out.params.append(QVariant(n.value.toString()));
         return true;
     }

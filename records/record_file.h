@@ -201,13 +201,23 @@ public:
     // connection while the copy runs starts it again, so the two copies
     // always belong together. Existing files at the target are replaced; on
     // failure or stop the target files are removed.
-    enum class BackupOutcome { Done, Stopped, Failed };
+    //
+    // checkCopy, when given, is asked about the copy once it is written (it
+    // opens the copy read-only and returns whether it passes); CheckFailed
+    // when it says no. It runs on the calling thread, after the copy is
+    // known to be of one moment; the copy counts as done only when it passed
+    // and every byte of it has reached the disk.
+    enum class BackupOutcome { Done, Stopped, Failed, CheckFailed };
     using BackupProgress = std::function<bool(qint64 pagesDone, qint64 pagesTotal)>;
+    using CopyCheck = std::function<bool(const QString& copyEdbPath)>;
     //
     // A pair held exclusively (nothing else can write it) is copied as
     // files, with the kernel's copy, which is as fast as copying the files
-    // by hand; a pair opened shared is copied through the online backup.
-    BackupOutcome backupTo(const QString& edbPath, const BackupProgress& progress = {}) const;
+    // by hand; its check reads the copy from memory while the copy is
+    // synced to the disk, so the two overlap. A pair opened shared is copied
+    // through the online backup, synced, then checked.
+    BackupOutcome backupTo(const QString& edbPath, const BackupProgress& progress = {},
+                           const CopyCheck& checkCopy = {}) const;
 
     // SQLite's quick check of both files: empty when both pass, otherwise
     // what it found. It reads every page (seconds for a large pair).

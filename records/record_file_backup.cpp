@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include "records/record_file_layers.h"
@@ -115,19 +116,36 @@ StepResult copySchema(sqlite3* source, const char* schema, const QString& target
 // Pieces of the kernel's copy between two looks at the progress.
 constexpr qint64 kCopyStep = 64LL * 1024 * 1024;
 
-// Copies the whole file behind `from` into a new owner-only file at
-// target, in the kernel (no pass through this process's memory), and syncs
-// it. Progress counts bytes.
-StepResult copyWholeFile(int from, const QString& target, qint64 doneBefore, qint64 total,
-                         const RecordFile::BackupProgress& progress)
+// A new owner-only file a copy is written into, closed when it goes.
+class CopyTarget {
+public:
+    explicit CopyTarget(const QString& path)
+        : m_fd(::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600))
+    {
+    }
+    ~CopyTarget() { close(); }
+    CopyTarget(const CopyTarget&) = delete;
+    CopyTarget& operator=(const CopyTarget&) = delete;
+    int fd() const { return m_fd; }
+    bool close()
+    {
+        const bool ok = m_fd < 0 || ::close(m_fd) == 0;
+        m_fd = -1;
+        return ok;
+    }
+
+private:
+    int m_fd;
+};
+
+// Copies the whole file behind `from` into `to`, in the kernel (no pass
+// through this process's memory), without a sync: the caller syncs it.
+// Progress counts bytes.
+StepResult copyWholeFile(int from, int to, qint64 doneBefore, qint64 total, const RecordFile::BackupProgress& progress)
 {
     struct stat st {};
-    if (::fstat(from, &st) != 0)
+    if (::fstat(from, &st) != 0 || to < 0)
         return StepResult::Failed;
-    const int to = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (to < 0)
-        return StepResult::Failed;
-    StepResult result = StepResult::Done;
     loff_t in = 0;
     loff_t out = 0;
     bool kernelCopy = true;
@@ -161,20 +179,30 @@ StepResult copyWholeFile(int from, const QString& target, qint64 doneBefore, qin
         }
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
-            result = StepResult::Failed; // a write error, or the file shorter than it was
-            break;
-        }
-        if (progress && !progress(doneBefore + in, total)) {
-            result = StepResult::Stopped;
-            break;
-        }
+        if (n <= 0)
+            return StepResult::Failed; // a write error, or the file shorter than it was
+        if (progress && !progress(doneBefore + in, total))
+            return StepResult::Stopped;
     }
-    if (result == StepResult::Done && (::fsync(to) != 0 || out != st.st_size))
-        result = StepResult::Failed;
-    if (::close(to) != 0 && result == StepResult::Done)
-        result = StepResult::Failed;
-    return result;
+    return out == st.st_size ? StepResult::Done : StepResult::Failed;
+}
+
+// Syncs both written files on a thread of its own while the copy is checked
+// (the check reads the copy from memory and costs processor time, the sync
+// waits for the disk). The files are closed only after the check has closed
+// its connection: closing a handle drops every lock this process holds on
+// the file.
+RecordFile::BackupOutcome syncWhileChecking(CopyTarget& edb, CopyTarget& edt, const QString& edbPath,
+                                            const RecordFile::CopyCheck& checkCopy)
+{
+    bool synced = false;
+    std::thread syncer([&] { synced = ::fsync(edb.fd()) == 0 && ::fsync(edt.fd()) == 0; });
+    const bool passed = !checkCopy || checkCopy(edbPath);
+    syncer.join();
+    const bool closed = edb.close() && edt.close();
+    if (!synced || !closed)
+        return RecordFile::BackupOutcome::Failed;
+    return passed ? RecordFile::BackupOutcome::Done : RecordFile::BackupOutcome::CheckFailed;
 }
 
 bool sameFile(const QString& a, const QString& b)
@@ -243,7 +271,8 @@ QString RecordFile::quickCheck() const
     return {};
 }
 
-RecordFile::BackupOutcome RecordFile::backupTo(const QString& edbPath, const BackupProgress& progress) const
+RecordFile::BackupOutcome RecordFile::backupTo(const QString& edbPath, const BackupProgress& progress,
+                                               const CopyCheck& checkCopy) const
 {
     const QString edtPath = dataPathFor(edbPath);
     if (m_depth > 0 || sameFile(edbPath, m_path) || sameFile(edtPath, dataPathFor(m_path)))
@@ -261,15 +290,23 @@ RecordFile::BackupOutcome RecordFile::backupTo(const QString& edbPath, const Bac
             for (int attempt = 0; attempt < 3; ++attempt) {
                 removeTarget(edbPath);
                 const sqlite3_int64 changes = sqlite3_total_changes64(m_db);
-                StepResult r = copyWholeFile(handles[0], edbPath, 0, total, progress);
+                CopyTarget edb(edbPath);
+                CopyTarget edt(edtPath);
+                StepResult r = copyWholeFile(handles[0], edb.fd(), 0, total, progress);
                 if (r == StepResult::Done)
-                    r = copyWholeFile(handles[1], edtPath, a.st_size, total, progress);
+                    r = copyWholeFile(handles[1], edt.fd(), a.st_size, total, progress);
                 if (r != StepResult::Done) {
+                    edb.close();
+                    edt.close();
                     removeTarget(edbPath);
                     return r == StepResult::Stopped ? BackupOutcome::Stopped : BackupOutcome::Failed;
                 }
-                if (sqlite3_total_changes64(m_db) == changes && sqlite3_get_autocommit(m_db))
-                    return BackupOutcome::Done;
+                if (sqlite3_total_changes64(m_db) != changes || !sqlite3_get_autocommit(m_db))
+                    continue;
+                const BackupOutcome outcome = syncWhileChecking(edb, edt, edbPath, checkCopy);
+                if (outcome != BackupOutcome::Done)
+                    removeTarget(edbPath);
+                return outcome;
             }
             removeTarget(edbPath);
             return BackupOutcome::Failed;
@@ -291,8 +328,13 @@ RecordFile::BackupOutcome RecordFile::backupTo(const QString& edbPath, const Bac
             removeTarget(edbPath);
             return r == StepResult::Stopped ? BackupOutcome::Stopped : BackupOutcome::Failed;
         }
-        if (sqlite3_total_changes64(m_db) == changes)
-            return BackupOutcome::Done;
+        if (sqlite3_total_changes64(m_db) != changes)
+            continue;
+        if (checkCopy && !checkCopy(edbPath)) {
+            removeTarget(edbPath);
+            return BackupOutcome::CheckFailed;
+        }
+        return BackupOutcome::Done;
     }
     removeTarget(edbPath);
     return BackupOutcome::Failed;

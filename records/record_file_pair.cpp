@@ -210,6 +210,8 @@ std::unique_ptr<RecordFile> RecordFile::open(const QString& edbPath, Sharing sha
         != SQLITE_OK)
         return refuse();
     sqlite3_busy_timeout(db, 0);
+    if (!addContainsFunction(db))
+        return refuse();
     const bool exclusive = sharing == Sharing::Exclusive;
     const bool readOnly = sharing == Sharing::ReadOnly;
     if (exclusive && !rawExec(db, u"PRAGMA locking_mode=EXCLUSIVE"_s))

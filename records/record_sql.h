@@ -59,5 +59,11 @@ private:
 
 bool rawExec(sqlite3* db, const QString& sql);
 
+// Adds contains(text, part) to the connection: instr(text, part) > 0 as a
+// search of the bytes by the standard library (a part of UTF-8 text is
+// found at a character's start or not at all), without instr's call of a
+// comparison at every character; NULL when either is NULL, as instr.
+bool addContainsFunction(sqlite3* db);
+
 } // namespace detail
 } // namespace records

@@ -45,6 +45,8 @@
 #include "report/ui/diagnosis_places.h"
 #include "report/ui/organ_selection.h"
 #include "stats/ui/stats_page.h"
+#include "dicom/ui/dicom_settings_group.h"
+#include "workstation/department_station.h"
 #include "workstation/dicom_station.h"
 #include "workstation/examination_filing.h"
 
@@ -158,6 +160,14 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent, std::unique_ptr<Fra
                     *m_diagnosisPrinting, *m_recordPrinting);
     connect(m_loginPage, &LoginPage::loggedIn, m_dicom, &DicomStation::databaseOpened);
     connect(m_filing, &ExaminationFiling::filed, m_dicom, &DicomStation::examinationFiled);
+
+    // The department server: every filing is queued for upload from the
+    // room's own pair.
+    m_department = new DepartmentStation(context, *m_recordSession, this);
+    m_department->attach(*static_cast<RecordPage*>(m_pageList.at(RecordIndex)), *m_pageList.at(SettingsIndex),
+                         m_dicom->settingsGroup());
+    connect(m_loginPage, &LoginPage::loggedIn, m_department, &DepartmentStation::databaseOpened);
+    connect(m_filing, &ExaminationFiling::filed, m_department, &DepartmentStation::examinationFiled);
 
     // F4 grabs a frame from anywhere on the desktop where the platform
     // allows it, else inside the workstation's window (the hint says so).

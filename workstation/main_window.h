@@ -22,6 +22,7 @@ class ComposeCanvas;
 class FrameGrabber;
 class GrabKey;
 struct CaptureServices;
+class DepartmentStation;
 class DicomStation;
 class ExaminationFiling;
 class HelpFile;
@@ -69,6 +70,7 @@ public:
     ExaminationFiling& filing() const { return *m_filing; }
     // The worklist, the sending queue and their controls on the pages.
     DicomStation& dicomStation() const { return *m_dicom; }
+    DepartmentStation& departmentStation() const { return *m_department; }
     // The personal template and note stores; filing and export call its
     // collapseTemplateTree().
     report::PersonalTemplates& personalTemplates() const { return *m_personalTemplates; }
@@ -134,6 +136,7 @@ private:
     LoginPage* m_loginPage = nullptr;
     ExaminationFiling* m_filing = nullptr;
     DicomStation* m_dicom = nullptr;
+    DepartmentStation* m_department = nullptr;
     QList<Page*> m_pageList;
     bool m_loggedIn = false; // a database was opened in this run
     int m_hintLabelDoubleClicks = 0;

@@ -9,7 +9,10 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <cstdio>
+
 #include "app/atomic_file.h"
+#include "app/platform/display.h"
 #include "app/platform/platform.h"
 #include "app/ui/dialogs.h"
 #include "app/startup.h"
@@ -33,6 +36,12 @@ bool installQtChinese(QTranslator& translator)
 
 int runWorkstation(int argc, char** argv)
 {
+    // Qt aborts when it finds no display; the person starting the
+    // workstation is told why instead, and the exit status says it failed.
+    if (const QString reason = displayUnavailableReason(argc, argv); !reason.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(reason));
+        return 1;
+    }
     QApplication app(argc, argv);
     // Records, pictures and exports are personal data: new files and
     // folders are readable by this account only.

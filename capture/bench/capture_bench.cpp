@@ -3,7 +3,7 @@
 // synthetic 1080p source keeps while every frame is scaled for the preview.
 
 #include "app/clock.h"
-#include "capture/camera_frame_source.h"
+#include "capture/media/video_frame.h"
 #include "capture/canvas_sizes.h"
 #include "capture/diagnosis_picture.h"
 #include "capture/picture_files.h"

@@ -4,10 +4,10 @@
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
 #include <QSequentialAnimationGroup>
-#include <QSoundEffect>
-#include <QUrl>
 #include <QVariantAnimation>
 #include <QWidget>
+
+#include "app/modules.h"
 
 namespace output {
 
@@ -74,10 +74,7 @@ void showExportAnimation(QWidget* anchor, const QImage& picture, const QString& 
     all->start();
 
     if (!soundFile.isEmpty()) {
-        auto* sound = new QSoundEffect(window);
-        sound->setSource(QUrl::fromLocalFile(soundFile));
-        sound->setVolume(0.6f);
-        sound->play();
+        modules::playSound(soundFile, 0.6f, window);
     }
 }
 

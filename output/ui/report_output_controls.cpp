@@ -129,6 +129,12 @@ void ReportOutputControls::exportPicture()
         Q_EMIT exportFinished(QString());
         return;
     }
+    // Refused before the export folders are made.
+    if (const QString tooLong = reportTooLongReason(values); !tooLong.isEmpty()) {
+        failed(tooLong);
+        Q_EMIT exportFinished(QString());
+        return;
+    }
     const ExportPathResult target = exportPath(desktopFolder(), values.date, values.name, u"jpg"_s);
     if (target.path.isEmpty()) {
         failed(target.reason);
@@ -142,13 +148,7 @@ void ReportOutputControls::exportPicture()
     const QString path = target.path;
     runLongWork<WrittenPictures>(
         this,
-        [values, path] {
-            WrittenPictures written;
-            written.reason = reportTooLongReason(values);
-            if (written.reason.isEmpty())
-                written = writeReportPictures(path, values);
-            return written;
-        },
+        [values, path] { return writeReportPictures(path, values); },
         [this, path](WrittenPictures written) {
             m_exporting = false;
             if (!written.ok) {
@@ -176,6 +176,12 @@ void ReportOutputControls::exportPdf()
         return;
     const ReportValues values = snapshot();
     if (!hasReport(values)) {
+        Q_EMIT exportFinished(QString());
+        return;
+    }
+    // Refused before the export folders are made.
+    if (const QString tooLong = reportTooLongReason(values); !tooLong.isEmpty()) {
+        failed(tooLong);
         Q_EMIT exportFinished(QString());
         return;
     }

@@ -82,11 +82,24 @@ PrintJob reportJob(const ReportValues& values, Paper paper)
 
 } // namespace
 
-PrintOutcome printReport(const ReportValues& values, Paper paper) { return printPages(reportJob(values, paper)); }
+PrintOutcome printReport(const ReportValues& values, Paper paper)
+{
+    // Laying out a text longer than any pages can hold would keep the
+    // printer thread busy for minutes and feed the spooler hundreds of pages.
+    if (const QString tooLong = reportTooLongReason(values); !tooLong.isEmpty())
+        return {false, {}, tooLong};
+    return printPages(reportJob(values, paper));
+}
 
 void printReportInBackground(const ReportValues& values, Paper paper, QObject* context,
                              std::function<void(const PrintOutcome&)> done)
 {
+    if (const QString tooLong = reportTooLongReason(values); !tooLong.isEmpty()) {
+        // Answered as a finished job is, after the caller has returned.
+        QMetaObject::invokeMethod(
+            context, [done = std::move(done), tooLong] { done({false, {}, tooLong}); }, Qt::QueuedConnection);
+        return;
+    }
     printInBackground(reportJob(values, paper), context, std::move(done));
 }
 

@@ -457,7 +457,7 @@ void benchBackup(const RecordFile& file, const QString& path, const QString& out
             .arg(backup.ok() ? QString() : u" FAILED: "_s + backup.message));
     say(u"%1 %2 x    (target 1.10; %3)"_s.arg(u"backup / (cp + sync)"_s, -32)
             .arg(median(backupMs) / std::max(1.0, median(cpMs)), 9, 'f', 2)
-            .arg(file.isExclusive() ? u"kernel copy, then quick_check and counts"_s : u"online backup"_s));
+            .arg(file.isExclusive() ? u"kernel copy; quick_check and counts while it syncs"_s : u"online backup"_s));
 }
 
 // The spreadsheet export of the last year's examinations and of 65,535

@@ -1,5 +1,8 @@
 #include "records/export/spreadsheet_writer.h"
 
+#include <QFileInfo>
+
+#include "app/atomic_file.h"
 #include "records/export/xls_writer.h"
 #include "records/export/xlsx_writer.h"
 
@@ -35,6 +38,9 @@ SpreadsheetResult writeSpreadsheet(const QString& path, SpreadsheetFormat format
     const qsizetype dataRows = rows.isEmpty() ? 0 : rows.size() - 1;
     if (dataRows > maxDataRows(format))
         return {SpreadsheetResult::Refused, tooManyRowsMessage(format, dataRows)};
+    // Exports killed part-way (by a power cut, say) left their temporary
+    // files beside the target.
+    atomic_file::removeStaleTemporaries(QFileInfo(path).absolutePath());
     return format == SpreadsheetFormat::Xls ? writeXls(path, rows, progress) : writeXlsx(path, rows, progress);
 }
 

@@ -17,6 +17,9 @@ inline const Placement kPrintButton{{649, 619, 84, 24}, {830, 750, 96, 28}};
 // The sending state with "发送到PACS", on the viewer's free row right of the
 // remark's caption (built by dicom/ui).
 inline const Placement kSendStrip{{300, 513, 440, 22}, {400, 654, 530, 23}};
+// The upload state to the department server, on the viewer's title row
+// (built by department/ui).
+inline const Placement kUploadState{{600, 0, 150, 18}, {780, 0, 158, 20}};
 inline const Placement kSearchGroup{{760, 2, 218, 646}, {948, 2, 306, 780}};
 
 } // namespace record_places

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "app/atomic_file.h"
 #include "app/default_stores.h"
 #include "app/gbk_text.h"
 #include "app/platform/platform.h"
@@ -220,3 +221,65 @@ TEST(LayoutChoice, CentringOnTheWorkArea)
 }
 
 } // namespace
+
+// A settings file is a few KB. One over 1 MB (damaged, or not ours) would take
+// long to search at every read: it is renamed aside whole at start and the
+// user told; a file at the limit is still read.
+TEST(OversizedSettings, SetAsideWholeAboveTheLimitOnly)
+{
+    const QDateTime now(QDate(2024, 3, 7), QTime(8, 30, 5));
+    const QByteArray head = "[set]\r\nztdx=12\r\n";
+    const struct {
+        const char* what;
+        qint64 size;
+        bool setAside;
+    } cases[] = {
+        {"a normal file", 200, false},
+        {"exactly at the limit", kSettingsFileLimit, false},
+        {"one byte over", kSettingsFileLimit + 1, true},
+        {"ten MB", 10 * kSettingsFileLimit, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestFolders f;
+        const QString path = f.accessory(u"set.dll"_s);
+        const QByteArray bytes = head + QByteArray(c.size - head.size(), ';');
+        TestFolders::writeFile(path, bytes);
+
+        const QString notice = setAsideOversizedSettings(path, now);
+        const QString aside = path + u".20240307_083005.过大"_s;
+        EXPECT_EQ(notice.isEmpty(), !c.setAside) << notice.toStdString();
+        EXPECT_EQ(QFileInfo::exists(path), !c.setAside);
+        EXPECT_EQ(QFileInfo::exists(aside), c.setAside);
+        EXPECT_EQ(TestFolders::readFile(c.setAside ? aside : path), bytes) << "kept byte for byte";
+        if (!c.setAside) {
+            EXPECT_EQ(SettingsFile(path).readValue(u"set"_s, u"ztdx"_s), u"12"_s);
+            continue;
+        }
+        EXPECT_TRUE(notice.contains(u"set.dll.20240307_083005.过大"_s)) << notice.toStdString();
+        // The next change starts a fresh file beside the one set aside.
+        EXPECT_TRUE(SettingsFile(path).writeValue(u"set"_s, u"ztdx"_s, u"9"_s));
+        EXPECT_EQ(SettingsFile(path).readValue(u"set"_s, u"ztdx"_s), u"9"_s);
+        EXPECT_EQ(QFileInfo(aside).size(), c.size);
+    }
+}
+
+// Where the file could not be renamed aside, it is neither read nor replaced:
+// a change is refused with a message rather than written over it.
+TEST(OversizedSettings, AFileThatStaysIsNeitherReadNorOverwritten)
+{
+    TestFolders f;
+    const QString path = f.accessory(u"set.dll"_s);
+    const QByteArray bytes = "[set]\r\nztdx=12\r\n" + QByteArray(2 * kSettingsFileLimit, ';');
+    TestFolders::writeFile(path, bytes);
+    QStringList notices;
+    atomic_file::setUnsavedNoticeHandler([&](const QString& text) { notices << text; });
+
+    SettingsFile settings(path);
+    EXPECT_EQ(settings.readValue(u"set"_s, u"ztdx"_s, u"默认"_s), u"默认"_s);
+    EXPECT_FALSE(settings.writeValue(u"set"_s, u"ztdx"_s, u"9"_s));
+    atomic_file::setUnsavedNoticeHandler({});
+    EXPECT_EQ(TestFolders::readFile(path), bytes);
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices.first().contains(u"过大"_s)) << notices.first().toStdString();
+}

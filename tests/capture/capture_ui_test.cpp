@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/clock.h"
 #include "app/settings_keys.h"
 #include "app/ui/app_context.h"
@@ -279,6 +281,69 @@ TEST_P(CaptureUi, DropsOnTheDiagnosisCanvas)
     EXPECT_EQ(f.compose.arrangement(), ComposeCanvas::Arrangement::PreviousLeft);
     EXPECT_TRUE(f.compose.previousPicture().isNull());
     EXPECT_EQ(f.compose.currentPicture().pixelColor(0, 0), QColor(Qt::blue));
+}
+
+// A dropped file that does not become the diagnosis picture says why, once
+// the drop has ended, and leaves the picture as it was; from the file manager
+// and from the picture list alike.
+TEST(DiagnosisCanvasDrop, ARefusedFileSaysWhy)
+{
+    CaptureFixture f(Layout::Compact);
+    DiagnosisCanvas* canvas = f.panel.diagnosisCanvas();
+    const QString good = f.folders.root.filePath(u"好.bmp"_s);
+    QImage red(300, 200, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(good));
+    // A bitmap whose header is overwritten past its signature.
+    const QByteArray broken = TestFolders::readFile(good).left(2) + QByteArray(200, '\xff');
+
+    const struct {
+        const char* what;
+        const char* name;
+        std::function<void(const QString&)> make;
+        QString said;
+    } cases[] = {
+        {"an empty file", "空.bmp", [](const QString& p) { TestFolders::writeFile(p, {}); }, u"是空文件（0字节）"_s},
+        {"a file far larger than any ultrasound picture", "大.bmp",
+         [](const QString& p) {
+             TestFolders::writeFile(p, "BM");
+             QFile(p).resize(65LL * 1024 * 1024); // sparse: takes no room
+         },
+         u"太大（65 MB）"_s},
+        {"a damaged picture", "坏.bmp", [&](const QString& p) { TestFolders::writeFile(p, broken); },
+         u"不是可识别的图片，或图片已损坏"_s},
+        {"text under a picture's name", "文字.jpg", [](const QString& p) { TestFolders::writeFile(p, "not a picture"); },
+         u"不是可识别的图片，或图片已损坏"_s},
+        {"a file gone meanwhile", "没了.bmp", [](const QString&) {}, u"找不到图片"_s},
+    };
+    std::unique_ptr<QMimeData> first(new QMimeData);
+    first->setUrls({QUrl::fromLocalFile(good)});
+    drop(canvas, first.get(), QPoint(10, 10));
+    ASSERT_EQ(f.compose.currentPicture().pixelColor(0, 0), QColor(Qt::red));
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = f.folders.root.filePath(QString::fromUtf8(c.name));
+        c.make(path);
+        std::unique_ptr<QMimeData> fromFiles(new QMimeData);
+        fromFiles->setUrls({QUrl::fromLocalFile(path)});
+        // The list's own drag carries the path of a listed picture.
+        std::unique_ptr<QMimeData> fromList(new QMimeData);
+        fromList->setData(PictureListView::listDragFormat(), path.toUtf8());
+        for (QMimeData* data : {fromFiles.get(), fromList.get()}) {
+            dialogs::clearShown();
+            drop(canvas, data, QPoint(canvas->width() - 5, 10));
+            EXPECT_TRUE(dialogs::shown().isEmpty()) << "no box inside the drop";
+            QTest::qWait(10);
+            ASSERT_EQ(dialogs::shown().size(), 1);
+            const QString text = dialogs::shown().at(0).text;
+            EXPECT_TRUE(text.contains(u"“"_s + QString::fromUtf8(c.name) + u"”"_s)) << text.toStdString();
+            EXPECT_TRUE(text.contains(c.said)) << text.toStdString();
+            EXPECT_TRUE(text.endsWith(u"没有放入诊断图片框。"_s)) << text.toStdString();
+            EXPECT_EQ(f.compose.arrangement(), ComposeCanvas::Arrangement::Single);
+            EXPECT_EQ(f.compose.currentPicture().pixelColor(0, 0), QColor(Qt::red));
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, CaptureUi, ::testing::Values(Layout::Compact, Layout::Wide));

@@ -2,7 +2,7 @@
 #include "capture/frame_source_choice.h"
 #include "capture/platform/global_hot_key.h"
 #include "capture/test_pattern_source.h"
-#include "capture/video_frame_source.h"
+#include "capture/media/video_frame.h"
 
 #include <QSignalSpy>
 #include <QTest>

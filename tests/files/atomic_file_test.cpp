@@ -61,29 +61,38 @@ TEST(AtomicFile, CancelledOrUncommittedWritesLeaveTheOldFile)
 TEST(AtomicFile, StaleTemporariesGoOthersStay)
 {
     QTemporaryDir dir;
-    const auto touch = [&](const QString& name, const QDateTime& when = QDateTime::currentDateTime()) {
-        QFile f(dir.filePath(name));
-        f.open(QIODevice::WriteOnly);
-        f.write("x");
-        f.flush();
-        f.setFileTime(when, QFileDevice::FileModificationTime);
-    };
+    const QDateTime now = QDateTime::currentDateTime();
+    const QByteArray zip("PK\x03\x04 rest of a workbook", 24);
     const QString mine = QFileInfo(atomic_file::temporaryPathFor(dir.filePath(u"a.xlsx"_s))).fileName();
     struct Case {
         QString name;
+        QByteArray content;
+        QDateTime modified;
         bool removed;
     } cases[] = {
-        {u".导出.xlsx.999999999-abc123.未完成"_s, true},            // its program has ended
-        {u".库_备份_20240307_120000.edb.999999999-abc123.未完成.edb"_s, true},
-        {mine, false},                                               // this program is writing it
-        {u".a.xlsx.1-abc123.未完成"_s, false},                       // a running program's (pid 1), recent
-        {u"导出.xlsx"_s, false},                                     // not a temporary file
-        {u".导出.xlsx.AbCdEf"_s, false},                             // not ours
+        {u".导出.xlsx.999999999-abc123.未完成"_s, "x", now, true},              // its program has ended
+        {u".库_备份_20240307_120000.edb.999999999-abc123.未完成.edb"_s, "x", now, true},
+        {mine, "x", now, false},                                                // this program is writing it
+        {u".a.xlsx.1-abc123.未完成"_s, "x", now, false},                       // a running program's (pid 1), recent
+        {u".old.xls.1-zzzzzz.未完成"_s, "x", now.addDays(-2), true},           // stale by age
+        {u"导出.xlsx"_s, "x", now.addDays(-2), false},                          // not a temporary file
+        // Earlier versions' workbooks: no process in the name, so by age,
+        // and only what the library leaves (empty, or a zip).
+        {u".导出.xlsx.AbCd12"_s, {}, now.addDays(-2), true},
+        {u".2024年.XLSX.zZ9yY8"_s, zip, now.addDays(-2), true},
+        {u".导出.xlsx.AbCdEf"_s, {}, now, false},                               // may still be written
+        {u".导出.xlsx.QwErTy"_s, "x", now.addDays(-2), false},                  // not a workbook: not ours
+        {u".导出.xlsx.AbCdE"_s, {}, now.addDays(-2), false},                    // another name
+        {u".导出.xls.AbCdEf"_s, {}, now.addDays(-2), false},
     };
-    for (const Case& c : cases)
-        touch(c.name);
-    touch(u".old.xls.1-zzzzzz.未完成"_s, QDateTime::currentDateTime().addDays(-2)); // stale by age
-    EXPECT_EQ(atomic_file::removeStaleTemporaries(dir.path()), 3);
+    for (const Case& c : cases) {
+        QFile f(dir.filePath(c.name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.content);
+        f.flush();
+        f.setFileTime(c.modified, QFileDevice::FileModificationTime);
+    }
+    EXPECT_EQ(atomic_file::removeStaleTemporaries(dir.path()), 5);
     for (const Case& c : cases)
         EXPECT_EQ(QFileInfo::exists(dir.filePath(c.name)), !c.removed) << qPrintable(c.name);
 }

@@ -1,17 +1,22 @@
 // Writes our files over and over through the write helper until it is
-// killed: the settings file, the personal template store and both
-// spreadsheet exports, each round with different contents. The crash test
+// killed: the settings file, the personal template store, both
+// spreadsheet exports and a grabbed picture, each round with different
+// contents. The crash test
 // kills it at random moments and checks what is left.
 //
 //   atomic_write_helper FOLDER
 
 #include <QCoreApplication>
+#include <QColor>
 #include <QDir>
+#include <QImage>
 #include <QStringList>
 
 #include <cstdio>
 
+#include "app/clock.h"
 #include "app/settings_file.h"
+#include "capture/picture_files.h"
 #include "records/export/xls_writer.h"
 #include "records/export/xlsx_writer.h"
 #include "report/personal_store_file.h"
@@ -43,7 +48,11 @@ int main(int argc, char** argv)
     if (argc != 2)
         return 2;
     const QDir dir(QString::fromLocal8Bit(argv[1]));
+    ensurePictureFolder(dir.filePath(u"超声检查图片"_s));
     for (int n = 1;; ++n) {
+        QImage grab(320, 240, QImage::Format_RGB32);
+        grab.fill(QColor::fromRgb(n % 256, 90, 200));
+        savePicture(grab, dir.filePath(u"超声检查图片"_s), Clock::current());
         SettingsFile settings(dir.filePath(u"set.dll"_s));
         // Killed at any moment: whether this round's write got through is
         // what the test reads from the file afterwards.

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 #include "app/atomic_file.h"
+#include "app/clock.h"
 #include "app/settings_file.h"
 #include "capture/picture_files.h"
 #include "help/help_file.h"
@@ -178,6 +179,38 @@ TEST(FullDiskNotes, FolderNotesAreWholeOrMissing)
             EXPECT_GT(QFileInfo(note).size(), 0) << qPrintable(note);
         }
     }
+}
+
+// A grab on a disk with room for part of the picture: it fails with the
+// reason and leaves no cut-off picture (which the list would show) and no
+// temporary file; with room again the same grab is saved whole.
+TEST(FullDiskPictures, AGrabIsWholeOrNotThere)
+{
+    SmallDisk disk(2048);
+    if (!disk.skipReason().empty())
+        GTEST_SKIP() << disk.skipReason();
+    const QString folder = disk.filePath(u"超声检查图片"_s);
+    ASSERT_TRUE(ensurePictureFolder(folder));
+    const QString spare = disk.filePath(u"spare"_s);
+    ASSERT_TRUE(atomic_file::write(spare, QByteArray(100 * 1024, 's')));
+    disk.fill();
+    QFile::remove(spare); // room for about a third of the picture
+    const FixedClock clock(QDateTime(QDate(2024, 3, 7), QTime(9, 5, 30)));
+    const QImage grab = picture(300); // a 270 KB bitmap
+
+    const SavedPicture failed = savePicture(grab, folder, clock);
+    EXPECT_TRUE(failed.path.isEmpty());
+    EXPECT_TRUE(failed.error.contains(u"磁盘已满"_s)) << qPrintable(failed.error);
+    EXPECT_EQ(disk.filesBeside(folder), QStringList{u"说明.txt"_s});
+
+    disk.freeUp();
+    const SavedPicture saved = savePicture(grab, folder, clock);
+    ASSERT_EQ(saved.path, QDir(folder).filePath(u"2024-3-7 9-5-30.bmp"_s)) << qPrintable(saved.error);
+    EXPECT_EQ(QImage(saved.path).convertToFormat(QImage::Format_RGB32), grab);
+    struct stat st {};
+    ::stat(QFile::encodeName(saved.path).constData(), &st);
+    EXPECT_EQ(int(st.st_mode & 0777), 0600) << "owner-only";
+    EXPECT_EQ(disk.filesBeside(folder), (QStringList{u"2024-3-7 9-5-30.bmp"_s, u"说明.txt"_s}));
 }
 
 // The reason reaches the user in words.

@@ -112,4 +112,38 @@ TEST_F(RenderTool, AnUnreadablePictureFailsInsteadOfLeavingItOut)
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"报告.jpg"_s)));
 }
 
+// A report's input is a few KB: an input beyond 4 MB (a wrong file, a
+// device that never ends) is refused after reading just past the limit, and
+// a text longer than the pages can hold is refused before it is laid out.
+TEST_F(RenderTool, InputBeyondAReportIsRefusedAndNothingIsDrawn)
+{
+    constexpr qint64 limit = 4 * 1024 * 1024;
+    const QByteArray json = QJsonDocument(example()).toJson();
+    QJsonObject longFindings = example();
+    longFindings.insert(u"findings"_s, QString(20001, u'字'));
+    const struct {
+        const char* what;
+        QByteArray input; // empty: read from /dev/zero
+        int exitCode;
+        QString said;
+    } cases[] = {
+        {"a report padded to the limit", json + QByteArray(limit - json.size(), ' '), 0, {}},
+        {"one byte beyond", json + QByteArray(limit + 1 - json.size(), ' '), 2, u"超过4 MB"_s},
+        {"a device without end", {}, 2, u"超过4 MB"_s},
+        {"findings longer than pages hold", QJsonDocument(longFindings).toJson(), 2, u"“超声所见”有20001个字"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString input = c.input.isEmpty() ? u"/dev/zero"_s : write(c.input);
+        for (const QString& name : {u"报告.pdf"_s, u"报告.jpg"_s}) {
+            const QString output = dir.filePath(name);
+            QFile::remove(output);
+            const ToolRun r = render({input, output});
+            EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains(c.said)) << r.err.toStdString();
+            EXPECT_EQ(QFileInfo::exists(output), c.exitCode == 0) << name.toStdString();
+        }
+    }
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // millimetres from the paper's corner, as pdftotext sees them.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QPainter>
 
 #include <optional>
@@ -322,6 +323,38 @@ TEST(ReportPicture, PictureAndLogoLandInTheirRectangles)
     EXPECT_EQ(picture.pixelColor(48 + 20, 29 + 20), QColor(Qt::blue));
     v.logo = QImage();
     EXPECT_EQ(output::renderReportPicture(v).pixelColor(48 + 20, 29 + 20), QColor(Qt::white));
+}
+
+// A text longer than any report's pages can hold would take minutes to lay
+// out: every text of the page is measured, the one too long is named, and no
+// file is left behind.
+TEST(ReportTooLong, EachTextIsMeasuredAndNoPdfIsWritten)
+{
+    using output::ReportValues;
+    const struct {
+        QString ReportValues::*field;
+        const char* caption;
+    } fields[] = {
+        {&ReportValues::findings, "超声所见"}, {&ReportValues::impression, "超声提示"}, {&ReportValues::remark, "备注"},
+        {&ReportValues::name, "姓名"},          {&ReportValues::address, "地址"},       {&ReportValues::department, "科别"},
+        {&ReportValues::title, "标题"},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"报告.pdf"_s);
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.caption);
+        ReportValues v = sample();
+        v.*f.field = QString(output::kLongestReportText, u'字');
+        EXPECT_TRUE(output::reportTooLongReason(v).isEmpty()) << "a text at the limit is drawn";
+        v.*f.field += u'字';
+        const QString reason = output::reportTooLongReason(v);
+        EXPECT_TRUE(reason.startsWith(u"“"_s + QString::fromUtf8(f.caption) + u"”有20001个字"_s)) << reason.toStdString();
+
+        QString said;
+        EXPECT_FALSE(output::writeReportPdf(path, output::Paper::A4, v, &said));
+        EXPECT_EQ(said, reason);
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "no file, not even a temporary one";
+    }
 }
 
 } // namespace

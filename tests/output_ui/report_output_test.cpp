@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 #include "admin/staff_lists.h"
 #include "app/settings_keys.h"
 #include "app/ui/dialogs.h"
+#include "output/report_painter.h"
 #include "output/ui/report_output_controls.h"
 #include "output_workbench.h"
 
@@ -253,6 +255,26 @@ TEST(ReportOutputControls, AnExportThatCannotBeWrittenSaysSo)
     EXPECT_TRUE(exported(*c.controls, &output::ReportOutputControls::exportPdf).isEmpty());
     ASSERT_EQ(dialogs::shown().size(), 2);
     EXPECT_EQ(dialogs::shown().at(0).title, u"错误"_s);
+}
+
+// Texts longer than the pages can hold: the picture and the PDF are refused
+// with the reason, and nothing lands on the desktop.
+TEST(ReportOutputControls, ATextTooLongForThePagesIsRefusedByEveryExport)
+{
+    Controls c(output::ReportSource::DiagnosisPage, [] {
+        output::ReportValues v = zhangSan();
+        v.findings = QString(output::kLongestReportText + 1, u'字');
+        return v;
+    });
+    EXPECT_TRUE(c.controls->exportPicture().isEmpty());
+    EXPECT_TRUE(c.controls->exportPdf().isEmpty());
+    ASSERT_EQ(dialogs::shown().size(), 2);
+    for (const auto& shown : dialogs::shown())
+        EXPECT_TRUE(shown.text.startsWith(u"“超声所见”有20001个字"_s)) << shown.text.toStdString();
+    QStringList written;
+    for (QDirIterator it(c.bench.folders.desktop(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+        written << it.next();
+    EXPECT_TRUE(written.isEmpty()) << written.join(u' ').toStdString();
 }
 
 TEST(ReportOutputControls, SnapshotCarriesTitleReviewAndLogo)

@@ -6,7 +6,9 @@
 #include <QThread>
 
 #include <memory>
+#include <optional>
 
+#include "output/report_painter.h"
 #include "output/ui/report_printer.h"
 
 using namespace Qt::StringLiterals;
@@ -52,6 +54,33 @@ TEST_F(NoPrinter, BackgroundJobAnswersOnTheWindowThreadOnlyWhileTheAskerLives)
     while (timer.elapsed() < 1000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_FALSE(late);
+}
+
+// A text longer than pages can hold is refused before the printer is looked
+// for, as the PDF and the picture refuse it: the reason names the text.
+TEST_F(NoPrinter, ATextTooLongForThePagesIsRefusedBeforePrinting)
+{
+    output::ReportValues values;
+    values.impression = QString(output::kLongestReportText, u'字');
+    EXPECT_TRUE(output::printReport(values, output::Paper::A4).reason.contains(u"未能打印"_s)) << "at the limit it goes on";
+
+    values.impression += u'字';
+    const output::PrintOutcome outcome = output::printReport(values, output::Paper::A4);
+    EXPECT_FALSE(outcome.sent);
+    EXPECT_TRUE(outcome.reason.startsWith(u"“超声提示”有20001个字"_s)) << outcome.reason.toStdString();
+
+    QObject page;
+    std::optional<output::PrintOutcome> answer;
+    output::printReportInBackground(values, output::Paper::Sixteenmo, &page,
+                                    [&](const output::PrintOutcome& o) { answer = o; });
+    EXPECT_FALSE(answer) << "answered later, as a finished job is";
+    QElapsedTimer timer;
+    timer.start();
+    while (!answer && timer.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_TRUE(answer);
+    EXPECT_FALSE(answer->sent);
+    EXPECT_EQ(answer->reason, outcome.reason);
 }
 
 } // namespace

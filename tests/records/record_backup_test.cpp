@@ -330,6 +330,29 @@ TEST_F(BackupTest, ADamagedDatabaseIsRefusedAndNeverRotatesOutAGoodBackup)
     EXPECT_FALSE(file->quickCheck().isEmpty());
 }
 
+// The check of the copy runs while the copy is synced: a copy spoilt once
+// written (the source being sound) fails it and never takes its name.
+TEST_F(BackupTest, ACopySpoiltAfterItsWritingIsNeverPutInPlace)
+{
+    for (int day = 4; day < 12; ++day)
+        ASSERT_TRUE(db->fileExamination(exam(day)).ok());
+    bool spoilt = false;
+    const BackupResult r = backupDatabase(*file, path, folder, now, [&](qint64 done, qint64 total) {
+        const QStringList written = QDir(folder).entryList({u"*.edt"_s}, QDir::Files | QDir::Hidden);
+        if (done == total && !spoilt && written.size() == 1) {
+            damagePages(QDir(folder).filePath(written.first()));
+            spoilt = true;
+        }
+        return true;
+    });
+    ASSERT_TRUE(spoilt);
+    EXPECT_EQ(r.status, BackupResult::Failed);
+    EXPECT_TRUE(r.message.contains(u"不一致"_s)) << r.message.toStdString();
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(file->quickCheck().isEmpty());
+    EXPECT_TRUE(backupDatabase(*file, path, folder, now.addDays(1)).ok()) << "the next backup is whole again";
+}
+
 TEST_F(BackupTest, CopiesAreOwnerOnlyAndKilledBackupsLeftoversGo)
 {
     // What killed backups left: the unfinished pairs of earlier versions and

@@ -110,6 +110,8 @@ TEST_F(SearchTest, MatchingRules)
         {"keyword of Latin letters in the impression scope", criteria("", "", "", "liVER", "", I), {}},
         {"keyword of Latin letters in the findings scope", criteria("", "", "", "liVER", "", D), {4}},
         {"LIKE's wildcards are plain characters", criteria("", "", "", "L_ver", ""), {}},
+        {"beside Chinese too", criteria("", "", "", "医_", ""), {}},
+        {"in a name or a doctor too", criteria("张%", "王\\", "", "", ""), {}},
         {"the Kelvin sign is a k to a case-insensitive test", criteria("", "", "", "kidney", ""), {5}},
         {"keyword 男 with a name", criteria("B", "", "", "男", ""), {5}},
         {"a keyword of digits is also looked for in the date", criteria("", "", "", "30", ""), {5, 4, 3, 2}},

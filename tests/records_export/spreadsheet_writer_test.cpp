@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -286,6 +287,22 @@ TEST_P(SpreadsheetWriter, FailedWriteKeepsExistingFile)
     ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
     EXPECT_EQ(existing.readAll(), "an earlier export");
     EXPECT_EQ(filesInFolder(), QStringList{QFileInfo(target()).fileName()});
+}
+
+// Exports killed part-way by earlier versions left hidden workbooks beside
+// the target; the next export into that folder removes them once stale.
+TEST_P(SpreadsheetWriter, StaleLeftoversOfKilledExportsGo)
+{
+    const QString leftover = dir.filePath(u".导出.xlsx.Ab12Cd"_s);
+    const QString fresh = dir.filePath(u".导出.xlsx.Xy34Zw"_s);
+    for (const QString& path : {leftover, fresh}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.setFileTime(QDateTime::currentDateTime().addDays(path == leftover ? -3 : 0), QFileDevice::FileModificationTime);
+    }
+    ASSERT_TRUE(writeSpreadsheet(target(), GetParam(), smallFixture()).written());
+    EXPECT_FALSE(QFileInfo::exists(leftover));
+    EXPECT_TRUE(QFileInfo::exists(fresh)) << "another export may still be writing it";
 }
 
 TEST_P(SpreadsheetWriter, MissingFolderIsNamed)

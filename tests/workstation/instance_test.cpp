@@ -57,4 +57,38 @@ TEST(SingleInstance, SecondCopyEndsWithCodeZeroAndNoFilesTouched)
     EXPECT_EQ(first.process.state(), QProcess::Running);
 }
 
+// Without a display Qt would end the workstation with an abort before any
+// window, as a crash does; it says why instead and ends with status 1.
+TEST(NoDisplay, SaysWhyInsteadOfAborting)
+{
+    const struct {
+        const char* what;
+        const char* display; // nullptr: not set
+        QString said;
+    } cases[] = {
+        {"no display set", nullptr, u"DISPLAY 未设置"_s},
+        {"a display nobody serves", ":987", u"连接不上图形桌面（显示器“:987”）"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestFolders f;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"TMPDIR"_s, f.temp());
+        env.insert(u"HOME"_s, f.root.path());
+        env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+        env.remove(u"WAYLAND_DISPLAY"_s);
+        env.remove(u"DISPLAY"_s);
+        if (c.display)
+            env.insert(u"DISPLAY"_s, QString::fromUtf8(c.display));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QString::fromUtf8(WORKSTATION_EXECUTABLE), {});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << "not an abort";
+        EXPECT_EQ(p.exitCode(), 1);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_TRUE(err.contains(c.said)) << err.toStdString();
+    }
+}
+
 } // namespace

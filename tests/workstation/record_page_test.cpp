@@ -120,6 +120,30 @@ TEST_P(RecordPageTest, FilingShowsTheRecordAndLearnsTheStaff)
     EXPECT_EQ(w.page().shownRecord(), 4);
 }
 
+// The record keeps 30 bytes of the department and the doctors; the lists
+// (and the settings file behind them) learn the same cut text, not the
+// 1,800 characters typed, which would grow the settings file at every filing.
+TEST_P(RecordPageTest, TheListsLearnWhatTheRecordKeeps)
+{
+    Window w(GetParam());
+    const QString typed = QString(1800, u'科');
+    w.find<QComboBox>("送检科室组合框")->setEditText(typed);
+    w.find<QComboBox>("送检医师组合框")->setEditText(u"送"_s + typed);
+    w.find<QComboBox>("检查医师组合框")->setEditText(u"查"_s + typed);
+    w.form().nameEdit()->setText(u"张三"_s);
+    w.window.filing().setPictureSource([] { return QImage(); });
+    w.clickFiling();
+    ASSERT_EQ(w.form().filingIndicator(), u"记录成功！"_s);
+
+    const QString kept = w.viewerText("记录科室编辑框");
+    EXPECT_EQ(kept, QString(15, u'科')) << "30 GBK bytes";
+    const StaffLists& lists = w.window.staffLists();
+    EXPECT_TRUE(lists.departments().contains(kept));
+    EXPECT_TRUE(lists.departmentDoctors(kept).contains(u"送"_s + QString(14, u'科')));
+    EXPECT_TRUE(lists.examiningDoctors().contains(u"查"_s + QString(14, u'科')));
+    EXPECT_LT(QFileInfo(w.folders.accessory(u"set.dll"_s)).size(), 2000);
+}
+
 TEST_P(RecordPageTest, AFilingThatCannotBeStoredSaysWhyAndKeepsTheForm)
 {
     Window w(GetParam());

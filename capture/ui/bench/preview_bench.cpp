@@ -19,7 +19,7 @@
 #include "capture/frame_grabber.h"
 #include "capture/picture_files.h"
 #include "capture/test_pattern_source.h"
-#include "capture/video_frame_source.h"
+#include "capture/media/video_frame.h"
 #include "capture/ui/video_preview.h"
 
 using namespace Qt::StringLiterals;
@@ -53,7 +53,7 @@ private:
 // Frames as a camera delivers them, in one pixel format at 1920x1080 and 30
 // a second: a few frames made beforehand (a device makes them elsewhere) and
 // handed over in turn, each moved a little.
-class PushedFrameSource : public VideoFrameSource {
+class PushedFrameSource : public FrameSource {
 public:
     explicit PushedFrameSource(QVideoFrameFormat::PixelFormat format)
     {
@@ -83,13 +83,21 @@ public:
             m_frames.push_back(f);
         }
         QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
-            if (!m_frames.empty())
-                receiveFrame(m_frames[m_next++ % m_frames.size()]);
+            if (!m_frames.empty()) {
+                const QVideoFrame& f = m_frames[m_next++ % m_frames.size()];
+                m_latest.keep(f);
+                frameDelivered(f.size());
+            }
             ++m_delivered;
         });
     }
     QList<VideoInput> inputs() const override { return {}; }
     QList<VideoFormat> formats() const override { return {}; }
+    QImage latestFrame() const override { return m_latest.latestFrame(); }
+    bool paintLatest(QPainter& painter, const QRect& target) const override
+    {
+        return m_latest.paintLatest(painter, target);
+    }
     quint64 framesDelivered() const { return m_delivered; }
 
 protected:
@@ -101,6 +109,7 @@ protected:
 
 private:
     std::vector<QVideoFrame> m_frames;
+    VideoFrameHolder m_latest;
     size_t m_next = 0;
     quint64 m_delivered = 0;
     QTimer m_timer;

@@ -1,13 +1,13 @@
 #pragma once
-// A frame source fed with the media library's video frames (a camera or
-// capture card, or a test source of a given pixel format). The newest frame
-// is kept as it came: the preview paints it scaled to the video label
-// straight from the frame's mapped bytes, and only a grab converts it into a
-// full picture.
+// Device frames of the media library as pictures. The newest frame is kept
+// as it came: the preview paints it scaled to the video label straight from
+// the frame's mapped bytes, and only a grab converts it into a full picture.
 
+#include <QImage>
 #include <QVideoFrame>
 
-#include "capture/frame_source.h"
+class QPainter;
+class QRect;
 
 // A device frame as a picture. Frames whose bytes already are a picture
 // format (BGRA, BGRX, RGBA, RGBX) are copied straight; the others go through
@@ -20,21 +20,18 @@ QImage videoFrameToImage(const QVideoFrame& frame);
 // through the full conversion. Null for an invalid frame.
 QImage videoFramePreview(const QVideoFrame& frame, const QSize& size);
 
-class VideoFrameSource : public FrameSource {
-    Q_OBJECT
+// The newest frame of a device, with its conversions made once each.
+class VideoFrameHolder {
 public:
-    using FrameSource::FrameSource;
-
-    QImage latestFrame() const override;
-    bool paintLatest(QPainter& painter, const QRect& target) const override;
-
-protected:
-    // A new frame from the device.
-    void receiveFrame(const QVideoFrame& frame);
-    void forgetFrame();
+    void keep(const QVideoFrame& frame);
+    void forget();
+    bool isEmpty() const { return !m_frame.isValid(); }
+    QImage latestFrame() const;
+    // Paints the frame stretched over target; false before the first.
+    bool paintLatest(QPainter& painter, const QRect& target) const;
 
 private:
-    QVideoFrame m_lastFrame;
+    QVideoFrame m_frame;
     mutable QImage m_converted;
     mutable bool m_convertedValid = false;
     mutable QImage m_preview;

@@ -1,4 +1,4 @@
-#include "capture/video_frame_source.h"
+#include "capture/media/video_frame.h"
 
 #include <QPainter>
 #include <QVideoFrameFormat>
@@ -152,39 +152,39 @@ QImage videoFramePreview(const QVideoFrame& source, const QSize& size)
     return out;
 }
 
-QImage VideoFrameSource::latestFrame() const
+void VideoFrameHolder::keep(const QVideoFrame& frame)
+{
+    m_frame = frame;
+    m_convertedValid = false;
+    m_previewValid = false;
+}
+
+void VideoFrameHolder::forget()
+{
+    m_frame = {};
+    m_converted = m_preview = QImage();
+    m_convertedValid = m_previewValid = false;
+}
+
+QImage VideoFrameHolder::latestFrame() const
 {
     if (!m_convertedValid) {
-        m_converted = videoFrameToImage(m_lastFrame);
+        m_converted = videoFrameToImage(m_frame);
         m_convertedValid = true;
     }
     return m_converted;
 }
 
-bool VideoFrameSource::paintLatest(QPainter& painter, const QRect& target) const
+bool VideoFrameHolder::paintLatest(QPainter& painter, const QRect& target) const
 {
-    if (!m_lastFrame.isValid())
+    if (!m_frame.isValid())
         return false;
     if (!m_previewValid || m_preview.size() != target.size()) {
-        m_preview = videoFramePreview(m_lastFrame, target.size());
+        m_preview = videoFramePreview(m_frame, target.size());
         m_previewValid = true;
     }
     if (m_preview.isNull())
         return false;
     painter.drawImage(target.topLeft(), m_preview);
     return true;
-}
-
-void VideoFrameSource::receiveFrame(const QVideoFrame& frame)
-{
-    m_lastFrame = frame;
-    m_convertedValid = false;
-    m_previewValid = false;
-    frameDelivered(frame.size());
-}
-
-void VideoFrameSource::forgetFrame()
-{
-    m_lastFrame = {};
-    m_convertedValid = m_previewValid = false;
 }

@@ -1,0 +1,85 @@
+#include "app/modules.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QHash>
+#include <QLibrary>
+#include <QMutex>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace modules {
+
+namespace {
+
+// Where a module is looked for: beside the executable, then in the build
+// tree's module folder (for tests and tools built elsewhere in the tree).
+QStringList folders()
+{
+    QStringList out{QCoreApplication::applicationDirPath()};
+#ifdef UW_BUILD_MODULE_DIR
+    const QString built = QString::fromUtf8(UW_BUILD_MODULE_DIR);
+    if (QDir(built) != QDir(out.first()))
+        out << built;
+#endif
+    return out;
+}
+
+QLibrary* loaded(const QString& module, QString* why)
+{
+    static QMutex guard;
+    const QMutexLocker lock(&guard);
+    static QHash<QString, std::shared_ptr<QLibrary>> libraries;
+    if (const auto found = libraries.constFind(module); found != libraries.cend())
+        return found->get();
+    QStringList reasons;
+    for (const QString& folder : folders()) {
+        auto library = std::make_shared<QLibrary>(QDir(folder).filePath(module));
+        library->setLoadHints(QLibrary::PreventUnloadHint);
+        if (library->load()) {
+            libraries.insert(module, library);
+            return library.get();
+        }
+        reasons << library->errorString();
+    }
+    if (why)
+        *why = reasons.join(u"; "_s);
+    return nullptr;
+}
+
+} // namespace
+
+QString media()
+{
+    return u"ultrasound-media"_s;
+}
+
+QString dicom()
+{
+    return u"ultrasound-dicom-module"_s;
+}
+
+QFunctionPointer resolve(const QString& module, const char* entry, QString* why)
+{
+    QLibrary* library = loaded(module, why);
+    if (!library)
+        return nullptr;
+    const QFunctionPointer f = library->resolve(entry);
+    if (!f && why)
+        *why = library->errorString();
+    return f;
+}
+
+bool playSound(const QString& file, float volume, QObject* owner)
+{
+    using Play = void (*)(const QString*, float, QObject*);
+    const auto play = reinterpret_cast<Play>(resolve(media(), "uwPlaySound"));
+    if (!play)
+        return false;
+    play(&file, volume, owner);
+    return true;
+}
+
+} // namespace modules

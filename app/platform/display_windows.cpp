@@ -1,0 +1,4 @@
+#include "app/platform/display.h"
+
+// The desktop is always there for a program started on Windows.
+QString displayUnavailableReason(int, char**, int) { return {}; }

@@ -1,0 +1,392 @@
+#include "department/upload_queue.h"
+
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+
+#include "app/retry_pause.h"
+#include "records/pair_examination_store.h"
+#include "records/record_file.h"
+#include "records/record_schema.h"
+
+using namespace Qt::StringLiterals;
+
+namespace department {
+
+namespace {
+
+enum RowState { RowWaiting = 0, RowUploaded = 1, RowGone = 2 };
+
+qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
+
+constexpr int kTimeoutSeconds = 5;
+
+QString fingerprint(const QVariant& time, const QVariant& name) { return uploadFingerprint(time, name); }
+
+} // namespace
+
+QString uploadFingerprint(const QVariant& time, const QVariant& name)
+{
+    return time.toDateTime().toString(u"yyyy-MM-ddTHH:mm:ss.zzz"_s) + u'|' + name.toString();
+}
+
+QUuid uploadUuid(const QString& room, int item, const QString& fingerprint)
+{
+    static const QUuid space = QUuid::fromString(u"{6c2f0d1e-8a51-4d8e-9a44-3b7e0c1f5a20}"_s);
+    return QUuid::createUuidV5(space, room + u'|' + QString::number(item) + u'|' + fingerprint);
+}
+
+int UploadQueue::queueHistory()
+{
+    records::RecordFile* f = file();
+    if (!f || f != m_attached || !m_settings || !m_settings().isSet())
+        return -1;
+    const int before = waiting();
+    if (!f->sideExec(u"UPDATE department_upload_from SET item = 0"_s) || !attach())
+        return -1;
+    return waiting() - before;
+}
+
+bool ensureUploadTables(records::RecordFile& f)
+{
+    return f.sideExec(u"CREATE TABLE IF NOT EXISTS department_upload(item INTEGER PRIMARY KEY, "
+                       "uuid TEXT NOT NULL UNIQUE, fingerprint TEXT NOT NULL DEFAULT '', "
+                       "state INTEGER NOT NULL DEFAULT 0, attempts INTEGER NOT NULL DEFAULT 0, "
+                       "next_try INTEGER NOT NULL DEFAULT 0, reason TEXT NOT NULL DEFAULT '', queued TEXT, "
+                       "uploaded TEXT, number TEXT)"_s)
+           && f.sideExec(u"CREATE INDEX IF NOT EXISTS department_upload_due ON department_upload(state, next_try)"_s)
+           && f.sideExec(u"CREATE TABLE IF NOT EXISTS department_upload_from(item INTEGER NOT NULL)"_s);
+}
+
+std::optional<app::Examination> examinationToUpload(const records::RecordFile& file, int item)
+{
+    std::optional<app::Examination> e = records::examinationOfItem(file, item);
+    if (!e)
+        return e;
+    // The worklist's identifiers, kept beside the record by the DICOM queue
+    // (only those a RIS gave, not made-up ones).
+    QList<QVariantList> rows;
+    if (file.sideQuery(u"SELECT patient_id, accession, study_uid FROM dicom_study WHERE item = ? AND from_worklist = 1"_s,
+                       {item}, &rows)
+        && !rows.isEmpty()) {
+        e->external = {rows.first().at(0).toString(), rows.first().at(1).toString(), rows.first().at(2).toString()};
+    }
+    return e;
+}
+
+// Runs on the queue's own thread with its own connection.
+class UploadWorker : public QObject {
+public:
+    StoreOutcome upload(const ServerSettings& settings, const Upload& u)
+    {
+        StoreOutcome out;
+        // A connection kept from before may have died with a server restart:
+        // that shows at its first statement, and one fresh connection is
+        // tried at once.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (m_settingsUrl != settings.url() + settings.passfile) {
+                m_connection.close();
+                m_settingsUrl = settings.url() + settings.passfile;
+            }
+            const bool wasOpen = m_connection.isOpen();
+            out.error = m_connection.open(settings, kTimeoutSeconds);
+            if (!out.error.ok())
+                return out;
+            out = storeExamination(m_connection, u);
+            if (out.error.kind != ServerFailure::Lost || !wasOpen)
+                return out;
+        }
+        return out;
+    }
+
+private:
+    ServerConnection m_connection;
+    QString m_settingsUrl;
+};
+
+UploadQueue::UploadQueue(std::function<records::RecordFile*()> file, std::function<ServerSettings()> settings,
+                         QObject* parent)
+    : QObject(parent)
+    , m_file(std::move(file))
+    , m_settings(std::move(settings))
+{
+    m_worker = new UploadWorker;
+    m_worker->moveToThread(&m_thread);
+    connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    m_thread.setObjectName(u"department-upload"_s);
+    m_thread.start();
+    auto* timer = new QTimer(this);
+    timer->setInterval(1000);
+    connect(timer, &QTimer::timeout, this, &UploadQueue::pump);
+    timer->start();
+    m_timer = timer;
+}
+
+UploadQueue::~UploadQueue()
+{
+    m_thread.quit();
+    m_thread.wait();
+}
+
+records::RecordFile* UploadQueue::file() const { return m_file ? m_file() : nullptr; }
+
+QString UploadQueue::fingerprintOf(int item) const
+{
+    namespace F = records::fieldname;
+    records::RecordFile* f = file();
+    if (!f)
+        return {};
+    const QVariantList v = f->readFirst({F::examTime(), F::name()}, records::Field(F::itemNumber()) == item);
+    return v.size() == 2 ? fingerprint(v.at(0), v.at(1)) : QString();
+}
+
+bool UploadQueue::attach()
+{
+    records::RecordFile* f = file();
+    if (f != m_attached) {
+        // Answers still on their way belong to the database before.
+        ++m_generation;
+        m_inFlight = false;
+        m_attached = f;
+    }
+    m_failures = 0;
+    m_lastFailure.clear();
+    m_pauseUntil = 0;
+    const ServerSettings s = m_settings ? m_settings() : ServerSettings{};
+    if (!f || !s.isSet())
+        return false;
+    namespace F = records::fieldname;
+    QList<QVariantList> rows;
+    const bool ok = ensureUploadTables(*f) && f->sideQuery(u"SELECT item FROM department_upload_from"_s, {}, &rows);
+    if (!ok)
+        return false;
+    int from = 0;
+    if (rows.isEmpty()) {
+        from = f->largestValue(F::itemNumber()).toInt();
+        if (!f->sideExec(u"INSERT INTO department_upload_from(item) VALUES(?)"_s, {from}))
+            return false;
+    } else {
+        from = rows.first().at(0).toInt();
+    }
+    // Examinations filed since then without a row (the program ended between
+    // filing and queueing), or with the row of an earlier examination under
+    // the same number, are queued now.
+    QHash<int, QString> known;
+    rows.clear();
+    f->sideQuery(u"SELECT item, fingerprint FROM department_upload WHERE item > ?"_s, {from}, &rows);
+    for (const QVariantList& r : std::as_const(rows))
+        known.insert(r.at(0).toInt(), r.at(1).toString());
+    QList<QPair<int, QString>> missing;
+    f->scan({F::itemNumber(), F::examTime(), F::name()},
+            records::Field(F::itemNumber()) > from && records::Field(F::icon()) < int(records::FolderClosedIcon),
+            [&](int, const QVariantList& v) {
+                const QString print = fingerprint(v.at(1), v.at(2));
+                const auto it = known.constFind(v.at(0).toInt());
+                if (it == known.cend() || it.value() != print)
+                    missing.append({v.at(0).toInt(), print});
+            },
+            false, false);
+    // One commit for them all (a history of thousands is queued at once).
+    const bool batch = !missing.isEmpty() && f->begin();
+    for (const auto& [item, print] : std::as_const(missing))
+        queue(item, print);
+    if (batch && !f->commit())
+        return false;
+    QTimer::singleShot(0, this, &UploadQueue::pump);
+    Q_EMIT hintChanged();
+    return true;
+}
+
+bool UploadQueue::queue(int item, const QString& print)
+{
+    records::RecordFile* f = file();
+    if (!f)
+        return false;
+    const bool ok = f->sideExec(u"INSERT OR REPLACE INTO department_upload(item, uuid, fingerprint, state, queued) "
+                                 "VALUES(?, ?, ?, 0, ?)"_s,
+                                {item, uploadUuid(m_settings ? m_settings().room : QString(), item, print)
+                                           .toString(QUuid::WithoutBraces),
+                                 print,
+                                 QDateTime::currentDateTime().toString(Qt::ISODate)});
+    Q_EMIT changed(item);
+    return ok;
+}
+
+void UploadQueue::examinationFiled(int item)
+{
+    if (!m_settings || !m_settings().isSet())
+        return; // no server: the pair alone, as ever
+    records::RecordFile* f = file();
+    if (!f || f != m_attached || item <= 0) {
+        if (!attach())
+            return;
+    }
+    const QString print = fingerprintOf(item);
+    QList<QVariantList> rows;
+    if (!m_file()->sideQuery(u"SELECT fingerprint FROM department_upload WHERE item = ?"_s, {item}, &rows))
+        return;
+    if (rows.isEmpty() || rows.first().at(0).toString() != print)
+        queue(item, print);
+    Q_EMIT hintChanged();
+    pump();
+}
+
+qint64 UploadQueue::retryDelay(int attempts) const { return retryPause(m_retryBase, attempts, 300000); }
+
+void UploadQueue::pump()
+{
+    records::RecordFile* f = file();
+    if (m_inFlight || !f || f != m_attached)
+        return;
+    const ServerSettings s = m_settings ? m_settings() : ServerSettings{};
+    if (!s.isSet() || nowMs() < m_pauseUntil)
+        return;
+    if (!s.incompleteReason().isEmpty()) {
+        // Nothing can go before the settings are complete: the hint says why.
+        if (m_lastFailure != s.incompleteReason()) {
+            m_lastFailure = s.incompleteReason();
+            Q_EMIT hintChanged();
+        }
+        return;
+    }
+    for (;;) {
+        QList<QVariantList> rows;
+        if (!f->sideQuery(u"SELECT item, uuid, fingerprint FROM department_upload WHERE state = 0 AND next_try <= ? "
+                           "ORDER BY item LIMIT 1"_s,
+                          {nowMs()}, &rows)) {
+            return;
+        }
+        if (rows.isEmpty()) {
+            Q_EMIT idle();
+            return;
+        }
+        const int item = rows.first().at(0).toInt();
+        const QString uuid = rows.first().at(1).toString();
+        std::optional<app::Examination> exam;
+        if (fingerprintOf(item) == rows.first().at(2).toString())
+            exam = examinationToUpload(*f, item);
+        if (!exam) {
+            // Deleted in the room before it could be uploaded.
+            f->sideExec(u"UPDATE department_upload SET state = 2 WHERE item = ?"_s, {item});
+            Q_EMIT changed(item);
+            Q_EMIT hintChanged();
+            continue;
+        }
+        Upload u{QUuid::fromString(uuid), s.room, item, *exam};
+        m_inFlight = true;
+        const quint64 g = m_generation;
+        QPointer<UploadQueue> self(this);
+        QMetaObject::invokeMethod(
+            m_worker,
+            [w = m_worker, self, g, item, uuid, u, s] {
+                const StoreOutcome out = w->upload(s, u);
+                if (self)
+                    QMetaObject::invokeMethod(self.data(), [self, g, item, uuid, out] {
+                        if (self)
+                            self->answered(g, item, uuid, out);
+                    }, Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+}
+
+void UploadQueue::answered(quint64 generation, int item, const QString& uuid, const StoreOutcome& out)
+{
+    if (generation != m_generation)
+        return;
+    m_inFlight = false;
+    records::RecordFile* f = file();
+    if (!f)
+        return;
+    const bool hadFailure = !m_lastFailure.isEmpty();
+    if (out.error.ok()) {
+        f->sideExec(u"UPDATE department_upload SET state = 1, reason = '', uploaded = ?, number = ? "
+                     "WHERE item = ? AND uuid = ?"_s,
+                    {QDateTime::currentDateTime().toString(Qt::ISODate), out.number.text(), item, uuid});
+        m_failures = 0;
+        m_pauseUntil = 0;
+        m_lastFailure.clear();
+    } else {
+        const ServerSettings s = m_settings ? m_settings() : ServerSettings{};
+        const QString why = failureText(out.error, s);
+        const bool statementFailed = out.error.kind == ServerFailure::Other && !out.error.sqlState.isEmpty()
+                                     && !out.error.transient();
+        if (statementFailed) {
+            // This examination alone: the others go on.
+            QList<QVariantList> a;
+            f->sideQuery(u"SELECT attempts FROM department_upload WHERE item = ?"_s, {item}, &a);
+            const int attempts = a.isEmpty() ? 1 : a.first().at(0).toInt() + 1;
+            f->sideExec(u"UPDATE department_upload SET reason = ?, attempts = ?, next_try = ? WHERE item = ?"_s,
+                        {why, attempts, nowMs() + retryDelay(attempts), item});
+        } else {
+            ++m_failures;
+            m_pauseUntil = nowMs() + retryDelay(m_failures);
+            m_lastFailure = why;
+            f->sideExec(u"UPDATE department_upload SET reason = ? WHERE item = ?"_s, {why, item});
+        }
+    }
+    Q_EMIT changed(item);
+    if (hadFailure != !m_lastFailure.isEmpty() || out.error.ok())
+        Q_EMIT hintChanged();
+    pump();
+    if (!m_inFlight && !out.error.ok())
+        Q_EMIT idle();
+}
+
+UploadQueue::Status UploadQueue::status(int item) const
+{
+    Status st;
+    records::RecordFile* f = file();
+    if (!f || f != m_attached)
+        return st;
+    QList<QVariantList> rows;
+    if (!f->sideQuery(u"SELECT state, number, reason, uuid FROM department_upload WHERE item = ?"_s, {item}, &rows)
+        || rows.isEmpty())
+        return st;
+    const QVariantList& r = rows.first();
+    st.state = r.at(0).toInt() == RowUploaded ? State::Uploaded
+               : r.at(0).toInt() == RowGone   ? State::Gone
+                                              : State::Waiting;
+    st.number = r.at(1).toString();
+    st.reason = r.at(2).toString();
+    st.uuid = r.at(3).toString();
+    return st;
+}
+
+QString UploadQueue::statusText(const Status& status)
+{
+    switch (status.state) {
+    case State::Waiting:
+        return u"未上传"_s;
+    case State::Uploaded:
+        return u"已上传"_s;
+    case State::None:
+    case State::Gone:
+        break;
+    }
+    return {};
+}
+
+int UploadQueue::waiting() const
+{
+    records::RecordFile* f = file();
+    QList<QVariantList> rows;
+    if (!f || f != m_attached
+        || !f->sideQuery(u"SELECT count(*) FROM department_upload WHERE state = 0"_s, {}, &rows) || rows.isEmpty())
+        return 0;
+    return rows.first().at(0).toInt();
+}
+
+QString UploadQueue::hint() const
+{
+    if (m_lastFailure.isEmpty())
+        return {};
+    const int n = waiting();
+    if (n == 0)
+        return {};
+    return u"科室服务器连不上（%1），%2 份检查等待上传。"_s.arg(m_lastFailure.chopped(m_lastFailure.endsWith(u'。') ? 1 : 0))
+        .arg(n);
+}
+
+} // namespace department

@@ -1,0 +1,59 @@
+#pragma once
+// The station's department server in the shell: the upload queue of the
+// record database logged in to, fed by every filing; the group "科室服务器"
+// on the settings page (sharing the DICOM group's place, one tab each); the
+// upload state of the record shown on the record page; the hint line saying
+// when the server cannot be reached and how many examinations wait.
+
+#include <QObject>
+
+#include "department/server_settings.h"
+
+class AppContext;
+class QTabWidget;
+class RecordPage;
+
+namespace records {
+class RecordSession;
+}
+namespace department {
+class DepartmentSettingsGroup;
+class UploadQueue;
+class UploadStateLabel;
+} // namespace department
+
+class DepartmentStation : public QObject {
+    Q_OBJECT
+public:
+    DepartmentStation(AppContext& context, records::RecordSession& session, QObject* parent);
+
+    // Builds the controls. dicomGroup: the settings page's DICOM group, put
+    // into a tab beside the group "科室服务器".
+    void attach(RecordPage& records, QWidget& settingsPage, QWidget* dicomGroup);
+
+    // After a login: the queue of the database resumes.
+    void databaseOpened();
+    // After 记录备案 stored the examination as the item with that 项目索引.
+    void examinationFiled(int index);
+
+    department::UploadQueue& queue() const { return *m_queue; }
+    department::DepartmentSettingsGroup* settingsGroup() const { return m_group; }
+    department::UploadStateLabel* stateLabel() const { return m_label; }
+    QTabWidget* settingsTabs() const { return m_tabs; }
+
+private:
+    int itemNumberOf(int row) const;
+    // "上传历史记录": queues the pair's older examinations, with a progress
+    // dialog while they go up.
+    void uploadHistory();
+    void showHint();
+
+    AppContext& m_context;
+    records::RecordSession& m_session;
+    department::ServerSettings m_settings; // as stored; read again after each change on the settings page
+    department::UploadQueue* m_queue = nullptr;
+    department::DepartmentSettingsGroup* m_group = nullptr;
+    department::UploadStateLabel* m_label = nullptr;
+    QTabWidget* m_tabs = nullptr;
+    QString m_shownHint;
+};
