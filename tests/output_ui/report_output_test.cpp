@@ -266,8 +266,8 @@ TEST(ReportOutputControls, ATextTooLongForThePagesIsRefusedByEveryExport)
         v.findings = QString(output::kLongestReportText + 1, u'字');
         return v;
     });
-    EXPECT_TRUE(c.controls->exportPicture().isEmpty());
-    EXPECT_TRUE(c.controls->exportPdf().isEmpty());
+    EXPECT_TRUE(exported(*c.controls, &output::ReportOutputControls::exportPicture).isEmpty());
+    EXPECT_TRUE(exported(*c.controls, &output::ReportOutputControls::exportPdf).isEmpty());
     ASSERT_EQ(dialogs::shown().size(), 2);
     for (const auto& shown : dialogs::shown())
         EXPECT_TRUE(shown.text.startsWith(u"“超声所见”有20001个字"_s)) << shown.text.toStdString();
