@@ -5,6 +5,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace admin {
+
 namespace login_password {
 
 QString wrongOldMessage() { return u"原密码不正确，请重新输入。"_s; }
@@ -50,3 +52,5 @@ bool store(SettingsFile& settings, const QString& hash)
 }
 
 } // namespace login_password
+
+} // namespace admin

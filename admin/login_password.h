@@ -8,6 +8,8 @@
 
 class SettingsFile;
 
+namespace admin {
+
 namespace login_password {
 
 // Texts of the change group and the offer window.
@@ -42,3 +44,5 @@ Result offer(const QString& typed, const QString& confirmTyped);
 bool store(SettingsFile& settings, const QString& hash);
 
 } // namespace login_password
+
+} // namespace admin

@@ -6,6 +6,8 @@
 #include <QString>
 #include <array>
 
+namespace admin {
+
 struct ReportFontSize {
     int points;
     const char* nameUtf8; // the Chinese type size name, 小五 … 四号
@@ -32,3 +34,5 @@ inline QString reportFontListCaption(const ReportFontSize& s)
     using namespace Qt::StringLiterals;
     return QString::fromUtf8(s.nameUtf8) + u' ' + QString::number(s.points) + u"磅"_s;
 }
+
+} // namespace admin

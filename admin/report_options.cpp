@@ -7,6 +7,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace admin {
+
 const QList<int>& reportFontSizes()
 {
     static const QList<int> kSizes = [] {
@@ -63,14 +65,14 @@ bool ReportOptions::setColourReport(bool colour)
     return true;
 }
 
-QString ReportOptions::setReportTitle(const QString& typed)
+bool ReportOptions::setReportTitle(const QString& typed)
 {
     const QString title = withoutSpaces(typed);
     if (!m_settings.write(SettingKey::ReportTitle, title))
-        return {};
+        return false;
     m_reportTitle = title.isEmpty() ? plainReportTitle() : title;
     Q_EMIT changed();
-    return title.isEmpty() ? u"报告单标题：超声影像报告单 "_s : u"报告单标题设置成功"_s;
+    return true;
 }
 
 bool ReportOptions::setPaperIsA4(bool a4)
@@ -109,3 +111,5 @@ bool ReportOptions::setTemplateButtonShown(bool shown)
     Q_EMIT changed();
     return true;
 }
+
+} // namespace admin

@@ -11,6 +11,8 @@
 
 class SettingsFile;
 
+namespace admin {
+
 // The input font sizes of the three report texts, in the order of the
 // settings list and of the editors' font menu.
 const QList<int>& reportFontSizes();
@@ -46,9 +48,8 @@ public:
     // setter says false.
     [[nodiscard]] bool setColourReport(bool colour);
     // Stores the title without blanks; an empty title stores an empty value
-    // and uses the plain title until the next start. Returns the message
-    // (empty when the title could not be stored).
-    QString setReportTitle(const QString& typed);
+    // and uses the plain title until the next start.
+    [[nodiscard]] bool setReportTitle(const QString& typed);
     [[nodiscard]] bool setPaperIsA4(bool a4);
     // store false: for this run only (the form's own size steps).
     [[nodiscard]] bool setReportFontSize(int size, bool store);
@@ -70,3 +71,5 @@ private:
 
 inline QString templateButtonShownMode() { using namespace Qt::StringLiterals; return u"显示"_s; }
 inline QString templateButtonDefaultMode() { using namespace Qt::StringLiterals; return u"默认"_s; }
+
+} // namespace admin

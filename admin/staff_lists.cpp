@@ -6,6 +6,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace admin {
+
 StaffLists::StaffLists(SettingsFile& settings, QObject* parent)
     : QObject(parent)
     , m_settings(settings)
@@ -177,3 +179,5 @@ bool StaffLists::learnFromFiling(const QString& department, const QString& refer
         Q_EMIT changed();
     return learnt;
 }
+
+} // namespace admin

@@ -17,6 +17,8 @@
 
 class SettingsFile;
 
+namespace admin {
+
 class StaffLists : public QObject {
     Q_OBJECT
 public:
@@ -80,3 +82,5 @@ private:
     QStringList m_departments;
     QStringList m_examiningDoctors;
 };
+
+} // namespace admin

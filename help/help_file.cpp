@@ -10,6 +10,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace help {
+
 namespace {
 
 QByteArray md5Hex(const QByteArray& bytes)
@@ -97,3 +99,5 @@ void HelpFile::unregisterPages()
         QResource::unregisterResource(reinterpret_cast<const uchar*>(m_pages.constData()), helpResourceRoot());
     m_pages.clear();
 }
+
+} // namespace help

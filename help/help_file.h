@@ -12,6 +12,8 @@
 
 struct WorkingFolders;
 
+namespace help {
+
 // "澄衡超声工作站使用帮助.rcc" in the executable's folder, or in the
 // working files folder when the workstation moved that folder away because
 // the executable's folder cannot be written.
@@ -67,3 +69,5 @@ private:
     Layout m_layout;
     QByteArray m_pages; // the registered bytes, alive while registered
 };
+
+} // namespace help

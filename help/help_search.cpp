@@ -5,6 +5,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace help {
+
 namespace {
 
 constexpr int kContextChars = 18; // characters shown either side of a hit
@@ -110,3 +112,5 @@ QList<SearchHit> searchPages(const QList<HelpTopic>& topics, const QString& word
     }
     return hits;
 }
+
+} // namespace help

@@ -7,6 +7,8 @@
 
 #include "help/help_topics.h"
 
+namespace help {
+
 struct PageText {
     QString title; // the page's <title>, else its first heading
     QString text;  // what the reader sees: tags dropped, entities decoded, blanks folded
@@ -28,3 +30,5 @@ QList<SearchHit> searchPages(const QList<HelpTopic>& topics, const QString& word
 
 // The same over one page's text, for pages given as text.
 QList<SearchHit> searchText(const QString& page, const PageText& text, const QString& word);
+
+} // namespace help

@@ -4,6 +4,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace help {
+
 const QList<HelpTopic>& helpTopics(HelpTab tab)
 {
     static const QList<HelpTopic> knowledge{
@@ -32,3 +34,5 @@ QUrl helpPageUrl(const QString& page)
     url.setPath(helpResourceRoot() + page);
     return url;
 }
+
+} // namespace help

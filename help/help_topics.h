@@ -5,6 +5,8 @@
 #include <QString>
 #include <QUrl>
 
+namespace help {
+
 struct HelpTopic {
     QString caption; // the radio button
     QString page;    // the page in the help file, "/参考值.htm"
@@ -21,3 +23,5 @@ QString helpResourcePath(const QString& page);
 // The same as a URL for the HTML view, so that links between pages resolve
 // against it: "qrc:/帮助页/参考值.htm".
 QUrl helpPageUrl(const QString& page);
+
+} // namespace help

@@ -2,7 +2,9 @@
 // The findings catalog: the 34 examination regions the sonographer can tick,
 // the diseases that can be picked for each, the normal description of every
 // region, the names under which normal regions are listed in the impression,
-// the "not shown" notes and the caveat texts of the remark.
+// the "not shown" notes and the caveat texts of the remark. The lists and
+// texts of a region are kept in its file under report/regions/; the catalog
+// answers for all of them through the region registry.
 //
 // Everything here is constant report vocabulary. Many texts are fill-in
 // templates: a bare unit ("mm", "cm/s", "%") or a missing word marks a blank,
@@ -64,8 +66,7 @@ struct DiseaseOption {
 
 struct OrganTemplate {
     int number = 0;
-    QString name;         // check box caption, e.g. "肝脏"
-    QString checkBoxName; // compact-layout control name, e.g. "小肝脏选择框"
+    QString name;         // the region's name, its check box caption, e.g. "肝脏"
     QList<DiseaseOption> diseases;
     int twin = 0;         // the other side of a paired region, 0 when unpaired
 };
@@ -79,8 +80,6 @@ int diseasePosition(QChar code); // 0 when the symbol is not a code
 const QList<OrganTemplate>& organTemplates(); // all 34, in number order
 const OrganTemplate* organTemplate(int number);
 const OrganTemplate* organByName(const QString& name);
-// Accepts the compact (小…) and the wide (大…) control name.
-const OrganTemplate* organByCheckBox(const QString& controlName);
 
 // The code of a disease in a region's list, null QChar when not listed.
 QChar diseaseCodeByName(int regionNumber, const QString& diseaseName);

@@ -166,13 +166,6 @@ public:
     PersonalTemplateStore& templates() { return m_templates; }
     PersonalNoteStore& notes() { return m_notes; }
 
-    // After a record is filed or a report exported: the window's template
-    // tree closes every expanded organ.
-    void collapseTemplateTree() { Q_EMIT templateTreeCollapseRequested(); }
-
-Q_SIGNALS:
-    void templateTreeCollapseRequested();
-
 private:
     PersonalTemplateStore m_templates;
     PersonalNoteStore m_notes;

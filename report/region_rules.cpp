@@ -1,7 +1,7 @@
 #include "report/region_rules.h"
 
 #include "report/findings_catalog.h"
-#include "report/region_rules_by_anatomy.h"
+#include "report/regions/region.h"
 #include "report/rule_text.h"
 
 #include <QDebug>
@@ -61,58 +61,10 @@ QString joinPhrases(const QStringList& phrases, const QString& joiner)
     return phrases.join(joiner) + u'。';
 }
 
-namespace {
-
-struct RegistryEntry {
-    int region;
-    RegionRules rules;
-};
-
-// Every region with a disease list and its pair of rules, in region order.
-// The catalog sweep test fails for a region with a list but no entry here.
-const RegistryEntry kRuleRegistry[] = {
-    {region::RightEye, {rules::describeEye, rules::concludeEye}},
-    {region::LeftEye, {rules::describeEye, rules::concludeEye}},
-    {region::Carotid, {rules::describeCarotid, rules::concludeCarotid}},
-    {region::Thyroid, {rules::describeThyroid, rules::concludeThyroid}},
-    {region::RightBreast, {rules::describeBreast, rules::concludeBreast}},
-    {region::LeftBreast, {rules::describeBreast, rules::concludeBreast}},
-    {region::Heart, {rules::describeHeart, rules::concludeHeart}},
-    {region::Liver, {rules::describeLiver, rules::concludeLiver}},
-    {region::Gallbladder, {rules::describeGallbladder, rules::concludeGallbladder}},
-    {region::Pancreas, {rules::describePancreas, rules::concludePancreas}},
-    {region::Spleen, {rules::describeSpleen, rules::concludeSpleen}},
-    {region::RightKidney, {rules::describeKidney, rules::concludeKidney}},
-    {region::LeftKidney, {rules::describeKidney, rules::concludeKidney}},
-    {region::Bladder, {rules::describeBladder, rules::concludeBladder}},
-    {region::Prostate, {rules::describeProstate, rules::concludeProstate}},
-    {region::SeminalVesicles, {rules::describeSeminalVesicles, rules::concludeSeminalVesicles}},
-    {region::RightTestis, {rules::describeTestis, rules::concludeTestis}},
-    {region::LeftTestis, {rules::describeTestis, rules::concludeTestis}},
-    {region::Stomach, {rules::describeStomach, rules::concludeStomach}},
-    {region::Bowel, {rules::describeBowel, rules::concludeBowel}},
-    {region::Appendix, {rules::describeAppendix, rules::concludeAppendix}},
-    {region::Uterus, {rules::describeUterus, rules::concludeUterus}},
-    {region::RightAdnexa, {rules::describeAdnexa, rules::concludeAdnexa}},
-    {region::LeftAdnexa, {rules::describeAdnexa, rules::concludeAdnexa}},
-    {region::VeryEarlyPregnancy, {rules::describeVeryEarlyPregnancy, rules::concludeVeryEarlyPregnancy}},
-    {region::EarlyPregnancy, {rules::describeEarlyPregnancy, rules::concludeEarlyPregnancy}},
-    {region::EarlyMidPregnancy, {rules::describeSecondTrimester, rules::concludeSecondTrimester}},
-    {region::MidLatePregnancy, {rules::describeLatePregnancy, rules::concludeLatePregnancy}},
-    {region::RightLeg, {rules::describeLeg, rules::concludeLeg}},
-    {region::LeftLeg, {rules::describeLeg, rules::concludeLeg}},
-    {region::BodySurface, {rules::describeBodySurface, rules::concludeBodySurface}},
-};
-
-} // namespace
-
 RegionRules rulesFor(int regionNumber)
 {
-    for (const RegistryEntry& e : kRuleRegistry) {
-        if (e.region == regionNumber)
-            return e.rules;
-    }
-    return {};
+    const RegionDefinition* r = regionDefinition(regionNumber);
+    return r ? r->rules : RegionRules{};
 }
 
 Description describeRegion(int regionNumber, const QString& codes, const QString& side, bool colourReport)

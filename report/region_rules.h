@@ -2,8 +2,8 @@
 // The pair of phrase rules every region with a disease list owns:
 // DescribeRegion turns the picked diseases into the region's findings text,
 // ConcludeRegion into its impression phrase. The rules are fixed report
-// knowledge; the assembly of whole report texts calls them through the
-// region table of the findings catalog.
+// knowledge; each pair lives in its region's file under report/regions/ and
+// is found through the region registry.
 
 #include <QString>
 
@@ -42,12 +42,14 @@ struct Description {
 };
 
 struct Conclusion {
-    QString phrase;          // always ends with "。" when not empty
-    bool produced = false;   // the phrase is a finding (not the region's "not shown" note)
-    QString healthySideName; // carotid, seminal vesicles
-    bool ureterFree = false; // kidneys
-    QString effusionLine;    // 子宫, 早早孕, 早孕
-    bool bothSides = false;  // adnexa
+    QString phrase;        // always ends with "。" when not empty
+    bool produced = false; // the phrase is a finding (not the region's "not shown" note)
+    // What a few regions tell their own impression assembly, written and
+    // read only in that region's file.
+    QString healthySideName; // carotid, seminal vesicles: the side named normal
+    bool ureterFree = false; // kidneys: the ureter is named free
+    QString effusionLine;    // uterus, early pregnancies: the pouch fluid's own line
+    bool bothSides = false;  // adnexa: the phrase speaks of both ovaries
 };
 
 using DescribeRule = Description (*)(const RuleInput&);

@@ -66,7 +66,7 @@ inline bool has(const RuleInput& in, const QString& listName)
 inline bool anyPicked(const RuleInput& in, std::initializer_list<QString> listNames)
 {
     for (const QString& name : listNames) {
-        if (in.picks.has(name))
+        if (has(in, name))
             return true;
     }
     return false;
@@ -136,11 +136,11 @@ struct PhraseEntry {
 };
 
 template <std::size_t N>
-QStringList collectPhrases(const Picks& picks, const PhraseEntry (&entries)[N])
+QStringList collectPhrases(const RuleInput& in, const PhraseEntry (&entries)[N])
 {
     QStringList phrases;
     for (const PhraseEntry& e : entries) {
-        if (picks.has(e.disease))
+        if (has(in, e.disease))
             phrases << e.phrase;
     }
     return phrases;

@@ -22,7 +22,7 @@
 
 using namespace Qt::StringLiterals;
 
-DicomStation::DicomStation(AppContext& context, records::RecordSession& session, ReportOptions& options,
+DicomStation::DicomStation(AppContext& context, records::RecordSession& session, admin::ReportOptions& options,
                            QObject* parent)
     : QObject(parent)
     , m_context(context)
@@ -61,7 +61,7 @@ void DicomStation::attach(DiagnosisPage& diagnosis, RecordPage& records, QWidget
     connect(m_strip, &dicom::SendStatusStrip::sendRequested, this, &DicomStation::sendRecord);
 
     m_group = new dicom::DicomSettingsGroup(m_context, &settingsPage);
-    placeControl(m_group, layout, "DICOM分组框", settings_places::kDicomGroup);
+    placeControl(m_group, layout, "DICOM分组框", admin::settings_places::kDicomGroup);
     connect(m_group, &dicom::DicomSettingsGroup::changed, this, [this] {
         m_settings = dicom::Settings::load(m_context.settings());
         m_outbox->pump();

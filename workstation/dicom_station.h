@@ -23,7 +23,9 @@ class ComposeCanvas;
 class DiagnosisPage;
 class QPushButton;
 class RecordPage;
+namespace admin {
 class ReportOptions;
+}
 
 namespace records {
 class RecordSession;
@@ -39,7 +41,7 @@ class SendStatusStrip;
 class DicomStation : public QObject {
     Q_OBJECT
 public:
-    DicomStation(AppContext& context, records::RecordSession& session, ReportOptions& options, QObject* parent);
+    DicomStation(AppContext& context, records::RecordSession& session, admin::ReportOptions& options, QObject* parent);
 
     // Builds the controls on the pages. printing: the report snapshots (title
     // and logo included) of the diagnosis and record pages.
@@ -69,7 +71,7 @@ private:
 
     AppContext& m_context;
     records::RecordSession& m_session;
-    ReportOptions& m_options;
+    admin::ReportOptions& m_options;
     dicom::Settings m_settings;
     dicom::Outbox* m_outbox = nullptr;
     DiagnosisPage* m_diagnosis = nullptr;

@@ -17,7 +17,7 @@
 
 using namespace Qt::StringLiterals;
 
-ExaminationFiling::ExaminationFiling(DiagnosisPage& diagnosis, RecordPage& records, StaffLists& staff,
+ExaminationFiling::ExaminationFiling(DiagnosisPage& diagnosis, RecordPage& records, admin::StaffLists& staff,
                                      QObject* parent)
     : QObject(parent)
     , m_encoding(this)

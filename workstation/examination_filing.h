@@ -15,12 +15,14 @@
 
 class DiagnosisPage;
 class RecordPage;
+namespace admin {
 class StaffLists;
+}
 
 class ExaminationFiling : public QObject {
     Q_OBJECT
 public:
-    ExaminationFiling(DiagnosisPage& diagnosis, RecordPage& records, StaffLists& staff, QObject* parent);
+    ExaminationFiling(DiagnosisPage& diagnosis, RecordPage& records, admin::StaffLists& staff, QObject* parent);
 
     // Where the composed report picture comes from (the diagnosis canvas, at
     // its full size); without one, no picture is filed.
@@ -50,6 +52,6 @@ private:
 
     DiagnosisPage& m_diagnosis;
     RecordPage& m_records;
-    StaffLists& m_staff;
+    admin::StaffLists& m_staff;
     std::function<QImage()> m_picture;
 };

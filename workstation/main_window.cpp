@@ -74,8 +74,8 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent, std::unique_ptr<Fra
     : QMainWindow(parent)
     , m_context(context)
     , m_recordSession(std::make_unique<records::RecordSession>())
-    , m_staffLists(new StaffLists(context.settings(), this))
-    , m_reportOptions(new ReportOptions(context.settings(), this))
+    , m_staffLists(new admin::StaffLists(context.settings(), this))
+    , m_reportOptions(new admin::ReportOptions(context.settings(), this))
     , m_frameSource(videoSource ? std::move(videoSource) : createFrameSource(QCoreApplication::arguments()))
     , m_pictures(new CapturedImageList(desktopPictureFolder(context.folders().desktopFolder),
                                        context.layout() == Layout::Compact ? QSize(64, 64) : QSize(75, 75), this))
@@ -86,7 +86,7 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent, std::unique_ptr<Fra
     , m_capture(std::make_unique<CaptureServices>(CaptureServices{*m_frameSource, *m_grabber, *m_pictures, *m_compose}))
     , m_personalTemplates(new report::PersonalTemplates(context.folders().accessoryFolder, this))
     , m_logoChoice(new output::LogoChoice(context.settings(), context.folders().accessoryFolder, this))
-    , m_helpFile(std::make_unique<HelpFile>(helpFilePath(context.folders()), context.layout()))
+    , m_helpFile(std::make_unique<help::HelpFile>(help::helpFilePath(context.folders()), context.layout()))
 {
     const Layout layout = context.layout();
     setObjectName(layout == Layout::Compact ? u"小主窗口"_s : u"大主窗口"_s);
@@ -119,9 +119,9 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent, std::unique_ptr<Fra
                   new DiagnosisPage(context, *m_staffLists, *m_reportOptions, *m_capture, m_pages),
                   new RecordPage(context, *m_recordSession, *m_staffLists, m_pages),
                   new stats::StatsPage(context, *m_recordSession, *m_staffLists, m_pages),
-                  new SettingsPage(context, *m_staffLists, *m_reportOptions, m_pages),
-                  new KnowledgePage(context, *m_helpFile, m_pages),
-                  new HelpPage(context, *m_helpFile, m_pages)};
+                  new admin::SettingsPage(context, *m_staffLists, *m_reportOptions, m_pages),
+                  new help::KnowledgePage(context, *m_helpFile, m_pages),
+                  new help::HelpPage(context, *m_helpFile, m_pages)};
     const char* const captions[] = {"登录", "诊断", "记录", "统计", "设置", "知识", "帮助"};
     for (int i = 0; i < m_pageList.size(); ++i)
         m_pages->addTab(m_pageList.at(i), QString::fromUtf8(captions[i]));
@@ -144,7 +144,8 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent, std::unique_ptr<Fra
     // 记录备案 on the diagnosis page files into the record page's database.
     m_filing = new ExaminationFiling(*static_cast<DiagnosisPage*>(m_pageList.at(DiagnosisIndex)),
                                      *static_cast<RecordPage*>(m_pageList.at(RecordIndex)), *m_staffLists, this);
-    connect(m_filing, &ExaminationFiling::filed, m_personalTemplates, &report::PersonalTemplates::collapseTemplateTree);
+    connect(m_filing, &ExaminationFiling::filed, static_cast<DiagnosisPage*>(m_pageList.at(DiagnosisIndex)),
+            &DiagnosisPage::collapsePersonalTemplateTree);
     // The record database backup on the settings page; the day's backup
     // follows a login.
     auto* backup = new BackupGroup(context, *m_recordSession, m_pageList.at(SettingsIndex));
@@ -257,7 +258,7 @@ void MainWindow::attachReportOutput()
         [diagnosis] { return diagnosis->reportValues(); }, diagnosis, diagnosis_places::kPrintButton);
     m_diagnosisPrinting->setBeforeExport([this, diagnosis] {
         diagnosis->selection().clearSelection();
-        m_personalTemplates->collapseTemplateTree();
+        diagnosis->collapsePersonalTemplateTree();
     });
     m_recordPrinting = new output::ReportOutputControls(
         m_context, *m_reportOptions, *m_logoChoice, output::ReportSource::RecordPage,
@@ -267,7 +268,7 @@ void MainWindow::attachReportOutput()
     auto* diagnosisLogo = new output::LogoCheckBox(m_context, *m_logoChoice, *m_logoWindow, diagnosis);
     placeControl(diagnosisLogo, layout, "显示标志选择框", diagnosis_places::kLogoCheckBox);
     auto* settingsLogo = new output::LogoCheckBox(m_context, *m_logoChoice, *m_logoWindow, settings);
-    placeControl(settingsLogo, layout, "设置显示标志选择框", settings_places::kLogoCheckBox);
+    placeControl(settingsLogo, layout, "设置显示标志选择框", admin::settings_places::kLogoCheckBox);
 }
 
 void MainWindow::enableWorkingPages(bool on)
@@ -285,8 +286,8 @@ void MainWindow::openWorkingPages()
 
 void MainWindow::offerPassword()
 {
-    auto* offer = new PasswordOfferWindow(m_context, m_loginPage);
-    connect(offer, &PasswordOfferWindow::passwordSet, m_loginPage, &LoginPage::showChosenPassword);
+    auto* offer = new admin::PasswordOfferWindow(m_context, m_loginPage);
+    connect(offer, &admin::PasswordOfferWindow::passwordSet, m_loginPage, &LoginPage::showChosenPassword);
     offer->open();
 }
 

@@ -25,20 +25,24 @@ struct CaptureServices;
 class DepartmentStation;
 class DicomStation;
 class ExaminationFiling;
-class HelpFile;
 class HintLine;
 class QLabel;
 class QTabWidget;
 class LoginPage;
 class Page;
+namespace admin {
 class ReportOptions;
 class StaffLists;
+}
 
 namespace records {
 class RecordSession;
 }
 namespace report {
 class PersonalTemplates;
+}
+namespace help {
+class HelpFile;
 }
 
 namespace output {
@@ -65,14 +69,13 @@ public:
     LoginPage* loginPage() const { return m_loginPage; }
 
     records::RecordSession& recordSession() const { return *m_recordSession; }
-    StaffLists& staffLists() const { return *m_staffLists; }
-    ReportOptions& reportOptions() const { return *m_reportOptions; }
+    admin::StaffLists& staffLists() const { return *m_staffLists; }
+    admin::ReportOptions& reportOptions() const { return *m_reportOptions; }
     ExaminationFiling& filing() const { return *m_filing; }
     // The worklist, the sending queue and their controls on the pages.
     DicomStation& dicomStation() const { return *m_dicom; }
     DepartmentStation& departmentStation() const { return *m_department; }
-    // The personal template and note stores; filing and export call its
-    // collapseTemplateTree().
+    // The personal template and note stores.
     report::PersonalTemplates& personalTemplates() const { return *m_personalTemplates; }
     // The capture and output settings, read (and corrected) as the shell starts.
     CaptureRegion captureRegion() const;
@@ -87,7 +90,7 @@ public:
     output::ReportOutputControls* recordPrinting() const { return m_recordPrinting; }
     output::LogoWindow* logoWindow() const { return m_logoWindow; }
     // The help file behind the pages 知识 and 帮助.
-    HelpFile& helpFile() const { return *m_helpFile; }
+    help::HelpFile& helpFile() const { return *m_helpFile; }
 
     // Client size of the layout, and the window's designed outer height.
     static QSize clientSize(Layout layout);
@@ -119,8 +122,8 @@ private:
     AppContext& m_context;
     // Declared before the pages they serve, so they outlive them.
     std::unique_ptr<records::RecordSession> m_recordSession;
-    StaffLists* m_staffLists = nullptr;
-    ReportOptions* m_reportOptions = nullptr;
+    admin::StaffLists* m_staffLists = nullptr;
+    admin::ReportOptions* m_reportOptions = nullptr;
     std::unique_ptr<FrameSource> m_frameSource;
     CapturedImageList* m_pictures = nullptr;
     std::unique_ptr<ComposeCanvas> m_compose;
@@ -129,7 +132,7 @@ private:
     GrabKey* m_grabKey = nullptr;
     report::PersonalTemplates* m_personalTemplates = nullptr;
     output::LogoChoice* m_logoChoice = nullptr;
-    std::unique_ptr<HelpFile> m_helpFile;
+    std::unique_ptr<help::HelpFile> m_helpFile;
     QTabWidget* m_pages = nullptr;
     QLabel* m_hintLabel = nullptr;
     HintLine* m_hintLine = nullptr;

@@ -12,6 +12,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace admin {
+
 namespace {
 
 // Places inside the group.
@@ -85,3 +87,5 @@ void PasswordGroup::changePassword()
     m_new->clear();
     m_confirm->clear();
 }
+
+} // namespace admin

@@ -8,6 +8,8 @@ class AppContext;
 class QLineEdit;
 class QPushButton;
 
+namespace admin {
+
 class PasswordGroup : public QGroupBox {
     Q_OBJECT
 public:
@@ -23,3 +25,5 @@ private:
     QLineEdit* m_confirm = nullptr;
     QPushButton* m_ok = nullptr;
 };
+
+} // namespace admin

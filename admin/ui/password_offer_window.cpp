@@ -12,6 +12,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace admin {
+
 PasswordOfferWindow::PasswordOfferWindow(AppContext& context, QWidget* parent)
     : QDialog(parent)
     , m_context(context)
@@ -95,3 +97,5 @@ void PasswordOfferWindow::confirm()
     Q_EMIT passwordSet(r.newPassword);
     accept();
 }
+
+} // namespace admin

@@ -9,6 +9,8 @@ class AppContext;
 class QLineEdit;
 class QRadioButton;
 
+namespace admin {
+
 class PasswordOfferWindow : public QDialog {
     Q_OBJECT
 public:
@@ -32,3 +34,5 @@ private:
     QLineEdit* m_confirm = nullptr;
     QPushButton* m_ok = nullptr;
 };
+
+} // namespace admin

@@ -19,6 +19,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace admin {
+
 namespace {
 
 namespace S = settings_places;
@@ -399,10 +401,10 @@ void SettingsPage::reportTypeChosen(int index)
 
 void SettingsPage::reportTitleConfirmed()
 {
-    const QString message =
-        m_options.setReportTitle(m_reportTitle->text());
-    if (!message.isEmpty())
-        notice(message);
+    // A title of blanks only stands for the plain title until the next start.
+    const bool plain = withoutSpaces(m_reportTitle->text()).isEmpty();
+    if (m_options.setReportTitle(m_reportTitle->text()))
+        notice(plain ? u"报告单标题：超声影像报告单 "_s : u"报告单标题设置成功"_s);
 }
 
 void SettingsPage::paperChosen(int index)
@@ -425,3 +427,5 @@ void SettingsPage::fontSizeChosen(int index)
     if (!m_options.setReportFontSize(reportFontSizes().at(index), true))
         showOptions();
 }
+
+} // namespace admin

@@ -14,6 +14,9 @@ class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
+
+namespace admin {
+
 class ReportOptions;
 class StaffLists;
 
@@ -63,3 +66,5 @@ private:
     QCheckBox* m_review = nullptr;
     QCheckBox* m_templateButton = nullptr;
 };
+
+} // namespace admin

@@ -5,6 +5,8 @@
 
 #include "app/ui/layout.h"
 
+namespace admin {
+
 namespace settings_places {
 
 // Left column: the staff and department lists, then the password.
@@ -28,3 +30,5 @@ inline const Placement kCaptureModeGroup{{500, 352, 476, 72}, {636, 408, 612, 80
 inline const Placement kDicomGroup{{500, 430, 476, 206}, {636, 496, 612, 228}};
 
 } // namespace settings_places
+
+} // namespace admin

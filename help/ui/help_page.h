@@ -4,8 +4,12 @@
 
 #include "help/ui/topic_page.h"
 
+namespace help {
+
 class HelpPage : public TopicPage {
     Q_OBJECT
 public:
     HelpPage(AppContext& context, HelpFile& helpFile, QWidget* parent);
 };
+
+} // namespace help

@@ -4,8 +4,12 @@
 
 #include "help/ui/topic_page.h"
 
+namespace help {
+
 class KnowledgePage : public TopicPage {
     Q_OBJECT
 public:
     KnowledgePage(AppContext& context, HelpFile& helpFile, QWidget* parent);
 };
+
+} // namespace help

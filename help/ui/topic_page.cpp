@@ -19,6 +19,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace help {
+
 namespace {
 
 constexpr int kPageRole = Qt::UserRole;
@@ -220,3 +222,5 @@ void TopicPage::markWord(const QString& word, int occurrence)
         QTimer::singleShot(0, m_view, [view = m_view] { centreCursor(view); });
     }
 }
+
+} // namespace help

@@ -9,11 +9,14 @@
 #include "app/ui/page.h"
 #include "help/help_topics.h"
 
-class HelpFile;
 class QLineEdit;
 class QListWidget;
 class QRadioButton;
 class QTextBrowser;
+
+namespace help {
+
+class HelpFile;
 
 class TopicPage : public Page {
     Q_OBJECT
@@ -48,3 +51,5 @@ private:
     QListWidget* m_hits = nullptr;
     QString m_searchedWord;
 };
+
+} // namespace help

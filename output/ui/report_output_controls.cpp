@@ -26,7 +26,7 @@ using namespace Qt::StringLiterals;
 
 namespace output {
 
-ReportOutputControls::ReportOutputControls(AppContext& context, ReportOptions& options, LogoChoice& logo,
+ReportOutputControls::ReportOutputControls(AppContext& context, admin::ReportOptions& options, LogoChoice& logo,
                                            ReportSource source, std::function<ReportValues()> values,
                                            QWidget* page, const Placement& place)
     : QObject(page)
@@ -219,7 +219,7 @@ void ReportOutputControls::choosePaper(bool a4)
     // The options store the choice and announce it; the settings page's
     // paper box follows.
     if (m_options.setPaperIsA4(a4))
-        m_context.setHint(paperReminder(a4));
+        m_context.setHint(admin::paperReminder(a4));
 }
 
 } // namespace output

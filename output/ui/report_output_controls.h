@@ -19,7 +19,9 @@ class QMenu;
 class QPushButton;
 class QWidget;
 class RightClickButton;
+namespace admin {
 class ReportOptions;
+}
 
 namespace output {
 
@@ -33,7 +35,7 @@ public:
     // values gives the page's particulars, texts, date, doctors and picture;
     // the title, the review caption and the logo are added here. A report
     // without a valid date means the page shows nothing to print.
-    ReportOutputControls(AppContext& context, ReportOptions& options, LogoChoice& logo, ReportSource source,
+    ReportOutputControls(AppContext& context, admin::ReportOptions& options, LogoChoice& logo, ReportSource source,
                          std::function<ReportValues()> values, QWidget* page, const Placement& place);
 
     // Run before a desktop export of the diagnosis page (the selection is
@@ -73,7 +75,7 @@ private:
     void failed(const QString& text);
 
     AppContext& m_context;
-    ReportOptions& m_options;
+    admin::ReportOptions& m_options;
     LogoChoice& m_logo;
     ReportSource m_source;
     std::function<ReportValues()> m_values;

@@ -56,7 +56,7 @@ BackupGroup::BackupGroup(AppContext& context, records::RecordSession& session, Q
     , m_session(session)
 {
     const Layout l = context.layout();
-    placeControl(this, l, "数据库备份分组框", settings_places::kBackupGroup);
+    placeControl(this, l, "数据库备份分组框", admin::settings_places::kBackupGroup);
 
     auto* folderLabel = new QLabel(u"备份文件夹"_s, this);
     placeControl(folderLabel, l, "备份文件夹标签", kFolderLabel);

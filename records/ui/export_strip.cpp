@@ -66,7 +66,7 @@ QString ExportStrip::caption(Choice choice)
     return u"导出全员"_s;
 }
 
-ExportStrip::ExportStrip(AppContext& context, records::RecordSession& session, StaffLists& staff,
+ExportStrip::ExportStrip(AppContext& context, records::RecordSession& session, admin::StaffLists& staff,
                          std::function<ViewedPatient()> viewedPatient, QWidget* page)
     : QWidget(page)
     , m_context(context)
@@ -107,7 +107,7 @@ ExportStrip::ExportStrip(AppContext& context, records::RecordSession& session, S
 
     connect(m_button, &QPushButton::clicked, this, &ExportStrip::startExport);
     connect(m_toggle, &ClickableLabel::leftPressed, this, &ExportStrip::toggleVariant);
-    connect(&staff, &StaffLists::changed, this, &ExportStrip::refillDepartments);
+    connect(&staff, &admin::StaffLists::changed, this, &ExportStrip::refillDepartments);
 }
 
 void ExportStrip::setChoice(Choice choice)

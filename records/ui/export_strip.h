@@ -19,7 +19,9 @@ class ClickableLabel;
 class QComboBox;
 class QDateEdit;
 class QPushButton;
+namespace admin {
 class StaffLists;
+}
 
 namespace records {
 class RecordSession;
@@ -35,7 +37,7 @@ struct ViewedPatient {
 class ExportStrip : public QWidget {
     Q_OBJECT
 public:
-    ExportStrip(AppContext& context, records::RecordSession& session, StaffLists& staff,
+    ExportStrip(AppContext& context, records::RecordSession& session, admin::StaffLists& staff,
                 std::function<ViewedPatient()> viewedPatient, QWidget* page);
 
     // What the button exports; its caption is drawn from it.
@@ -73,7 +75,7 @@ private:
 
     AppContext& m_context;
     records::RecordSession& m_session;
-    StaffLists& m_staff;
+    admin::StaffLists& m_staff;
     std::function<ViewedPatient()> m_viewedPatient;
     QPushButton* m_button = nullptr;
     ClickableLabel* m_toggle = nullptr;

@@ -26,7 +26,7 @@ enum MenuAction { CountDayAction, CountMonthAction, CountYearAction, DeleteItemA
 
 } // namespace
 
-RecordPage::RecordPage(AppContext& context, records::RecordSession& session, StaffLists& staff, QWidget* parent)
+RecordPage::RecordPage(AppContext& context, records::RecordSession& session, admin::StaffLists& staff, QWidget* parent)
     : Page(context, parent)
     , m_session(session)
 {

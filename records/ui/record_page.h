@@ -14,7 +14,9 @@ class QMenu;
 class QTreeView;
 class RecordSearchPanel;
 class RecordViewer;
+namespace admin {
 class StaffLists;
+}
 
 namespace records {
 class RecordSession;
@@ -23,7 +25,7 @@ class RecordSession;
 class RecordPage : public Page {
     Q_OBJECT
 public:
-    RecordPage(AppContext& context, records::RecordSession& session, StaffLists& staff, QWidget* parent);
+    RecordPage(AppContext& context, records::RecordSession& session, admin::StaffLists& staff, QWidget* parent);
 
     QTreeView* treeView() const { return m_tree; }
     RecordViewer* viewer() const { return m_viewer; }

@@ -40,7 +40,7 @@ const QRect kWideQuickGroup{4, 4, 603, 252};
 
 } // namespace
 
-DiagnosisPage::DiagnosisPage(AppContext& context, StaffLists& staff, ReportOptions& options,
+DiagnosisPage::DiagnosisPage(AppContext& context, admin::StaffLists& staff, admin::ReportOptions& options,
                              CaptureServices& capture, QWidget* parent)
     : Page(context, parent)
     , m_options(options)
@@ -182,6 +182,12 @@ void DiagnosisPage::openPersonalTemplateWindow()
     if (!m_personalWindow)
         m_personalWindow = new PersonalTemplateWindow(context(), *m_personalStores, *m_form, this);
     m_personalWindow->open();
+}
+
+void DiagnosisPage::collapsePersonalTemplateTree()
+{
+    if (m_personalWindow)
+        m_personalWindow->templatePage()->collapseTree();
 }
 
 output::ReportValues DiagnosisPage::reportValues() const

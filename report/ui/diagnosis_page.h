@@ -16,8 +16,10 @@ class PersonalTemplateWindow;
 class QGroupBox;
 class QPushButton;
 class QTabWidget;
+namespace admin {
 class ReportOptions;
 class StaffLists;
+}
 struct CaptureServices;
 namespace report {
 class PersonalTemplates;
@@ -26,7 +28,7 @@ class PersonalTemplates;
 class DiagnosisPage : public Page {
     Q_OBJECT
 public:
-    DiagnosisPage(AppContext& context, StaffLists& staff, ReportOptions& options, CaptureServices& capture,
+    DiagnosisPage(AppContext& context, admin::StaffLists& staff, admin::ReportOptions& options, CaptureServices& capture,
                   QWidget* parent);
 
     ExamForm& form() const { return *m_form; }
@@ -49,6 +51,9 @@ public:
     void attachPersonalTemplates(report::PersonalTemplates& stores);
     PersonalTemplateWindow* personalTemplateWindow() const { return m_personalWindow; }
     void openPersonalTemplateWindow();
+    // After a record is filed or a report exported: the window's template
+    // tree closes every expanded organ.
+    void collapsePersonalTemplateTree();
     // The examination being entered, as printed and exported (particulars,
     // texts, date, doctors and the diagnosis picture); the title and the
     // logo are added by the print button.
@@ -61,7 +66,7 @@ private:
     void quickRemark();
     void clearSelectionByButton();
 
-    ReportOptions& m_options;
+    admin::ReportOptions& m_options;
     QGroupBox* m_formGroup = nullptr;
     QTabWidget* m_templateTabs = nullptr;
     QWidget* m_focusPark = nullptr;

@@ -101,7 +101,7 @@ ReportTextEdit* makeReportEdit(QWidget* parent, Layout layout, const char* stem,
 
 } // namespace
 
-ExamForm::ExamForm(AppContext& context, StaffLists& staff, ReportOptions& options, QWidget* page, QWidget* group)
+ExamForm::ExamForm(AppContext& context, admin::StaffLists& staff, admin::ReportOptions& options, QWidget* page, QWidget* group)
     : QObject(page)
     , m_context(context)
     , m_staff(staff)
@@ -114,8 +114,8 @@ ExamForm::ExamForm(AppContext& context, StaffLists& staff, ReportOptions& option
     declareHints(page, group);
     connectResets();
 
-    connect(&m_staff, &StaffLists::changed, this, &ExamForm::refillStaffLists);
-    connect(&m_options, &ReportOptions::changed, this, &ExamForm::applyOptions);
+    connect(&m_staff, &admin::StaffLists::changed, this, &ExamForm::refillStaffLists);
+    connect(&m_options, &admin::ReportOptions::changed, this, &ExamForm::applyOptions);
 
     applyAddressTitle(addressCaption(m_context.settings().read(SettingKey::AddressTitle)));
     refillStaffLists();
@@ -203,9 +203,9 @@ void ExamForm::buildReportTexts(QWidget* group)
     m_reportMenu->setObjectName(u"报告右键"_s);
     QMenu* sizes = m_reportMenu->addMenu(u"字体大小"_s);
     sizes->setObjectName(u"字体大小"_s);
-    for (const ReportFontSize& entry : kReportFontSizes) {
+    for (const admin::ReportFontSize& entry : admin::kReportFontSizes) {
         const int size = entry.points;
-        connect(sizes->addAction(reportFontMenuCaption(entry)), &QAction::triggered, this,
+        connect(sizes->addAction(admin::reportFontMenuCaption(entry)), &QAction::triggered, this,
                 [this, size] { setReportFontSize(size, true); });
     }
     // One "清空" per text; only the one of the text clicked is shown. A double
@@ -393,7 +393,7 @@ void ExamForm::departmentChosen(int index)
     // applies. The same one, or a first choice, keeps the doctor typed.
     if (!m_rememberedDepartment.isEmpty() && m_rememberedDepartment != m_department->itemText(index))
         m_referringDoctor->setEditText(QString());
-    m_context.setHint(paperReminder(m_options.paperIsA4()));
+    m_context.setHint(admin::paperReminder(m_options.paperIsA4()));
 }
 
 void ExamForm::departmentEdited(const QString& text)
@@ -406,7 +406,7 @@ void ExamForm::departmentEdited(const QString& text)
         fillReferringDoctors(d);
     else
         m_referringDoctor->setNames({});
-    m_context.setHint(paperReminder(m_options.paperIsA4()));
+    m_context.setHint(admin::paperReminder(m_options.paperIsA4()));
 }
 
 void ExamForm::fillReferringDoctors(const QString& department)
@@ -430,13 +430,13 @@ void ExamForm::setReportFontSize(int size, bool store)
 {
     // A size the settings file cannot keep is not taken up: the texts keep
     // the size they show (the failure is told by the context).
-    const bool taken = m_options.setReportFontSize(usableReportFontSize(size), store);
+    const bool taken = m_options.setReportFontSize(admin::usableReportFontSize(size), store);
     Q_UNUSED(taken)
 }
 
 void ExamForm::applyOptions()
 {
-    const int size = usableReportFontSize(m_options.reportFontSize());
+    const int size = admin::usableReportFontSize(m_options.reportFontSize());
     for (ReportTextEdit* e : {m_findings, m_impression, m_remark})
         e->setPointSize(size);
     m_templateButton->setVisible(m_options.templateButtonShown());

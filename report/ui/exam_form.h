@@ -16,8 +16,10 @@ class AppContext;
 class ClickableLabel;
 class NumberEdit;
 class PopupComboBox;
+namespace admin {
 class ReportOptions;
 class StaffLists;
+}
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -51,7 +53,7 @@ public:
     // Builds the form's controls: the particulars and report texts in
     // `group`, the filing and new-examination buttons and the clearing strip
     // on `page`.
-    ExamForm(AppContext& context, StaffLists& staff, ReportOptions& options, QWidget* page, QWidget* group);
+    ExamForm(AppContext& context, admin::StaffLists& staff, admin::ReportOptions& options, QWidget* page, QWidget* group);
 
     ExamFields fields() const;
 
@@ -124,8 +126,8 @@ private:
     void hideTemplateButtonByDefault();
 
     AppContext& m_context;
-    StaffLists& m_staff;
-    ReportOptions& m_options;
+    admin::StaffLists& m_staff;
+    admin::ReportOptions& m_options;
     Layout m_layout;
 
     QLabel* m_nameLabel = nullptr;

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <iterator>
+
 #include "app/ui/app_context.h"
 #include "app/ui/hint_line.h"
 #include "app/ui/layout.h"
@@ -77,12 +79,46 @@ QList<int> excludedBy(int number)
     return {};
 }
 
+// The compact-layout control names of the region boxes, in region order.
+const QString kCheckBoxNames[] = {
+    u"小右眼选择框"_s, u"小左眼选择框"_s, u"小颈动脉选择框"_s, u"小甲状腺选择框"_s, u"小右乳房选择框"_s, u"小左乳房选择框"_s,
+    u"小心脏选择框"_s, u"小肝脏选择框"_s, u"小胆囊选择框"_s, u"小胰腺选择框"_s, u"小脾脏选择框"_s, u"小右肾选择框"_s,
+    u"小左肾选择框"_s, u"小膀胱选择框"_s, u"小前列腺选择框"_s, u"小精囊选择框"_s, u"小右睾丸选择框"_s, u"小左睾丸选择框"_s,
+    u"小胃选择框"_s, u"小肠选择框"_s, u"小阑尾选择框"_s, u"小子宫选择框"_s, u"小右附件选择框"_s, u"小左附件选择框"_s,
+    u"小排卵选择框"_s, u"小早早孕选择框"_s, u"小早孕选择框"_s, u"小早中孕选择框"_s, u"小中晚孕选择框"_s, u"小右腿选择框"_s,
+    u"小左腿选择框"_s, u"小体表选择框"_s, u"小胸水选择框"_s, u"小腹水选择框"_s,
+};
+static_assert(std::size(kCheckBoxNames) == report::region::Count);
+
 QString organHint()
 {
     return u"器官正常单击勾选；器官异常右击弹出疾病列表框，勾选疾病项后点击确定并退出。"_s;
 }
 
 } // namespace
+
+QString organCheckBoxName(int regionNumber)
+{
+    if (regionNumber < 1 || regionNumber > report::region::Count)
+        return {};
+    return kCheckBoxNames[regionNumber - 1];
+}
+
+const report::OrganTemplate* organByCheckBox(const QString& controlName)
+{
+    if (controlName.isEmpty())
+        return nullptr;
+    // Both layouts name their boxes alike, 小 for the compact and 大 for the
+    // wide one.
+    QString compact = controlName;
+    if (compact.startsWith(u'大'))
+        compact[0] = u'小';
+    for (int n = 1; n <= report::region::Count; ++n) {
+        if (kCheckBoxNames[n - 1] == compact)
+            return report::organTemplate(n);
+    }
+    return nullptr;
+}
 
 OrganSelection::OrganSelection(AppContext& context, QWidget* page, QWidget* quickGroup, QTabWidget* templateTabs,
                                QWidget* focusPark)
@@ -108,7 +144,7 @@ void OrganSelection::buildBoxes(QWidget* quickGroup, QTabWidget* templateTabs)
             for (const char* name : row) {
                 const report::OrganTemplate* organ = report::organByName(QString::fromUtf8(name));
                 auto* box = new QCheckBox(organ->name, parent);
-                box->setObjectName(controlName(m_layout, "") + organ->checkBoxName.mid(1));
+                box->setObjectName(controlName(m_layout, "") + organCheckBoxName(organ->number).mid(1));
                 box->setGeometry(g.left + c * g.columnStep, g.top + r * g.rowStep, g.boxWidth, g.boxHeight);
                 box->setAutoFillBackground(false);
                 const int number = organ->number;

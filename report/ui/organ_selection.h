@@ -7,6 +7,7 @@
 #include <QObject>
 
 #include "app/layout_kind.h"
+#include "report/findings_catalog.h"
 #include "report/selection_state.h"
 
 class AppContext;
@@ -17,6 +18,12 @@ class QListWidgetItem;
 class QPushButton;
 class QTabWidget;
 class QWidget;
+
+// The compact-layout control name of a region's check box ("小肝脏选择框");
+// the wide layout writes 大 in place of 小. Empty outside 1..34.
+QString organCheckBoxName(int regionNumber);
+// The region a check box of either layout stands for; nullptr for none.
+const report::OrganTemplate* organByCheckBox(const QString& controlName);
 
 class OrganSelection : public QObject {
     Q_OBJECT

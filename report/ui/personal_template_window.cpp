@@ -33,9 +33,6 @@ PersonalTemplateWindow::PersonalTemplateWindow(AppContext& context, report::Pers
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(m_tabs);
-
-    connect(&stores, &report::PersonalTemplates::templateTreeCollapseRequested, m_templates,
-            &PersonalEntryPage::collapseTree);
 }
 
 void PersonalTemplateWindow::open()

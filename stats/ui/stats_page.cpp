@@ -119,7 +119,7 @@ void fill(QTableWidget* t, const QList<QStringList>& rows, int stretchColumn)
 
 } // namespace
 
-StatsPage::StatsPage(AppContext& context, records::RecordSession& session, StaffLists& staff, QWidget* parent)
+StatsPage::StatsPage(AppContext& context, records::RecordSession& session, admin::StaffLists& staff, QWidget* parent)
     : Page(context, parent)
     , m_session(session)
     , m_staff(staff)
@@ -204,7 +204,7 @@ StatsPage::StatsPage(AppContext& context, records::RecordSession& session, Staff
     connect(m_print, &QPushButton::clicked, this, &StatsPage::print);
     connect(m_pdf, &QPushButton::clicked, this, &StatsPage::exportPdf);
     connect(m_excel, &QPushButton::clicked, this, &StatsPage::exportSpreadsheet);
-    connect(&staff, &StaffLists::changed, this, &StatsPage::refillLists);
+    connect(&staff, &admin::StaffLists::changed, this, &StatsPage::refillLists);
     rangeKindChanged();
     for (QPushButton* b : {m_print, m_pdf, m_excel})
         b->setEnabled(false);

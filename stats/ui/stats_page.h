@@ -21,7 +21,9 @@ class QDateEdit;
 class QLabel;
 class QPushButton;
 class QTableWidget;
+namespace admin {
 class StaffLists;
+}
 
 namespace records {
 class RecordSession;
@@ -34,7 +36,7 @@ class StatsChartWidget;
 class StatsPage : public Page {
     Q_OBJECT
 public:
-    StatsPage(AppContext& context, records::RecordSession& session, StaffLists& staff, QWidget* parent);
+    StatsPage(AppContext& context, records::RecordSession& session, admin::StaffLists& staff, QWidget* parent);
     ~StatsPage() override;
 
     void activated() override;
@@ -67,7 +69,7 @@ private:
     void showStatistics(const Statistics& s);
 
     records::RecordSession& m_session;
-    StaffLists& m_staff;
+    admin::StaffLists& m_staff;
     QComboBox* m_kind = nullptr;
     QDateEdit* m_from = nullptr;
     QDateEdit* m_to = nullptr;

@@ -8,6 +8,7 @@
 #include "app/settings_file.h"
 
 using namespace Qt::StringLiterals;
+using namespace admin;
 
 using login_password::Outcome;
 

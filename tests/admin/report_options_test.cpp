@@ -12,6 +12,7 @@
 #include "tests/support/settings_fixture.h"
 
 using namespace Qt::StringLiterals;
+using namespace admin;
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST_F(OptionsFixture, EveryChangeIsStoredAndAnnouncedOnce)
     };
     const Step steps[] = {
         {"type", [&] { EXPECT_TRUE(o.setColourReport(false)); }},
-        {"title", [&] { EXPECT_FALSE(o.setReportTitle(u"某 院"_s).isEmpty()); }},
+        {"title", [&] { EXPECT_TRUE(o.setReportTitle(u"某 院"_s)); }},
         {"paper", [&] { EXPECT_TRUE(o.setPaperIsA4(true)); }},
         {"font size", [&] { EXPECT_TRUE(o.setReportFontSize(14, true)); }},
         {"review", [&] { EXPECT_TRUE(o.setReviewEnabled(true)); }},
@@ -92,7 +93,7 @@ TEST_F(OptionsFixture, AnOptionTheFileCannotKeepIsNotTakenUp)
         std::function<bool()> set;
     } steps[] = {
         {"type", [&] { return o.setColourReport(false); }},
-        {"title", [&] { return !o.setReportTitle(u"某院"_s).isEmpty(); }},
+        {"title", [&] { return o.setReportTitle(u"某院"_s); }},
         {"paper", [&] { return o.setPaperIsA4(true); }},
         {"font size", [&] { return o.setReportFontSize(14, true); }},
         {"review", [&] { return o.setReviewEnabled(true); }},

@@ -14,6 +14,7 @@
 #include "tests/report_ui/workbench.h"
 
 using namespace Qt::StringLiterals;
+using namespace admin;
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "app/settings_file.h"
 
 using namespace Qt::StringLiterals;
+using namespace admin;
 
 namespace {
 

@@ -115,7 +115,7 @@ QList<WriterCase> writers()
          [](const QString& path, int version) {
              if (version == 1) // an earlier manual, to be replaced by the program's own
                  return atomic_file::write(path, "an older manual", nullptr, 0644);
-             return HelpFile(path, Layout::Wide).ensure() == HelpFile::Check::Written;
+             return help::HelpFile(path, Layout::Wide).ensure() == help::HelpFile::Check::Written;
          },
          0644},
     };

@@ -9,6 +9,7 @@
 #include "help/help_topics.h"
 
 using namespace Qt::StringLiterals;
+using namespace help;
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "help/help_search.h"
 
 using namespace Qt::StringLiterals;
+using namespace help;
 
 // Page paths read as text in a failure.
 static void PrintTo(const QString& s, std::ostream* out)

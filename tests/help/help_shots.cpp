@@ -27,6 +27,7 @@
 #include "workstation/main_window.h"
 
 using namespace Qt::StringLiterals;
+using namespace help;
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "tests/app/test_folders.h"
 
 using namespace Qt::StringLiterals;
+using namespace help;
 
 // Page paths read as text in a failure.
 static void PrintTo(const QString& s, std::ostream* out)

@@ -18,7 +18,7 @@ struct OutputWorkbench {
     std::unique_ptr<AppContext> context;
     QLabel hintLabel;
     std::unique_ptr<HintLine> hints;
-    std::unique_ptr<ReportOptions> options;
+    std::unique_ptr<admin::ReportOptions> options;
     std::unique_ptr<output::LogoChoice> logo;
     std::unique_ptr<QWidget> page;
 
@@ -32,7 +32,7 @@ struct OutputWorkbench {
         context = std::make_unique<AppContext>(w, Layout::Compact);
         hints = std::make_unique<HintLine>(&hintLabel);
         context->setHints(hints.get());
-        options = std::make_unique<ReportOptions>(context->settings());
+        options = std::make_unique<admin::ReportOptions>(context->settings());
         logo = std::make_unique<output::LogoChoice>(context->settings(), w.accessoryFolder);
         page = std::make_unique<QWidget>();
     }

@@ -107,8 +107,8 @@ TEST(ReportOutputControls, EachPageMenuExportsItsOwnReportAndChoosesThePaper)
 TEST(ReportOutputControls, PaperFromTheMenuIsStoredAndShownOnTheSettingsPage)
 {
     Controls c(output::ReportSource::DiagnosisPage);
-    StaffLists staff(c.bench.context->settings());
-    SettingsPage settings(*c.bench.context, staff, *c.bench.options, nullptr);
+    admin::StaffLists staff(c.bench.context->settings());
+    admin::SettingsPage settings(*c.bench.context, staff, *c.bench.options, nullptr);
     auto* paperBox = settings.findChild<QComboBox*>(u"小报告纸张组合框"_s);
     ASSERT_NE(paperBox, nullptr);
 

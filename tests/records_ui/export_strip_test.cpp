@@ -33,7 +33,7 @@ struct Strip {
     AppContext context;
     QLabel hintLabel;
     HintLine hints{&hintLabel};
-    StaffLists staff{context.settings()};
+    admin::StaffLists staff{context.settings()};
     RecordSession session;
     ViewedPatient viewed;
     QWidget page;

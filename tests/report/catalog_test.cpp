@@ -120,14 +120,10 @@ TEST(FindingsCatalog, PairedListsDifferOnlyInTheSideWord)
         EXPECT_EQ(names(r), names(l));
 }
 
-TEST(FindingsCatalog, FindsRegionsByNameAndCheckBoxInBothLayouts)
+TEST(FindingsCatalog, FindsRegionsByNameAndNumber)
 {
     EXPECT_EQ(organByName(u"肝脏"_s)->number, region::Liver);
     EXPECT_EQ(organByName(u"肝"_s), nullptr);
-    EXPECT_EQ(organByCheckBox(u"小排卵选择框"_s)->number, region::Ovulation);
-    EXPECT_EQ(organByCheckBox(u"大排卵选择框"_s)->number, region::Ovulation);
-    EXPECT_EQ(organByCheckBox(u"大腹水选择框"_s)->number, region::Ascites);
-    EXPECT_EQ(organByCheckBox(u"排卵选择框"_s), nullptr);
     EXPECT_EQ(organTemplate(region::LeftKidney)->twin, region::RightKidney);
     EXPECT_EQ(organTemplate(region::Liver)->twin, 0);
     EXPECT_EQ(organTemplate(35), nullptr);

@@ -236,7 +236,7 @@ TEST_P(DepartmentsTest, ChoosingADepartmentListsItsDoctors)
     EXPECT_EQ(items(doctor), (QStringList{u"钱二"_s, u"孙三"_s}));
     EXPECT_EQ(doctor->currentIndex(), -1);
     EXPECT_EQ(doctor->currentText(), u"王医生"_s);
-    EXPECT_EQ(b.hint(), paperReminder(false));
+    EXPECT_EQ(b.hint(), admin::paperReminder(false));
 
     // The same department again keeps the doctor.
     chooseDepartment(department, "内科");
@@ -258,7 +258,7 @@ TEST_P(DepartmentsTest, TypingADepartmentFollowsTheList)
 
     department->setEditText(u"内 科"_s);
     EXPECT_EQ(items(doctor), (QStringList{u"钱二"_s, u"孙三"_s}));
-    EXPECT_EQ(b.hint(), paperReminder(true));
+    EXPECT_EQ(b.hint(), admin::paperReminder(true));
 
     department->setEditText(u"内科门诊"_s);
     EXPECT_EQ(doctor->count(), 0);

@@ -17,6 +17,7 @@
 namespace {
 
 using namespace report::region;
+using namespace Qt::StringLiterals;
 
 const QColor kBlack(0, 0, 0);
 const QColor kRed(255, 0, 0);
@@ -81,11 +82,20 @@ TEST_P(OrganSelectionTest, BoxesCarryTheRegionNamesOfTheLayout)
         const report::OrganTemplate* organ = report::organTemplate(n);
         ASSERT_NE(s.box(n), nullptr) << n;
         EXPECT_EQ(s.box(n)->text(), organ->name);
-        EXPECT_EQ(s.bench.find<QCheckBox>(organ->checkBoxName.mid(1).toUtf8().constData()), s.box(n));
+        EXPECT_EQ(s.bench.find<QCheckBox>(organCheckBoxName(n).mid(1).toUtf8().constData()), s.box(n));
     }
     EXPECT_FALSE(s.panelShown());
     EXPECT_EQ(s.panel()->size(), QSize(216, 240));
     EXPECT_EQ(s.list()->size(), QSize(214, 206));
+}
+
+TEST(OrganCheckBoxes, FindTheirRegionInBothLayouts)
+{
+    EXPECT_EQ(organByCheckBox(u"小排卵选择框"_s)->number, Ovulation);
+    EXPECT_EQ(organByCheckBox(u"大排卵选择框"_s)->number, Ovulation);
+    EXPECT_EQ(organByCheckBox(u"大腹水选择框"_s)->number, Ascites);
+    EXPECT_EQ(organByCheckBox(u"排卵选择框"_s), nullptr);
+    EXPECT_EQ(organCheckBoxName(0), QString());
 }
 
 TEST_P(OrganSelectionTest, TickingFollowsTheGroupRules)

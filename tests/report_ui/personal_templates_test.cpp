@@ -144,7 +144,7 @@ TEST_P(PersonalTemplatesTest, ATemplateSavedInTheWindowIsCalledIntoTheReport)
     EXPECT_EQ(form.remarkEdit()->toPlainText(), u"仅供临床参考。"_s);
 
     // Filing closes the window's open organs.
-    stores->collapseTemplateTree();
+    b.diagnosis->collapsePersonalTemplateTree();
     EXPECT_FALSE(organ->isExpanded());
     EXPECT_EQ(PersonalTree::picture(organ), int(PersonalTree::ClosedOrgan));
 

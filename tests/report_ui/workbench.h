@@ -34,8 +34,8 @@ struct Workbench {
     QTemporaryDir dir;
     Layout layout;
     std::unique_ptr<AppContext> context;
-    std::unique_ptr<StaffLists> staffLists;
-    std::unique_ptr<ReportOptions> reportOptions;
+    std::unique_ptr<admin::StaffLists> staffLists;
+    std::unique_ptr<admin::ReportOptions> reportOptions;
     // The capture services the shell owns; the video is not started.
     std::unique_ptr<TestPatternSource> videoSource;
     std::unique_ptr<CapturedImageList> pictures;
@@ -45,7 +45,7 @@ struct Workbench {
     std::unique_ptr<QWidget> host;
     HintLine* hints = nullptr;
     DiagnosisPage* diagnosis = nullptr;
-    SettingsPage* settingsPage = nullptr;
+    admin::SettingsPage* settingsPage = nullptr;
 
     // `prepare` writes the settings file the workstation starts from.
     explicit Workbench(Layout l, const std::function<void(SettingsFile&)>& prepare = {})
@@ -77,8 +77,8 @@ struct Workbench {
     }
 
     SettingsFile& settings() { return context->settings(); }
-    StaffLists& staff() { return *staffLists; }
-    ReportOptions& options() { return *reportOptions; }
+    admin::StaffLists& staff() { return *staffLists; }
+    admin::ReportOptions& options() { return *reportOptions; }
 
     QString fileText() const
     {
@@ -107,8 +107,8 @@ private:
         folders.desktopFolder = dir.path();
         folders.tempFolder = dir.path();
         context = std::make_unique<AppContext>(folders, layout);
-        staffLists = std::make_unique<StaffLists>(context->settings());
-        reportOptions = std::make_unique<ReportOptions>(context->settings());
+        staffLists = std::make_unique<admin::StaffLists>(context->settings());
+        reportOptions = std::make_unique<admin::ReportOptions>(context->settings());
         videoSource = std::make_unique<TestPatternSource>(nullptr, QSize(320, 240));
         pictures = std::make_unique<CapturedImageList>(dir.path(), QSize(64, 64));
         compose = std::make_unique<ComposeCanvas>(QSize(), QSize());
@@ -122,7 +122,7 @@ private:
         context->setHints(hints);
         diagnosis = new DiagnosisPage(*context, *staffLists, *reportOptions, *capture, host.get());
         diagnosis->setGeometry(QRect(QPoint(0, 0), host->size()));
-        settingsPage = new SettingsPage(*context, *staffLists, *reportOptions, host.get());
+        settingsPage = new admin::SettingsPage(*context, *staffLists, *reportOptions, host.get());
         settingsPage->setGeometry(QRect(QPoint(0, 0), host->size()));
         settingsPage->hide();
         host->show();

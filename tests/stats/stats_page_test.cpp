@@ -39,7 +39,7 @@ TEST_P(StatsPageTest, AMonthPerSonographerIsCountedAndDrawn)
     QLabel hintLabel;
     HintLine hints(&hintLabel);
     context.setHints(&hints);
-    StaffLists staff(context.settings());
+    admin::StaffLists staff(context.settings());
 
     // The fixture's pair, opened by the session as at login.
     QString path;
@@ -117,7 +117,7 @@ TEST_P(StatsPageTest, WithoutADatabaseItSaysSo)
 {
     TestFolders folders;
     AppContext context(folders.workingFolders(), GetParam());
-    StaffLists staff(context.settings());
+    admin::StaffLists staff(context.settings());
     records::RecordSession session;
     QWidget window;
     auto* page = new stats::StatsPage(context, session, staff, &window);

@@ -411,7 +411,7 @@ TEST_P(LoginPageTest, PasswordGroupChangesTheLoginPassword)
     Workstation run(folders, GetParam());
     // The settings page embeds the group; here it stands on its own page.
     QWidget page;
-    new PasswordGroup(run.context, &page);
+    new admin::PasswordGroup(run.context, &page);
     const QString prefix = run.layout == Layout::Compact ? u"小"_s : u"大"_s;
     auto* old = page.findChild<QLineEdit*>(prefix + u"原密码编辑框"_s);
     auto* fresh = page.findChild<QLineEdit*>(prefix + u"新密码编辑框"_s);

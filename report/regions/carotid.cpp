@@ -2,16 +2,21 @@
 // left entry of each finding; a finding seen on both sides is written once as
 // bilateral.
 
-#include "report/region_rules_by_anatomy.h"
+#include "report/regions/region.h"
+#include "report/regions/assembly.h"
+
+#include "report/findings_catalog.h"
 #include "report/rule_text.h"
 
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
 
-namespace report::rules {
+namespace report::regions {
 
 namespace {
+
+// ---------------------------------------------------------------- phrase rules
 
 struct SidedFinding {
     bool right;
@@ -20,9 +25,9 @@ struct SidedFinding {
     bool both() const { return right && left; }
 };
 
-SidedFinding sided(const Picks& p, const QString& rightEntry, const QString& leftEntry)
+SidedFinding sided(const RuleInput& in, const QString& rightEntry, const QString& leftEntry)
 {
-    return {p.has(rightEntry), p.has(leftEntry)};
+    return {has(in, rightEntry), has(in, leftEntry)};
 }
 
 // The same text for a bilateral finding ("双侧…") or one side ("右…"/"左…").
@@ -51,20 +56,17 @@ RuleText plaqueText(const SidedFinding& f, const QString& artery, const RuleInpu
                   u"。"_s);
 }
 
-} // namespace
-
 Description describeCarotid(const RuleInput& in)
 {
-    const Picks& p = in.picks;
-    const SidedFinding imt = sided(p, u"右颈动脉IMT增厚"_s, u"左颈动脉IMT增厚"_s);
-    const SidedFinding rough = sided(p, u"右颈A内膜粗糙"_s, u"左颈A内膜粗糙"_s);
-    const SidedFinding common = sided(p, u"右颈总动脉斑块"_s, u"左颈总动脉斑块"_s);
-    const SidedFinding internal = sided(p, u"右颈内动脉斑块"_s, u"左颈内动脉斑块"_s);
-    const SidedFinding external = sided(p, u"右颈外动脉斑块"_s, u"左颈外动脉斑块"_s);
-    const SidedFinding small = sided(p, u"右椎动脉发育细小"_s, u"左椎动脉发育细小"_s);
-    const SidedFinding tortuous = sided(p, u"右椎动脉扭曲"_s, u"左椎动脉扭曲"_s);
-    const SidedFinding vertebralPlaque = sided(p, u"右椎动脉斑块"_s, u"左椎动脉斑块"_s);
-    const SidedFinding steal = sided(p, u"右锁骨下动脉盗血"_s, u"左锁骨下动脉盗血"_s);
+    const SidedFinding imt = sided(in, u"右颈动脉IMT增厚"_s, u"左颈动脉IMT增厚"_s);
+    const SidedFinding rough = sided(in, u"右颈A内膜粗糙"_s, u"左颈A内膜粗糙"_s);
+    const SidedFinding common = sided(in, u"右颈总动脉斑块"_s, u"左颈总动脉斑块"_s);
+    const SidedFinding internal = sided(in, u"右颈内动脉斑块"_s, u"左颈内动脉斑块"_s);
+    const SidedFinding external = sided(in, u"右颈外动脉斑块"_s, u"左颈外动脉斑块"_s);
+    const SidedFinding small = sided(in, u"右椎动脉发育细小"_s, u"左椎动脉发育细小"_s);
+    const SidedFinding tortuous = sided(in, u"右椎动脉扭曲"_s, u"左椎动脉扭曲"_s);
+    const SidedFinding vertebralPlaque = sided(in, u"右椎动脉斑块"_s, u"左椎动脉斑块"_s);
+    const SidedFinding steal = sided(in, u"右锁骨下动脉盗血"_s, u"左锁骨下动脉盗血"_s);
     // Plaques of the carotid arteries; a vertebral plaque leaves the carotid
     // walls and lumens reading normal.
     const bool carotidPlaque = common.any() || internal.any() || external.any();
@@ -123,7 +125,6 @@ Description describeCarotid(const RuleInput& in)
 
 Conclusion concludeCarotid(const RuleInput& in)
 {
-    const Picks& p = in.picks;
     struct Finding {
         QString right;
         QString left;
@@ -149,8 +150,8 @@ Conclusion concludeCarotid(const RuleInput& in)
     bool anyRight = false;
     bool anyLeft = false;
     for (const Finding& f : findings) {
-        const bool right = p.has(f.right);
-        const bool left = p.has(f.left);
+        const bool right = has(in, f.right);
+        const bool left = has(in, f.left);
         anyRight = anyRight || right;
         anyLeft = anyLeft || left;
         QString phrase;
@@ -182,4 +183,73 @@ Conclusion concludeCarotid(const RuleInput& in)
     return c;
 }
 
-} // namespace report::rules
+// ---------------------------------------------------------------- normal texts
+
+QString normal(int, NormalCase, bool colour)
+{
+    return u"双侧颈总动脉、颈内动脉及颈外动脉和椎动脉走行正常，管腔内径测值正常，管壁光滑，"
+                          "内中膜不厚，管腔内未见明显异常回声"_s
+        + (colour ? u"。CDFI双侧颈动脉、椎动脉彩色血流充盈良好，频谱形态正常，血流速度、"
+                                   "阻力指数、搏动指数等在正常范围。"_s
+                  : u"。"_s)
+        + u"\r\n"_s;
+}
+
+QString normalName(int, NormalCase)
+{
+    return u"双侧颈动脉"_s;
+}
+
+// ---------------------------------------------------------------- place in the report
+
+void carotidFindings(FindingsDraft& d)
+{
+    const View& v = d.v;
+    if (v.ticked(region::Carotid)) {
+        d.maternal += v.abnormal(region::Carotid) ? v.describe(region::Carotid).text : v.normal(region::Carotid);
+        d.dopplerDone = true;
+    }
+}
+
+// The healthy side of a one-sided finding is named in the normal sentence.
+void carotidImpression(ImpressionDraft& d)
+{
+    const View& v = d.v;
+    if (v.ticked(region::Carotid)) {
+        if (v.abnormal(region::Carotid)) {
+            const Conclusion c = v.conclude(region::Carotid);
+            d.line(c.phrase);
+            d.normals += c.healthySideName;
+        } else {
+            d.normals += normalImpressionName(region::Carotid, NormalCase::Alone);
+        }
+    }
+}
+
+} // namespace
+
+const RegionFile& carotid()
+{
+    static const RegionFile file = [] {
+        RegionFile f;
+        {
+            RegionDefinition r;
+            r.number = region::Carotid;
+            r.name = u"颈动脉"_s;
+            r.diseases = {
+                u"右颈动脉IMT增厚"_s, u"右颈A内膜粗糙"_s, u"右颈总动脉斑块"_s, u"右颈内动脉斑块"_s, u"右颈外动脉斑块"_s, u"右椎动脉发育细小"_s, u"右椎动脉扭曲"_s,
+                u"左颈动脉IMT增厚"_s, u"左颈A内膜粗糙"_s, u"左颈总动脉斑块"_s, u"左颈内动脉斑块"_s, u"左颈外动脉斑块"_s, u"左椎动脉发育细小"_s, u"左椎动脉扭曲"_s,
+                u"右椎动脉斑块"_s, u"左椎动脉斑块"_s, u"右锁骨下动脉盗血"_s, u"左锁骨下动脉盗血"_s,
+            };
+            r.rules = {describeCarotid, concludeCarotid};
+            r.normal = normal;
+            r.normalName = normalName;
+            f.regions.append(r);
+        }
+        f.parts.append({20, region::Carotid, nullptr, DopplerCount::Counts, NoteRule::None, carotidFindings, carotidImpression});
+        return f;
+    }();
+    return file;
+}
+
+} // namespace report::regions

@@ -1,11 +1,20 @@
 // The four stages of pregnancy: 早早孕, 早孕, 早中孕 and 中晚孕.
 
-#include "report/region_rules_by_anatomy.h"
+#include "report/regions/region.h"
+#include "report/regions/assembly.h"
 
-namespace report::rules {
+#include "report/findings_catalog.h"
+#include "report/rule_text.h"
+
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace report::regions {
 
 namespace {
-using namespace Qt::StringLiterals;
+
+// ---------------------------------------------------------------- phrase rules
 
 const QString kEffusionLine = u"子宫直肠窝积液。"_s;
 
@@ -82,7 +91,7 @@ Conclusion concludeEarly(const RuleInput& in, const QString& pregnancy)
     const QString malformation = uterineMalformation(in);
     if (!malformation.isEmpty())
         p << u"子宫畸形（%1可能）"_s.arg(malformation);
-    if (has(in, u"孕囊旁积液"_s) && !(in.picks.region() == 27 && has(in, u"不全流产"_s)))
+    if (has(in, u"孕囊旁积液"_s) && !(in.picks.region() == region::EarlyPregnancy && has(in, u"不全流产"_s)))
         p << u"孕囊旁积液"_s;
     if (has(in, u"浆膜下肌瘤"_s))
         p << u"子宫浆膜下肌瘤"_s;
@@ -99,7 +108,6 @@ Conclusion concludeEarly(const RuleInput& in, const QString& pregnancy)
         c.effusionLine = kEffusionLine;
     return c;
 }
-} // namespace
 
 // ---------------------------------------------------------------- 早早孕
 
@@ -443,4 +451,138 @@ Conclusion concludeLatePregnancy(const RuleInput& in)
     return conclusionOf(joinPhrases(p, u"，"_s));
 }
 
-} // namespace report::rules
+// ---------------------------------------------------------------- normal texts
+
+QString normal(int regionNumber, NormalCase, bool colour)
+{
+    switch (regionNumber) {
+    case region::VeryEarlyPregnancy: return u"子宫增大，大小mmXmmXmm，宫内见一mmXmmXmm囊状暗区，囊壁厚呈高回声，其内未见胎芽及卵黄囊。"_s;
+    case region::EarlyPregnancy:
+        return u"子宫增大，大小mmXmmXmm，宫内见一孕囊，大小mmXmmXmm，孕囊内可见胚胎及卵黄囊，"
+                              "顶臀长mm（相当于孕周天），可见胎心搏动。"_s;
+    case region::EarlyMidPregnancy:
+        return u"宫内可见1个胎儿，胎方位位，颅骨光环完整，双顶径mm，头围mm，脊柱排列规整，顶臀长mm，"
+                              "股骨长mm，可见胎心搏动及胎动，心率次/分，律齐，胎盘0级附着于壁，厚mm，羊水深径mm。"_s;
+    case region::MidLatePregnancy:
+        return u"宫内可见1个胎儿，胎方位位，颅骨光环完整，双顶径mm，头围mm，脑中线居中，侧脑室未见扩张，"
+                              u"后颅窝池未见增宽，无脐带绕颈，脊柱连续整齐，股骨长mm，四腔心切面可见，心率次/分，律齐，"
+                              "双侧胎肺呈均匀中等回声，腹壁完整，肝脏、胃泡、肾、膀胱可见，腹围mm，胎盘位于子宫壁，"_s
+                              "厚mm，成熟度级，下缘距宫颈内口mm，羊水深径mm，羊水指数mm，脐带可见2根脐动脉及1根脐静脉"_s
+            + (colour ? u"，脐动脉血流S/D=。"_s : u"。"_s)
+            + u"受胎儿体位所限，部分颜面部、四肢及腹壁脐带入口处显示不清。"_s;
+    default: return {};
+    }
+}
+
+QString normalSentence(int regionNumber, NormalCase)
+{
+    switch (regionNumber) {
+    case region::VeryEarlyPregnancy: return u"宫内早早孕。"_s;
+    case region::EarlyPregnancy: return u"宫内早孕。"_s;
+    case region::EarlyMidPregnancy: return u"单活胎头位中孕（相当于孕周天）。"_s;
+    case region::MidLatePregnancy: return u"单活胎头位中晚孕。"_s;
+    default: return {};
+    }
+}
+
+// ---------------------------------------------------------------- place in the report
+
+// The early stages are described with the mother's organs; the fetus of the
+// later stages stands in a part of its own before the mother's.
+void pregnancyFindings(FindingsDraft& d)
+{
+    const View& v = d.v;
+    if (v.ticked(region::VeryEarlyPregnancy))
+        d.regular(region::VeryEarlyPregnancy, DopplerCount::Counts);
+    else
+        d.regular(region::EarlyPregnancy, DopplerCount::Counts);
+
+    // The fetal description carries its own cord Doppler; the rule's
+    // Doppler flag does not count for the mother's organs.
+    for (int r : {int(region::EarlyMidPregnancy), int(region::MidLatePregnancy)}) {
+        if (!v.ticked(r))
+            continue;
+        d.fetalPresent = true;
+        if (v.abnormal(r)) {
+            d.fetal = v.describe(r).text;
+        } else {
+            d.fetal = v.normal(r);
+            if (r == region::MidLatePregnancy)
+                d.dopplerDone = true;
+        }
+        return;
+    }
+}
+
+void pregnancyImpression(ImpressionDraft& d)
+{
+    const View& v = d.v;
+    for (int r : {int(region::VeryEarlyPregnancy), int(region::EarlyPregnancy)}) {
+        if (!v.ticked(r))
+            continue;
+        if (v.abnormal(r) && !v.holdsOnly(r, u"子宫直肠窝积液"_s)) {
+            const Conclusion c = v.conclude(r);
+            d.line(c.phrase);
+            if (!c.effusionLine.isEmpty())
+                d.effusionLine = c.effusionLine;
+        } else {
+            d.pregnancyNormal = normalImpressionSentence(r, NormalCase::Alone);
+            d.earlyPregnancy = true;
+            if (v.abnormal(r))
+                d.effusionLine = u"子宫直肠窝积液。"_s;
+        }
+        return;
+    }
+    for (int r : {int(region::EarlyMidPregnancy), int(region::MidLatePregnancy)}) {
+        if (!v.ticked(r))
+            continue;
+        if (v.abnormal(r))
+            d.line(v.conclude(r).phrase);
+        else
+            d.pregnancyNormal = normalImpressionSentence(r, NormalCase::Alone);
+        return;
+    }
+}
+
+} // namespace
+
+const RegionFile& pregnancy()
+{
+    static const RegionFile file = [] {
+        RegionFile f;
+        // Every stage is written into the impression only with findings:
+        // a normal stage stands in a sentence of its own.
+        const auto stage = [&f](int number, const QString& name, const RegionRules& rules,
+                                const QList<QString>& diseases) {
+            RegionDefinition r;
+            r.number = number;
+            r.name = name;
+            r.diseases = diseases;
+            r.rules = rules;
+            r.impression = ImpressionPresence::WhenAbnormal;
+            r.normal = normal;
+            r.normalSentence = normalSentence;
+            f.regions.append(r);
+        };
+        stage(region::VeryEarlyPregnancy, u"早早孕"_s, {describeVeryEarlyPregnancy, concludeVeryEarlyPregnancy},
+              {u"双子宫"_s, u"双角子宫"_s, u"纵隔子宫"_s, u"浆膜下肌瘤"_s, u"肌壁间肌瘤"_s, u"宫颈囊肿"_s,
+               u"宫内节育环"_s, u"节育环下移"_s, u"双孕囊"_s, u"孕囊旁积液"_s, u"子宫直肠窝积液"_s});
+        stage(region::EarlyPregnancy, u"早孕"_s, {describeEarlyPregnancy, concludeEarlyPregnancy},
+              {u"双子宫"_s, u"双角子宫"_s, u"纵隔子宫"_s, u"浆膜下肌瘤"_s, u"肌壁间肌瘤"_s, u"宫颈囊肿"_s,
+               u"宫内节育环"_s, u"节育环下移"_s, u"子宫直肠窝积液"_s, u"双孕囊双胎"_s, u"单孕囊双胎"_s, u"孕囊旁积液"_s,
+               u"难免流产"_s, u"不全流产"_s, u"胚胎停止发育"_s, u"过期流产"_s});
+        stage(region::EarlyMidPregnancy, u"早中孕"_s, {describeSecondTrimester, concludeSecondTrimester},
+              {u"脐带绕颈"_s, u"单脐动脉"_s, u"胎盘前置状态"_s, u"胎盘早剥"_s, u"轮状胎盘"_s, u"脑膨出"_s, u"无脑儿"_s,
+               u"单腔心"_s, u"脊柱裂"_s, u"腹裂"_s, u"胎死宫内"_s});
+        stage(region::MidLatePregnancy, u"中晚孕"_s, {describeLatePregnancy, concludeLatePregnancy},
+              {u"脐带绕颈"_s, u"单脐动脉"_s, u"右肾窦分离"_s, u"左肾窦分离"_s, u"低置胎盘"_s, u"边缘性前置胎盘"_s,
+               u"部分性前置胎盘"_s, u"中央性前置胎盘"_s, u"轮状胎盘"_s, u"胎盘植入"_s, u"胎盘早剥"_s, u"唇裂"_s,
+               u"脑积液"_s, u"Dandy－Walker综合征"_s, u"脑膨出"_s, u"无脑儿"_s, u"单腔心"_s, u"脊柱裂"_s,
+               u"腹裂"_s, u"十二指肠闭锁"_s, u"结肠扩张"_s, u"致死性软骨发育不全"_s, u"胎死宫内"_s});
+        f.parts.append({190, 0, nullptr, DopplerCount::Counts, NoteRule::None, pregnancyFindings, pregnancyImpression});
+        return f;
+    }();
+    return file;
+}
+
+} // namespace report::regions

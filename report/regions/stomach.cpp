@@ -1,11 +1,19 @@
-// Stomach, bowel and appendix.
+// The stomach, examined after drinking water.
 
-#include "report/region_rules_by_anatomy.h"
+#include "report/regions/region.h"
 
-namespace report::rules {
+#include "report/findings_catalog.h"
+#include "report/rule_text.h"
+
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace report::regions {
 
 namespace {
-using namespace Qt::StringLiterals;
+
+// ---------------------------------------------------------------- phrase rules
 
 // The chronic gastritis that stands when several are picked: the forms
 // exclude each other, the atrophic one (the late stage of chronic gastritis)
@@ -24,9 +32,6 @@ bool erosionsOnChronic(const RuleInput& in)
 {
     return has(in, u"急性糜烂性胃炎"_s) && gastritisOf(in) != u"急性糜烂性胃炎"_s;
 }
-} // namespace
-
-// ---------------------------------------------------------------- stomach
 
 Description describeStomach(const RuleInput& in)
 {
@@ -173,145 +178,43 @@ Conclusion concludeStomach(const RuleInput& in)
     return conclusionOf(withAdvice(joinPhrases(p, u"伴"_s), suspectedTumour ? u"建议胃镜进一步检查"_s : QString()));
 }
 
-// ---------------------------------------------------------------- bowel
+// ---------------------------------------------------------------- normal texts
 
-Description describeBowel(const RuleInput& in)
+QString normal(int, NormalCase, bool)
 {
-    // Slots: loops, wall, peristalsis, masses, mesentery.
-    QString loops;
-    QString wall = u"肠壁未见增厚，"_s;
-    QString peristalsis = u"肠蠕动正常，"_s;
-    RuleText masses;
-    RuleText mesentery;
-
-    if (has(in, u"空肠梗阻"_s))
-        loops += u"左上腹空肠肠管扩张，内径mm，肠腔内积液积气，黏膜皱襞呈琴键征，"_s;
-    if (has(in, u"回肠梗阻"_s))
-        loops += u"中下腹回肠肠管扩张，内径mm，肠腔内积液积气，黏膜皱襞稀少，"_s;
-    if (!loops.isEmpty())
-        peristalsis = u"肠蠕动增强，可见肠内容物往返流动，"_s;
-    if (has(in, u"结肠梗阻"_s)) {
-        loops += u"结肠肠管扩张，内径mm，腔内见大量气体及粪块回声，结肠袋显示清晰，"_s;
-        peristalsis = u"肠蠕动增强/减弱，"_s;
-    }
-    if (loops.isEmpty())
-        loops = u"肠管未见扩张，"_s;
-    if (has(in, u"肠套叠"_s)) {
-        wall.clear();
-        masses += u"腹部探及一包块，大小mmXmm，横切面呈同心圆征，纵切面呈套筒征"_s
-            + doppler(in, u"，CDFI套入部肠壁内可见/未见血流信号，"_s, u"，"_s);
-    }
-    if (has(in, u"大肠癌"_s)) {
-        wall.clear();
-        masses += u"结肠部肠壁不规则增厚，厚mm，范围mm，呈低回声，层次结构破坏，横切面呈假肾征，肠腔狭窄"_s
-            + doppler(in, u"，CDFI增厚肠壁内见较丰富血流信号，"_s, u"，"_s);
-    }
-    if (has(in, u"系膜淋巴结肿大"_s))
-        mesentery = u"肠系膜区见数个肿大淋巴结，较大的mmXmm，呈椭圆形，皮髓质分界清晰"_s
-            + doppler(in, u"，CDFI淋巴门处见条状血流信号，"_s, u"，"_s);
-
-    return finish(u"肠区扫查，"_s + loops + wall + peristalsis + masses + mesentery, true);
+    return u"胃饮水600ml扫查，贲门形态规整，液体通过顺利，胃内未见潴留食物，胃壁层次均匀清晰连续，"
+                          u"胃壁厚度正常，粘膜皱襞无明显增粗，未见明显肿块和溃疡灶，胃小弯高于脐，胃蠕动正常，"_s
+                          "幽门开放自然，十二指肠球形态大小及内部回声未见异常。"_s;
 }
 
-Conclusion concludeBowel(const RuleInput& in)
+QString normalName(int, NormalCase)
 {
-    static const PhraseEntry entries[] = {
-        {u"肠套叠"_s, u"腹部包块（肠套叠可能）"_s},
-        {u"大肠癌"_s, u"结肠壁不规则增厚（大肠Ca可能）"_s},
-    };
-    QStringList p = collectPhrases(in.picks, entries);
-    // One obstruction, named by the levels that are dilated: jejunum and
-    // ileum together are the small bowel.
-    QStringList levels;
-    if (has(in, u"空肠梗阻"_s) && has(in, u"回肠梗阻"_s))
-        levels << u"小肠"_s;
-    else if (has(in, u"空肠梗阻"_s))
-        levels << u"空肠"_s;
-    else if (has(in, u"回肠梗阻"_s))
-        levels << u"回肠"_s;
-    if (has(in, u"结肠梗阻"_s))
-        levels << u"结肠"_s;
-    if (!levels.isEmpty())
-        p << u"肠梗阻声像（%1梗阻可能）"_s.arg(levels.join(u"及"_s));
-    if (has(in, u"系膜淋巴结肿大"_s))
-        p << u"肠系膜淋巴结肿大"_s;
-    return conclusionOf(
-        withAdvice(joinPhrases(p, u"伴"_s), has(in, u"大肠癌"_s) ? u"建议肠镜进一步检查"_s : QString()));
+    return u"胃"_s;
 }
 
-// ---------------------------------------------------------------- appendix
-
-namespace {
-enum class Appendicitis { None, Simple, Suppurative, Gangrenous, Abscess };
-
-// One finding, the most advanced stage picked; a fecalith alone reads as
-// simple appendicitis with a fecalith.
-Appendicitis appendicitisOf(const RuleInput& in)
-{
-    if (has(in, u"阑尾周围脓肿"_s))
-        return Appendicitis::Abscess;
-    if (has(in, u"坏疽性阑尾炎"_s))
-        return Appendicitis::Gangrenous;
-    if (has(in, u"化脓性阑尾炎"_s))
-        return Appendicitis::Suppurative;
-    if (has(in, u"单纯性阑尾炎"_s))
-        return Appendicitis::Simple;
-    if (has(in, u"阑尾粪石"_s))
-        return Appendicitis::Simple;
-    return Appendicitis::None;
-}
 } // namespace
 
-Description describeAppendix(const RuleInput& in)
+const RegionFile& stomach()
 {
-    const QString fecalith = has(in, u"阑尾粪石"_s)
-        ? u"，腔内见一强回声团伴声影，大小mmXmm"_s
-        : QString();
-    RuleText text;
-    switch (appendicitisOf(in)) {
-    case Appendicitis::None:
-        return {};
-    case Appendicitis::Simple:
-        text = u"右下腹麦氏点处探及肿大阑尾，外径mm，管壁增厚，厚mm，层次清晰，腔内透声尚可，探头加压疼痛明显"_s
-            + fecalith + doppler(in, u"，CDFI阑尾壁内见点条状血流信号。"_s, u"。"_s);
-        break;
-    case Appendicitis::Suppurative:
-        text = u"右下腹探及肿大阑尾，外径mm，呈腊肠样，管壁明显增厚，层次模糊，腔内见细密点状低回声，周围脂肪组织回声增强"_s
-            + fecalith + doppler(in, u"，CDFI阑尾壁内血流信号明显增多。"_s, u"。"_s);
-        break;
-    case Appendicitis::Gangrenous:
-        text = u"右下腹探及肿大阑尾，外径mm，管壁层次消失，连续性中断，腔内回声杂乱，周围见少量无回声区"_s
-            + fecalith + doppler(in, u"，CDFI阑尾壁内血流信号稀少或消失。"_s, u"。"_s);
-        break;
-    case Appendicitis::Abscess:
-        text = u"右下腹探及一不规则混合回声包块，大小mmXmmXmm，边界模糊，内见不规则无回声区及点状回声，包块内见肿大阑尾结构"_s
-            + fecalith + doppler(in, u"，CDFI包块周边见较丰富血流信号，内部未见血流信号。"_s, u"。"_s);
-        break;
-    }
-    Description d = finish(text, false);
-    d.ownDoppler = true;
-    return d;
+    static const RegionFile file = [] {
+        RegionFile f;
+        {
+            RegionDefinition r;
+            r.number = region::Stomach;
+            r.name = u"胃"_s;
+            r.diseases = {
+                u"胃下垂"_s, u"急性糜烂性胃炎"_s, u"慢性浅表性胃炎"_s, u"慢性萎缩性胃炎"_s, u"慢性肥厚性胃炎"_s, u"十二指肠球炎"_s, u"胃溃疡"_s, u"十二指肠溃疡"_s,
+                u"胃息肉"_s, u"贲门癌"_s, u"胃体癌"_s, u"幽门管癌"_s, u"胃间质瘤"_s, u"胃底静脉曲张"_s,
+            };
+            r.rules = {describeStomach, concludeStomach};
+            r.normal = normal;
+            r.normalName = normalName;
+            f.regions.append(r);
+        }
+        f.parts.append({60, region::Stomach});
+        return f;
+    }();
+    return file;
 }
 
-Conclusion concludeAppendix(const RuleInput& in)
-{
-    QString phrase;
-    switch (appendicitisOf(in)) {
-    case Appendicitis::None:
-        return {};
-    case Appendicitis::Simple:
-    case Appendicitis::Suppurative:
-    case Appendicitis::Gangrenous:
-        // The grade of the inflammation is the pathologist's word.
-        phrase = has(in, u"阑尾粪石"_s) ? u"阑尾肿大伴阑尾粪石（急性阑尾炎可能）"_s
-                                        : u"阑尾肿大（急性阑尾炎可能）"_s;
-        break;
-    case Appendicitis::Abscess:
-        phrase = has(in, u"阑尾粪石"_s) ? u"右下腹混合回声包块伴阑尾粪石（阑尾周围脓肿可能）"_s
-                                        : u"右下腹混合回声包块（阑尾周围脓肿可能）"_s;
-        break;
-    }
-    return conclusionOf(phrase + u"，请结合临床。"_s);
-}
-
-} // namespace report::rules
+} // namespace report::regions

@@ -1,25 +1,24 @@
-// Uterus and adnexa.
+// The uterus. Beside an ectopic pregnancy its cavity is said to hold no sac;
+// pouch fluid gets a line of its own in the impression.
 
-#include "report/region_rules_by_anatomy.h"
+#include "report/regions/region.h"
+#include "report/regions/assembly.h"
 
-namespace report::rules {
+#include "report/findings_catalog.h"
+#include "report/rule_text.h"
 
-namespace {
+#include <QStringList>
+
 using namespace Qt::StringLiterals;
 
+namespace report::regions {
+
+namespace {
+
+// ---------------------------------------------------------------- phrase rules
+
 const QString kEffusionLine = u"子宫直肠窝积液。"_s;
-} // namespace
 
-// ---------------------------------------------------------------- uterus
-
-QString uterineMalformation(const RuleInput& in)
-{
-    for (const QString& name : {u"双子宫"_s, u"纵隔子宫"_s, u"双角子宫"_s}) {
-        if (has(in, name))
-            return name;
-    }
-    return {};
-}
 
 Description describeUterus(const RuleInput& in)
 {
@@ -267,150 +266,92 @@ Conclusion concludeUterus(const RuleInput& in)
     return c;
 }
 
-// ---------------------------------------------------------------- adnexa
+// ---------------------------------------------------------------- normal texts
 
-namespace {
-struct AdnexalEntry {
-    const char16_t* name;
-    const char16_t* finding;    // follows the side word, or none in a both-ovary text
-    const char16_t* colour;     // its Doppler clause under "彩超报告" ("。" otherwise)
-    const char16_t* impression; // follows "右附件"/"左附件"/"双附件"
-    const char16_t* after = u""; // a further sentence of the same finding
-};
-
-// One-sided findings, in the order of their impression phrases (the most
-// urgent first); each sentence is complete in itself.
-const AdnexalEntry kOneSided[] = {
-    {u"已破裂宫外孕",
-     u"附件区见一不规则混合回声包块，大小mmXmmXmm，边界不清",
-     u"，CDFI包块周边见点条状血流信号。", u"混合回声包块伴盆腔积液（宫外孕破裂可能）",
-     u"盆腹腔见无回声区，深mm，内见细密点状回声。"},
-    {u"未破裂宫外孕",
-     u"卵巢旁附件区见一类圆形混合回声包块，大小mmXmm，内见环状高回声，中央见无回声区/可见卵黄囊、胚芽及胎心搏动",
-     u"，CDFI包块周边见环状血流信号，PW呈低阻滋养层血流频谱。", u"混合回声包块（宫外孕未破裂可能）"},
-    {u"浆液性囊腺癌",
-     u"附件区见一囊实性包块，大小mmXmmXmm，形态不规则，壁厚不均，内见较多乳头状及不规则实性回声",
-     u"，CDFI实性部分内见丰富血流信号，PW呈低阻动脉频谱，RI=。", u"囊实性占位（浆液性囊腺Ca可能）"},
-    {u"粘液性囊腺癌",
-     u"附件区见一多房囊实性包块，大小mmXmmXmm，形态不规则，分隔厚薄不均，内见不规则实性回声",
-     u"，CDFI分隔及实性部分内见丰富血流信号，PW呈低阻动脉频谱，RI=。", u"多房囊实性占位（黏液性囊腺Ca可能）"},
-    {u"实质性肿瘤",
-     u"附件区见一实性低回声包块，大小mmXmmXmm，边界清/欠清，内部回声不均",
-     u"，CDFI包块内可见血流信号。", u"实性占位（卵巢实质性肿瘤可能）"},
-    {u"浆液性乳头状囊腺瘤",
-     u"附件区见一囊性包块，大小mmXmmXmm，壁上见数个乳头状中等回声突起，较大的mmXmm",
-     u"，CDFI乳头状突起内可见点状血流信号。", u"囊性占位（浆液性乳头状囊腺瘤可能）"},
-    {u"浆液性囊腺瘤",
-     u"附件区见一类圆形无回声区，大小mmXmmXmm，壁薄光滑，内见细线样分隔",
-     u"，CDFI分隔上可见少许血流信号。", u"囊性占位（浆液性囊腺瘤可能）"},
-    {u"粘液性囊腺瘤",
-     u"附件区见一多房性囊性包块，大小mmXmmXmm，壁较厚，内见多个纤细分隔，囊内见细密点状回声",
-     u"，CDFI分隔上可见少许血流信号。", u"多房囊性占位（黏液性囊腺瘤可能）"},
-    {u"囊性畸胎瘤",
-     u"附件区见一囊性包块，大小mmXmmXmm，内见强回声团伴声影/脂液分层/面团征/线条征",
-     u"，CDFI其内未见明显血流信号。", u"囊性占位（囊性畸胎瘤可能）"},
-    {u"巧克力囊肿",
-     u"卵巢内见一类圆形囊性回声区，大小mmXmmXmm，壁厚欠光滑，内充满均匀细密点状回声",
-     u"，CDFI囊壁见少许血流信号，内部未见血流信号。", u"囊性占位（巧克力囊肿可能）"},
-    {u"卵巢冠囊肿",
-     u"卵巢旁见一类圆形无回声区，大小mmXmmXmm，壁薄光滑，内透声好，与卵巢分界清晰",
-     u"，CDFI其内未见血流信号。", u"囊性占位（卵巢冠囊肿可能）"},
-    {u"黄体囊肿",
-     u"卵巢内见一类圆形囊性回声区，大小mmXmm，壁稍厚，内见细网状/絮状回声",
-     u"，CDFI囊壁见环状血流信号，呈低阻频谱。", u"囊性占位（黄体囊肿可能）"},
-    {u"卵泡囊肿",
-     u"卵巢内见一类圆形无回声区，大小mmXmm，壁薄光滑，内透声好，后方回声增强",
-     u"，CDFI其内未见血流信号。", u"囊性占位（卵泡囊肿可能）"},
-};
-
-// Findings that concern both ovaries at once.
-const AdnexalEntry kBothOvaries[] = {
-    {u"多囊卵巢",
-     u"双侧卵巢内见多个小卵泡回声，每侧≥12个，直径2～9mm，沿包膜下排列呈项链征，卵巢髓质回声增强",
-     u"，CDFI卵巢髓质内见条状血流信号。", u"多囊样改变（多囊卵巢可能）"},
-    {u"黄素囊肿",
-     u"双侧卵巢内见多房性无回声区，右侧大小mmXmm，左侧大小mmXmm，分隔纤细，内透声好",
-     u"，CDFI分隔上见少许血流信号。", u"多房囊性占位（黄素囊肿可能）"},
-};
-
-QString str(const char16_t* s)
+QString normal(int, NormalCase, bool)
 {
-    return QString::fromUtf16(s);
+    return u"子宫前位，大小mmXmmXmm，轮廓规整，前后壁对称，子宫肌壁回声均匀，宫腔线居中，内膜厚mm。"_s;
 }
 
-// A ruptured ectopic pregnancy is the later stage of an unruptured one:
-// when both are picked, the rupture stands.
-bool hasEntry(const RuleInput& in, const AdnexalEntry& e)
+QString normalName(int, NormalCase)
 {
-    const QString name = str(e.name);
-    if (name == u"未破裂宫外孕"_s && has(in, u"已破裂宫外孕"_s))
-        return false;
-    return has(in, name);
+    return u"子宫"_s;
 }
 
-RuleText sentence(const RuleInput& in, const AdnexalEntry& e)
+// ---------------------------------------------------------------- place in the report
+
+// The uterus beside an ectopic pregnancy: findings and impression.
+const QString kEmptyCavity = u"宫腔内未见明显孕囊回声。"_s;
+const QString kEmptyCavityPhrase = u"宫内未见明显孕囊回声。"_s;
+
+void uterusFindings(FindingsDraft& d)
 {
-    return str(e.finding) + doppler(in, str(e.colour), u"。"_s) + str(e.after);
+    d.regular(region::Uterus, DopplerCount::UnlessNotShown);
+    if (d.v.emptyCavityDue())
+        d.maternal += kEmptyCavity;
 }
 
-bool bothOvaries(const RuleInput& in)
+void uterusImpression(ImpressionDraft& d)
 {
-    for (const AdnexalEntry& e : kBothOvaries)
-        if (hasEntry(in, e))
-            return true;
-    return false;
+    const View& v = d.v;
+    const int r = region::Uterus;
+    if (!v.ticked(r))
+        return;
+    // Beside an ectopic pregnancy a uterus without findings of its own
+    // is not called normal: its cavity holds no sac.
+    const auto normalUterus = [&] {
+        if (v.emptyCavityDue())
+            d.line(kEmptyCavityPhrase);
+        else
+            d.normals += normalImpressionName(r, NormalCase::Alone);
+    };
+    if (v.holdsOnly(r, u"子宫直肠窝积液"_s)) {
+        normalUterus();
+        d.effusionLine = u"子宫直肠窝积液。"_s;
+    } else if (v.abnormal(r)) {
+        const Conclusion c = v.conclude(r);
+        d.line(c.phrase);
+        if (!c.effusionLine.isEmpty())
+            d.effusionLine = c.effusionLine;
+    } else {
+        normalUterus();
+    }
 }
+
 } // namespace
 
-Description describeAdnexa(const RuleInput& in)
+QString uterineMalformation(const RuleInput& in)
 {
-    if (has(in, u"显示不清"_s))
-        return notShown(u"附件显示不清。"_s, {});
-
-    // The caller writes the side word in front, unless the text speaks of
-    // both ovaries; then each one-sided sentence names its own side.
-    const bool both = bothOvaries(in);
-    const QString ownSide = in.picks.region() == 23 ? u"右侧"_s : u"左侧"_s;
-    RuleText text = both ? u"双侧卵巢增大，右侧卵巢大小mmXmm，左侧卵巢大小mmXmm，"_s
-                        : u"侧卵巢大小mmXmm，"_s;
-    for (const AdnexalEntry& e : kBothOvaries)
-        if (hasEntry(in, e))
-            text += sentence(in, e);
-    for (const AdnexalEntry& e : kOneSided)
-        if (hasEntry(in, e))
-            text += (both ? ownSide : QString()) + sentence(in, e);
-    Description d = finish(text, false);
-    d.bothSides = both;
-    d.freeBlood = has(in, u"已破裂宫外孕"_s);
-    return d;
+    for (const QString& name : {u"双子宫"_s, u"纵隔子宫"_s, u"双角子宫"_s}) {
+        if (has(in, name))
+            return name;
+    }
+    return {};
 }
 
-Conclusion concludeAdnexa(const RuleInput& in)
+const RegionFile& uterus()
 {
-    if (has(in, u"显示不清"_s))
-        return {}; // the side's "显示不清" note stands in the impression
-    const bool both = bothOvaries(in);
-    const QString ownSide = in.picks.region() == 23 ? u"右附件"_s : u"左附件"_s;
-    QStringList p;
-    for (const AdnexalEntry& e : kBothOvaries)
-        if (hasEntry(in, e))
-            p << str(e.impression);
-    for (const AdnexalEntry& e : kOneSided)
-        if (hasEntry(in, e))
-            p << (both ? ownSide : QString()) + str(e.impression);
-    // A suspected malignancy asks for contrast imaging; an ectopic
-    // pregnancy for the serum HCG; a functional cyst for a look after the
-    // next period, which a pregnancy does not have.
-    QString advice;
-    if (anyPicked(in, {u"浆液性囊腺癌"_s, u"粘液性囊腺癌"_s, u"实质性肿瘤"_s}))
-        advice = u"建议增强CT/MRI进一步检查"_s;
-    else if (anyPicked(in, {u"未破裂宫外孕"_s, u"已破裂宫外孕"_s}))
-        advice = u"建议结合血HCG复查"_s;
-    else if (anyPicked(in, {u"卵泡囊肿"_s, u"黄体囊肿"_s}))
-        advice = u"建议月经后复查"_s;
-    Conclusion c = conclusionOf(withAdvice(joinPhrases(p, u"伴"_s), advice));
-    c.bothSides = both;
-    return c;
+    static const RegionFile file = [] {
+        RegionFile f;
+        {
+            RegionDefinition r;
+            r.number = region::Uterus;
+            r.name = u"子宫"_s;
+            r.diseases = {
+                u"双子宫"_s, u"双角子宫"_s, u"纵隔子宫"_s, u"宫内节育环"_s, u"节育环下移"_s, u"节育环嵌顿"_s, u"宫颈囊肿"_s, u"浆膜下肌瘤"_s,
+                u"肌壁间肌瘤"_s, u"粘膜下肌瘤"_s, u"子宫多发肌瘤"_s, u"子宫腺肌症"_s, u"子宫内膜增厚"_s, u"子宫内膜息肉"_s, u"子宫内膜癌"_s, u"完全性葡萄胎"_s,
+                u"侵袭性葡萄胎"_s, u"绒毛膜癌"_s, u"宫颈癌"_s, u"宫颈残端"_s, u"子宫全切术后"_s, u"幼稚子宫"_s, u"始基子宫"_s, u"子宫直肠窝积液"_s,
+                u"子宫附件显示不清"_s,
+            };
+            r.rules = {describeUterus, concludeUterus};
+            r.normal = normal;
+            r.normalName = normalName;
+            f.regions.append(r);
+        }
+        f.parts.append({180, region::Uterus, nullptr, DopplerCount::UnlessNotShown, NoteRule::None, uterusFindings, uterusImpression});
+        return f;
+    }();
+    return file;
 }
 
-} // namespace report::rules
+} // namespace report::regions
