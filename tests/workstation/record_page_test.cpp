@@ -137,7 +137,7 @@ TEST_P(RecordPageTest, TheListsLearnWhatTheRecordKeeps)
 
     const QString kept = w.viewerText("记录科室编辑框");
     EXPECT_EQ(kept, QString(15, u'科')) << "30 GBK bytes";
-    const StaffLists& lists = w.window.staffLists();
+    const admin::StaffLists& lists = w.window.staffLists();
     EXPECT_TRUE(lists.departments().contains(kept));
     EXPECT_TRUE(lists.departmentDoctors(kept).contains(u"送"_s + QString(14, u'科')));
     EXPECT_TRUE(lists.examiningDoctors().contains(u"查"_s + QString(14, u'科')));
