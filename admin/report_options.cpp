@@ -56,48 +56,60 @@ bool ReportOptions::templateButtonShown() const
     return m_templateButtonMode == templateButtonShownMode();
 }
 
-void ReportOptions::setColourReport(bool colour)
+bool ReportOptions::setColourReport(bool colour)
 {
+    if (!m_settings.write(SettingKey::ReportType, colour ? QString() : u"1"_s))
+        return false;
     m_colourReport = colour;
-    m_settings.write(SettingKey::ReportType, colour ? QString() : u"1"_s);
     Q_EMIT changed();
+    return true;
 }
 
-void ReportOptions::setReportTitle(const QString& typed)
+bool ReportOptions::setReportTitle(const QString& typed)
 {
     const QString title = withoutSpaces(typed);
-    m_settings.write(SettingKey::ReportTitle, title);
+    if (!m_settings.write(SettingKey::ReportTitle, title))
+        return false;
     m_reportTitle = title.isEmpty() ? plainReportTitle() : title;
     Q_EMIT changed();
+    return true;
 }
 
-void ReportOptions::setPaperIsA4(bool a4)
+bool ReportOptions::setPaperIsA4(bool a4)
 {
+    if (!m_settings.write(SettingKey::Paper, a4 ? u"1"_s : QString()))
+        return false;
     m_paperIsA4 = a4;
-    m_settings.write(SettingKey::Paper, a4 ? u"1"_s : QString());
     Q_EMIT changed();
+    return true;
 }
 
-void ReportOptions::setReportFontSize(int size, bool store)
+bool ReportOptions::setReportFontSize(int size, bool store)
 {
+    if (store && !m_settings.write(SettingKey::ReportFontSize, QString::number(size)))
+        return false;
     m_reportFontSize = size;
-    if (store)
-        m_settings.write(SettingKey::ReportFontSize, QString::number(size));
     Q_EMIT changed();
+    return true;
 }
 
-void ReportOptions::setReviewEnabled(bool on)
+bool ReportOptions::setReviewEnabled(bool on)
 {
+    if (!m_settings.write(SettingKey::ReviewEnabled, on ? u"真"_s : QString()))
+        return false;
     m_reviewEnabled = on;
-    m_settings.write(SettingKey::ReviewEnabled, on ? u"真"_s : QString());
     Q_EMIT changed();
+    return true;
 }
 
-void ReportOptions::setTemplateButtonShown(bool shown)
+bool ReportOptions::setTemplateButtonShown(bool shown)
 {
-    m_templateButtonMode = shown ? templateButtonShownMode() : templateButtonDefaultMode();
-    m_settings.write(SettingKey::TemplateButtonMode, m_templateButtonMode);
+    const QString mode = shown ? templateButtonShownMode() : templateButtonDefaultMode();
+    if (!m_settings.write(SettingKey::TemplateButtonMode, mode))
+        return false;
+    m_templateButtonMode = mode;
     Q_EMIT changed();
+    return true;
 }
 
 } // namespace admin

@@ -42,14 +42,19 @@ public:
     const QString& templateButtonMode() const { return m_templateButtonMode; } // "默认" or "显示"
     bool templateButtonShown() const;
 
-    void setColourReport(bool colour);
+    // Each setter stores the option and then takes it up with changed(); an
+    // option the settings file cannot keep stays as it was (the failure is
+    // told where every settings write is told), with no changed(), and the
+    // setter says false.
+    [[nodiscard]] bool setColourReport(bool colour);
     // Stores the title without blanks; an empty title stores an empty value
     // and uses the plain title until the next start.
-    void setReportTitle(const QString& typed);
-    void setPaperIsA4(bool a4);
-    void setReportFontSize(int size, bool store);
-    void setReviewEnabled(bool on);
-    void setTemplateButtonShown(bool shown);
+    [[nodiscard]] bool setReportTitle(const QString& typed);
+    [[nodiscard]] bool setPaperIsA4(bool a4);
+    // store false: for this run only (the form's own size steps).
+    [[nodiscard]] bool setReportFontSize(int size, bool store);
+    [[nodiscard]] bool setReviewEnabled(bool on);
+    [[nodiscard]] bool setTemplateButtonShown(bool shown);
 
 Q_SIGNALS:
     void changed();

@@ -60,60 +60,65 @@ int StaffLists::departmentKeyIndex(const QString& name) const
     return -1;
 }
 
-void StaffLists::storeExaminingDoctors()
+bool StaffLists::storeExaminingDoctors(const QStringList& doctors)
 {
     // The stored text is rebuilt from the list, so it always holds exactly
     // the listed names, each followed by the separator.
-    m_settings.write(SettingKey::ExaminingDoctors, joinNameList(m_examiningDoctors));
+    if (!m_settings.write(SettingKey::ExaminingDoctors, joinNameList(doctors)))
+        return false;
+    m_examiningDoctors = doctors;
+    return true;
 }
 
 bool StaffLists::appendExaminingDoctor(const QString& name)
 {
-    if (name.isEmpty())
+    return !name.isEmpty() && storeExaminingDoctors(m_examiningDoctors + QStringList{name});
+}
+
+bool StaffLists::addExaminingDoctor(const QString& name)
+{
+    if (!appendExaminingDoctor(name))
         return false;
-    m_examiningDoctors << name;
-    storeExaminingDoctors();
+    Q_EMIT changed();
     return true;
 }
 
-void StaffLists::addExaminingDoctor(const QString& name)
-{
-    if (appendExaminingDoctor(name))
-        Q_EMIT changed();
-}
-
-void StaffLists::deleteExaminingDoctor(int index)
+bool StaffLists::deleteExaminingDoctor(int index)
 {
     if (index < 0 || index >= m_examiningDoctors.size())
-        return;
-    m_examiningDoctors.removeAt(index);
-    storeExaminingDoctors();
+        return false;
+    QStringList doctors = m_examiningDoctors;
+    doctors.removeAt(index);
+    if (!storeExaminingDoctors(doctors))
+        return false;
     Q_EMIT changed();
+    return true;
 }
 
 bool StaffLists::appendDepartment(const QString& name, const QString& firstDoctor)
 {
-    if (name.isEmpty())
+    if (name.isEmpty()
+        || !m_settings.writeValue(departmentSection(), name, firstDoctor.isEmpty() ? QString() : firstDoctor + listSeparator()))
         return false;
     m_departments << name;
-    m_settings.writeValue(departmentSection(), name,
-                          firstDoctor.isEmpty() ? QString() : firstDoctor + listSeparator());
     return true;
 }
 
-void StaffLists::addDepartment(const QString& name, const QString& firstDoctor)
+bool StaffLists::addDepartment(const QString& name, const QString& firstDoctor)
 {
-    if (appendDepartment(name, firstDoctor))
-        Q_EMIT changed();
+    if (!appendDepartment(name, firstDoctor))
+        return false;
+    Q_EMIT changed();
+    return true;
 }
 
-void StaffLists::deleteDepartment(int index)
+bool StaffLists::deleteDepartment(int index)
 {
-    if (index < 0 || index >= m_departments.size())
-        return;
-    const QString name = m_departments.takeAt(index);
-    m_settings.deleteKey(departmentSection(), name);
+    if (index < 0 || index >= m_departments.size() || !m_settings.deleteKey(departmentSection(), m_departments.at(index)))
+        return false;
+    m_departments.removeAt(index);
     Q_EMIT changed();
+    return true;
 }
 
 bool StaffLists::appendDepartmentDoctor(const QString& department, const QString& name)
@@ -122,24 +127,27 @@ bool StaffLists::appendDepartmentDoctor(const QString& department, const QString
         return false;
     QStringList doctors = departmentDoctors(department);
     doctors << name;
-    m_settings.writeValue(departmentSection(), department, joinNameList(doctors));
+    return m_settings.writeValue(departmentSection(), department, joinNameList(doctors));
+}
+
+bool StaffLists::addDepartmentDoctor(const QString& department, const QString& name)
+{
+    if (!appendDepartmentDoctor(department, name))
+        return false;
+    Q_EMIT changed();
     return true;
 }
 
-void StaffLists::addDepartmentDoctor(const QString& department, const QString& name)
-{
-    if (appendDepartmentDoctor(department, name))
-        Q_EMIT changed();
-}
-
-void StaffLists::deleteDepartmentDoctor(const QString& department, int index)
+bool StaffLists::deleteDepartmentDoctor(const QString& department, int index)
 {
     QStringList doctors = departmentDoctors(department);
     if (index < 0 || index >= doctors.size())
-        return;
+        return false;
     doctors.removeAt(index);
-    m_settings.writeValue(departmentSection(), department, joinNameList(doctors));
+    if (!m_settings.writeValue(departmentSection(), department, joinNameList(doctors)))
+        return false;
     Q_EMIT changed();
+    return true;
 }
 
 bool StaffLists::learnFromFiling(const QString& department, const QString& referringDoctor,

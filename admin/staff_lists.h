@@ -48,12 +48,16 @@ public:
     // The list operations. Indices are 0-based; an index out of range does
     // nothing. Callers check names first (present, absent, storable). Each
     // change is followed by changed().
-    void addExaminingDoctor(const QString& name);
-    void deleteExaminingDoctor(int index);
-    void addDepartment(const QString& name, const QString& firstDoctor = {});
-    void deleteDepartment(int index);
-    void addDepartmentDoctor(const QString& department, const QString& name);
-    void deleteDepartmentDoctor(const QString& department, int index);
+    // Each change is stored first and taken up only when the settings file
+    // kept it (then changed()); false, the lists as they were, when it did
+    // not (told where every settings write is told) or there was nothing to
+    // change.
+    [[nodiscard]] bool addExaminingDoctor(const QString& name);
+    [[nodiscard]] bool deleteExaminingDoctor(int index);
+    [[nodiscard]] bool addDepartment(const QString& name, const QString& firstDoctor = {});
+    [[nodiscard]] bool deleteDepartment(int index);
+    [[nodiscard]] bool addDepartmentDoctor(const QString& department, const QString& name);
+    [[nodiscard]] bool deleteDepartmentDoctor(const QString& department, int index);
 
     // Filing a record learns the names typed into the form that are not
     // listed yet: the department (with the referring doctor as its first
@@ -72,7 +76,7 @@ private:
     bool appendExaminingDoctor(const QString& name);
     bool appendDepartment(const QString& name, const QString& firstDoctor);
     bool appendDepartmentDoctor(const QString& department, const QString& name);
-    void storeExaminingDoctors();
+    bool storeExaminingDoctors(const QStringList& doctors);
 
     SettingsFile& m_settings;
     QStringList m_departments;

@@ -102,8 +102,17 @@ bool LongWork::waitForFinished(int milliseconds)
 
 void LongWork::reportProgress(qint64 done, qint64 total)
 {
+    m_done = done;
+    m_total = total;
+    if (m_progressPosted.exchange(true))
+        return;
     QMetaObject::invokeMethod(
-        this, [this, done, total] { Q_EMIT progressed(done, total); }, Qt::QueuedConnection);
+        this,
+        [this] {
+            m_progressPosted = false;
+            Q_EMIT progressed(m_done, m_total);
+        },
+        Qt::QueuedConnection);
 }
 
 void LongWork::ended()

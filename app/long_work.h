@@ -74,8 +74,9 @@ public:
     // emitted (for shutting down and for tests); false on timeout.
     bool waitForFinished(int milliseconds = 30000);
 
-    // From inside the work, on the worker thread: progressed() follows on
-    // the owner's thread.
+    // From inside the work, on the worker thread, as often as it likes:
+    // progressed() follows on the owner's thread with the latest figures
+    // (calls in between are folded into one).
     void reportProgress(qint64 done, qint64 total);
     // Asked by the owner; the work looks at stopRequested() now and then.
     void requestStop() { m_stop = true; }
@@ -96,6 +97,9 @@ private:
     QTimer* m_cursorTimer = nullptr;
     std::unique_ptr<WaitCursor> m_cursor;
     std::atomic_bool m_stop{false};
+    std::atomic<qint64> m_done{0};
+    std::atomic<qint64> m_total{0};
+    std::atomic_bool m_progressPosted{false};
     int m_delay = kWaitCursorDelay;
 };
 

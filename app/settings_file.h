@@ -5,8 +5,10 @@
 // Section and key names are compared without regard to letter case, and blanks
 // around names and values are ignored, as users of such files expect. Every
 // write replaces the whole file through AtomicFile, so a crash or a full disk
-// never leaves a half-written file; a failed write is announced through
-// atomic_file::noticeUnsaved.
+// never leaves a half-written file. Every write goes through here and says
+// whether it was kept; a failed write is told to the user in one place,
+// atomic_file::noticeUnsaved (the window shows it), so callers only decide
+// what their own state does.
 
 #include <QString>
 #include <QStringList>
@@ -28,10 +30,10 @@ public:
 
     // Stores key=text in the section (created at the end of the file when
     // missing). An empty text stores the key with nothing after "=".
-    bool writeValue(const QString& section, const QString& key, const QString& text);
+    [[nodiscard]] bool writeValue(const QString& section, const QString& key, const QString& text);
 
-    bool deleteKey(const QString& section, const QString& key);
-    bool deleteSection(const QString& section);
+    [[nodiscard]] bool deleteKey(const QString& section, const QString& key);
+    [[nodiscard]] bool deleteSection(const QString& section);
 
     // Key names of a section and section names of the file, in file order;
     // empty names are skipped.
@@ -41,11 +43,11 @@ public:
     // The settings table's keys, with their defaults.
     QString read(SettingKey key) const;
     int readInt(SettingKey key) const;
-    bool write(SettingKey key, const QString& text);
+    [[nodiscard]] bool write(SettingKey key, const QString& text);
 
 private:
     QStringList readLines() const;
-    bool writeLines(const QStringList& lines);
+    [[nodiscard]] bool writeLines(const QStringList& lines);
 
     QString m_path;
 };

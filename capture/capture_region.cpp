@@ -10,7 +10,10 @@ int readCorrected(SettingsFile& s, SettingKey key, int bound, bool isMinimum)
 {
     const int v = s.readInt(key);
     if ((isMinimum && v < bound) || (!isMinimum && v > bound)) {
-        s.write(key, QString::number(bound));
+        // The corrected value is used now; written back when the file can be
+        // written (the failure is told where every settings write is told).
+        const bool kept = s.write(key, QString::number(bound));
+        Q_UNUSED(kept)
         return bound;
     }
     return v;

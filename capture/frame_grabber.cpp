@@ -31,29 +31,36 @@ FrameGrabber::FrameGrabber(FrameSource& source, SettingsFile& settings, Captured
     });
 }
 
-void FrameGrabber::setCaptureMode(CaptureMode mode)
+bool FrameGrabber::setCaptureMode(CaptureMode mode)
 {
-    m_settings.write(SettingKey::CaptureMode, mode == CaptureMode::Card ? QString() : u"1"_s);
+    // The grab follows the choice at once; whether the next start keeps it
+    // is the settings file's to say (told where every write is told).
+    const bool kept = m_settings.write(SettingKey::CaptureMode, mode == CaptureMode::Card ? QString() : u"1"_s);
     const bool changed = mode != m_mode;
     m_mode = mode;
     probeFrameSize();
     if (changed)
         Q_EMIT captureModeChanged(mode);
+    return kept;
 }
 
-void FrameGrabber::setRegion(const CaptureRegion& region, RegionValuesSaved saved)
+bool FrameGrabber::setRegion(const CaptureRegion& region, RegionValuesSaved saved)
 {
     m_region = region;
-    if (saved.left)
-        m_settings.write(SettingKey::CaptureLeft, QString::number(region.left));
-    if (saved.width)
-        m_settings.write(SettingKey::CaptureWidth, QString::number(region.width));
-    if (saved.top)
-        m_settings.write(SettingKey::CaptureTop, QString::number(region.top));
-    if (saved.height)
-        m_settings.write(SettingKey::CaptureHeight, QString::number(region.height));
+    const std::pair<bool, std::pair<SettingKey, int>> values[] = {
+        {saved.left, {SettingKey::CaptureLeft, region.left}},
+        {saved.width, {SettingKey::CaptureWidth, region.width}},
+        {saved.top, {SettingKey::CaptureTop, region.top}},
+        {saved.height, {SettingKey::CaptureHeight, region.height}},
+    };
+    bool kept = true;
+    for (const auto& [save, value] : values) {
+        if (save && kept)
+            kept = m_settings.write(value.first, QString::number(value.second));
+    }
     recomputeCanvasSizes();
     Q_EMIT regionChanged(region);
+    return kept;
 }
 
 void FrameGrabber::probeFrameSize()

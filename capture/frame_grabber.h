@@ -30,12 +30,14 @@ public:
     CaptureMode captureMode() const { return m_mode; }
     // Writes "cjfs", probes the frame size for the new mode and recomputes
     // the canvases.
-    void setCaptureMode(CaptureMode mode);
+    // Both apply at once and say whether the settings file kept the change
+    // for the next start.
+    bool setCaptureMode(CaptureMode mode);
 
     CaptureRegion region() const { return m_region; }
     // A region bar was released: the region values that bar moves are
     // written, then the canvases are recomputed.
-    void setRegion(const CaptureRegion& region, RegionValuesSaved saved);
+    bool setRegion(const CaptureRegion& region, RegionValuesSaved saved);
 
     const CanvasSizes& canvasSizes() const { return m_sizes; }
     QString pictureFolder() const { return m_pictureFolder; }

@@ -24,6 +24,10 @@ if(UW_PCH)
     <functional> <memory> <vector>)
 endif()
 
+# The one choice of platform: every platform service (instance lock, desktop
+# shortcut, NumLock, the system-wide grab key) has one source file per
+# platform, NAME_${UW_PLATFORM}.cpp, picked by this variable alone. On Linux
+# the grab key works through X11.
 if(WIN32)
   set(UW_PLATFORM windows)
 else()

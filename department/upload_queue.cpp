@@ -236,7 +236,7 @@ qint64 UploadQueue::retryDelay(int attempts) const { return retryPause(m_retryBa
 void UploadQueue::pump()
 {
     records::RecordFile* f = file();
-    if (m_inFlight || !f || f != m_attached)
+    if (m_inFlight || !f || f != m_attached || held())
         return;
     const ServerSettings s = m_settings ? m_settings() : ServerSettings{};
     if (!s.isSet() || nowMs() < m_pauseUntil)
@@ -295,6 +295,11 @@ void UploadQueue::answered(quint64 generation, int item, const QString& uuid, co
 {
     if (generation != m_generation)
         return;
+    if (held()) {
+        // Taken up once the connection is back from the long work.
+        QTimer::singleShot(200, this, [=] { answered(generation, item, uuid, out); });
+        return;
+    }
     m_inFlight = false;
     records::RecordFile* f = file();
     if (!f)

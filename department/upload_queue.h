@@ -94,6 +94,11 @@ public:
     qint64 retryDelay(int attempts) const;
 
     // Uploads what is due now (also called by the timer).
+    // held: the record connection is lent to long work on another thread
+    // (a backup, an export); the queue neither reads nor writes it then and
+    // takes up what arrived meanwhile once it is back.
+    void setHeld(std::function<bool()> held) { m_held = std::move(held); }
+
     void pump();
     bool busy() const { return m_inFlight; }
 
@@ -111,9 +116,11 @@ private:
     bool queue(int item, const QString& fingerprint);
     QString fingerprintOf(int item) const;
     records::RecordFile* file() const;
+    bool held() const { return m_held && m_held(); }
 
     std::function<records::RecordFile*()> m_file;
     std::function<ServerSettings()> m_settings;
+    std::function<bool()> m_held;
     QThread m_thread;
     UploadWorker* m_worker = nullptr;
     records::RecordFile* m_attached = nullptr;

@@ -21,6 +21,9 @@ enum RowState { RowPending = 0, RowSent = 1, RowFailed = 2 };
 
 qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 
+// How often queue work waiting for a lent record connection looks again.
+constexpr int kHeldRetryMilliseconds = 200;
+
 QByteArray reportPdf(const output::ReportValues& values, output::Paper paper, QString* reason)
 {
     QTemporaryDir dir;
@@ -231,6 +234,10 @@ void Outbox::enqueue(const ExaminationToSend& exam)
 void Outbox::built(quint64 generation, int item, const QList<QByteArray>& objects, const QStringList& kinds,
                    const QStringList& uids, const QString& reason)
 {
+    if (held()) {
+        QTimer::singleShot(kHeldRetryMilliseconds, this, [=] { built(generation, item, objects, kinds, uids, reason); });
+        return;
+    }
     --m_building;
     m_buildingItems.removeOne(item);
     records::RecordFile* f = file();
@@ -261,7 +268,7 @@ qint64 Outbox::retryDelay(int attempts) const { return retryPause(m_retryBase, a
 void Outbox::pump()
 {
     records::RecordFile* f = file();
-    if (m_inFlight || !f || f != m_attached)
+    if (m_inFlight || !f || f != m_attached || held())
         return;
     const Settings s = m_settings ? m_settings() : Settings{};
     if (!s.pacs.isSet())
@@ -291,6 +298,12 @@ void Outbox::answered(quint64 generation, const QList<qint64>& ids, const QList<
 {
     if (generation != m_generation)
         return;
+    if (held()) {
+        QTimer::singleShot(kHeldRetryMilliseconds, this, [=] {
+            answered(generation, ids, items, associationOk, transient, associationMessage, ok, transientEach, messages);
+        });
+        return;
+    }
     m_inFlight = false;
     records::RecordFile* f = file();
     if (!f)

@@ -84,6 +84,11 @@ public:
     void setRetryBase(int milliseconds) { m_retryBase = milliseconds; }
     qint64 retryDelay(int attempts) const;
 
+    // held: the record connection is lent to long work on another thread
+    // (a backup, an export); the queue neither reads nor writes it then and
+    // takes up what arrived meanwhile once it is back.
+    void setHeld(std::function<bool()> held) { m_held = std::move(held); }
+
     // Sends what is due now (also called by the timer).
     void pump();
     bool busy() const { return m_inFlight || m_building > 0; }
@@ -103,9 +108,11 @@ private:
                   bool transient, const QString& associationMessage, const QList<bool>& ok,
                   const QList<bool>& transientEach, const QStringList& messages);
     records::RecordFile* file() const;
+    bool held() const { return m_held && m_held(); }
 
     std::function<records::RecordFile*()> m_file;
     std::function<Settings()> m_settings;
+    std::function<bool()> m_held;
     QThread m_thread;
     OutboxWorker* m_worker = nullptr;
     records::RecordFile* m_attached = nullptr;

@@ -116,14 +116,18 @@ bool LogoChoice::hasOwnLogo() const
     return QFile::exists(ownLogoPath());
 }
 
-void LogoChoice::setMode(LogoMode mode)
+bool LogoChoice::setMode(LogoMode mode)
 {
+    // A choice the settings file cannot keep is not taken up (told where
+    // every settings write is told): the report keeps the logo it shows.
+    if (!m_settings.write(SettingKey::LogoMode, modeText(mode)))
+        return false;
     m_mode = mode;
     if (mode != LogoMode::None)
         m_lastShown = mode;
-    m_settings.write(SettingKey::LogoMode, modeText(mode));
     m_picture = pictureOf(mode);
     Q_EMIT changed();
+    return true;
 }
 
 QImage LogoChoice::pictureOf(LogoMode mode) const
@@ -135,34 +139,32 @@ QImage LogoChoice::pictureOf(LogoMode mode) const
     return {};
 }
 
-void LogoChoice::useBuiltIn()
+bool LogoChoice::useBuiltIn()
 {
-    setMode(LogoMode::BuiltIn);
+    return setMode(LogoMode::BuiltIn);
 }
 
 bool LogoChoice::useOwn()
 {
-    if (!hasOwnLogo())
-        return false;
-    setMode(LogoMode::Own);
-    return true;
+    return hasOwnLogo() && setMode(LogoMode::Own);
 }
 
-void LogoChoice::hide()
+bool LogoChoice::hide()
 {
-    setMode(LogoMode::None);
+    return setMode(LogoMode::None);
 }
 
-void LogoChoice::show()
+bool LogoChoice::show()
 {
     if (prints())
-        return;
+        return true;
     if (m_lastShown == LogoMode::Own && hasOwnLogo()) {
-        setMode(LogoMode::Own);
+        if (!setMode(LogoMode::Own))
+            return false;
         if (prints())
-            return;
+            return true;
     }
-    setMode(LogoMode::BuiltIn);
+    return setMode(LogoMode::BuiltIn);
 }
 
 bool LogoChoice::adoptOwnLogo(const QString& chosenFile, QString* reason)
@@ -182,15 +184,21 @@ bool LogoChoice::adoptOwnLogo(const QString& chosenFile, QString* reason)
             *reason = u"无法保存标志图片到“%1”（%2），原来的标志保持不变。"_s.arg(QDir::toNativeSeparators(ownLogoPath()), why);
         return false;
     }
-    setMode(LogoMode::Own);
+    if (!setMode(LogoMode::Own)) {
+        if (reason)
+            *reason = u"标志图片已保存，但设置文件无法写入，仍使用原来的标志。"_s;
+        return false;
+    }
     return true;
 }
 
-void LogoChoice::setOffset(LogoOffset which, int hundredths)
+bool LogoChoice::setOffset(LogoOffset which, int hundredths)
 {
+    if (!m_settings.write(keyOf(which), QString::number(hundredths)))
+        return false;
     fieldOf(m_offsets, which) = hundredths;
-    m_settings.write(keyOf(which), QString::number(hundredths));
     Q_EMIT changed();
+    return true;
 }
 
 } // namespace output

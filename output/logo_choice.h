@@ -48,24 +48,26 @@ public:
     QString ownLogoPath() const;
     bool hasOwnLogo() const;
 
-    void useBuiltIn();
+    // Each says false when the settings file could not keep the choice
+    // (the logo then stays as it was).
+    bool useBuiltIn();
     // Uses the own logo file; false (nothing changed) when there is none.
     bool useOwn();
-    void hide();
+    bool hide();
     // A logo printed again (after 不显, or an own file that is no picture):
     // the own logo when it was the last shown and is there, else the built-in.
-    void show();
+    bool show();
     // Copies the chosen file's bytes to the own logo file and uses it. False
     // with a reason when the file cannot be read or the copy cannot be
     // written; the choice is then unchanged.
     bool adoptOwnLogo(const QString& chosenFile, QString* reason = nullptr);
-    void setOffset(LogoOffset which, int hundredths);
+    [[nodiscard]] bool setOffset(LogoOffset which, int hundredths);
 
 Q_SIGNALS:
     void changed();
 
 private:
-    void setMode(LogoMode mode);
+    bool setMode(LogoMode mode);
     QImage pictureOf(LogoMode mode) const;
 
     SettingsFile& m_settings;

@@ -90,22 +90,4 @@ bool RecordFile::find(const Condition& condition)
     return true;
 }
 
-QVariant RecordFile::maxValue(const QString& field, const Condition& condition)
-{
-    qint64 holder = -1;
-    const QVariant value = extremeValue(field, condition, true, &holder);
-    if (holder >= 0)
-        m_current = holder;
-    return value;
-}
-
-QVariant RecordFile::minValue(const QString& field, const Condition& condition)
-{
-    qint64 holder = -1;
-    const QVariant value = extremeValue(field, condition, false, &holder);
-    if (holder >= 0)
-        m_current = holder;
-    return value;
-}
-
 } // namespace records

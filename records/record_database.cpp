@@ -105,11 +105,28 @@ bool RecordDatabase::isProperAncestor(int a, int b) const
 
 bool RecordDatabase::deleteSubtree(int a, const Progress& progress)
 {
+    int e = -1;
+    if (!deleteSubtreeRows(a, &e, progress))
+        return false;
+    showDeletedSubtree(a, e);
+    return true;
+}
+
+void RecordDatabase::showDeletedSubtree(int a, int e)
+{
+    if (m_view && !m_view->removeSubtree(a, e))
+        loadTree();
+}
+
+bool RecordDatabase::deleteSubtreeRows(int a, int* end, const Progress& progress)
+{
     const std::optional<int> parent = parentOfItem(a);
     if (!parent)
         return false;
     const int p = *parent;
     const int e = subtreeEnd(a);
+    if (end)
+        *end = e;
     const int n = e - a + 1;
 
     // The stages: marking, removing, renumbering parents, renumbering items,
@@ -159,8 +176,6 @@ bool RecordDatabase::deleteSubtree(int a, const Progress& progress)
     if (!m_file.commit())
         return false;
     next();
-    if (m_view && !m_view->removeSubtree(a, e))
-        loadTree();
     return true;
 }
 

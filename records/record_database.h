@@ -95,6 +95,11 @@ public:
     // one runs, so that a window can repaint (it must not use the database).
     using Progress = std::function<void(int done, int total)>;
     bool deleteSubtree(int a, const Progress& progress = {});
+    // deleteSubtree in two steps, for a worker thread: the rows alone
+    // (the tree view is not touched; end is the subtree's last index), then
+    // showDeletedSubtree on the view's thread once the rows are gone.
+    bool deleteSubtreeRows(int a, int* end, const Progress& progress = {});
+    void showDeletedSubtree(int a, int end);
 
     // Shows the database in the tree view, every item closed: the years
     // now, the rest as they are expanded.

@@ -114,11 +114,6 @@ public:
     // satisfying the condition current. False, current unchanged, when none.
     bool find(const Condition& condition);
     int count(const Condition& condition) const;
-    // Largest or smallest value of the field over the records satisfying the
-    // condition; the first record holding it becomes current. With no such
-    // record the result is 0 and the current record is unchanged.
-    QVariant maxValue(const QString& field, const Condition& condition = {});
-    QVariant minValue(const QString& field, const Condition& condition = {});
 
     // Questions that leave the current record where it is, for callers that
     // want an answer and no position.
@@ -131,8 +126,8 @@ public:
     // The given fields of the first record that satisfies the condition
     // (unknown fields read blank); empty when none does.
     QVariantList readFirst(const QStringList& fields, const Condition& condition) const;
-    // Largest or smallest value as maxValue/minValue give it (0 when no
-    // record satisfies the condition).
+    // Largest or smallest value of the field over the records satisfying
+    // the condition (0 when none does).
     QVariant largestValue(const QString& field, const Condition& condition = {}) const;
     QVariant smallestValue(const QString& field, const Condition& condition = {}) const;
     // The value of a field of record `number`, as read() gives it; blank
@@ -304,7 +299,7 @@ private:
     QVariant readId(qint64 id, const QString& field) const;
     qint64 firstMatchId(const Condition& condition, qint64 fromId) const;
     // With holder, also the row id of the first record holding the value.
-    QVariant extremeValue(const QString& field, const Condition& condition, bool largest, qint64* holder) const;
+    QVariant extremeValue(const QString& field, const Condition& condition, bool largest) const;
 
     sqlite3* m_db = nullptr;
     QString m_path;

@@ -32,9 +32,10 @@ FilingFailure filingFailure(RecordFile::Failure f)
 int RecordDatabase::lastChild(int parent)
 {
     const Condition under = Field(parentIndex()) == parent;
-    if (m_file.count(under) == 0)
+    if (!m_file.exists(under))
         return -1;
-    return m_file.maxValue(itemIndex(), under).toInt();
+    const int last = m_file.largestValue(itemIndex(), under).toInt();
+    return goToItem(last) ? last : -1;
 }
 
 FilingResult RecordDatabase::fileExamination(const app::Examination& given)

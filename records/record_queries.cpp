@@ -83,15 +83,15 @@ QVariantList RecordFile::readFirst(const QStringList& fields, const Condition& c
 
 QVariant RecordFile::largestValue(const QString& field, const Condition& condition) const
 {
-    return extremeValue(field, condition, true, nullptr);
+    return extremeValue(field, condition, true);
 }
 
 QVariant RecordFile::smallestValue(const QString& field, const Condition& condition) const
 {
-    return extremeValue(field, condition, false, nullptr);
+    return extremeValue(field, condition, false);
 }
 
-QVariant RecordFile::extremeValue(const QString& field, const Condition& condition, bool largest, qint64* holder) const
+QVariant RecordFile::extremeValue(const QString& field, const Condition& condition, bool largest) const
 {
     const int i = fieldIndex(field);
     Compiled c;
@@ -99,32 +99,16 @@ QVariant RecordFile::extremeValue(const QString& field, const Condition& conditi
         return QVariant(0);
     const QString col = columnRef(i);
     const QString from = fromClause(c.tables | tableOf(m_fields.at(i).type));
-    // Two steps, so that an index on the field answers both: the value first,
-    // then (when asked for) the first record holding it.
+    // An index on the field answers it.
     // A blank date-time (NULL) is no value: MIN and MAX pass over it.
-    QVariant value;
-    {
-        const QString where = c.params.isEmpty() && c.sql == u"1"_s ? QString() : u" WHERE "_s + c.sql;
-        Query q(statement(u"SELECT %1(%2) FROM %3%4"_s.arg(largest ? u"MAX"_s : u"MIN"_s, col, from, where)));
-        if (!q)
-            return QVariant(0);
-        q.bindAll(c.params);
-        if (q.step() != SQLITE_ROW || sqlite3_column_type(q.get(), 0) == SQLITE_NULL)
-            return QVariant(0);
-        value = columnValue(q.get(), 0, m_fields.at(i).type);
-    }
-    if (!holder)
-        return value;
-    Query q(statement(u"SELECT r.id FROM %1 WHERE %2 = ? AND (%3) ORDER BY r.id LIMIT 1"_s.arg(from, col, c.sql)));
+    const QString where = c.params.isEmpty() && c.sql == u"1"_s ? QString() : u" WHERE "_s + c.sql;
+    Query q(statement(u"SELECT %1(%2) FROM %3%4"_s.arg(largest ? u"MAX"_s : u"MIN"_s, col, from, where)));
     if (!q)
-        return value;
-    FieldDef asBound = m_fields.at(i);
-    asBound.maxLength = 0;
-    q.bind(1, toStorage(asBound, value));
-    q.bindAll(c.params, 2);
-    if (q.step() == SQLITE_ROW)
-        *holder = q.int64(0);
-    return value;
+        return QVariant(0);
+    q.bindAll(c.params);
+    if (q.step() != SQLITE_ROW || sqlite3_column_type(q.get(), 0) == SQLITE_NULL)
+        return QVariant(0);
+    return columnValue(q.get(), 0, m_fields.at(i).type);
 }
 
 QVariant RecordFile::readAt(int number, const QString& field) const { return readId(idAt(number), field); }

@@ -20,45 +20,44 @@ QString withoutSpaces(const QString& text)
     return out;
 }
 
-bool scopeOfCaption(const QString& caption, KeywordScope* scope)
-{
-    for (const KeywordScope s : {KeywordScope::WholeRecord, KeywordScope::Impression, KeywordScope::Findings}) {
-        if (caption == scopeCaption(s)) {
-            *scope = s;
-            return true;
-        }
-    }
-    return false;
-}
+namespace {
 
-QString scopeCaption(KeywordScope scope)
+// Each scope's caption on the keyword label and its words in the hints.
+struct ScopeTexts {
+    QString caption;
+    QString words;
+};
+
+ScopeTexts scopeTexts(KeywordScope scope)
 {
     switch (scope) {
     case KeywordScope::Impression:
-        return u"诊断"_s;
+        return {u"诊断"_s, u"诊断内容"_s};
     case KeywordScope::Findings:
-        return u"描述"_s;
+        return {u"描述"_s, u"描述内容"_s};
     case KeywordScope::WholeRecord:
         break;
     }
-    return u"关键字"_s;
+    return {u"关键字"_s, u"全部项目"_s};
 }
 
-QString cycledScopeCaption(const QString& caption, bool up)
+} // namespace
+
+QString scopeCaption(KeywordScope scope) { return scopeTexts(scope).caption; }
+QString scopeWords(KeywordScope scope) { return scopeTexts(scope).words; }
+
+KeywordScope cycledScope(KeywordScope scope, bool up)
 {
-    KeywordScope s;
-    if (!scopeOfCaption(caption, &s))
-        return caption;
     // Up: 关键字 -> 描述 -> 诊断 -> 关键字; down the other way round.
-    switch (s) {
+    switch (scope) {
     case KeywordScope::WholeRecord:
-        return scopeCaption(up ? KeywordScope::Findings : KeywordScope::Impression);
+        return up ? KeywordScope::Findings : KeywordScope::Impression;
     case KeywordScope::Findings:
-        return scopeCaption(up ? KeywordScope::Impression : KeywordScope::WholeRecord);
+        return up ? KeywordScope::Impression : KeywordScope::WholeRecord;
     case KeywordScope::Impression:
         break;
     }
-    return scopeCaption(up ? KeywordScope::WholeRecord : KeywordScope::Findings);
+    return up ? KeywordScope::WholeRecord : KeywordScope::Findings;
 }
 
 SearchRefusal refusalOf(const SearchCriteria& c)

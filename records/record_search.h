@@ -27,11 +27,12 @@ enum class KeywordScope {
     Findings,    // caption "描述"
 };
 
-// The scope a keyword label caption stands for; false for another caption.
-bool scopeOfCaption(const QString& caption, KeywordScope* scope);
+// The keyword label's caption for the scope, and the scope in the hint
+// line's words ("全部项目", "诊断内容", "描述内容").
 QString scopeCaption(KeywordScope scope);
-// The next caption by the spinner (up or down); another caption stays.
-QString cycledScopeCaption(const QString& caption, bool up);
+QString scopeWords(KeywordScope scope);
+// The next scope by the spinner (up or down).
+KeywordScope cycledScope(KeywordScope scope, bool up);
 
 // The inputs with their spaces already removed; empty means not given.
 struct SearchCriteria {

@@ -36,13 +36,18 @@ RecordSession::~RecordSession() { close(); }
 
 void RecordSession::close()
 {
+    closePair();
+    m_model.clear();
+}
+
+void RecordSession::closePair()
+{
     // The check ends first and its connection closes last (see BackgroundCheck).
     if (m_check)
         m_check->stop();
     m_database.reset();
     m_file.reset();
     m_check.reset();
-    m_model.clear();
 }
 
 void RecordSession::startBackgroundCheck(std::function<void(const QString& found)> found)
@@ -69,7 +74,8 @@ bool RecordSession::createDatabase(const QString& path)
 void RecordSession::openAs(std::unique_ptr<RecordFile> file, const QString& path)
 {
     m_file = std::move(file);
-    m_database = std::make_unique<RecordDatabase>(*m_file, &m_model);
+    // The tree view's model joins in showTree, on the model's own thread.
+    m_database = std::make_unique<RecordDatabase>(*m_file, nullptr);
     m_openPath = path;
 }
 
@@ -86,6 +92,23 @@ QString RecordSession::upgradeMarkerPath(const QString& path) { return stagedPat
 RecordSession::OpenResult RecordSession::openRecordDatabase(const QString& path, const Hooks& hooks)
 {
     close();
+    const OpenResult result = openPair(path, hooks);
+    if (result == OpenResult::Ready)
+        showTree();
+    return result;
+}
+
+void RecordSession::showTree()
+{
+    if (!m_database)
+        return;
+    m_database->setView(&m_model);
+    m_database->loadTree();
+}
+
+RecordSession::OpenResult RecordSession::openPair(const QString& path, const Hooks& hooks)
+{
+    closePair();
     m_openPath = path;
     m_upgradeBackupPresent = recoverInterruptedUpgrade(path);
     RecordFile::OpenError error = RecordFile::OpenError::None;
@@ -95,8 +118,6 @@ RecordSession::OpenResult RecordSession::openRecordDatabase(const QString& path,
     const auto upgradeNotice = [&hooks](bool busy) {
         if (hooks.upgradeNotice)
             hooks.upgradeNotice(busy);
-        if (busy && hooks.processEvents)
-            hooks.processEvents();
     };
     auto f = RecordFile::open(path, RecordFile::Sharing::Exclusive, &error, upgradeNotice);
     if (!f)
@@ -107,17 +128,16 @@ RecordSession::OpenResult RecordSession::openRecordDatabase(const QString& path,
         if (!hooks.askUpgrade || !hooks.askUpgrade())
             return OpenResult::UpgradeDeclined;
         upgradeNotice(true);
-        const bool ok = upgrade(path, hooks);
+        const bool ok = upgrade(path);
         upgradeNotice(false);
         if (!ok)
             return OpenResult::UpgradeFailed;
     }
     m_database->ensureIndexes();
-    m_database->loadTree();
     return OpenResult::Ready;
 }
 
-bool RecordSession::upgrade(const QString& path, const Hooks& hooks)
+bool RecordSession::upgrade(const QString& path)
 {
     RecordFile& old = *m_file;
     const QString department = fieldname::department(), address = fieldname::address();
@@ -136,14 +156,14 @@ bool RecordSession::upgrade(const QString& path, const Hooks& hooks)
     bool ok = RecordDatabase::createRecordDatabase(staged);
     if (ok) {
         auto s = RecordFile::open(staged);
-        ok = s && s->appendFrom(old, hooks.processEvents) && s->count() == records;
+        ok = s && s->appendFrom(old) && s->count() == records;
     }
     if (!ok) {
         removePair(staged);
         return false;
     }
 
-    close();
+    closePair();
     ok = swapInStagedPair(path);
     std::unique_ptr<RecordFile> upgraded;
     if (ok) {

@@ -53,9 +53,26 @@ public:
     struct Hooks {
         std::function<bool()> askUpgrade;             // true: go ahead
         std::function<void(bool busy)> upgradeNotice; // show or hide the notice
-        std::function<void()> processEvents;          // after each copied record
     };
+    // Closes what was open, opens the pair at path (upgrading it when the
+    // user agrees) and loads the tree.
     OpenResult openRecordDatabase(const QString& path, const Hooks& hooks);
+
+    // openRecordDatabase in three steps, so that the long middle one (an
+    // upgrade takes minutes) can run on a worker thread while the window
+    // paints: close() on the tree's thread, openPair anywhere (it never
+    // touches the tree; the hooks are called on its thread), then showTree
+    // on the tree's thread when openPair said Ready.
+    OpenResult openPair(const QString& path, const Hooks& hooks);
+    void showTree();
+
+    // The connection handed to a worker thread for one piece of long work
+    // (a backup, an export, a deletion, the counting of statistics). While
+    // it is lent nothing on the window's thread uses it: the window takes no
+    // input, and what uses it by itself (the search's steps, the sending
+    // queue) waits until it is back.
+    void setLent(bool lent) { m_lent = lent; }
+    bool isLent() const { return m_lent; }
 
     // A database written by an older version: it has the fields 科别 or 住址,
     // or lacks 地址标识.
@@ -87,7 +104,8 @@ public:
     void startBackgroundCheck(std::function<void(const QString& found)> found);
 
 private:
-    bool upgrade(const QString& path, const Hooks& hooks);
+    bool upgrade(const QString& path);
+    void closePair();
     void openAs(std::unique_ptr<RecordFile> file, const QString& path);
 
     RecordTreeModel m_model;
@@ -96,6 +114,7 @@ private:
     QString m_openPath;
     bool m_upgradeBackupPresent = false;
     std::unique_ptr<BackgroundCheck> m_check;
+    bool m_lent = false;
 };
 
 } // namespace records

@@ -25,6 +25,7 @@ DepartmentStation::DepartmentStation(AppContext& context, records::RecordSession
 {
     m_settings = department::ServerSettings::load(m_context.settings(), m_context.folders().accessoryFolder);
     m_queue = new department::UploadQueue([this] { return m_session.file(); }, [this] { return m_settings; }, this);
+    m_queue->setHeld([this] { return m_session.isLent(); });
     connect(m_queue, &department::UploadQueue::hintChanged, this, &DepartmentStation::showHint);
 
     m_group = new department::DepartmentSettingsGroup(m_context, nullptr);

@@ -26,6 +26,7 @@ DicomStation::DicomStation(AppContext& context, records::RecordSession& session,
     , m_settings(dicom::Settings::load(context.settings()))
 {
     m_outbox = new dicom::Outbox([this] { return m_session.file(); }, [this] { return m_settings; }, this);
+    m_outbox->setHeld([this] { return m_session.isLent(); });
     // The pages take these and put them at their places.
     m_worklistButton = new QPushButton(u"工作列表"_s);
     m_worklistButton->setToolTip(u"从 RIS 的工作列表选择今天的患者，填入姓名、性别、年龄、送检科室和医师。"_s);

@@ -328,7 +328,10 @@ void MainWindow::toggleCompactOnly()
     if (++m_hintLabelDoubleClicks % 3 != 0)
         return;
     const bool forced = m_context.settings().read(SettingKey::CompactOnly) == compactOnlyValue();
-    m_context.saveSetting(this, SettingKey::CompactOnly, forced ? QString() : compactOnlyValue());
+    // Nothing changes before the next start: a write that failed is told by
+    // the context and leaves the layout as it was.
+    const bool kept = m_context.settings().write(SettingKey::CompactOnly, forced ? QString() : compactOnlyValue());
+    Q_UNUSED(kept)
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)

@@ -70,24 +70,11 @@ int runWorkstation(int argc, char** argv)
             window.placeOnWorkArea(screen->availableGeometry());
         watchFirstPaint(window);
         window.show();
-        // A file that could not be saved is said once per text, after the
-        // action that tried to save it has finished.
-        QStringList pendingNotices;
-        atomic_file::setUnsavedNoticeHandler([&window, &pendingNotices](const QString& text) {
-            if (pendingNotices.contains(text))
-                return;
-            pendingNotices << text;
-            QTimer::singleShot(0, &window, [&window, &pendingNotices, text] {
-                dialogs::error(&window, dialogs::errorTitle(), text);
-                pendingNotices.removeAll(text);
-            });
-        });
         if (!start.settingsNotice.isEmpty())
             QTimer::singleShot(0, &window, [&window, &start] {
                 dialogs::error(&window, dialogs::noticeTitle(), start.settingsNotice);
             });
         code = app.exec();
-        atomic_file::setUnsavedNoticeHandler({});
     }
     // Shutdown: every database is closed with its page; the scratch
     // databases go.

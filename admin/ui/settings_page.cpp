@@ -222,13 +222,15 @@ void SettingsPage::buildOptionGroups()
     m_review = new QCheckBox(u"启用报告审核项"_s, this);
     placeControl(m_review, l, "启用审核选择框", S::kReviewCheckBox);
     connect(m_review, &QCheckBox::clicked, this, [this](bool on) {
-        m_options.setReviewEnabled(on);
+        if (!m_options.setReviewEnabled(on))
+            showOptions(); // the box shows what is kept
     });
 
     m_templateButton = new QCheckBox(u"显示个人模板按钮"_s, this);
     placeControl(m_templateButton, l, "显示个人模板按钮选择框", S::kTemplateButtonCheckBox);
     connect(m_templateButton, &QCheckBox::clicked, this, [this](bool on) {
-        m_options.setTemplateButtonShown(on);
+        if (!m_options.setTemplateButtonShown(on))
+            showOptions();
     });
 }
 
@@ -276,16 +278,16 @@ void SettingsPage::examiningDoctorConfirmed()
         if (at >= 0) {
             notice(u"此名单已存在于列表中，无需添加。"_s);
         } else if (!refuseUnstorable(name)) {
-            lists.addExaminingDoctor(name);
-            done(u"此名单已加入检查医师列表中。"_s);
+            if (lists.addExaminingDoctor(name))
+                done(u"此名单已加入检查医师列表中。"_s);
         }
         break;
     case 1:
         if (at < 0) {
             notice(u"此名单并不在列表中，无需删除。"_s);
         } else {
-            lists.deleteExaminingDoctor(at);
-            done(u"此名单已从列表中删除。"_s);
+            if (lists.deleteExaminingDoctor(at))
+                done(u"此名单已从列表中删除。"_s);
         }
         break;
     default:
@@ -306,16 +308,16 @@ void SettingsPage::departmentConfirmed()
         if (lists.departmentKeyIndex(name) >= 0) {
             notice(u"此科室已存在于送检科室列表中，无需添加。"_s);
         } else if (!refuseUnstorable(name)) {
-            lists.addDepartment(name);
-            done(u"此科室已加入送检科室列表中。"_s);
+            if (lists.addDepartment(name))
+                done(u"此科室已加入送检科室列表中。"_s);
         }
     } else if (operation == u"删除"_s) {
         const int at = lists.departmentIndex(name);
         if (at < 0) {
             notice(u"此科室不在送检科室列表中，无需删除。"_s);
         } else {
-            lists.deleteDepartment(at);
-            done(u"此科室已从送检科室列表中删除。"_s);
+            if (lists.deleteDepartment(at))
+                done(u"此科室已从送检科室列表中删除。"_s);
         }
     }
 }
@@ -339,11 +341,11 @@ void SettingsPage::departmentDoctorConfirmed()
     if (operation == 0 && at < 0) {
         if (refuseUnstorable(name))
             return;
-        lists.addDepartmentDoctor(department, name);
-        done(u"此名单已添加到当前科室中。"_s);
+        if (lists.addDepartmentDoctor(department, name))
+            done(u"此名单已添加到当前科室中。"_s);
     } else if (operation == 1 && at >= 0) {
-        lists.deleteDepartmentDoctor(department, at);
-        done(u"此名单已从当前科室中删除。"_s);
+        if (lists.deleteDepartmentDoctor(department, at))
+            done(u"此名单已从当前科室中删除。"_s);
     }
 }
 
@@ -398,15 +400,16 @@ void SettingsPage::reportTypeChosen(int index)
 {
     if (index < 0)
         return;
-    m_options.setColourReport(index == 0);
+    if (!m_options.setColourReport(index == 0))
+        showOptions();
 }
 
 void SettingsPage::reportTitleConfirmed()
 {
     // A title of blanks only stands for the plain title until the next start.
     const bool plain = withoutSpaces(m_reportTitle->text()).isEmpty();
-    m_options.setReportTitle(m_reportTitle->text());
-    notice(plain ? u"报告单标题：超声影像报告单 "_s : u"报告单标题设置成功"_s);
+    if (m_options.setReportTitle(m_reportTitle->text()))
+        notice(plain ? u"报告单标题：超声影像报告单 "_s : u"报告单标题设置成功"_s);
 }
 
 void SettingsPage::paperChosen(int index)
@@ -414,7 +417,10 @@ void SettingsPage::paperChosen(int index)
     if (index < 0)
         return;
     const bool a4 = index == 1;
-    m_options.setPaperIsA4(a4);
+    if (!m_options.setPaperIsA4(a4)) {
+        showOptions();
+        return;
+    }
     context().setHint(paperReminder(a4));
 }
 
@@ -423,7 +429,8 @@ void SettingsPage::fontSizeChosen(int index)
     if (index < 0 || index >= reportFontSizes().size())
         return;
     // The examination form applies the stored size to its report texts.
-    m_options.setReportFontSize(reportFontSizes().at(index), true);
+    if (!m_options.setReportFontSize(reportFontSizes().at(index), true))
+        showOptions();
 }
 
 } // namespace admin

@@ -6,6 +6,7 @@
 // each page the ones it needs.
 
 #include <QObject>
+#include <QStringList>
 
 #include "app/layout_kind.h"
 #include "app/settings_file.h"
@@ -18,12 +19,13 @@ class AppContext : public QObject {
     Q_OBJECT
 public:
     AppContext(WorkingFolders folders, Layout layout, QObject* parent = nullptr);
+    ~AppContext() override;
 
     const WorkingFolders& folders() const { return m_folders; }
+    // Every setting is written here (SettingsFile::write and its kin); a
+    // file that cannot be written is told to the user by this context, once
+    // per text, after the action that tried has finished.
     SettingsFile& settings() { return m_settings; }
-    // Writes one setting; when the settings file cannot be written the user
-    // is told (over parent) that the choice will not be kept. False then.
-    bool saveSetting(QWidget* parent, SettingKey key, const QString& text);
     Layout layout() const { return m_layout; }
 
     HintLine* hints() const { return m_hints; }
@@ -35,4 +37,5 @@ private:
     SettingsFile m_settings;
     Layout m_layout;
     HintLine* m_hints = nullptr;
+    QStringList m_pendingNotices;
 };

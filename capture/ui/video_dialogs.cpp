@@ -75,7 +75,10 @@ bool chooseVideoDevice(QWidget* parent, SettingsFile& settings, FrameSource& sou
     const int chosen = pickOne(parent, u"视频设备"_s, lines, current);
     if (chosen < 0)
         return false;
-    settings.write(SettingKey::VideoDevice, QString::fromUtf8(inputs.at(chosen).id));
+    // Used now even when the settings file cannot keep it for the next start
+    // (told where every settings write is told).
+    const bool kept = settings.write(SettingKey::VideoDevice, QString::fromUtf8(inputs.at(chosen).id));
+    Q_UNUSED(kept)
     source.setInput(inputs.at(chosen).id);
     // The formats are those of the newly chosen device.
     rememberedVideoSettings(settings, source);
@@ -95,7 +98,8 @@ bool chooseVideoFormat(QWidget* parent, SettingsFile& settings, FrameSource& sou
     const int chosen = pickOne(parent, u"视频格式"_s, lines, current);
     if (chosen < 0)
         return false;
-    settings.write(SettingKey::VideoFormat, lines.at(chosen));
+    const bool kept = settings.write(SettingKey::VideoFormat, lines.at(chosen));
+    Q_UNUSED(kept)
     source.setFormat(formats.at(chosen));
     return true;
 }

@@ -124,7 +124,7 @@ void DepartmentSettingsGroup::store()
     for (const auto& [key, value] : values) {
         if (m_context.settings().read(key) == value)
             continue;
-        if (!m_context.saveSetting(this, key, value))
+        if (!m_context.settings().write(key, value))
             return;
         any = true;
     }

@@ -145,7 +145,7 @@ void DicomSettingsGroup::store()
         {SettingKey::DicomAutoSend, m_autoSend->isChecked() ? u"1"_s : QString()},
     };
     for (const auto& [key, value] : values) {
-        if (m_context.settings().read(key) != value && !m_context.saveSetting(this, key, value))
+        if (m_context.settings().read(key) != value && !m_context.settings().write(key, value))
             return;
     }
     m_result->clear();

@@ -146,7 +146,10 @@ void LogoWindow::buildOffsetRows(QWidget* group)
         // Stored at every change, so a print started while the window is
         // open already uses the new place.
         connect(edit, &MillimetreEdit::textChanged, this, [this, which, edit] {
-            m_logo.setOffset(which, edit->hundredths());
+            // A place the settings file cannot keep is not used (told by
+            // the context); the box keeps what was typed.
+            const bool kept = m_logo.setOffset(which, edit->hundredths());
+            Q_UNUSED(kept)
         });
         y += 32;
     }

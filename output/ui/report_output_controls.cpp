@@ -49,16 +49,8 @@ ReportOutputControls::ReportOutputControls(AppContext& context, admin::ReportOpt
 
     connect(m_button, &QPushButton::clicked, this, &ReportOutputControls::print);
     connect(m_button, &RightClickButton::rightPressed, this, [this] { m_menu->popup(QCursor::pos()); });
-    // Drawing and writing a report takes a few tenths of a second: the wait
-    // cursor says so (a message on the way is shown with the plain pointer).
-    connect(m_exportPicture, &QAction::triggered, this, [this] {
-        WaitCursor waiting;
-        exportPicture();
-    });
-    connect(m_exportPdf, &QAction::triggered, this, [this] {
-        WaitCursor waiting;
-        exportPdf();
-    });
+    connect(m_exportPicture, &QAction::triggered, this, &ReportOutputControls::exportPicture);
+    connect(m_exportPdf, &QAction::triggered, this, &ReportOutputControls::exportPdf);
     connect(m_sixteenmo, &QAction::triggered, this, [this] { choosePaper(false); });
     connect(m_a4, &QAction::triggered, this, [this] { choosePaper(true); });
 
@@ -122,70 +114,108 @@ QString ReportOutputControls::desktopFolder() const
     return folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) : folder;
 }
 
-QString ReportOutputControls::exportPicture()
+void ReportOutputControls::exportPicture()
 {
+    if (m_exporting)
+        return;
     if (m_source == ReportSource::DiagnosisPage && m_beforeExport)
         m_beforeExport();
     const ReportValues values = snapshot();
-    if (!hasReport(values))
-        return {};
+    if (!hasReport(values)) {
+        Q_EMIT exportFinished(QString());
+        return;
+    }
     // Refused before the export folders are made.
     if (const QString tooLong = reportTooLongReason(values); !tooLong.isEmpty()) {
         failed(tooLong);
-        return {};
+        Q_EMIT exportFinished(QString());
+        return;
     }
     const ExportPathResult target = exportPath(desktopFolder(), values.examination.time.date(), values.examination.name, u"jpg"_s);
     if (target.path.isEmpty()) {
         failed(target.reason);
-        return {};
+        Q_EMIT exportFinished(QString());
+        return;
     }
-    const WrittenPictures written = writeReportPictures(target.path, values);
-    if (!written.ok) {
-        failed(written.reason);
-        return {};
-    }
-    QString hint = u"报告已导出到桌面：%1"_s.arg(QDir::toNativeSeparators(target.path));
-    // Texts too long for one picture go on in further pictures: say so, lest
-    // the second be missed.
-    if (written.paths.size() > 1)
-        hint += u"（文字较长，共%1张图片，续页为“%2”）"_s.arg(QString::number(written.paths.size()),
-                                                           QFileInfo(written.paths.at(1)).fileName());
-    m_context.setHint(hint);
-    if (m_feedback)
-        showExportAnimation(m_button, written.pictures.constFirst(),
-                            ensureExportSoundFile(m_context.folders().accessoryFolder));
-    return target.path;
+    // Drawing and writing the pictures takes a few tenths of a second: it
+    // runs on a worker thread with a copy of the values taken now, while the
+    // window goes on (the wait cursor shows when it lasts).
+    m_exporting = true;
+    const QString path = target.path;
+    runLongWork<WrittenPictures>(
+        this,
+        [values, path] { return writeReportPictures(path, values); },
+        [this, path](WrittenPictures written) {
+            m_exporting = false;
+            if (!written.ok) {
+                failed(written.reason);
+                Q_EMIT exportFinished(QString());
+                return;
+            }
+            QString hint = u"报告已导出到桌面：%1"_s.arg(QDir::toNativeSeparators(path));
+            // Texts too long for one picture go on in further pictures: say
+            // so, lest the second be missed.
+            if (written.paths.size() > 1)
+                hint += u"（文字较长，共%1张图片，续页为“%2”）"_s.arg(QString::number(written.paths.size()),
+                                                                   QFileInfo(written.paths.at(1)).fileName());
+            m_context.setHint(hint);
+            if (m_feedback)
+                showExportAnimation(m_button, written.pictures.constFirst(),
+                                    ensureExportSoundFile(m_context.folders().accessoryFolder));
+            Q_EMIT exportFinished(path);
+        });
 }
 
-QString ReportOutputControls::exportPdf()
+void ReportOutputControls::exportPdf()
 {
+    if (m_exporting)
+        return;
     const ReportValues values = snapshot();
-    if (!hasReport(values))
-        return {};
+    if (!hasReport(values)) {
+        Q_EMIT exportFinished(QString());
+        return;
+    }
+    // Refused before the export folders are made.
     if (const QString tooLong = reportTooLongReason(values); !tooLong.isEmpty()) {
         failed(tooLong);
-        return {};
+        Q_EMIT exportFinished(QString());
+        return;
     }
     const ExportPathResult target = exportPath(desktopFolder(), values.examination.time.date(), values.examination.name, u"pdf"_s);
     if (target.path.isEmpty()) {
         failed(target.reason);
-        return {};
+        Q_EMIT exportFinished(QString());
+        return;
     }
-    QString reason;
-    if (!writeReportPdf(target.path, m_options.paperIsA4() ? Paper::A4 : Paper::Sixteenmo, values, &reason)) {
-        failed(reason);
-        return {};
-    }
-    m_context.setHint(u"PDF报告已导出到桌面：%1"_s.arg(QDir::toNativeSeparators(target.path)));
-    return target.path;
+    m_exporting = true;
+    const QString path = target.path;
+    const Paper paper = m_options.paperIsA4() ? Paper::A4 : Paper::Sixteenmo;
+    runLongWork<QString>(
+        this,
+        [values, path, paper] {
+            QString reason;
+            if (!writeReportPdf(path, paper, values, &reason))
+                return reason.isEmpty() ? u"PDF报告未能写入。"_s : reason;
+            return QString();
+        },
+        [this, path](QString reason) {
+            m_exporting = false;
+            if (!reason.isEmpty()) {
+                failed(reason);
+                Q_EMIT exportFinished(QString());
+                return;
+            }
+            m_context.setHint(u"PDF报告已导出到桌面：%1"_s.arg(QDir::toNativeSeparators(path)));
+            Q_EMIT exportFinished(path);
+        });
 }
 
 void ReportOutputControls::choosePaper(bool a4)
 {
     // The options store the choice and announce it; the settings page's
     // paper box follows.
-    m_options.setPaperIsA4(a4);
-    m_context.setHint(admin::paperReminder(a4));
+    if (m_options.setPaperIsA4(a4))
+        m_context.setHint(admin::paperReminder(a4));
 }
 
 } // namespace output

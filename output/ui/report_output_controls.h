@@ -57,14 +57,19 @@ public:
     ReportValues snapshot() const;
 
     void print();
-    // Both return the written file, empty when nothing was written.
-    QString exportPicture();
-    QString exportPdf();
+    // Both draw and write on a worker thread and return at once;
+    // exportFinished() follows with the written file (empty when nothing
+    // was written). One export at a time.
+    void exportPicture();
+    void exportPdf();
+    bool exporting() const { return m_exporting; }
     void choosePaper(bool a4);
 
 Q_SIGNALS:
     // A print job was handed to the printer or failed (after the message).
     void printFinished(bool sent);
+    // An export has ended, after its message: the file written, or empty.
+    void exportFinished(const QString& path);
 
 private:
     QString desktopFolder() const;
@@ -78,6 +83,7 @@ private:
     std::function<ReportValues()> m_values;
     std::function<void()> m_beforeExport;
     bool m_feedback = true;
+    bool m_exporting = false;
     RightClickButton* m_button = nullptr;
     QMenu* m_menu = nullptr;
     QAction* m_exportPicture = nullptr;

@@ -1,14 +1,14 @@
 #include "records/ui/backup_group.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressDialog>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
+#include <QTimer>
 
 #include "app/clock.h"
 #include "app/ui/app_context.h"
@@ -17,6 +17,8 @@
 #include "records/login_rules.h"
 #include "records/record_backup.h"
 #include "records/record_session.h"
+#include "records/ui/database_opening.h"
+#include "records/ui/record_work.h"
 
 using namespace Qt::StringLiterals;
 
@@ -36,14 +38,12 @@ const Placement kNote{{136, 92, 334, 52}, {160, 100, 428, 66}};
 
 QString flagOn() { return u"1"_s; }
 
-// Moves the dialog's bar (0..1000) as a copy goes on; false once the user
-// cancelled.
-auto progressSteps(QProgressDialog& progress)
+// Moves the dialog's bar as a copy goes on; false once the user cancelled.
+auto progressSteps(LongWork& work)
 {
-    return [&progress](qint64 done, qint64 total) {
-        progress.setValue(total > 0 ? int(done * 1000 / total) : 0);
-        QCoreApplication::processEvents();
-        return !progress.wasCanceled();
+    return [&work](qint64 done, qint64 total) {
+        work.reportProgress(done, total);
+        return !work.stopRequested();
     };
 }
 
@@ -90,9 +90,20 @@ BackupGroup::BackupGroup(AppContext& context, records::RecordSession& session, Q
     connect(m_now, &QPushButton::clicked, this, &BackupGroup::backUpNow);
     connect(m_restore, &QPushButton::clicked, this, &BackupGroup::restore);
     connect(m_atLogin, &QCheckBox::toggled, this,
-            [this](bool on) { m_context.saveSetting(this, SettingKey::BackupAtLogin, on ? flagOn() : QString()); });
+            [this](bool on) {
+                // The box shows what the settings file holds.
+                if (!m_context.settings().write(SettingKey::BackupAtLogin, on ? flagOn() : QString())) {
+                    const QSignalBlocker quiet(m_atLogin);
+                    m_atLogin->setChecked(!on);
+                }
+            });
     connect(m_kept, &QSpinBox::valueChanged, this,
-            [this](int n) { m_context.saveSetting(this, SettingKey::BackupsKept, QString::number(n)); });
+            [this](int n) {
+                if (!m_context.settings().write(SettingKey::BackupsKept, QString::number(n))) {
+                    const QSignalBlocker quiet(m_kept);
+                    m_kept->setValue(qBound(1, m_context.settings().readInt(SettingKey::BackupsKept), 365));
+                }
+            });
 }
 
 QString BackupGroup::folder() const
@@ -113,28 +124,28 @@ void BackupGroup::chooseFolder()
             return;
         }
     }
-    if (!m_context.saveSetting(this, SettingKey::BackupFolder, chosen))
+    if (!m_context.settings().write(SettingKey::BackupFolder, chosen))
         return;
     m_folder->setText(QDir::toNativeSeparators(chosen));
 }
 
-records::BackupResult BackupGroup::runBackup(bool quiet)
+void BackupGroup::runBackup(bool quiet, std::function<void(const records::BackupResult&)> done)
 {
     m_running = true;
-    setEnabled(false);
-    QProgressDialog progress(u"正在备份数据库……"_s, u"取消"_s, 0, 1000, this);
-    progress.setWindowTitle(dialogs::noticeTitle());
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(quiet ? 1500 : 400);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
-    const records::BackupResult result = records::backupDatabase(
-        *m_session.file(), m_session.openDatabasePath(), folder(), Clock::current().now(),
-        progressSteps(progress));
-    progress.close();
-    setEnabled(true);
-    m_running = false;
-    return result;
+    const records::RecordFile* file = m_session.file();
+    const QString databasePath = m_session.openDatabasePath();
+    const QString target = folder();
+    const QDateTime now = Clock::current().now();
+    records::runOnRecordConnection<records::BackupResult>(
+        m_session, this, {u"正在备份数据库……"_s, true, quiet ? 1500 : 400},
+        [file, databasePath, target, now](LongWork& work) {
+            return records::backupDatabase(*file, databasePath, target, now, progressSteps(work));
+        },
+        [this, done = std::move(done)](records::BackupResult result) {
+            m_running = false;
+            done(result);
+            Q_EMIT backupFinished();
+        });
 }
 
 void BackupGroup::backUpNow()
@@ -150,13 +161,14 @@ void BackupGroup::backUpNow()
         if (folder().isEmpty())
             return;
     }
-    const records::BackupResult r = runBackup(false);
-    switch (r.status) {
-    case records::BackupResult::Done: dialogs::information(this, dialogs::doneTitle(), r.message); break;
-    case records::BackupResult::Stopped: m_context.setHint(r.message); break;
-    case records::BackupResult::Refused: dialogs::information(this, dialogs::noticeTitle(), r.message); break;
-    case records::BackupResult::Failed: dialogs::error(this, dialogs::errorTitle(), r.message); break;
-    }
+    runBackup(false, [this](const records::BackupResult& r) {
+        switch (r.status) {
+        case records::BackupResult::Done: dialogs::information(this, dialogs::doneTitle(), r.message); break;
+        case records::BackupResult::Stopped: m_context.setHint(r.message); break;
+        case records::BackupResult::Refused: dialogs::information(this, dialogs::noticeTitle(), r.message); break;
+        case records::BackupResult::Failed: dialogs::error(this, dialogs::errorTitle(), r.message); break;
+        }
+    });
 }
 
 void BackupGroup::backUpAtLogin()
@@ -166,15 +178,25 @@ void BackupGroup::backUpAtLogin()
     const QString databasePath = m_session.openDatabasePath();
     if (folder().isEmpty() || records::hasBackupOfDay(folder(), databasePath, Clock::current().now().date()))
         return;
-    const records::BackupResult r = runBackup(true);
-    if (r.ok()) {
-        // The oldest go only once today's backup is there and checked.
-        records::removeOldBackups(folder(), databasePath, m_kept->value(), databasePath);
-        m_context.setHint(u"已自动备份数据库（%1条检查记录）。"_s.arg(r.examinations));
-        return;
-    }
-    if (r.status != records::BackupResult::Stopped)
-        dialogs::error(this, dialogs::errorTitle(), u"登录时的自动备份没有完成。\n%1"_s.arg(r.message));
+    // Started once the login is through with the connection (the pages and
+    // the sending queue take the new database up first): the backup then
+    // has it to itself.
+    m_running = true;
+    QTimer::singleShot(0, this, [this, databasePath] {
+        m_running = false;
+        if (!m_session.file() || m_session.openDatabasePath() != databasePath)
+            return;
+        runBackup(true, [this, databasePath](const records::BackupResult& r) {
+            if (r.ok()) {
+                // The oldest go only once today's backup is there and checked.
+                records::removeOldBackups(folder(), databasePath, m_kept->value(), databasePath);
+                m_context.setHint(u"已自动备份数据库（%1条检查记录）。"_s.arg(r.examinations));
+                return;
+            }
+            if (r.status != records::BackupResult::Stopped)
+                dialogs::error(this, dialogs::errorTitle(), u"登录时的自动备份没有完成。\n%1"_s.arg(r.message));
+        });
+    });
 }
 
 void BackupGroup::restore()
@@ -191,38 +213,55 @@ void BackupGroup::restore()
     const QString targetPath = target.endsWith(u".edb"_s, Qt::CaseInsensitive) ? target : target + u".edb"_s;
 
     m_running = true;
-    setEnabled(false);
-    QProgressDialog progress(u"正在恢复备份……"_s, u"取消"_s, 0, 1000, this);
-    progress.setWindowTitle(dialogs::noticeTitle());
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(400);
-    const records::BackupResult r =
-        records::restoreBackup(backup, targetPath, m_session.openDatabasePath(), progressSteps(progress));
-    progress.close();
-    setEnabled(true);
-    m_running = false;
+    const QString openPath = m_session.openDatabasePath();
+    // The copy reads and writes files of its own: the open connection stays
+    // where it is, and the window takes no input until the copy is done.
+    auto* job = new LongWork(this);
+    new LongWorkDialog(*job, this, {u"正在恢复备份……"_s, true, 400});
+    auto result = std::make_shared<records::BackupResult>();
+    connect(job, &LongWork::finished, this, [this, job, result] {
+        job->deleteLater();
+        restored(*result);
+    });
+    job->start([job, result, backup, targetPath, openPath] {
+        *result = records::restoreBackup(backup, targetPath, openPath, progressSteps(*job));
+    });
+}
 
+void BackupGroup::restored(const records::BackupResult& r)
+{
     if (!r.ok()) {
+        m_running = false;
         if (r.status == records::BackupResult::Failed)
             dialogs::error(this, dialogs::errorTitle(), r.message);
         else
             dialogs::information(this, dialogs::noticeTitle(), r.message);
+        Q_EMIT backupFinished();
         return;
     }
     // The restored copy becomes the working database; the backup itself is
     // never opened as one.
     const QString previous = m_session.openDatabasePath();
-    records::RecordSession::Hooks hooks;
-    hooks.askUpgrade = [this] { return dialogs::ask(this, login::upgradeQuestionTitle(), login::upgradeQuestion()); };
-    hooks.processEvents = [] { QCoreApplication::processEvents(); };
-    if (m_session.openRecordDatabase(r.path, hooks) != records::RecordSession::OpenResult::Ready) {
-        if (!previous.isEmpty())
-            m_session.openRecordDatabase(previous, hooks);
-        dialogs::error(this, dialogs::errorTitle(),
-                       u"%1\n但打开它失败了，仍在使用原来的数据库。"_s.arg(r.message));
-        return;
-    }
-    m_context.saveSetting(this, SettingKey::DatabasePath, r.path);
-    dialogs::information(this, dialogs::doneTitle(), r.message + u"\n现在使用的就是恢复的数据库。"_s);
-    Q_EMIT databaseReplaced(r.path);
+    records::openInBackground(m_session, r.path, this, {}, [this, r, previous](records::RecordSession::OpenResult opened) {
+        if (opened == records::RecordSession::OpenResult::Ready) {
+            m_running = false;
+            // Unsaved, the next start offers the database before.
+            const bool kept = m_context.settings().write(SettingKey::DatabasePath, r.path);
+            Q_UNUSED(kept)
+            dialogs::information(this, dialogs::doneTitle(), r.message + u"\n现在使用的就是恢复的数据库。"_s);
+            Q_EMIT databaseReplaced(r.path);
+            Q_EMIT backupFinished();
+            return;
+        }
+        const auto failed = [this, r] {
+            m_running = false;
+            dialogs::error(this, dialogs::errorTitle(), u"%1\n但打开它失败了，仍在使用原来的数据库。"_s.arg(r.message));
+            Q_EMIT backupFinished();
+        };
+        if (previous.isEmpty()) {
+            failed();
+            return;
+        }
+        records::openInBackground(m_session, previous, this, {}, [failed](records::RecordSession::OpenResult) { failed(); });
+    });
 }

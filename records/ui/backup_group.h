@@ -2,10 +2,14 @@
 // The group 数据库备份 of the page 设置: the backup folder, "立即备份",
 // "登录时自动备份" keeping the last few backups, and "恢复备份".
 //
-// A backup runs with a progress dialog that keeps the window's other
-// controls at rest, so filing, deleting and upgrading wait until it is done.
+// A backup runs on a worker thread with the record connection, a restore's
+// copy on one of its own; the window paints but takes no input meanwhile
+// (filing, deleting and upgrading wait until it is done), with a progress
+// dialog whose 取消 keeps nothing of the copy.
 
 #include <QGroupBox>
+
+#include <functional>
 
 class AppContext;
 class QCheckBox;
@@ -25,7 +29,8 @@ public:
 
     // "选择..." beside the folder box.
     void chooseFolder();
-    // "立即备份".
+    // "立即备份". Like the others it returns at once; backupFinished()
+    // follows the message.
     void backUpNow();
     // After each login: the day's backup when the option is on and none was
     // made today, then the oldest beyond the kept number go.
@@ -37,9 +42,15 @@ public:
 Q_SIGNALS:
     // The working database is now the restored copy at path.
     void databaseReplaced(const QString& path);
+    // A backup or a restore has ended, after its message.
+    void backupFinished();
+
+public:
+    bool running() const { return m_running; }
 
 private:
-    records::BackupResult runBackup(bool quiet);
+    void runBackup(bool quiet, std::function<void(const records::BackupResult&)> done);
+    void restored(const records::BackupResult& result);
     QString folder() const;
 
     AppContext& m_context;

@@ -1,12 +1,10 @@
 #include "records/ui/export_strip.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QProgressDialog>
 #include <QPushButton>
 
 #include "admin/staff_lists.h"
@@ -18,6 +16,7 @@
 #include "app/ui/layout.h"
 #include "records/export/record_export.h"
 #include "records/record_session.h"
+#include "records/ui/record_work.h"
 
 using namespace Qt::StringLiterals;
 
@@ -56,8 +55,16 @@ QDateEdit* dateBox(QWidget* parent)
 
 } // namespace
 
-QString ExportStrip::exportAllCaption() { return u"导出全员"_s; }
-QString ExportStrip::exportPersonCaption() { return u"导出此人"_s; }
+QString ExportStrip::caption(Choice choice)
+{
+    switch (choice) {
+    case Choice::ThisPerson:
+        return u"导出此人"_s;
+    case Choice::AllExaminations:
+        break;
+    }
+    return u"导出全员"_s;
+}
 
 ExportStrip::ExportStrip(AppContext& context, records::RecordSession& session, admin::StaffLists& staff,
                          std::function<ViewedPatient()> viewedPatient, QWidget* page)
@@ -70,7 +77,7 @@ ExportStrip::ExportStrip(AppContext& context, records::RecordSession& session, a
     const Layout l = context.layout();
     placeControl(this, l, "导出条", kStrip);
 
-    m_button = new QPushButton(exportAllCaption(), this);
+    m_button = new QPushButton(caption(m_choice), this);
     placeControl(m_button, l, "导出按钮", kButton);
     m_toggle = new ClickableLabel(u"⇄"_s, this);
     placeControl(m_toggle, l, "导出调节标签", kToggle);
@@ -103,9 +110,15 @@ ExportStrip::ExportStrip(AppContext& context, records::RecordSession& session, a
     connect(&staff, &admin::StaffLists::changed, this, &ExportStrip::refillDepartments);
 }
 
+void ExportStrip::setChoice(Choice choice)
+{
+    m_choice = choice;
+    m_button->setText(caption(choice));
+}
+
 void ExportStrip::reset()
 {
-    m_button->setText(exportAllCaption());
+    setChoice(Choice::AllExaminations);
     m_department->setCurrentText(allDepartments());
     const QDate today = Clock::current().now().date();
     m_from->setDate(today);
@@ -122,11 +135,7 @@ void ExportStrip::refillDepartments()
 
 void ExportStrip::toggleVariant()
 {
-    // Another caption (none is set today) is left alone.
-    if (m_button->text() == exportAllCaption())
-        m_button->setText(exportPersonCaption());
-    else if (m_button->text() == exportPersonCaption())
-        m_button->setText(exportAllCaption());
+    setChoice(m_choice == Choice::AllExaminations ? Choice::ThisPerson : Choice::AllExaminations);
 }
 
 records::ExportFilter ExportStrip::filter() const
@@ -135,7 +144,7 @@ records::ExportFilter ExportStrip::filter() const
     f.from = m_from->date();
     f.to = m_to->date();
     f.department = m_department->currentText();
-    f.thisPerson = m_button->text() == exportPersonCaption();
+    f.thisPerson = m_choice == Choice::ThisPerson;
     if (f.thisPerson && m_viewedPatient) {
         const ViewedPatient p = m_viewedPatient();
         f.personName = p.name;
@@ -167,26 +176,24 @@ void ExportStrip::startExport()
 void ExportStrip::runExport(const records::ExportFilter& f, const QString& path)
 {
     m_exporting = true;
-    setEnabled(false);
-
-    QProgressDialog progress(u"正在导出检查记录……"_s, u"取消"_s, 0, 100, this);
-    progress.setWindowTitle(dialogs::noticeTitle());
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(400);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
-    const records::ExportOutcome outcome =
-        records::exportExaminations(*m_session.file(), f, path, [&](qsizetype done, qsizetype total) {
-            progress.setMaximum(int(qMin<qsizetype>(total, INT_MAX)));
-            progress.setValue(int(qMin<qsizetype>(done, INT_MAX)));
-            QCoreApplication::processEvents();
-            return !progress.wasCanceled();
+    records::RecordFile* file = m_session.file();
+    records::runOnRecordConnection<records::ExportOutcome>(
+        m_session, this, {u"正在导出检查记录……"_s, true, 400},
+        [file, f, path](LongWork& work) {
+            return records::exportExaminations(*file, f, path, [&work](qsizetype done, qsizetype total) {
+                work.reportProgress(done, total);
+                return !work.stopRequested();
+            });
+        },
+        [this, path](records::ExportOutcome outcome) {
+            m_exporting = false;
+            tell(outcome, path);
+            Q_EMIT exportFinished();
         });
-    progress.close();
+}
 
-    setEnabled(true);
-    m_exporting = false;
-
+void ExportStrip::tell(const records::ExportOutcome& outcome, const QString& path)
+{
     const QString shown = QDir::toNativeSeparators(path);
     switch (outcome.status) {
     case records::ExportOutcome::Written:

@@ -4,8 +4,9 @@
 // record viewer shows ("导出此人"), the toggle label beside it, the
 // department filter and the two date boxes.
 //
-// One export at a time: the strip's controls rest while one runs, with a
-// progress dialog whose cancel writes nothing.
+// One export at a time, on a worker thread with the record connection: the
+// window paints but takes no input while it runs, with a progress dialog
+// whose cancel writes nothing.
 
 #include <QWidget>
 
@@ -24,6 +25,7 @@ class StaffLists;
 
 namespace records {
 class RecordSession;
+struct ExportOutcome;
 }
 
 // The patient the record viewer shows (its name and sex boxes).
@@ -38,8 +40,10 @@ public:
     ExportStrip(AppContext& context, records::RecordSession& session, admin::StaffLists& staff,
                 std::function<ViewedPatient()> viewedPatient, QWidget* page);
 
-    static QString exportAllCaption();
-    static QString exportPersonCaption();
+    // What the button exports; its caption is drawn from it.
+    enum class Choice { AllExaminations, ThisPerson };
+    static QString caption(Choice choice);
+    Choice choice() const { return m_choice; }
 
     QPushButton* button() const { return m_button; }
     bool exporting() const { return m_exporting; }
@@ -47,17 +51,27 @@ public:
     // The filter the controls describe now.
     records::ExportFilter filter() const;
 
-    // The button's click: runs the variant its caption names.
+    // The button's click: starts the export of the current choice (the
+    // result follows when the work is done; exporting() meanwhile).
     void startExport();
-    // The toggle label pressed: the caption switches variant.
+    // The toggle label pressed: the other choice.
     void toggleVariant();
+
+Q_SIGNALS:
+    // An export has ended (written, cancelled, refused or failed), after its
+    // message.
+    void exportFinished();
+
+public:
     // Another database: the strip as at the start (all examinations, all
     // departments, today to today).
     void reset();
 
 private:
     void refillDepartments();
+    void setChoice(Choice choice);
     void runExport(const records::ExportFilter& filter, const QString& path);
+    void tell(const records::ExportOutcome& outcome, const QString& path);
 
     AppContext& m_context;
     records::RecordSession& m_session;
@@ -68,5 +82,6 @@ private:
     QComboBox* m_department = nullptr;
     QDateEdit* m_from = nullptr;
     QDateEdit* m_to = nullptr;
+    Choice m_choice = Choice::AllExaminations;
     bool m_exporting = false;
 };

@@ -16,6 +16,7 @@
 #include "records/login_rules.h"
 #include "records/record_backup.h"
 #include "records/record_session.h"
+#include "records/ui/database_opening.h"
 
 using namespace Qt::StringLiterals;
 
@@ -82,8 +83,7 @@ LoginPage::LoginPage(AppContext& context, records::RecordSession& session, QWidg
     // The page as the window opens.
     const auto start = login::startState(context.settings().read(SettingKey::LoginPassword),
                                          context.settings().read(SettingKey::DatabasePath));
-    m_password->setEchoMode(start.passwordMasked ? QLineEdit::Password : QLineEdit::Normal);
-    m_password->setText(start.passwordText);
+    setPasswordBox(start.passwordMasked ? PasswordBox::Entry : PasswordBox::Prompt);
     m_database->setText(start.databaseText);
     m_firstUseHint->setVisible(start.firstUseHintVisible);
 
@@ -92,7 +92,7 @@ LoginPage::LoginPage(AppContext& context, records::RecordSession& session, QWidg
     connect(m_login, &QPushButton::clicked, this, &LoginPage::login);
     connect(m_password, &QLineEdit::returnPressed, this, [this] {
         if (m_loggedIn)
-            unlock(normalisePassword(m_password->text()));
+            unlock(enteredPassword());
     });
 }
 
@@ -118,11 +118,26 @@ bool LoginPage::eventFilter(QObject* watched, QEvent* event)
     return Page::eventFilter(watched, event);
 }
 
+void LoginPage::setPasswordBox(PasswordBox state)
+{
+    m_passwordBox = state;
+    const bool prompt = state == PasswordBox::Prompt;
+    // The prompt is drawn in the box, never taken as its value: the box is
+    // read-only while it shows it, so nothing can be typed or pasted into it.
+    m_password->setEchoMode(prompt ? QLineEdit::Normal : QLineEdit::Password);
+    m_password->setReadOnly(prompt);
+    m_password->setText(prompt ? login::noPasswordPrompt() : QString());
+}
+
 void LoginPage::passwordBoxTouched()
 {
-    m_password->setEchoMode(QLineEdit::Password);
-    if (m_password->text() == login::noPasswordPrompt())
-        m_password->clear();
+    if (m_passwordBox == PasswordBox::Prompt)
+        setPasswordBox(PasswordBox::Entry);
+}
+
+QString LoginPage::enteredPassword() const
+{
+    return m_passwordBox == PasswordBox::Prompt ? QString() : normalisePassword(m_password->text());
 }
 
 void LoginPage::newDatabase()
@@ -138,7 +153,10 @@ void LoginPage::newDatabase()
         return;
     m_session.close();
     m_loggedIn = false;
-    context().saveSetting(this, SettingKey::DatabasePath, path);
+    // Created and used now even when the settings file cannot keep the
+    // path for the next start (the context says so).
+    const bool kept = context().settings().write(SettingKey::DatabasePath, path);
+    Q_UNUSED(kept)
     m_database->setText(path);
     if (!m_session.createDatabase(path)) {
         // Nothing was created (folder not writable, disk full): say so now
@@ -152,7 +170,7 @@ void LoginPage::newDatabase()
 
 void LoginPage::showChosenPassword(const QString& password)
 {
-    m_password->setEchoMode(QLineEdit::Password);
+    setPasswordBox(PasswordBox::Entry);
     m_password->setText(password);
 }
 
@@ -161,19 +179,23 @@ void LoginPage::chooseDatabase()
     const QString chosen = dialogs::openFileName(this, u"打开数据库"_s, documentsFolder(), login::databaseFilter());
     if (chosen.isEmpty())
         return;
-    context().saveSetting(this, SettingKey::DatabasePath, chosen);
+    // Used for this login even when the settings file cannot keep it.
+    const bool kept = context().settings().write(SettingKey::DatabasePath, chosen);
+    Q_UNUSED(kept)
     m_database->setText(chosen);
 }
 
 void LoginPage::login()
 {
-    const QString entered = normalisePassword(m_password->text());
+    if (m_opening)
+        return;
+    const QString entered = enteredPassword();
     const QString path = m_database->text().trimmed();
     if (m_loggedIn) {
         unlock(entered);
         return;
     }
-    const bool boxShowsPrompt = m_password->text() == login::noPasswordPrompt();
+    const bool boxShowsPrompt = m_passwordBox == PasswordBox::Prompt;
     if (!login::passwordAccepted(context().settings().read(SettingKey::LoginPassword), entered, boxShowsPrompt)) {
         dialogs::information(this, dialogs::noticeTitle(), login::wrongPasswordMessage());
         return;
@@ -187,36 +209,39 @@ void LoginPage::login()
         && !dialogs::ask(this, dialogs::questionTitle(), login::backupLoginQuestion(path), true))
         return;
 
-    // The page's buttons rest while the database opens, as the upgrade lets
-    // the window process events.
-    setEnabled(false);
-    records::RecordSession::Hooks hooks;
-    hooks.askUpgrade = [this] {
-        return dialogs::ask(this, login::upgradeQuestionTitle(), login::upgradeQuestion());
-    };
-    hooks.upgradeNotice = [this](bool on) { showUpgradeNotice(on); };
-    hooks.processEvents = [] { QCoreApplication::processEvents(); };
-    const auto result = m_session.openRecordDatabase(path, hooks);
-    setEnabled(true);
+    // The pair opens (and an older one is upgraded) on a worker thread; the
+    // window paints and takes no input until it is done.
+    m_opening = true;
+    records::openInBackground(m_session, path, this, [this](bool on) { showUpgradeNotice(on); },
+                              [this, path](records::RecordSession::OpenResult result) { opened(path, result); });
+}
 
+void LoginPage::opened(const QString& path, records::RecordSession::OpenResult result)
+{
+    m_opening = false;
+    showUpgradeNotice(false);
     using Result = records::RecordSession::OpenResult;
     switch (result) {
     case Result::Failed:
         dialogs::information(this, dialogs::noticeTitle(), login::openFailedMessage(path));
+        Q_EMIT loginFinished(false);
         return;
     case Result::InUse:
         dialogs::information(this, dialogs::noticeTitle(), login::databaseInUseMessage(path));
+        Q_EMIT loginFinished(false);
         return;
     case Result::UpgradeDeclined:
+        Q_EMIT loginFinished(false);
         return;
     case Result::UpgradeFailed:
         dialogs::information(this, dialogs::noticeTitle(), login::upgradeFailedMessage());
+        Q_EMIT loginFinished(false);
         return;
     case Result::Ready:
         break;
     }
     m_loggedIn = true;
-    m_password->clear();
+    setPasswordBox(PasswordBox::Entry);
     m_firstUseHint->hide();
     m_databaseLabel->hide();
     m_database->hide();
@@ -235,6 +260,7 @@ void LoginPage::login()
         dialogs::information(this, dialogs::noticeTitle(), login::upgradeBackupPresentMessage(path));
     Q_EMIT loggedIn();
     warnOfShortDiskSpace(path);
+    Q_EMIT loginFinished(true);
 }
 
 void LoginPage::warnOfShortDiskSpace(const QString& path)
@@ -247,19 +273,21 @@ void LoginPage::warnOfShortDiskSpace(const QString& path)
     const double perDay = login::recentBytesPerDay(*m_session.file());
     if (!login::diskSpaceShort(free, perDay))
         return;
-    context().saveSetting(this, SettingKey::DiskSpaceWarnedOn, today);
+    // Warned anyway; unsaved, the warning comes again at the next login.
+    const bool kept = context().settings().write(SettingKey::DiskSpaceWarnedOn, today);
+    Q_UNUSED(kept)
     dialogs::information(this, dialogs::noticeTitle(), login::diskSpaceWarning(free, perDay));
 }
 
 void LoginPage::unlock(const QString& entered)
 {
     if (login::unlockAccepted(context().settings().read(SettingKey::LoginPassword), entered)) {
-        m_password->clear();
+        setPasswordBox(PasswordBox::Entry);
         Q_EMIT unlocked();
         return;
     }
     dialogs::information(this, dialogs::noticeTitle(), login::wrongUnlockPasswordMessage());
-    m_password->clear();
+    setPasswordBox(PasswordBox::Entry);
     m_password->setFocus();
 }
 
@@ -271,10 +299,7 @@ void LoginPage::lock()
 
 void LoginPage::showUpgradeNotice(bool on)
 {
+    // The wait cursor is the long work's own.
     m_upgradePicture->setVisible(on);
     m_upgradeNotice->setVisible(on);
-    if (on)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
 }

@@ -8,14 +8,11 @@
 // working pages, changes the page and offers a password.
 
 #include "app/ui/page.h"
+#include "records/record_session.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
-
-namespace records {
-class RecordSession;
-}
 
 class LoginPage : public Page {
     Q_OBJECT
@@ -34,7 +31,10 @@ public:
 
     void newDatabase();
     void chooseDatabase();
+    // Starts the login; the database opens on a worker thread and
+    // loginFinished() follows (after loggedIn() when it succeeded).
     void login();
+    bool opening() const { return m_opening; }
     void unlock(const QString& entered);
     void warnOfShortDiskSpace(const QString& path);
 
@@ -47,17 +47,27 @@ Q_SIGNALS:
     void unlocked();
     // 新建 created a database while no login password is set.
     void databaseCreatedWithoutPassword();
+    // A login started with 登录 has ended, logged in or not (after its message).
+    void loginFinished(bool loggedIn);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    // What the password box shows: the prompt for a workstation without a
+    // password (drawn in the box, not its value), or masked entry.
+    enum class PasswordBox { Prompt, Entry };
+    void setPasswordBox(PasswordBox state);
+    QString enteredPassword() const;
+    void opened(const QString& path, records::RecordSession::OpenResult result);
     void showUpgradeNotice(bool on);
     void passwordBoxTouched();
 
     records::RecordSession& m_session;
     bool m_loggedIn = false;
+    bool m_opening = false;
+    PasswordBox m_passwordBox = PasswordBox::Entry;
 
     QLineEdit* m_password = nullptr;
     QLabel* m_databaseLabel = nullptr;

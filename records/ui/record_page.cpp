@@ -12,7 +12,7 @@
 #include "records/record_schema.h"
 #include "records/record_session.h"
 #include "output/report_values.h"
-#include "records/ui/long_work_progress.h"
+#include "records/ui/record_work.h"
 #include "records/ui/record_places.h"
 #include "records/ui/record_search_panel.h"
 #include "records/ui/record_viewer.h"
@@ -264,38 +264,44 @@ void RecordPage::deleteCurrent(const QString& question, bool defaultNo)
     // where they were, and the item that takes its place is drawn where it
     // was.
     const int scrolledTo = m_tree->verticalScrollBar()->value();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    bool deleted;
+    // A month or a year of a large database takes seconds: the rows go on a
+    // worker thread with the connection, the tree follows here.
     m_deleting = true;
-    {
-        // A month or a year of a large database takes seconds.
-        LongWorkProgress progress(window(), u"正在删除记录，请稍候…"_s, m_progressAfter);
-        deleted = db->deleteSubtree(a, [&](int done, int total) { progress.report(done, total); });
-        m_lastDeletionShowedProgress = progress.dialog() != nullptr;
-    }
-    if (deleted) {
-        // The next sibling moved into the deleted index; otherwise the item
-        // just before it.
-        const bool sibling = db->parentOfItem(a) == p;
-        const int next = sibling ? a : a - 1;
-        if (next >= 0 && next < m_session.treeModel().itemCount()) {
-            const QModelIndex index = m_session.treeModel().indexOf(next);
-            m_tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-            m_tree->verticalScrollBar()->setValue(scrolledTo);
-            // Only when the new current item is out of sight (the deleted
-            // item was the top row and the one before it is chosen) does the
-            // view move, by as little as shows it.
-            m_tree->scrollTo(index, QAbstractItemView::EnsureVisible);
-            showItem(next);
-        } else {
-            m_viewer->showEmpty(); // nothing left
-            Q_EMIT recordShown(0);
-        }
-    }
-    m_deleting = false;
-    QApplication::restoreOverrideCursor();
-    if (!deleted)
-        dialogs::error(window(), dialogs::errorTitle(), u"记录库无法写入，所选记录未能删除，记录库保持原样。"_s);
+    auto end = std::make_shared<int>(-1);
+    auto progress = std::make_shared<QPointer<LongWorkDialog>>();
+    LongWork* job = records::runOnRecordConnection<bool>(
+        m_session, this, {u"正在删除记录，请稍候…"_s, false, m_progressAfter},
+        [db, a, end](LongWork& work) {
+            return db->deleteSubtreeRows(a, end.get(), [&work](int done, int total) { work.reportProgress(done, total); });
+        },
+        [this, db, a, p, end, scrolledTo, progress](bool deleted) {
+            m_lastDeletionShowedProgress = *progress && (*progress)->wasShown();
+            if (deleted) {
+                db->showDeletedSubtree(a, *end);
+                // The next sibling moved into the deleted index; otherwise the
+                // item just before it.
+                const bool sibling = db->parentOfItem(a) == p;
+                const int next = sibling ? a : a - 1;
+                if (next >= 0 && next < m_session.treeModel().itemCount()) {
+                    const QModelIndex index = m_session.treeModel().indexOf(next);
+                    m_tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+                    m_tree->verticalScrollBar()->setValue(scrolledTo);
+                    // Only when the new current item is out of sight (the
+                    // deleted item was the top row and the one before it is
+                    // chosen) does the view move, by as little as shows it.
+                    m_tree->scrollTo(index, QAbstractItemView::EnsureVisible);
+                    showItem(next);
+                } else {
+                    m_viewer->showEmpty(); // nothing left
+                    Q_EMIT recordShown(0);
+                }
+            }
+            m_deleting = false;
+            if (!deleted)
+                dialogs::error(window(), dialogs::errorTitle(), u"记录库无法写入，所选记录未能删除，记录库保持原样。"_s);
+            Q_EMIT deletionFinished(deleted);
+        });
+    *progress = job->findChild<LongWorkDialog*>();
 }
 
 void RecordPage::hitChosen(int item)

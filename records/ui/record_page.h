@@ -77,9 +77,14 @@ public:
     int currentItem() const;
     void setCurrentItem(int index);
 
+    // A deletion runs on a worker thread; deletionFinished() follows.
+    bool deleting() const { return m_deleting; }
+
 Q_SIGNALS:
     // The viewer shows that record (0: none).
     void recordShown(int record);
+    // A deletion asked for from the tree's menu has ended (after its message).
+    void deletionFinished(bool deleted);
 
 private:
     void itemExpanded(const QModelIndex& index, bool open);

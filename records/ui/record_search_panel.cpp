@@ -50,6 +50,8 @@ protected:
 
 // Each step reads for about this long before the window gets its turn.
 constexpr int kStepMilliseconds = 15;
+// How often a search waiting for the connection looks again.
+constexpr int kLentRetryMilliseconds = 50;
 
 } // namespace
 
@@ -92,7 +94,7 @@ RecordSearchPanel::RecordSearchPanel(AppContext& context, records::RecordSession
     m_referring = makeEdit("开单人编辑框", p.referring);
     QLabel* examiningLabel = makeLabel("报告人标签", u"检查医师"_s, p.examiningLabel);
     m_examining = makeEdit("报告人编辑框", p.examining);
-    m_keywordLabel = makeLabel("关键字标签", u"关键字"_s, p.keywordLabel);
+    m_keywordLabel = makeLabel("关键字标签", records::scopeCaption(m_scope), p.keywordLabel);
     m_spinner = new ScopeSpinner(this);
     m_spinner->setObjectName(controlName(l, "关键字调节器"));
     m_spinner->setGeometry(p.spinner);
@@ -169,24 +171,12 @@ RecordSearchPanel::RecordSearchPanel(AppContext& context, records::RecordSession
     }
 }
 
-QString RecordSearchPanel::scopeWords() const
-{
-    records::KeywordScope s = records::KeywordScope::WholeRecord;
-    records::scopeOfCaption(m_keywordLabel->text(), &s);
-    switch (s) {
-    case records::KeywordScope::Impression:
-        return u"诊断内容"_s;
-    case records::KeywordScope::Findings:
-        return u"描述内容"_s;
-    case records::KeywordScope::WholeRecord:
-        break;
-    }
-    return u"全部项目"_s;
-}
+QString RecordSearchPanel::scopeWords() const { return records::scopeWords(m_scope); }
 
 void RecordSearchPanel::cycleScope(bool up)
 {
-    m_keywordLabel->setText(records::cycledScopeCaption(m_keywordLabel->text(), up));
+    m_scope = records::cycledScope(m_scope, up);
+    m_keywordLabel->setText(records::scopeCaption(m_scope));
 }
 
 void RecordSearchPanel::search()
@@ -199,7 +189,7 @@ void RecordSearchPanel::search()
     c.examiningDoctor = records::withoutSpaces(m_examining->text());
     c.keyword = records::withoutSpaces(m_keyword->text());
     c.exclusion = records::withoutSpaces(m_exclusion->text());
-    records::scopeOfCaption(m_keywordLabel->text(), &c.scope);
+    c.scope = m_scope;
     switch (records::refusalOf(c)) {
     case records::SearchRefusal::NothingGiven:
         m_searchButton->setText(u"搜索"_s);
@@ -233,6 +223,12 @@ void RecordSearchPanel::runStep()
         finish();
         return;
     }
+    // Long work has the connection on a worker thread: the search waits
+    // until it is back.
+    if (m_session.isLent()) {
+        m_stepTimer.start(kLentRetryMilliseconds);
+        return;
+    }
     QElapsedTimer clock;
     clock.start();
     QList<records::SearchHit> hits;
@@ -242,7 +238,7 @@ void RecordSearchPanel::runStep()
     const qint64 spent = std::max<qint64>(1, clock.elapsed());
     m_batch = int(std::clamp<qint64>(m_batch * kStepMilliseconds / spent, 16, 20000));
     if (more)
-        m_stepTimer.start();
+        m_stepTimer.start(0);
     else
         finish();
 }
@@ -309,11 +305,12 @@ int RecordSearchPanel::hitCount() const { return m_hits->hitCount(); }
 
 void RecordSearchPanel::clearButtonClicked()
 {
-    const QString caption = m_clearButton->text();
-    if (caption == u"清空"_s) {
-        m_hits->clear();
-        m_count->clear();
-    }
-    else if (caption == u"停止搜索"_s)
+    // The button stops a running search ("停止搜索") and otherwise empties
+    // the list ("清空").
+    if (m_search) {
         stop();
+        return;
+    }
+    m_hits->clear();
+    m_count->clear();
 }

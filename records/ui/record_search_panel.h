@@ -76,6 +76,7 @@ private:
     QLineEdit* m_name = nullptr;
     QLineEdit* m_referring = nullptr;
     QLineEdit* m_examining = nullptr;
+    records::KeywordScope m_scope = records::KeywordScope::WholeRecord; // the keyword label shows its caption
     QLabel* m_keywordLabel = nullptr;
     ScopeSpinner* m_spinner = nullptr;
     QLineEdit* m_keyword = nullptr;

@@ -367,7 +367,10 @@ void ExamForm::replaceRemark(const QString& text)
 
 void ExamForm::chooseAddressTitle(app::AddressTitle title)
 {
-    m_context.saveSetting(m_addressLabel, SettingKey::AddressTitle, QString::number(app::addressTitleCode(title)));
+    // Not kept for the next start when the file cannot be written (the
+    // context says so); this report still takes the chosen title.
+    const bool kept = m_context.settings().write(SettingKey::AddressTitle, QString::number(app::addressTitleCode(title)));
+    Q_UNUSED(kept)
     applyAddressTitle(title);
 }
 
@@ -441,7 +444,10 @@ void ExamForm::refillStaffLists()
 
 void ExamForm::setReportFontSize(int size, bool store)
 {
-    m_options.setReportFontSize(admin::usableReportFontSize(size), store);
+    // A size the settings file cannot keep is not taken up: the texts keep
+    // the size they show (the failure is told by the context).
+    const bool taken = m_options.setReportFontSize(admin::usableReportFontSize(size), store);
+    Q_UNUSED(taken)
 }
 
 void ExamForm::applyOptions()

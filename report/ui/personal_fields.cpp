@@ -170,8 +170,11 @@ void TemplateFieldFont::addField(QWidget* field)
 
 void TemplateFieldFont::setSize(int size)
 {
+    // A size the settings file cannot keep is not taken up (told where
+    // every settings write is told).
+    if (!m_settings.write(m_key, QString::number(size)))
+        return;
     m_size = size;
-    m_settings.write(m_key, QString::number(size));
     for (QWidget* field : std::as_const(m_fields)) {
         QFont f = field->font();
         f.setPointSize(size);

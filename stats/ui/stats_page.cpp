@@ -12,7 +12,9 @@
 #include "admin/staff_lists.h"
 #include "app/clock.h"
 #include "app/ui/app_context.h"
+#include "app/long_work.h"
 #include "app/ui/dialogs.h"
+#include "app/ui/long_work_dialog.h"
 #include "app/ui/hint_line.h"
 #include "app/ui/layout.h"
 #include "output/ui/report_printer.h"
@@ -115,33 +117,6 @@ void fill(QTableWidget* t, const QList<QStringList>& rows, int stretchColumn)
         t->horizontalHeader()->setSectionResizeMode(stretchColumn, QHeaderView::Stretch);
 }
 
-// While the counting runs no input reaches the window (it still paints), so
-// nothing else uses the record connection or closes it meanwhile.
-class InputGuard : public QObject {
-public:
-    InputGuard() { qApp->installEventFilter(this); }
-    ~InputGuard() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        switch (e->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::Wheel:
-        case QEvent::Close:
-            return true;
-        default:
-            return false;
-        }
-    }
-};
-
 } // namespace
 
 StatsPage::StatsPage(AppContext& context, records::RecordSession& session, admin::StaffLists& staff, QWidget* parent)
@@ -238,8 +213,11 @@ StatsPage::StatsPage(AppContext& context, records::RecordSession& session, admin
 StatsPage::~StatsPage()
 {
     // The counting uses the record connection: it ends before the page goes.
-    if (m_worker)
-        m_worker->wait();
+    if (m_worker) {
+        disconnect(m_worker, nullptr, this, nullptr);
+        m_worker->waitForFinished(-1);
+        m_session.setLent(false);
+    }
 }
 
 void StatsPage::refillLists()
@@ -293,18 +271,6 @@ void StatsPage::activated()
         runStatistics();
 }
 
-void StatsPage::setBusy(bool busy)
-{
-    if (busy) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_inputGuard = std::make_unique<InputGuard>();
-        context().setHint(u"正在统计……"_s);
-    } else {
-        m_inputGuard.reset();
-        QApplication::restoreOverrideCursor();
-    }
-}
-
 void StatsPage::runStatistics()
 {
     if (m_worker)
@@ -316,17 +282,19 @@ void StatsPage::runStatistics()
         return;
     }
     const StatsRequest r = request();
-    setBusy(true);
+    context().setHint(u"正在统计……"_s);
     auto result = std::make_shared<Statistics>();
     auto ok = std::make_shared<bool>(false);
-    m_worker = QThread::create([file, r, result, ok] {
-        const StatsQuery query(Engine::SQLite, recordFileSource(*file));
-        *ok = computeStatistics(query, ImpressionReader::catalog(), r, *result);
-    });
-    connect(m_worker, &QThread::finished, this, [this, result, ok] {
+    // The counting runs on a worker with the record connection, lent for
+    // the while: the window paints but takes no input, so nothing else uses
+    // the connection or closes it meanwhile.
+    m_worker = new LongWork(this);
+    new LongWorkDialog(*m_worker, this, {QString(), false, -1});
+    m_session.setLent(true);
+    connect(m_worker, &LongWork::finished, this, [this, result, ok] {
+        m_session.setLent(false);
         m_worker->deleteLater();
         m_worker = nullptr;
-        setBusy(false);
         if (!*ok) {
             context().setHint(QString());
             dialogs::error(this, dialogs::errorTitle(), u"统计时无法读取数据库，请稍后重试。"_s);
@@ -336,7 +304,10 @@ void StatsPage::runStatistics()
         showStatistics(*result);
         Q_EMIT finished(true);
     });
-    m_worker->start();
+    m_worker->start([file, r, result, ok] {
+        const StatsQuery query(Engine::SQLite, recordFileSource(*file));
+        *ok = computeStatistics(query, ImpressionReader::catalog(), r, *result);
+    });
 }
 
 void StatsPage::showStatistics(const Statistics& s)
@@ -376,47 +347,57 @@ void StatsPage::print()
     });
 }
 
-QString StatsPage::exportPdf()
+void StatsPage::exportPdf()
 {
     if (!m_hasStats)
-        return {};
+        return;
     QString path = dialogs::saveFileName(this, u"导出PDF"_s, context().folders().desktopFolder, u"PDF(*.pdf)"_s);
     if (path.isEmpty())
-        return {};
+        return;
     if (!path.endsWith(u".pdf"_s, Qt::CaseInsensitive))
         path += u".pdf"_s;
-    QString reason;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = writeStatisticsPdf(path, m_stats, &reason);
-    QApplication::restoreOverrideCursor();
-    if (!ok) {
-        dialogs::error(this, dialogs::errorTitle(), reason);
-        return {};
-    }
-    context().setHint(u"统计表已保存到%1"_s.arg(QDir::toNativeSeparators(path)));
-    return path;
+    // Drawn and written on a worker thread from a copy of the figures.
+    m_pdf->setEnabled(false);
+    runLongWork<QString>(
+        this,
+        [path, s = m_stats] {
+            QString reason;
+            if (writeStatisticsPdf(path, s, &reason))
+                return QString();
+            return reason.isEmpty() ? u"统计表未能保存。"_s : reason;
+        },
+        [this, path](QString reason) {
+            m_pdf->setEnabled(true);
+            if (!reason.isEmpty()) {
+                dialogs::error(this, dialogs::errorTitle(), reason);
+                return;
+            }
+            context().setHint(u"统计表已保存到%1"_s.arg(QDir::toNativeSeparators(path)));
+        });
 }
 
-QString StatsPage::exportSpreadsheet()
+void StatsPage::exportSpreadsheet()
 {
     if (!m_hasStats)
-        return {};
+        return;
     QString type;
     QString path = dialogs::saveFileName(this, u"导出EXCEL"_s, context().folders().desktopFolder,
                                          xlsType() + u";;"_s + xlsxType(), &type);
     if (path.isEmpty())
-        return {};
+        return;
     if (!path.endsWith(u".xls"_s, Qt::CaseInsensitive) && !path.endsWith(u".xlsx"_s, Qt::CaseInsensitive))
         path += type == xlsxType() ? u".xlsx"_s : u".xls"_s;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const records::SpreadsheetResult result = exportStatistics(path, m_stats);
-    QApplication::restoreOverrideCursor();
-    if (!result.written()) {
-        dialogs::error(this, dialogs::errorTitle(), result.message);
-        return {};
-    }
-    context().setHint(u"统计表已导出到%1"_s.arg(QDir::toNativeSeparators(path)));
-    return path;
+    m_excel->setEnabled(false);
+    runLongWork<records::SpreadsheetResult>(
+        this, [path, s = m_stats] { return exportStatistics(path, s); },
+        [this, path](records::SpreadsheetResult result) {
+            m_excel->setEnabled(true);
+            if (!result.written()) {
+                dialogs::error(this, dialogs::errorTitle(), result.message);
+                return;
+            }
+            context().setHint(u"统计表已导出到%1"_s.arg(QDir::toNativeSeparators(path)));
+        });
 }
 
 } // namespace stats

@@ -9,10 +9,10 @@
 // takes no input, so nothing else uses the connection or closes it.
 
 #include <QPointer>
-#include <QThread>
 
 #include <memory>
 
+#include "app/long_work.h"
 #include "app/ui/page.h"
 #include "stats/statistics.h"
 
@@ -51,9 +51,9 @@ public:
     bool hasStatistics() const { return m_hasStats; }
 
     void print();
-    // Both return the written file, empty when nothing was written.
-    QString exportPdf();
-    QString exportSpreadsheet();
+    // Both write on a worker thread; the hint says where when done.
+    void exportPdf();
+    void exportSpreadsheet();
 
     StatsChartWidget* chart() const { return m_chart; }
     QTableWidget* groupTable() const { return m_groups; }
@@ -67,7 +67,6 @@ private:
     void refillLists();
     void rangeKindChanged();
     void showStatistics(const Statistics& s);
-    void setBusy(bool busy);
 
     records::RecordSession& m_session;
     admin::StaffLists& m_staff;
@@ -89,8 +88,7 @@ private:
     StatsChartWidget* m_chart = nullptr;
     QTableWidget* m_groups = nullptr;
     QTableWidget* m_phrases = nullptr;
-    QPointer<QThread> m_worker;
-    std::unique_ptr<QObject> m_inputGuard;
+    QPointer<LongWork> m_worker;
     Statistics m_stats;
     bool m_hasStats = false;
 };

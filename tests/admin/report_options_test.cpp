@@ -1,4 +1,5 @@
 // The report options as the settings file holds them, and their announcement.
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -8,23 +9,14 @@
 #include "admin/report_options.h"
 #include "app/gbk_text.h"
 #include "app/settings_file.h"
+#include "tests/support/settings_fixture.h"
 
 using namespace Qt::StringLiterals;
 using namespace admin;
 
 namespace {
 
-struct OptionsFixture : ::testing::Test {
-    QTemporaryDir dir;
-    QString path = dir.filePath(u"set.dll"_s);
-
-    void writeSettings(const QString& text)
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(gbk::encode(text));
-    }
-};
+using OptionsFixture = SettingsFileFixture;
 
 TEST_F(OptionsFixture, DefaultsWithoutASettingsFile)
 {
@@ -65,12 +57,12 @@ TEST_F(OptionsFixture, EveryChangeIsStoredAndAnnouncedOnce)
         std::function<void()> run;
     };
     const Step steps[] = {
-        {"type", [&] { o.setColourReport(false); }},
-        {"title", [&] { o.setReportTitle(u"某 院"_s); }},
-        {"paper", [&] { o.setPaperIsA4(true); }},
-        {"font size", [&] { o.setReportFontSize(14, true); }},
-        {"review", [&] { o.setReviewEnabled(true); }},
-        {"template button", [&] { o.setTemplateButtonShown(true); }},
+        {"type", [&] { EXPECT_TRUE(o.setColourReport(false)); }},
+        {"title", [&] { EXPECT_TRUE(o.setReportTitle(u"某 院"_s)); }},
+        {"paper", [&] { EXPECT_TRUE(o.setPaperIsA4(true)); }},
+        {"font size", [&] { EXPECT_TRUE(o.setReportFontSize(14, true)); }},
+        {"review", [&] { EXPECT_TRUE(o.setReviewEnabled(true)); }},
+        {"template button", [&] { EXPECT_TRUE(o.setTemplateButtonShown(true)); }},
     };
     for (const Step& s : steps) {
         announced = 0;
@@ -84,6 +76,41 @@ TEST_F(OptionsFixture, EveryChangeIsStoredAndAnnouncedOnce)
     EXPECT_EQ(next.reportFontSize(), 14);
     EXPECT_TRUE(next.reviewEnabled());
     EXPECT_TRUE(next.templateButtonShown());
+}
+
+// A settings file that cannot be written keeps nothing: the options stay as
+// they were and nothing is announced, so no page shows a choice that the
+// next start would not have.
+TEST_F(OptionsFixture, AnOptionTheFileCannotKeepIsNotTakenUp)
+{
+    ASSERT_TRUE(QDir().mkpath(path)); // a folder in the file's place
+    SettingsFile settings(path);
+    ReportOptions o(settings);
+    int announced = 0;
+    QObject::connect(&o, &ReportOptions::changed, &o, [&] { ++announced; });
+    const struct {
+        const char* what;
+        std::function<bool()> set;
+    } steps[] = {
+        {"type", [&] { return o.setColourReport(false); }},
+        {"title", [&] { return o.setReportTitle(u"某院"_s); }},
+        {"paper", [&] { return o.setPaperIsA4(true); }},
+        {"font size", [&] { return o.setReportFontSize(14, true); }},
+        {"review", [&] { return o.setReviewEnabled(true); }},
+        {"template button", [&] { return o.setTemplateButtonShown(true); }},
+    };
+    for (const auto& s : steps)
+        EXPECT_FALSE(s.set()) << s.what;
+    EXPECT_EQ(announced, 0);
+    EXPECT_TRUE(o.colourReport());
+    EXPECT_EQ(o.reportTitle(), ReportOptions(settings).reportTitle());
+    EXPECT_FALSE(o.paperIsA4());
+    EXPECT_NE(o.reportFontSize(), 14);
+    EXPECT_FALSE(o.reviewEnabled());
+    EXPECT_FALSE(o.templateButtonShown());
+    // Only for this run, the form's own size steps still apply.
+    EXPECT_TRUE(o.setReportFontSize(14, false));
+    EXPECT_EQ(announced, 1);
 }
 
 } // namespace

@@ -137,8 +137,8 @@ TEST_P(SettingsPageTest, DepartmentInOtherLetterCaseIsAlreadyListed)
 TEST_P(SettingsPageTest, ReferringDoctorsGoToTheChosenDepartment)
 {
     Workbench b(GetParam(), [](SettingsFile& f) {
-        f.writeValue(u"sjks"_s, u"内科"_s, u"钱二§"_s);
-        f.writeValue(u"sjks"_s, u"外科"_s, QString());
+        EXPECT_TRUE(f.writeValue(u"sjks"_s, u"内科"_s, u"钱二§"_s));
+        EXPECT_TRUE(f.writeValue(u"sjks"_s, u"外科"_s, QString()));
     });
     const char* box = "送检医师选择组合框";
     const char* operation = "送检医师增删组合框";
@@ -174,7 +174,7 @@ TEST_P(SettingsPageTest, ReferringDoctorsGoToTheChosenDepartment)
 
 TEST_P(SettingsPageTest, NamesThatWouldBreakTheSettingsFileAreRefused)
 {
-    Workbench b(GetParam(), [](SettingsFile& f) { f.writeValue(u"sjks"_s, u"内科"_s, QString()); });
+    Workbench b(GetParam(), [](SettingsFile& f) { EXPECT_TRUE(f.writeValue(u"sjks"_s, u"内科"_s, QString())); });
     choose(b.find<QComboBox>("送检科室选择组合框"), u"内科"_s);
     const QString before = b.fileText();
     const QString message = unstorableNameMessage(u"§"_s);
@@ -231,7 +231,7 @@ TEST_P(SettingsPageTest, OptionsApplyAtOnce)
     EXPECT_EQ(b.hint(), paperReminder(true));
     // The print button's menu may change the paper elsewhere; the page
     // follows at once.
-    b.options().setPaperIsA4(false);
+    EXPECT_TRUE(b.options().setPaperIsA4(false));
     EXPECT_EQ(paper->currentIndex(), 0);
 
     auto* type = b.find<QComboBox>("报告类型组合框");

@@ -1,4 +1,5 @@
 // The staff and department lists as the settings file holds them.
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -36,10 +37,10 @@ struct ListsFixture : ::testing::Test {
 
 TEST_F(ListsFixture, ExaminingDoctorsAddedOneAfterTheOtherAreAllStored)
 {
-    lists.addExaminingDoctor(u"张三"_s);
-    lists.addExaminingDoctor(u"李四"_s);
-    lists.addExaminingDoctor(u"王五"_s);
-    lists.deleteExaminingDoctor(1);
+    EXPECT_TRUE(lists.addExaminingDoctor(u"张三"_s));
+    EXPECT_TRUE(lists.addExaminingDoctor(u"李四"_s));
+    EXPECT_TRUE(lists.addExaminingDoctor(u"王五"_s));
+    EXPECT_TRUE(lists.deleteExaminingDoctor(1));
 
     EXPECT_EQ(settings.read(SettingKey::ExaminingDoctors), u"张三§王五§"_s);
     EXPECT_EQ(lists.examiningDoctors(), (QStringList{u"张三"_s, u"王五"_s}));
@@ -48,20 +49,20 @@ TEST_F(ListsFixture, ExaminingDoctorsAddedOneAfterTheOtherAreAllStored)
 
 TEST_F(ListsFixture, DepartmentKeepsItsDoctorsUntilDeleted)
 {
-    lists.addDepartment(u"内科"_s);
+    EXPECT_TRUE(lists.addDepartment(u"内科"_s));
     EXPECT_TRUE(fileText().contains(u"[sjks]\r\n内科=\r\n"_s));
 
-    lists.addDepartment(u"外科"_s, u"赵一"_s);
-    lists.addDepartmentDoctor(u"内科"_s, u"钱二"_s);
-    lists.addDepartmentDoctor(u"内科"_s, u"孙三"_s);
-    lists.deleteDepartmentDoctor(u"内科"_s, 0);
+    EXPECT_TRUE(lists.addDepartment(u"外科"_s, u"赵一"_s));
+    EXPECT_TRUE(lists.addDepartmentDoctor(u"内科"_s, u"钱二"_s));
+    EXPECT_TRUE(lists.addDepartmentDoctor(u"内科"_s, u"孙三"_s));
+    EXPECT_TRUE(lists.deleteDepartmentDoctor(u"内科"_s, 0));
     EXPECT_EQ(lists.departmentDoctors(u"内科"_s), QStringList{u"孙三"_s});
     EXPECT_EQ(lists.departmentDoctors(u"外科"_s), QStringList{u"赵一"_s});
 
     EXPECT_EQ(lists.exportDepartmentItems(),
               (QStringList{u"所有科"_s, u"内科"_s, u"外科"_s}));
 
-    lists.deleteDepartment(0);
+    EXPECT_TRUE(lists.deleteDepartment(0));
     EXPECT_EQ(lists.departments(), QStringList{u"外科"_s});
     EXPECT_EQ(lists.exportDepartmentItems(), (QStringList{u"所有科"_s, u"外科"_s}))
         << "the export filter keeps 所有科 first";
@@ -96,22 +97,42 @@ TEST_F(ListsFixture, EveryChangeIsAnnouncedOnce)
         int announced;
     };
     const Step steps[] = {
-        {"add examining doctor", [&] { lists.addExaminingDoctor(u"张三"_s); }, 1},
-        {"add examining doctor without name", [&] { lists.addExaminingDoctor({}); }, 0},
-        {"delete examining doctor out of range", [&] { lists.deleteExaminingDoctor(1); }, 0},
-        {"delete examining doctor", [&] { lists.deleteExaminingDoctor(0); }, 1},
-        {"add department", [&] { lists.addDepartment(u"内科"_s, u"钱二"_s); }, 1},
-        {"add department doctor", [&] { lists.addDepartmentDoctor(u"内科"_s, u"孙三"_s); }, 1},
-        {"delete department doctor out of range", [&] { lists.deleteDepartmentDoctor(u"内科"_s, 2); }, 0},
-        {"delete department doctor", [&] { lists.deleteDepartmentDoctor(u"内科"_s, 0); }, 1},
-        {"delete department out of range", [&] { lists.deleteDepartment(1); }, 0},
-        {"delete department", [&] { lists.deleteDepartment(0); }, 1},
+        {"add examining doctor", [&] { EXPECT_TRUE(lists.addExaminingDoctor(u"张三"_s)); }, 1},
+        {"add examining doctor without name", [&] { EXPECT_FALSE(lists.addExaminingDoctor({})); }, 0},
+        {"delete examining doctor out of range", [&] { EXPECT_FALSE(lists.deleteExaminingDoctor(1)); }, 0},
+        {"delete examining doctor", [&] { EXPECT_TRUE(lists.deleteExaminingDoctor(0)); }, 1},
+        {"add department", [&] { EXPECT_TRUE(lists.addDepartment(u"内科"_s, u"钱二"_s)); }, 1},
+        {"add department doctor", [&] { EXPECT_TRUE(lists.addDepartmentDoctor(u"内科"_s, u"孙三"_s)); }, 1},
+        {"delete department doctor out of range", [&] { EXPECT_FALSE(lists.deleteDepartmentDoctor(u"内科"_s, 2)); }, 0},
+        {"delete department doctor", [&] { EXPECT_TRUE(lists.deleteDepartmentDoctor(u"内科"_s, 0)); }, 1},
+        {"delete department out of range", [&] { EXPECT_FALSE(lists.deleteDepartment(1)); }, 0},
+        {"delete department", [&] { EXPECT_TRUE(lists.deleteDepartment(0)); }, 1},
     };
     for (const Step& s : steps) {
         announced = 0;
         s.run();
         EXPECT_EQ(announced, s.announced) << s.what;
     }
+}
+
+// A settings file that cannot be written keeps nothing: the lists stay as
+// they were and nothing is announced, so no box offers a name the next start
+// would not have.
+TEST_F(ListsFixture, AChangeTheFileCannotKeepIsNotTakenUp)
+{
+    ASSERT_TRUE(lists.addDepartment(u"内科"_s, u"钱二"_s));
+    ASSERT_TRUE(lists.addExaminingDoctor(u"张三"_s));
+    const QString path = settings.path();
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path)); // a folder in the file's place
+    announced = 0;
+    EXPECT_FALSE(lists.addExaminingDoctor(u"李四"_s));
+    EXPECT_FALSE(lists.deleteExaminingDoctor(0));
+    EXPECT_FALSE(lists.addDepartment(u"外科"_s));
+    EXPECT_FALSE(lists.addDepartmentDoctor(u"内科"_s, u"孙三"_s));
+    EXPECT_EQ(announced, 0);
+    EXPECT_EQ(lists.examiningDoctors(), QStringList{u"张三"_s});
+    EXPECT_EQ(lists.departments(), QStringList{u"内科"_s});
 }
 
 TEST(StaffNames, NamesThatWouldBreakTheFileAreRefused)
@@ -140,8 +161,8 @@ class LearnOnFiling : public ListsFixture, public ::testing::WithParamInterface<
 TEST_P(LearnOnFiling, LearnsWhatIsNotListedYet)
 {
     // Listed before filing: 内科 with 钱二, examining doctor 张三.
-    lists.addDepartment(u"内科"_s, u"钱二"_s);
-    lists.addExaminingDoctor(u"张三"_s);
+    EXPECT_TRUE(lists.addDepartment(u"内科"_s, u"钱二"_s));
+    EXPECT_TRUE(lists.addExaminingDoctor(u"张三"_s));
 
     const LearnCase& c = GetParam();
     announced = 0;
@@ -175,7 +196,7 @@ TEST_F(ListsFixture, DepartmentInOtherLetterCaseIsTheListedOne)
 {
     // Key names of the settings file ignore letter case: "ENT" and "ent"
     // would share one key, so filing "ent" files under the listed "ENT".
-    lists.addDepartment(u"ENT"_s);
+    EXPECT_TRUE(lists.addDepartment(u"ENT"_s));
     EXPECT_TRUE(lists.learnFromFiling(u"ent"_s, u"赵一"_s, {}));
     EXPECT_EQ(lists.departments(), QStringList{u"ENT"_s});
     EXPECT_EQ(lists.departmentDoctors(u"ENT"_s), QStringList{u"赵一"_s});

@@ -7,28 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/tool_run.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-ToolRun run(const char* tool, const QStringList& args)
-{
-    QProcess p;
-    p.start(QString::fromUtf8(tool), args);
-    ToolRun r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
+ToolRun run(const char* tool, const QStringList& args) { return runTool(tool, args, 60000); }
 
 struct Tool {
     const char* name;
@@ -49,9 +34,9 @@ TEST(CommandLineTools, HelpIsARequestAnsweredOnStandardOutput)
         for (const QString& ask : {u"--help"_s, u"-h"_s}) {
             const ToolRun r = run(t.path, {ask});
             EXPECT_EQ(r.exitCode, 0);
-            EXPECT_TRUE(r.out.startsWith(u"用法："_s)) << r.out.toStdString();
-            EXPECT_TRUE(r.out.contains(QString::fromUtf8(t.name)));
-            EXPECT_TRUE(r.out.contains(u"退出码"_s));
+            EXPECT_TRUE(QString::fromUtf8(r.out).startsWith(u"用法："_s)) << r.out.toStdString();
+            EXPECT_TRUE(QString::fromUtf8(r.out).contains(QString::fromUtf8(t.name)));
+            EXPECT_TRUE(QString::fromUtf8(r.out).contains(u"退出码"_s));
             EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
         }
     }
@@ -85,7 +70,7 @@ TEST(CommandLineTools, AFailureIsOneLineInChineseWithoutQtNoise)
     {
         QFile f(input);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(example.out.toUtf8());
+        f.write(example.out);
     }
     const ToolRun render = run(RENDER_TOOL, {input, dir.filePath(u"无此文件夹/报告.pdf"_s)});
     EXPECT_EQ(render.exitCode, 1);

@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SettingsReadTest, ::testing::ValuesIn(kReads));
 TEST_F(SettingsFileTest, FileIsGbkWithCrLf)
 {
     SettingsFile s(path);
-    s.writeValue(u"sjks"_s, u"内科"_s, QString());
+    EXPECT_TRUE(s.writeValue(u"sjks"_s, u"内科"_s, QString()));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), gbk::encode(u"[sjks]\r\n内科=\r\n"_s));
@@ -79,12 +79,12 @@ TEST_F(SettingsFileTest, FileIsGbkWithCrLf)
 TEST_F(SettingsFileTest, DepartmentListLifecycle)
 {
     SettingsFile s(path);
-    s.writeValue(u"sjks"_s, u"内科"_s, QString());
-    s.writeValue(u"sjks"_s, u"外科"_s, QString());
-    s.writeValue(u"sjks"_s, u"内科"_s, u"张三§"_s);
+    EXPECT_TRUE(s.writeValue(u"sjks"_s, u"内科"_s, QString()));
+    EXPECT_TRUE(s.writeValue(u"sjks"_s, u"外科"_s, QString()));
+    EXPECT_TRUE(s.writeValue(u"sjks"_s, u"内科"_s, u"张三§"_s));
     EXPECT_EQ(fileText(), u"[sjks]\r\n内科=张三§\r\n外科=\r\n"_s);
     EXPECT_EQ(s.keyNames(u"sjks"_s), (QStringList{u"内科"_s, u"外科"_s}));
-    s.deleteKey(u"sjks"_s, u"内科"_s);
+    EXPECT_TRUE(s.deleteKey(u"sjks"_s, u"内科"_s));
     EXPECT_EQ(fileText(), u"[sjks]\r\n外科=\r\n"_s);
 }
 
@@ -92,7 +92,7 @@ TEST_F(SettingsFileTest, NewKeyJoinsItsSectionNotTheFileEnd)
 {
     writeText("[set]\r\nztdx=10\r\n\r\n[dz]\r\ndzh=1\r\n");
     SettingsFile s(path);
-    s.writeValue(u"set"_s, u"bgdzz"_s, u"1"_s);
+    EXPECT_TRUE(s.writeValue(u"set"_s, u"bgdzz"_s, u"1"_s));
     EXPECT_EQ(fileText(), u"[set]\r\nztdx=10\r\nbgdzz=1\r\n\r\n[dz]\r\ndzh=1\r\n"_s);
 }
 
@@ -100,7 +100,7 @@ TEST_F(SettingsFileTest, DeleteSectionKeepsTheOthers)
 {
     writeText("[肝脏]\r\n正常=a\r\n[胆囊]\r\n正常=b\r\n[胰腺]\r\n正常=c\r\n");
     SettingsFile s(path);
-    s.deleteSection(u"胆囊"_s);
+    EXPECT_TRUE(s.deleteSection(u"胆囊"_s));
     EXPECT_EQ(s.sectionNames(), (QStringList{u"肝脏"_s, u"胰腺"_s}));
     EXPECT_EQ(s.readValue(u"胰腺"_s, u"正常"_s), u"c"_s);
 }
@@ -111,13 +111,13 @@ TEST_F(SettingsFileTest, LongValuesAndLongKeyListsAreReadWhole)
     // 255-byte buffer; both are read whole now.
     SettingsFile s(path);
     const QString longValue(20000, QChar(0x8d85)); // 40,000 GBK bytes
-    s.writeValue(u"set"_s, u"k"_s, longValue);
+    EXPECT_TRUE(s.writeValue(u"set"_s, u"k"_s, longValue));
     EXPECT_EQ(s.readValue(u"set"_s, u"k"_s), longValue);
 
     QStringList departments;
     for (int i = 0; i < 60; ++i) {
         departments << u"科室"_s + QString::number(i);
-        s.writeValue(u"sjks"_s, departments.last(), QString());
+        EXPECT_TRUE(s.writeValue(u"sjks"_s, departments.last(), QString()));
     }
     EXPECT_EQ(s.keyNames(u"sjks"_s), departments);
 }
@@ -125,7 +125,7 @@ TEST_F(SettingsFileTest, LongValuesAndLongKeyListsAreReadWhole)
 TEST_F(SettingsFileTest, LineBreakInAValueCannotAddAnEntry)
 {
     SettingsFile s(path);
-    s.writeValue(u"set"_s, u"bgdbt"_s, u"标题\r\n[jcys]\r\ndlmm="_s);
+    EXPECT_TRUE(s.writeValue(u"set"_s, u"bgdbt"_s, u"标题\r\n[jcys]\r\ndlmm="_s));
     EXPECT_EQ(s.sectionNames(), QStringList{u"set"_s});
 }
 
@@ -134,7 +134,7 @@ TEST_F(SettingsFileTest, RewriteIsAtomic)
     // A write never leaves a partial file or a stray temporary file behind.
     SettingsFile s(path);
     for (int i = 0; i < 20; ++i)
-        s.writeValue(u"set"_s, u"k"_s + QString::number(i), QString::number(i));
+        EXPECT_TRUE(s.writeValue(u"set"_s, u"k"_s + QString::number(i), QString::number(i)));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"set.dll"_s});
 
     // An unwritable target leaves the old file as it was.

@@ -6,23 +6,13 @@
 #include "app/gbk_text.h"
 #include "app/settings_file.h"
 #include "capture/capture_region.h"
+#include "tests/support/settings_fixture.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-struct SettingsFixture : ::testing::Test {
-    QTemporaryDir dir;
-    QString path = dir.filePath(u"set.dll"_s);
-
-    void writeSettings(const QString& text)
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(gbk::encode(text));
-    }
-    QString stored(const char* key) { return SettingsFile(path).readValue(u"set"_s, QString::fromUtf8(key), u"<missing>"_s); }
-};
+using SettingsFixture = SettingsFileFixture;
 
 TEST_F(SettingsFixture, RegionBeyondItsBoundsIsCorrectedAndWrittenBack)
 {

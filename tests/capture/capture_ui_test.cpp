@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -372,13 +373,17 @@ TEST(GrabKey, F4GrabsOnTheDiagnosisPageOnlyWithVideoAndLogin)
 
     video->start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return video->isRunning(); }, 3000));
+    // A refused press is refused at once: a grab would start by bringing the
+    // diagnosis page forward, so nothing is pending when the page stays.
+    QSignalSpy done(&window, &MainWindow::hotKeyGrabDone);
+    const int pageBefore = window.pages()->currentIndex();
     f4->press();
-    QTest::qWait(100);
+    EXPECT_EQ(window.pages()->currentIndex(), pageBefore);
+    EXPECT_EQ(done.count(), 0);
     EXPECT_EQ(pictures.count(), 0) << "the diagnosis page is closed before a login";
 
     Q_EMIT window.loginPage()->loggedIn();
     window.pages()->setCurrentIndex(MainWindow::SettingsIndex);
-    QSignalSpy done(&window, &MainWindow::hotKeyGrabDone);
     f4->press();
     EXPECT_EQ(window.pages()->currentIndex(), int(MainWindow::DiagnosisIndex)) << "the diagnosis page comes first";
     ASSERT_TRUE(done.wait(3000));
@@ -386,8 +391,10 @@ TEST(GrabKey, F4GrabsOnTheDiagnosisPageOnlyWithVideoAndLogin)
     EXPECT_TRUE(QFileInfo::exists(pictures.path(0)));
 
     video->stop();
+    window.pages()->setCurrentIndex(MainWindow::SettingsIndex);
     f4->press();
-    QTest::qWait(100);
+    EXPECT_EQ(window.pages()->currentIndex(), int(MainWindow::SettingsIndex));
+    EXPECT_EQ(done.count(), 1);
     EXPECT_EQ(pictures.count(), 1) << "no grab without video";
 }
 
@@ -440,7 +447,11 @@ TEST(FolderSizeWarning, ShownAtStartOnlyBeforeTen)
         {
             AppContext context(folders.workingFolders(), Layout::Compact);
             MainWindow window(context, nullptr, std::make_unique<TestPatternSource>(), std::make_unique<FakeHotKey>());
-            QTest::qWait(50);
+            // The warning is asked once the window is up, from the event
+            // loop; a zero timer started after it fires after it.
+            bool asked = false;
+            QTimer::singleShot(0, &window, [&asked] { asked = true; });
+            ASSERT_TRUE(QTest::qWaitFor([&asked] { return asked; }, 3000));
         }
         Clock::setCurrent(nullptr);
         const bool warned = !dialogs::shown().isEmpty()

@@ -54,7 +54,9 @@ int main(int argc, char** argv)
         grab.fill(QColor::fromRgb(n % 256, 90, 200));
         savePicture(grab, dir.filePath(u"超声检查图片"_s), Clock::current());
         SettingsFile settings(dir.filePath(u"set.dll"_s));
-        settings.writeValue(u"报告单"_s, u"纸张"_s, QString(n % 500 + 1, u'纸'));
+        // Killed at any moment: whether this round's write got through is
+        // what the test reads from the file afterwards.
+        (void)settings.writeValue(u"报告单"_s, u"纸张"_s, QString(n % 500 + 1, u'纸'));
         report::writeStoreAtomically(dir.filePath(u"个人模板.txt"_s), roundStore(n));
         records::writeXls(dir.filePath(u"导出.xls"_s), roundRows(n));
         records::writeXlsx(dir.filePath(u"导出.xlsx"_s), roundRows(n));

@@ -31,6 +31,14 @@ using namespace help;
 
 namespace {
 
+// The pictures show what a user with these lists sees; a list the settings
+// file did not keep would show the wrong page.
+void stored(bool kept)
+{
+    if (!kept)
+        qFatal("a setting for the pictures was not stored");
+}
+
 void shoot(Layout layout, const QString& out)
 {
     QTemporaryDir home;
@@ -61,8 +69,8 @@ void shoot(Layout layout, const QString& out)
     window.recordSession().openRecordDatabase(database, {});
     Q_EMIT window.loginPage()->loggedIn();
     for (const char* department : {"内科", "外科", "妇产科"})
-        window.staffLists().addDepartment(QString::fromUtf8(department));
-    window.staffLists().addExaminingDoctor(u"王医师"_s);
+        stored(window.staffLists().addDepartment(QString::fromUtf8(department)));
+    stored(window.staffLists().addExaminingDoctor(u"王医师"_s));
 
     auto* page = window.findChild<DiagnosisPage*>();
     window.pages()->setCurrentIndex(MainWindow::DiagnosisIndex);

@@ -37,7 +37,7 @@ TEST(ReportLogo, ChosenByTheSettings)
         return output::LogoChoice(settings, dir.path()).picture();
     };
     const auto logoFor = [&](const QString& mode) {
-        SettingsFile(path).write(SettingKey::LogoMode, mode);
+        EXPECT_TRUE(SettingsFile(path).write(SettingKey::LogoMode, mode));
         return logo();
     };
     EXPECT_EQ(logo().size(), QSize(106, 106)) << "no setting: the built-in logo";

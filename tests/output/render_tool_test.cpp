@@ -10,26 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/tool_run.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    QString err;
-};
-
-ToolRun render(const QStringList& args)
-{
-    QProcess p;
-    p.start(QString::fromUtf8(RENDER_TOOL), args);
-    ToolRun r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
+ToolRun render(const QStringList& args) { return runTool(RENDER_TOOL, args, 60000); }
 
 QJsonObject example()
 {

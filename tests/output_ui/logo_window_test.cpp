@@ -85,7 +85,7 @@ TEST(LogoWindow, OffsetsAreStoredAsTheyChange)
     // Opened again, the window shows the stored values in millimetres.
     b.window.offsetEdit(LogoOffset::ExtraHeight)->setText(u"1.5"_s);
     b.window.offsetEdit(LogoOffset::ExtraHeight)->setText(u"junk"_s);
-    b.bench.logo->setOffset(LogoOffset::ExtraHeight, 150);
+    EXPECT_TRUE(b.bench.logo->setOffset(LogoOffset::ExtraHeight, 150));
     b.window.openWindow();
     EXPECT_EQ(b.window.offsetEdit(LogoOffset::ExtraHeight)->text(), u"1.5"_s);
 }

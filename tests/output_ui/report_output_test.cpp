@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
@@ -25,6 +27,23 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// An export draws and writes on a worker thread: the file it wrote (empty
+// when none) once it has finished.
+QString exported(output::ReportOutputControls& controls, void (output::ReportOutputControls::*start)())
+{
+    QString path;
+    bool done = false;
+    const auto connection = QObject::connect(&controls, &output::ReportOutputControls::exportFinished, &controls,
+                                             [&](const QString& written) {
+                                                 path = written;
+                                                 done = true;
+                                             });
+    (controls.*start)();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+    QObject::disconnect(connection);
+    return path;
+}
 
 output::ReportValues zhangSan()
 {
@@ -153,15 +172,15 @@ TEST(ReportOutputControls, PrintWithoutAPrinterSaysSoInAMessage)
 TEST(ReportOutputControls, ExportsNumberThePatientsReportsInTheDateFolder)
 {
     Controls c(output::ReportSource::DiagnosisPage);
-    const QString first = c.controls->exportPicture();
-    const QString second = c.controls->exportPicture();
+    const QString first = exported(*c.controls, &output::ReportOutputControls::exportPicture);
+    const QString second = exported(*c.controls, &output::ReportOutputControls::exportPicture);
     EXPECT_EQ(first, c.desktopFile(u"导出报告/24年3月7日/张三1.jpg"_s));
     EXPECT_EQ(second, c.desktopFile(u"导出报告/24年3月7日/张三2.jpg"_s));
     EXPECT_EQ(QImage(second).size(), QSize(570, 770));
     EXPECT_EQ(c.clearedSelections, 2); // the diagnosis page starts the next patient clean
     EXPECT_TRUE(c.bench.hints->text().contains(u"张三2.jpg"_s));
 
-    const QString pdf = c.controls->exportPdf();
+    const QString pdf = exported(*c.controls, &output::ReportOutputControls::exportPdf);
     EXPECT_EQ(pdf, c.desktopFile(u"导出报告/24年3月7日/张三1.pdf"_s));
     EXPECT_TRUE(TestFolders::readFile(pdf).startsWith("%PDF"));
     EXPECT_TRUE(dialogs::shown().isEmpty());
@@ -181,7 +200,7 @@ TEST(ReportOutputControls, FindingsTooLongForOnePictureGoOnInASecondPicture)
         return v;
     };
     Controls c(output::ReportSource::DiagnosisPage, longReport);
-    const QString first = c.controls->exportPicture();
+    const QString first = exported(*c.controls, &output::ReportOutputControls::exportPicture);
     EXPECT_EQ(first, c.desktopFile(u"导出报告/24年3月7日/张三1.jpg"_s));
     const QString second = c.desktopFile(u"导出报告/24年3月7日/张三1-2.jpg"_s);
     ASSERT_TRUE(QFileInfo::exists(second));
@@ -189,7 +208,7 @@ TEST(ReportOutputControls, FindingsTooLongForOnePictureGoOnInASecondPicture)
     EXPECT_TRUE(c.bench.hints->text().contains(u"张三1-2.jpg"_s)) << c.bench.hints->text().toStdString();
 
     QFile::remove(first); // the user deleted the first picture only
-    EXPECT_EQ(c.controls->exportPicture(), c.desktopFile(u"导出报告/24年3月7日/张三2.jpg"_s));
+    EXPECT_EQ(exported(*c.controls, &output::ReportOutputControls::exportPicture), c.desktopFile(u"导出报告/24年3月7日/张三2.jpg"_s));
     EXPECT_TRUE(dialogs::shown().isEmpty());
 }
 
@@ -205,7 +224,7 @@ TEST(ReportOutputControls, ExportAnimationFadesAwayByItself)
             n += w->isVisible() && w->width() == 74;
         return n;
     };
-    ASSERT_FALSE(c.controls->exportPicture().isEmpty());
+    ASSERT_FALSE(exported(*c.controls, &output::ReportOutputControls::exportPicture).isEmpty());
     EXPECT_EQ(risingWindows(), 1);
     QElapsedTimer timer;
     timer.start();
@@ -218,12 +237,12 @@ TEST(ReportOutputControls, ExportAnimationFadesAwayByItself)
 TEST(ReportOutputControls, RecordPageExportLeavesTheSelectionAndNeedsARecord)
 {
     Controls shown(output::ReportSource::RecordPage);
-    EXPECT_FALSE(shown.controls->exportPicture().isEmpty());
+    EXPECT_FALSE(exported(*shown.controls, &output::ReportOutputControls::exportPicture).isEmpty());
     EXPECT_EQ(shown.clearedSelections, 0);
 
     Controls none(output::ReportSource::RecordPage, [] { return output::ReportValues{}; });
-    EXPECT_TRUE(none.controls->exportPicture().isEmpty());
-    EXPECT_TRUE(none.controls->exportPdf().isEmpty());
+    EXPECT_TRUE(exported(*none.controls, &output::ReportOutputControls::exportPicture).isEmpty());
+    EXPECT_TRUE(exported(*none.controls, &output::ReportOutputControls::exportPdf).isEmpty());
     EXPECT_FALSE(QDir(none.desktopFile(u"导出报告"_s)).exists());
     EXPECT_TRUE(none.bench.hints->text().contains(u"没有显示记录"_s));
     EXPECT_TRUE(dialogs::shown().isEmpty());
@@ -235,8 +254,8 @@ TEST(ReportOutputControls, AnExportThatCannotBeWrittenSaysSo)
     const QString notAFolder = QDir(other.desktop()).filePath(u"桌面"_s);
     TestFolders::writeFile(notAFolder, "a file where the desktop should be");
     Controls c(output::ReportSource::DiagnosisPage, zhangSan, notAFolder);
-    EXPECT_TRUE(c.controls->exportPicture().isEmpty());
-    EXPECT_TRUE(c.controls->exportPdf().isEmpty());
+    EXPECT_TRUE(exported(*c.controls, &output::ReportOutputControls::exportPicture).isEmpty());
+    EXPECT_TRUE(exported(*c.controls, &output::ReportOutputControls::exportPdf).isEmpty());
     ASSERT_EQ(dialogs::shown().size(), 2);
     EXPECT_EQ(dialogs::shown().at(0).title, u"错误"_s);
 }
@@ -250,8 +269,8 @@ TEST(ReportOutputControls, ATextTooLongForThePagesIsRefusedByEveryExport)
         v.examination.findings = QString(output::kLongestReportText + 1, u'字');
         return v;
     });
-    EXPECT_TRUE(c.controls->exportPicture().isEmpty());
-    EXPECT_TRUE(c.controls->exportPdf().isEmpty());
+    EXPECT_TRUE(exported(*c.controls, &output::ReportOutputControls::exportPicture).isEmpty());
+    EXPECT_TRUE(exported(*c.controls, &output::ReportOutputControls::exportPdf).isEmpty());
     ASSERT_EQ(dialogs::shown().size(), 2);
     for (const auto& shown : dialogs::shown())
         EXPECT_TRUE(shown.text.startsWith(u"“超声所见”有20001个字"_s)) << shown.text.toStdString();
@@ -264,7 +283,7 @@ TEST(ReportOutputControls, ATextTooLongForThePagesIsRefusedByEveryExport)
 TEST(ReportOutputControls, SnapshotCarriesTitleReviewAndLogo)
 {
     Controls c(output::ReportSource::DiagnosisPage);
-    c.bench.options->setReviewEnabled(true);
+    EXPECT_TRUE(c.bench.options->setReviewEnabled(true));
     c.bench.logo->hide();
     output::ReportValues v = c.controls->snapshot();
     EXPECT_EQ(v.title, c.bench.options->reportTitle());

@@ -96,13 +96,6 @@ TEST_F(RecordFileTest, OperationsOnConditionsAndFields)
          [](RecordFile& f) { return QVariant(f.count(F(u"编号"_s) == 30 || F(u"说明"_s) == u"x"_s)); }, 3, 4},
         {"count everything", 1, [](RecordFile& f) { return QVariant(f.count(Condition())); }, 5, 1},
         {"count nothing", 1, [](RecordFile& f) { return QVariant(f.count(!Condition())); }, 0, 1},
-        {"max goes to the first record holding it", 1, [](RecordFile& f) { return f.maxValue(u"编号"_s); }, 30, 4},
-        {"max under a condition", 1,
-         [](RecordFile& f) { return f.maxValue(u"编号"_s, F(u"名称"_s) != u"丁"_s); }, 20, 2},
-        {"min", 5, [](RecordFile& f) { return f.minValue(u"编号"_s); }, 10, 1},
-        {"min of text", 5, [](RecordFile& f) { return f.minValue(u"名称"_s, F(u"编号"_s) == 20); }, u"乙"_s, 2},
-        {"max with no record is 0, current kept", 3,
-         [](RecordFile& f) { return f.maxValue(u"编号"_s, F(u"编号"_s) > 99); }, 0, 3},
         // The questions that leave the current record where it is.
         {"first match from the start", 4, [](RecordFile& f) { return QVariant(f.firstMatch(F(u"编号"_s) == 20)); }, 2, 4},
         {"first match from a later record", 1,

@@ -142,14 +142,19 @@ TEST(SearchRefusals, NothingGivenAndOverlaps)
         EXPECT_EQ(refusalOf(k.c), k.refusal) << k.c.keyword.toStdString() << "/" << k.c.exclusion.toStdString();
 }
 
-TEST(SearchScope, SpinnerCycles)
+TEST(SearchScope, SpinnerCyclesThroughTheThreeCaptions)
 {
-    EXPECT_EQ(cycledScopeCaption(u"关键字"_s, true), u"描述"_s);
-    EXPECT_EQ(cycledScopeCaption(u"描述"_s, true), u"诊断"_s);
-    EXPECT_EQ(cycledScopeCaption(u"诊断"_s, true), u"关键字"_s);
-    EXPECT_EQ(cycledScopeCaption(u"关键字"_s, false), u"诊断"_s);
-    EXPECT_EQ(cycledScopeCaption(u"诊断"_s, false), u"描述"_s);
-    EXPECT_EQ(cycledScopeCaption(u"其他"_s, true), u"其他"_s);
+    const struct {
+        KeywordScope from;
+        bool up;
+        QString caption; // of the scope reached
+    } cases[] = {
+        {KeywordScope::WholeRecord, true, u"描述"_s}, {KeywordScope::Findings, true, u"诊断"_s},
+        {KeywordScope::Impression, true, u"关键字"_s}, {KeywordScope::WholeRecord, false, u"诊断"_s},
+        {KeywordScope::Impression, false, u"描述"_s}, {KeywordScope::Findings, false, u"关键字"_s},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(scopeCaption(cycledScope(c.from, c.up)), c.caption) << int(c.from) << c.up;
 }
 
 TEST_F(SearchTest, HitsCarryNameSexPathAndRunningNumber)

@@ -70,7 +70,7 @@ struct Answers {
                     ++asked;
                     return yes;
                 },
-                [this](bool on) { notices.append(on); }, [] {}};
+                [this](bool on) { notices.append(on); }};
     }
 };
 

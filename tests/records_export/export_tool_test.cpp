@@ -13,28 +13,14 @@
 #include "records/export/record_export.h"
 #include "records/record_backup.h"
 #include "records/record_database.h"
+#include "tests/support/tool_run.h"
 
 using namespace Qt::StringLiterals;
 using namespace records;
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    QString err;
-};
-
-ToolRun runTool(const QStringList& args)
-{
-    QProcess tool;
-    tool.start(QString::fromUtf8(EXPORT_TOOL), args);
-    ToolRun r;
-    if (!tool.waitForFinished(120000))
-        return r;
-    r.exitCode = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
-    r.err = QString::fromUtf8(tool.readAllStandardError());
-    return r;
-}
+ToolRun runTool(const QStringList& args) { return ::runTool(EXPORT_TOOL, args); }
 
 // The first sheet's rows as xlrd reads them.
 QList<QStringList> readRows(const QString& path)

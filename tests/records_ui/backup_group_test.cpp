@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTest>
 
 #include "app/clock.h"
 #include "app/ui/app_context.h"
@@ -61,8 +62,12 @@ struct Settings {
         context.setHints(nullptr);
         Clock::setCurrent(nullptr);
     }
+    // Backups and restores run on worker threads: the call returns at once.
+    void finish() { ASSERT_TRUE(QTest::qWaitFor([this] { return !group->running(); }, 30000)); }
     QStringList messages()
     {
+        // A settings file that cannot be written is told after the action.
+        QCoreApplication::processEvents();
         QStringList m;
         for (const auto& s : dialogs::shown())
             m << s.title + u"|"_s + s.text;
@@ -84,6 +89,7 @@ TEST_P(BackupGroupTest, BackupNowAsksForTheFolderOnceAndSaysWhere)
 
     dialogs::setNextFileName(s.backups);
     s.group->backUpNow();
+    s.finish();
     const QStringList made = backupsIn(s.backups, s.database);
     ASSERT_EQ(made.size(), 1);
     const QStringList said = s.messages();
@@ -106,14 +112,14 @@ TEST_P(BackupGroupTest, AFolderTheSettingsCannotKeepIsNotShownAsChosen)
     const QStringList said = s.messages();
     ASSERT_FALSE(said.isEmpty());
     EXPECT_TRUE(said.last().startsWith(dialogs::errorTitle() + u"|"_s)) << said.last().toStdString();
-    EXPECT_TRUE(said.last().contains(u"设置没有保存"_s));
+    EXPECT_TRUE(said.last().contains(QFileInfo(settingsPath).fileName())) << said.last().toStdString();
     EXPECT_TRUE(s.page.findChild<QLineEdit*>()->text().isEmpty());
 }
 
 TEST_P(BackupGroupTest, DailyBackupAtLoginKeepsTheLastN)
 {
     Settings s(GetParam());
-    s.context.settings().write(SettingKey::BackupFolder, s.backups);
+    EXPECT_TRUE(s.context.settings().write(SettingKey::BackupFolder, s.backups));
     // Earlier days' backups.
     for (int day : {6, 7, 8, 9}) {
         s.clock.set(QDateTime(QDate(2024, 3, day), QTime(8, 0)));
@@ -126,6 +132,7 @@ TEST_P(BackupGroupTest, DailyBackupAtLoginKeepsTheLastN)
     s.page.findChild<QSpinBox*>()->setValue(3);
 
     s.group->backUpAtLogin();
+    s.finish();
     QStringList kept;
     for (const QString& p : backupsIn(s.backups, s.database))
         kept << QFileInfo(p).fileName().mid(6, 8);
@@ -135,19 +142,21 @@ TEST_P(BackupGroupTest, DailyBackupAtLoginKeepsTheLastN)
     // A second login the same day makes none.
     s.clock.set(QDateTime(QDate(2024, 3, 10), QTime(14, 0)));
     s.group->backUpAtLogin();
+    s.finish();
     EXPECT_EQ(backupsIn(s.backups, s.database).size(), 3);
 }
 
 TEST_P(BackupGroupTest, RestoreOpensTheCopyNeverOverTheDatabaseInUse)
 {
     Settings s(GetParam());
-    s.context.settings().write(SettingKey::BackupFolder, s.backups);
+    EXPECT_TRUE(s.context.settings().write(SettingKey::BackupFolder, s.backups));
     const BackupResult backup = backupDatabase(*s.session.file(), s.database, s.backups, s.clock.now());
     ASSERT_TRUE(backup.ok());
 
     dialogs::setNextFileName(backup.path);
     dialogs::setNextFileName(s.database);
     s.group->restore();
+    s.finish();
     EXPECT_TRUE(s.messages().last().contains(u"不能恢复到正在使用的数据库上"_s));
     EXPECT_EQ(s.session.openDatabasePath(), s.database);
 
@@ -155,6 +164,7 @@ TEST_P(BackupGroupTest, RestoreOpensTheCopyNeverOverTheDatabaseInUse)
     dialogs::setNextFileName(backup.path);
     dialogs::setNextFileName(restored);
     s.group->restore();
+    s.finish();
     EXPECT_TRUE(s.messages().last().startsWith(u"操作成功|"_s));
     EXPECT_EQ(s.session.openDatabasePath(), restored + u".edb"_s);
     EXPECT_EQ(examinationCount(*s.session.file()), 2);

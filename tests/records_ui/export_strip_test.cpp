@@ -46,8 +46,8 @@ struct Strip {
     {
         Clock::setCurrent(&clock);
         context.setHints(&hints);
-        staff.addDepartment(u"内科"_s);
-        staff.addDepartment(u"外科"_s);
+        EXPECT_TRUE(staff.addDepartment(u"内科"_s));
+        EXPECT_TRUE(staff.addDepartment(u"外科"_s));
         const QString path = folders.root.filePath(u"超声.edb"_s);
         RecordDatabase::createRecordDatabase(path);
         session.openRecordDatabase(path, {});
@@ -102,7 +102,7 @@ TEST_P(ExportStripTest, ControlsAsANewUserFindsThem)
     for (int i = 0; i < departments->count(); ++i)
         items << departments->itemText(i);
     EXPECT_EQ(items, (QStringList{u"所有科"_s, u"内科"_s, u"外科"_s}));
-    s.staff.addDepartment(u"儿科"_s);
+    EXPECT_TRUE(s.staff.addDepartment(u"儿科"_s));
     EXPECT_EQ(departments->count(), 4);
 
     EXPECT_EQ(s.find<QDateEdit>("甲日期框")->date(), kToday);
@@ -133,6 +133,7 @@ TEST_P(ExportStripTest, RefusalsWriteNothing)
         if (!c.fileName.isEmpty())
             dialogs::setNextFileName(s.desktopFile(c.fileName));
         s.strip->startExport();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !s.strip->exporting(); }));
         QStringList shown;
         for (const auto& m : dialogs::shown())
             shown << m.title + u"|"_s + m.text;
@@ -159,6 +160,8 @@ TEST_P(ExportStripTest, ExportsTheViewedPatientInTheRange)
     // A name without extension gets the type's (.xls by default).
     dialogs::setNextFileName(s.desktopFile(u"王芳"_s));
     s.strip->startExport();
+    EXPECT_TRUE(s.strip->exporting()) << "the export runs on a worker thread";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.strip->exporting(); }));
     EXPECT_TRUE(QFileInfo::exists(s.desktopFile(u"王芳.xls"_s)));
     EXPECT_EQ(s.hints.text(), u"已导出2条检查记录到%1"_s.arg(QDir::toNativeSeparators(s.desktopFile(u"王芳.xls"_s))));
     EXPECT_EQ(s.strip->filter().personSex, u"女"_s);

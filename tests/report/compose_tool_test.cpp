@@ -8,29 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/tool_run.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
-
-ToolRun runTool(const QStringList& args)
-{
-    QProcess p;
-    p.start(QString::fromUtf8(COMPOSE_TOOL_PATH), args);
-    ToolRun r;
-    if (!p.waitForFinished(30000))
-        return r;
-    r.exitCode = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
+ToolRun runTool(const QStringList& args) { return ::runTool(COMPOSE_TOOL_PATH, args, 30000); }
 
 TEST(ComposeTool, PrintsTheThreeTextsAsJson)
 {

@@ -185,11 +185,9 @@ TEST(QuickTexts, OvulationFollowsTheAdnexaAndNeedsAUterusThatCanOvulate)
 // must then neither repeat the side word nor lose the other side's findings.
 class AdnexaAssembly : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        if (!rulesFor(region::RightAdnexa).conclude)
-            GTEST_SKIP() << "adnexa phrase rules not written yet";
-    }
+    // The adnexa have rules of their own: without them these cases would
+    // pass on the common assembly and prove nothing.
+    void SetUp() override { ASSERT_TRUE(rulesFor(region::RightAdnexa).conclude); }
 };
 
 TEST_F(AdnexaAssembly, BilateralFindingOnTheLeftKeepsTheRightFinding)

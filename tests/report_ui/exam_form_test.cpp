@@ -206,7 +206,7 @@ TEST_P(ExamFormTest, AddressTitleIsStoredAndLaysOutItsRow)
 
 TEST_P(ExamFormTest, UnknownStoredAddressCodeLeavesTheTitleEmptyAndWide)
 {
-    Workbench b(GetParam(), [](SettingsFile& f) { f.writeValue(u"dz"_s, u"dzh"_s, u"7"_s); });
+    Workbench b(GetParam(), [](SettingsFile& f) { EXPECT_TRUE(f.writeValue(u"dz"_s, u"dzh"_s, u"7"_s)); });
     EXPECT_EQ(b.find<QLabel>("地址标签")->text(), QString());
     EXPECT_EQ(b.find<QLabel>("地址标签")->width(), 36);
 }
@@ -242,9 +242,9 @@ TEST_P(ExamFormTest, ExaminationHasNoBlanksAndKeepsTheWorklistIdentityUntilNew)
 struct DepartmentsTest : ExamFormTest {
     static void prepare(SettingsFile& f)
     {
-        f.writeValue(u"sjks"_s, u"内科"_s, u"钱二§孙三§"_s);
-        f.writeValue(u"sjks"_s, u"外科"_s, u"赵一§"_s);
-        f.writeValue(u"sjks"_s, u"眼科"_s, QString());
+        EXPECT_TRUE(f.writeValue(u"sjks"_s, u"内科"_s, u"钱二§孙三§"_s));
+        EXPECT_TRUE(f.writeValue(u"sjks"_s, u"外科"_s, u"赵一§"_s));
+        EXPECT_TRUE(f.writeValue(u"sjks"_s, u"眼科"_s, QString()));
     }
 };
 
@@ -277,7 +277,7 @@ TEST_P(DepartmentsTest, ChoosingADepartmentListsItsDoctors)
 TEST_P(DepartmentsTest, TypingADepartmentFollowsTheList)
 {
     Workbench b(GetParam(), prepare);
-    b.options().setPaperIsA4(true);
+    EXPECT_TRUE(b.options().setPaperIsA4(true));
     auto* department = b.find<QComboBox>("送检科室组合框");
     auto* doctor = b.find<QComboBox>("送检医师组合框");
     doctor->setEditText(u"王医生"_s);
@@ -336,7 +336,7 @@ TEST_P(ExamFormTest, TypedNamesAreKeptAsTyped)
 {
     // No completion from the list and nothing added to it on Enter: the
     // list holds only what was stored.
-    Workbench b(GetParam(), [](SettingsFile& f) { f.writeValue(u"jcys"_s, u"jcysxm"_s, u"Zhangsanfeng§"_s); });
+    Workbench b(GetParam(), [](SettingsFile& f) { EXPECT_TRUE(f.writeValue(u"jcys"_s, u"jcysxm"_s, u"Zhangsanfeng§"_s)); });
     auto* examining = b.find<QComboBox>("检查医师组合框");
     examining->setFocus();
     examining->lineEdit()->clear();

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "app/default_stores.h"
@@ -29,19 +30,27 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The pictures show what a user with these lists sees; a list the settings
+// file did not keep would show the wrong page.
+void stored(bool kept)
+{
+    if (!kept)
+        qFatal("a setting for the pictures was not stored");
+}
+
 void shoot(Layout layout, const QString& out, const QString& home)
 {
     WorkingFolders folders;
     folders.accessoryFolder = home;
     folders.dataFolder = home;
     folders.desktopFolder = home;
-    SettingsFile(folders.settingsPath()).write(SettingKey::AddressTitle, u"1"_s);
+    stored(SettingsFile(folders.settingsPath()).write(SettingKey::AddressTitle, u"1"_s));
     AppContext context(folders, layout);
     MainWindow window(context);
     for (const char* department : {"内科", "外科", "妇产科"})
-        window.staffLists().addDepartment(QString::fromUtf8(department));
-    window.staffLists().addExaminingDoctor(u"张医生"_s);
-    window.reportOptions().setTemplateButtonShown(true);
+        stored(window.staffLists().addDepartment(QString::fromUtf8(department)));
+    stored(window.staffLists().addExaminingDoctor(u"张医生"_s));
+    stored(window.reportOptions().setTemplateButtonShown(true));
     window.show();
     Q_EMIT window.loginPage()->loggedIn();
     const QString prefix = layout == Layout::Compact ? u"compact"_s : u"wide"_s;
@@ -97,7 +106,11 @@ void shoot(Layout layout, const QString& out, const QString& home)
     window.logoWindow()->grab().save(QDir(out).filePath(prefix + u"-logo.png"_s));
     window.logoWindow()->hide();
     window.diagnosisPrinting()->setExportFeedback(false);
-    const QString exported = window.diagnosisPrinting()->exportPicture();
+    QSignalSpy finished(window.diagnosisPrinting(), &output::ReportOutputControls::exportFinished);
+    window.diagnosisPrinting()->exportPicture();
+    if (finished.isEmpty() && !finished.wait(20000))
+        qFatal("the report picture was not exported");
+    const QString exported = finished.first().first().toString();
     QFile::copy(exported, QDir(out).filePath(prefix + u"-export.jpg"_s));
 }
 

@@ -4,11 +4,13 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QTest>
 
 #include "admin/staff_lists.h"
 #include "app/clock.h"
@@ -82,6 +84,14 @@ TEST_P(StatsPageTest, AMonthPerSonographerIsCountedAndDrawn)
     EXPECT_EQ(page->phraseTable()->rowCount(), 2);
     EXPECT_TRUE(hints.text().contains(u"共5例检查"_s)) << hints.text().toStdString();
     EXPECT_EQ(page->chart()->chart().labels, (QStringList{u"王医生"_s, u"张医生"_s, u"李医生"_s}));
+
+    // The sheet as a PDF, written on a worker thread.
+    const QString pdf = QDir(folders.root.path()).filePath(u"统计.pdf"_s);
+    dialogs::setNextFileName(QDir(folders.root.path()).filePath(u"统计"_s));
+    page->exportPdf();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hints.text().startsWith(u"统计表已保存到"_s); }, 20000))
+        << hints.text().toStdString();
+    EXPECT_TRUE(QFileInfo(pdf).size() > 0);
 
     // The page drawn offscreen: the chart's bars are in its colour.
     window.show();

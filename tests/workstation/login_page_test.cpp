@@ -62,7 +62,12 @@ struct Workstation {
     QLineEdit* database() { return find<QLineEdit>("数据库编辑框"); }
     QTabWidget* pages() { return find<QTabWidget>("主高级选择夹"); }
     void click(const char* stem) { QTest::mouseClick(find<QPushButton>(stem), Qt::LeftButton); }
-    void login() { click("确定登录按钮"); }
+    // The database opens on a worker thread: the click returns at once.
+    void login()
+    {
+        click("确定登录按钮");
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !window.loginPage()->opening(); }, 60000));
+    }
     QList<bool> workingPagesEnabled()
     {
         QList<bool> on;
@@ -258,10 +263,10 @@ TEST_P(LoginPageTest, RefusalsLeaveTheUserLoggedOut)
         {"database held by another workstation", "pw", held,
          {u"提示|数据库“%1”正被另一个程序使用，请先关闭那个程序再登录。"_s.arg(held)}, Never},
     };
-    SettingsFile(folders.workingFolders().settingsPath()).write(SettingKey::LoginPassword, hashPassword(u"pw"_s));
+    EXPECT_TRUE(SettingsFile(folders.workingFolders().settingsPath()).write(SettingKey::LoginPassword, hashPassword(u"pw"_s)));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SettingsFile(folders.workingFolders().settingsPath()).write(SettingKey::DatabasePath, c.database);
+        EXPECT_TRUE(SettingsFile(folders.workingFolders().settingsPath()).write(SettingKey::DatabasePath, c.database));
         Workstation run(folders, GetParam());
         if (c.asks == Always)
             dialogs::setNextAnswer(false);
@@ -286,10 +291,10 @@ TEST_P(LoginPageTest, LoggingInToABackupAsksFirst)
     const QString working = folders.root.filePath(u"超声.edb"_s);
     for (const QString& path : {named, inFolder, working})
         writeDatabase(path, recordFields());
-    SettingsFile(folders.workingFolders().settingsPath()).write(SettingKey::BackupFolder, backupFolder);
+    EXPECT_TRUE(SettingsFile(folders.workingFolders().settingsPath()).write(SettingKey::BackupFolder, backupFolder));
     for (const QString& path : {named, inFolder}) {
         SCOPED_TRACE(path.toStdString());
-        SettingsFile(folders.workingFolders().settingsPath()).write(SettingKey::DatabasePath, path);
+        EXPECT_TRUE(SettingsFile(folders.workingFolders().settingsPath()).write(SettingKey::DatabasePath, path));
         for (const bool answer : {false, true}) {
             Workstation run(folders, GetParam());
             dialogs::setNextAnswer(answer);
@@ -298,7 +303,7 @@ TEST_P(LoginPageTest, LoggingInToABackupAsksFirst)
             EXPECT_EQ(run.loggedIn(), answer);
         }
     }
-    SettingsFile(folders.workingFolders().settingsPath()).write(SettingKey::DatabasePath, working);
+    EXPECT_TRUE(SettingsFile(folders.workingFolders().settingsPath()).write(SettingKey::DatabasePath, working));
     Workstation run(folders, GetParam());
     run.login();
     EXPECT_EQ(run.messages(), QStringList());
@@ -310,7 +315,7 @@ TEST_P(LoginPageTest, WithoutPasswordThePromptOrAnEmptyBoxLogsIn)
     const QString path = folders.root.filePath(u"库 A/超声.edb"_s);
     QDir().mkpath(QFileInfo(path).absolutePath());
     writeDatabase(path, recordFields());
-    SettingsFile(folders.workingFolders().settingsPath()).write(SettingKey::DatabasePath, path);
+    EXPECT_TRUE(SettingsFile(folders.workingFolders().settingsPath()).write(SettingKey::DatabasePath, path));
     {
         Workstation run(folders, GetParam());
         run.login();
@@ -345,7 +350,7 @@ TEST_P(LoginPageTest, OlderDatabaseIsUpgradedOnlyWhenTheUserAgrees)
     }
     const QString path = folders.root.filePath(u"旧库.edb"_s);
     writeDatabase(path, older);
-    SettingsFile(folders.workingFolders().settingsPath()).write(SettingKey::DatabasePath, path);
+    EXPECT_TRUE(SettingsFile(folders.workingFolders().settingsPath()).write(SettingKey::DatabasePath, path));
     const QString question = u"提示：|当前数据库需要升级以适应新版软件，升级过程可能要几分钟至十几分钟，请问是否升级？"_s;
 
     Workstation run(folders, GetParam());
@@ -381,7 +386,7 @@ TEST_P(LoginPageTest, ShortDiskSpaceIsToldOnceADay)
         ASSERT_TRUE(RecordDatabase(*f).fileExamination(e).ok());
     }
     ASSERT_TRUE(QFile(RecordFile::dataPathFor(path)).resize(200LL * 1024 * 1024 * 1024));
-    SettingsFile(folders.workingFolders().settingsPath()).write(SettingKey::DatabasePath, path);
+    EXPECT_TRUE(SettingsFile(folders.workingFolders().settingsPath()).write(SettingKey::DatabasePath, path));
     FixedClock clock(QDateTime(QDate(2026, 3, 3), QTime(8, 0)));
     Clock::setCurrent(&clock);
     const int told[] = {1, 0, 1}; // first login, again that day, the next day

@@ -15,22 +15,15 @@
 #include "workstation/main_window.h"
 #include "workstation/workstation.h"
 #include "tests/app/test_folders.h"
+#include "tests/workstation/window_fixture.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 
-struct Window {
-    TestFolders folders;
-    AppContext context;
-    MainWindow window;
-
-    explicit Window(Layout layout)
-        : context(folders.workingFolders(), layout)
-        , window(context)
-    {
-    }
+struct Window : TestWindow {
+    using TestWindow::TestWindow;
     QTabWidget* pages(const char* name) { return window.findChild<QTabWidget*>(QString::fromUtf8(name)); }
 };
 
@@ -150,7 +143,7 @@ TEST(MainWindowStart, CaptureRegionIsCorrectedAsTheShellStarts)
     TestFolders folders;
     const QString settingsPath = folders.workingFolders().settingsPath();
     QDir().mkpath(QFileInfo(settingsPath).absolutePath());
-    SettingsFile(settingsPath).writeValue(u"set"_s, u"jtqkd"_s, u"600"_s);
+    EXPECT_TRUE(SettingsFile(settingsPath).writeValue(u"set"_s, u"jtqkd"_s, u"600"_s));
     AppContext context(folders.workingFolders(), Layout::Wide);
     MainWindow window(context);
     EXPECT_EQ(window.captureRegion().width, 458);

@@ -21,19 +21,15 @@
 #include "records/ui/login_page.h"
 #include "workstation/main_window.h"
 #include "tests/app/test_folders.h"
+#include "tests/workstation/window_fixture.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Window {
-    TestFolders folders;
-    AppContext context;
-    MainWindow window;
-
+struct Window : TestWindow {
     explicit Window(Layout layout)
-        : context(folders.workingFolders(), layout)
-        , window(context)
+        : TestWindow(layout)
     {
         window.show();
         // Logged in: the working pages take input.

@@ -33,21 +33,15 @@
 #include "workstation/examination_filing.h"
 #include "workstation/main_window.h"
 #include "tests/app/test_folders.h"
+#include "tests/workstation/window_fixture.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Window {
-    TestFolders folders;
-    AppContext context;
-    MainWindow window;
-    Layout layout;
-
+struct Window : TestWindow {
     explicit Window(Layout l)
-        : context(folders.workingFolders(), l)
-        , window(context)
-        , layout(l)
+        : TestWindow(l)
     {
         const QString path = folders.root.filePath(u"超声.edb"_s);
         EXPECT_TRUE(session().createDatabase(path));
@@ -59,11 +53,6 @@ struct Window {
     RecordPage& page() { return *window.findChild<RecordPage*>(); }
     DiagnosisPage& diagnosis() { return *window.findChild<DiagnosisPage*>(); }
     ExamForm& form() { return diagnosis().form(); }
-    template <class T>
-    T* find(const char* stem)
-    {
-        return window.findChild<T*>(controlName(layout, stem));
-    }
     QString viewerText(const char* stem) { return find<QLineEdit>(stem)->text(); }
 
     // Files an examination straight into the database (fixtures).
@@ -294,11 +283,13 @@ TEST_P(RecordPageTest, DeletingChoosesTheNextItem)
         // The question names the examination; No keeps it.
         dialogs::setNextAnswer(false);
         w.page().deleteItem();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.page().deleting(); }));
         EXPECT_EQ(w.lastMessage(), c.deleted == 2 ? u"询问|确定删除2024年3月1日“甲”的检查记录吗？"_s
                                                   : u"询问|确定删除2024年3月2日“乙”的检查记录吗？"_s);
         EXPECT_EQ(w.session().database()->file().count(), 6) << c.what;
         dialogs::setNextAnswer(true);
         w.page().deleteItem();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.page().deleting(); }));
         EXPECT_EQ(w.page().currentItem(), c.current) << c.what;
         EXPECT_EQ(w.viewerText("记录姓名编辑框"), QString::fromUtf8(c.shownName)) << c.what;
         EXPECT_EQ(w.session().database()->file().count(), 5) << c.what;
@@ -314,11 +305,13 @@ TEST_P(RecordPageTest, DeletingAYearAsksAndTheLastItemLeavesAnEmptyViewer)
     w.page().setCurrentItem(0);
     dialogs::setNextAnswer(false);
     w.page().deleteYear();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.page().deleting(); }));
     EXPECT_EQ(w.lastMessage(), u"询问|此操作将会删除此年全部记录，请问是否继续？"_s);
     EXPECT_EQ(w.session().database()->file().count(), 3) << "No changes nothing";
 
     dialogs::setNextAnswer(true);
     w.page().deleteYear();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.page().deleting(); }));
     EXPECT_EQ(w.session().database()->file().count(), 0);
     EXPECT_EQ(w.viewerText("记录姓名编辑框"), QString());
     EXPECT_EQ(w.find<QDateEdit>("记录日期框")->date(), QDate::currentDate());
@@ -334,6 +327,7 @@ TEST_P(RecordPageTest, ADeletionThatTakesAMomentShowsProgressAndLeavesNoDialog)
     w.page().setCurrentItem(1);
     dialogs::setNextAnswer(true);
     w.page().deleteMonth();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.page().deleting(); }));
     EXPECT_TRUE(w.page().lastDeletionShowedProgress());
     EXPECT_EQ(w.session().database()->file().count(), 3);
     EXPECT_EQ(w.page().currentItem(), 1) << "the next month took the place";
@@ -400,6 +394,7 @@ TEST_P(RecordPageTest, StoppedSearchKeepsItsRowsAndADeletionEmptiesTheList)
     w.page().setCurrentItem(w.page().currentItem());
     dialogs::setNextAnswer(true);
     w.page().deleteItem();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.page().deleting(); }));
     EXPECT_EQ(rows->rowCount(), 0);
 }
 
@@ -457,6 +452,7 @@ TEST_P(RecordPageTest, ADeletionMovesNothingUnderTheMouse)
     w.page().setCurrentItem(february);
     dialogs::setNextAnswer(true);
     w.page().deleteMonth();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.page().deleting(); }));
     QCoreApplication::processEvents();
 
     const QModelIndex current = tree->currentIndex();

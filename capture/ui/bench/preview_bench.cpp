@@ -5,6 +5,7 @@
 // from the press to the file written and the thumbnail listed.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -114,6 +115,22 @@ private:
     QTimer m_timer;
 };
 
+// Runs the event loop until the source delivers.
+template <class Source>
+void waitUntilRunning(Source& source)
+{
+    if (source.isRunning())
+        return;
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (source.isRunning())
+            loop.quit();
+    });
+    poll.start(10);
+    loop.exec();
+}
+
 // Shows the source in a video label for some seconds; prints the frames
 // delivered and shown per second and how busy the window's thread was.
 template <class Source>
@@ -123,8 +140,7 @@ void measurePreview(TimedApplication& app, QTextStream& out, Source& source, con
     preview.resize(458, 343);
     preview.show();
     source.start();
-    while (!source.isRunning())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    waitUntilRunning(source);
     const quint64 shownBefore = preview.framesShown();
     const quint64 deliveredBefore = source.framesDelivered();
     app.busyNs = 0;
@@ -173,8 +189,7 @@ int main(int argc, char** argv)
             << Qt::endl;
     }
     source.start();
-    while (!source.isRunning())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    waitUntilRunning(source);
 
     SettingsFile settings(QDir(folder.path()).filePath(u"set.dll"_s));
     CapturedImageList pictures(folder.path(), QSize(64, 64));
@@ -188,7 +203,10 @@ int main(int argc, char** argv)
             QElapsedTimer t;
             t.start();
             grabber.grabPicture();
-            QCoreApplication::processEvents(); // the list shows the thumbnail
+            // The list shows the thumbnail: what is posted meanwhile is handled.
+            QEventLoop turn;
+            QTimer::singleShot(0, &turn, &QEventLoop::quit);
+            turn.exec();
             times.push_back(t.nsecsElapsed() / 1e6);
         }
         std::sort(times.begin(), times.end());
