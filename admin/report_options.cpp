@@ -2,6 +2,7 @@
 
 #include "admin/report_font_sizes.h"
 #include "admin/staff_lists.h"
+#include "app/examination.h"
 #include "app/settings_file.h"
 #include "app/settings_keys.h"
 
@@ -67,7 +68,7 @@ bool ReportOptions::setColourReport(bool colour)
 
 bool ReportOptions::setReportTitle(const QString& typed)
 {
-    const QString title = withoutSpaces(typed);
+    const QString title = app::withoutBlanks(typed);
     if (!m_settings.write(SettingKey::ReportTitle, title))
         return false;
     m_reportTitle = title.isEmpty() ? plainReportTitle() : title;

@@ -1,5 +1,6 @@
 #include "admin/staff_lists.h"
 
+#include "app/examination.h"
 #include "app/settings_file.h"
 #include "app/settings_keys.h"
 #include "app/settings_values.h"
@@ -153,9 +154,9 @@ bool StaffLists::deleteDepartmentDoctor(const QString& department, int index)
 bool StaffLists::learnFromFiling(const QString& department, const QString& referringDoctor,
                                  const QString& examiningDoctor)
 {
-    const QString d = withoutSpaces(department);
-    QString r = withoutSpaces(referringDoctor);
-    const QString e = withoutSpaces(examiningDoctor);
+    const QString d = app::withoutBlanks(department);
+    QString r = app::withoutBlanks(referringDoctor);
+    const QString e = app::withoutBlanks(examiningDoctor);
     if (!isStorableName(r))
         r.clear();
     bool learnt = false;

@@ -13,7 +13,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/settings_values.h" // withoutSpaces, unstorableNameMessage
+#include "app/settings_values.h" // unstorableNameMessage
 
 class SettingsFile;
 

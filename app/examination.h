@@ -52,6 +52,8 @@ struct Examination {
 // for those fields, as filing stores them and the report prints them. The
 // report texts keep theirs.
 Examination withoutBlanks(Examination exam);
+// The one blank rule for any name or word typed by users (names in the
+// staff lists and templates, search words, file names).
 QString withoutBlanks(const QString& text);
 
 // Every field equal (tests and round trips).

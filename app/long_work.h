@@ -81,6 +81,15 @@ public:
     // Asked by the owner; the work looks at stopRequested() now and then.
     void requestStop() { m_stop = true; }
     bool stopRequested() const { return m_stop; }
+    // The progress callback of a copy, export or deletion running as this
+    // work: reports each step, and answers false once a stop was asked.
+    auto progressSteps()
+    {
+        return [this](auto done, auto total) {
+            reportProgress(done, total);
+            return !stopRequested();
+        };
+    }
 
     // The wait cursor is up now.
     bool showsWaitCursor() const { return m_cursor != nullptr; }

@@ -32,17 +32,6 @@ QString joinNameList(const QStringList& names)
     return text;
 }
 
-QString withoutSpaces(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c != QLatin1Char(' ') && c != QChar(0x3000))
-            out += c;
-    }
-    return out;
-}
-
 QString unstorableNameMessage(const QString& name)
 {
     using namespace Qt::StringLiterals;

@@ -14,10 +14,6 @@ QString addressCaption(const QString& code);
 QStringList splitNameList(const QString& text);
 QString joinNameList(const QStringList& names);
 
-// Names and search words typed by users are used without any blanks
-// (half-width or full-width).
-QString withoutSpaces(const QString& text);
-
 // A name that would break the file it is stored in cannot be stored. Names
 // become keys or section headers of INI files (so "=", "[", "]" and a
 // leading ";" would be read back as something else), staff lists are

@@ -1,5 +1,6 @@
 #include "capture/frame_grabber.h"
 
+#include "app/atomic_file.h"
 #include "app/clock.h"
 #include "app/long_work.h"
 #include "app/settings_file.h"
@@ -90,6 +91,12 @@ FrameGrabber::Outcome FrameGrabber::grabPicture(bool forNewExamination)
         waiting.release();
         Q_EMIT grabFailed(out.error);
         return out;
+    }
+    if (!m_folderSwept) {
+        // Grabs cut off by a kill or a power cut left their temporary files:
+        // looked for at the first grab of a run, not at start or every grab.
+        m_folderSwept = true;
+        atomic_file::removeStaleTemporaries(m_pictureFolder);
     }
     if (!ensurePictureFolder(m_pictureFolder)) {
         out.error = u"无法建立图片文件夹 %1"_s.arg(m_pictureFolder);

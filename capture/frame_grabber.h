@@ -74,6 +74,7 @@ private:
     ComposeCanvas& m_compose;
     QString m_pictureFolder;
     QSize m_diagnosisCanvas;
+    bool m_folderSwept = false; // stale temporaries of the picture folder removed
     CaptureMode m_mode;
     CaptureRegion m_region;
     QSize m_frameCanvas = kVideoLabelSize;

@@ -48,16 +48,8 @@ QByteArray pictureFolderNote()
 
 bool ensurePictureFolder(const QString& folder)
 {
-    if (QFileInfo(folder).isDir()) {
-        // Grabs cut off by a kill or a power cut left their temporary files:
-        // looked for once a run, not at every grab.
-        static QStringList cleaned;
-        if (!cleaned.contains(folder)) {
-            cleaned << folder;
-            atomic_file::removeStaleTemporaries(folder);
-        }
+    if (QFileInfo(folder).isDir())
         return true;
-    }
     if (!atomic_file::makeOwnFolder(folder))
         return false;
     atomic_file::write(QDir(folder).filePath(u"说明.txt"_s), pictureFolderNote());

@@ -14,8 +14,7 @@ class Clock;
 // desktop + "超声检查图片".
 QString desktopPictureFolder(const QString& desktop);
 
-// Creates the folder when it is missing and then writes its "说明.txt"; in
-// an existing folder only stale temporary files of ours go (once a run).
+// Creates the folder when it is missing and then writes its "说明.txt".
 // False when the folder cannot be made.
 bool ensurePictureFolder(const QString& folder);
 QByteArray pictureFolderNote();

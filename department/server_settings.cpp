@@ -74,16 +74,6 @@ ServerSettings ServerSettings::load(const SettingsFile& file, const QString& acc
     return s;
 }
 
-bool ServerSettings::save(SettingsFile& file) const
-{
-    return file.write(SettingKey::DepartmentHost, host.trimmed())
-           && file.write(SettingKey::DepartmentPort, QString::number(port))
-           && file.write(SettingKey::DepartmentDatabase, database.trimmed())
-           && file.write(SettingKey::DepartmentUser, user.trimmed())
-           && file.write(SettingKey::DepartmentRoom, room.trimmed())
-           && file.write(SettingKey::DepartmentTlsMode, tlsMode);
-}
-
 std::vector<std::pair<QByteArray, QByteArray>> ServerSettings::connectionParameters(int timeoutSeconds) const
 {
     std::vector<std::pair<QByteArray, QByteArray>> p{

@@ -30,7 +30,6 @@ struct ServerSettings {
     QString incompleteReason() const;
 
     static ServerSettings load(const SettingsFile& file, const QString& accessoryFolder);
-    bool save(SettingsFile& file) const;
 
     // libpq's keywords and values for this server, connecting within
     // timeoutSeconds (libpq waits at least 2 s).

@@ -21,8 +21,6 @@ qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 
 constexpr int kTimeoutSeconds = 5;
 
-QString fingerprint(const QVariant& time, const QVariant& name) { return uploadFingerprint(time, name); }
-
 } // namespace
 
 QString uploadFingerprint(const QVariant& time, const QVariant& name)
@@ -119,7 +117,6 @@ UploadQueue::UploadQueue(std::function<records::RecordFile*()> file, std::functi
     timer->setInterval(1000);
     connect(timer, &QTimer::timeout, this, &UploadQueue::pump);
     timer->start();
-    m_timer = timer;
 }
 
 UploadQueue::~UploadQueue()
@@ -137,7 +134,7 @@ QString UploadQueue::fingerprintOf(int item) const
     if (!f)
         return {};
     const QVariantList v = f->readFirst({F::examTime(), F::name()}, records::Field(F::itemNumber()) == item);
-    return v.size() == 2 ? fingerprint(v.at(0), v.at(1)) : QString();
+    return v.size() == 2 ? uploadFingerprint(v.at(0), v.at(1)) : QString();
 }
 
 bool UploadQueue::attach()
@@ -173,25 +170,37 @@ bool UploadQueue::attach()
     // the same number, are queued now.
     QHash<int, QString> known;
     rows.clear();
-    f->sideQuery(u"SELECT item, fingerprint FROM department_upload WHERE item > ?"_s, {from}, &rows);
+    // A failed read must not queue everything again: the uploaded ones would
+    // go back to "未上传" and be sent once more.
+    if (!f->sideQuery(u"SELECT item, fingerprint FROM department_upload WHERE item > ?"_s, {from}, &rows))
+        return false;
     for (const QVariantList& r : std::as_const(rows))
         known.insert(r.at(0).toInt(), r.at(1).toString());
     QList<QPair<int, QString>> missing;
-    f->scan({F::itemNumber(), F::examTime(), F::name()},
+    const bool scanned = f->scan({F::itemNumber(), F::examTime(), F::name()},
             records::Field(F::itemNumber()) > from && records::Field(F::icon()) < int(records::FolderClosedIcon),
             [&](int, const QVariantList& v) {
-                const QString print = fingerprint(v.at(1), v.at(2));
+                const QString print = uploadFingerprint(v.at(1), v.at(2));
                 const auto it = known.constFind(v.at(0).toInt());
                 if (it == known.cend() || it.value() != print)
                     missing.append({v.at(0).toInt(), print});
             },
             false, false);
+    if (!scanned)
+        return false;
     // One commit for them all (a history of thousands is queued at once).
     const bool batch = !missing.isEmpty() && f->begin();
+    bool queued = true;
     for (const auto& [item, print] : std::as_const(missing))
-        queue(item, print);
+        queued = queue(item, print) && queued;
+    if (!queued) {
+        if (batch)
+            f->rollback();
+        return false;
+    }
     if (batch && !f->commit())
         return false;
+    m_notQueued = false;
     QTimer::singleShot(0, this, &UploadQueue::pump);
     Q_EMIT hintChanged();
     return true;
@@ -225,8 +234,13 @@ void UploadQueue::examinationFiled(int item)
     QList<QVariantList> rows;
     if (!m_file()->sideQuery(u"SELECT fingerprint FROM department_upload WHERE item = ?"_s, {item}, &rows))
         return;
-    if (rows.isEmpty() || rows.first().at(0).toString() != print)
-        queue(item, print);
+    if ((rows.isEmpty() || rows.first().at(0).toString() != print) && !queue(item, print)) {
+        // Stored in the room but not queued: the hint says so, and the next
+        // login finds it again.
+        m_notQueued = true;
+        Q_EMIT hintChanged();
+        return;
+    }
     Q_EMIT hintChanged();
     pump();
 }
@@ -256,10 +270,8 @@ void UploadQueue::pump()
                           {nowMs()}, &rows)) {
             return;
         }
-        if (rows.isEmpty()) {
-            Q_EMIT idle();
+        if (rows.isEmpty())
             return;
-        }
         const int item = rows.first().at(0).toInt();
         const QString uuid = rows.first().at(1).toString();
         std::optional<app::Examination> exam;
@@ -267,7 +279,10 @@ void UploadQueue::pump()
             exam = examinationToUpload(*f, item);
         if (!exam) {
             // Deleted in the room before it could be uploaded.
-            f->sideExec(u"UPDATE department_upload SET state = 2 WHERE item = ?"_s, {item});
+            // A row that cannot be marked would come back at once: the timer
+            // tries again later instead of this loop spinning.
+            if (!f->sideExec(u"UPDATE department_upload SET state = 2 WHERE item = ?"_s, {item}))
+                return;
             Q_EMIT changed(item);
             Q_EMIT hintChanged();
             continue;
@@ -306,12 +321,15 @@ void UploadQueue::answered(quint64 generation, int item, const QString& uuid, co
         return;
     const bool hadFailure = !m_lastFailure.isEmpty();
     if (out.error.ok()) {
-        f->sideExec(u"UPDATE department_upload SET state = 1, reason = '', uploaded = ?, number = ? "
-                     "WHERE item = ? AND uuid = ?"_s,
-                    {QDateTime::currentDateTime().toString(Qt::ISODate), out.number.text(), item, uuid});
+        const bool marked =
+            f->sideExec(u"UPDATE department_upload SET state = 1, reason = '', uploaded = ?, number = ? "
+                         "WHERE item = ? AND uuid = ?"_s,
+                        {QDateTime::currentDateTime().toString(Qt::ISODate), out.number.text(), item, uuid});
         m_failures = 0;
-        m_pauseUntil = 0;
         m_lastFailure.clear();
+        // Unmarked, it would be sent again at once (stored once all the same):
+        // wait a little before the next try.
+        m_pauseUntil = marked ? 0 : nowMs() + retryDelay(1);
     } else {
         const ServerSettings s = m_settings ? m_settings() : ServerSettings{};
         const QString why = failureText(out.error, s);
@@ -322,8 +340,10 @@ void UploadQueue::answered(quint64 generation, int item, const QString& uuid, co
             QList<QVariantList> a;
             f->sideQuery(u"SELECT attempts FROM department_upload WHERE item = ?"_s, {item}, &a);
             const int attempts = a.isEmpty() ? 1 : a.first().at(0).toInt() + 1;
-            f->sideExec(u"UPDATE department_upload SET reason = ?, attempts = ?, next_try = ? WHERE item = ?"_s,
-                        {why, attempts, nowMs() + retryDelay(attempts), item});
+            // Unmarked, the same examination would be picked again at once.
+            if (!f->sideExec(u"UPDATE department_upload SET reason = ?, attempts = ?, next_try = ? WHERE item = ?"_s,
+                             {why, attempts, nowMs() + retryDelay(attempts), item}))
+                m_pauseUntil = nowMs() + retryDelay(attempts);
         } else {
             ++m_failures;
             m_pauseUntil = nowMs() + retryDelay(m_failures);
@@ -335,8 +355,6 @@ void UploadQueue::answered(quint64 generation, int item, const QString& uuid, co
     if (hadFailure != !m_lastFailure.isEmpty() || out.error.ok())
         Q_EMIT hintChanged();
     pump();
-    if (!m_inFlight && !out.error.ok())
-        Q_EMIT idle();
 }
 
 UploadQueue::Status UploadQueue::status(int item) const
@@ -385,6 +403,8 @@ int UploadQueue::waiting() const
 
 QString UploadQueue::hint() const
 {
+    if (m_notQueued)
+        return u"刚备案的检查已存入本机，但未能加入上传队列（记录数据库无法写入），下次登录时会再加入。"_s;
     if (m_lastFailure.isEmpty())
         return {};
     const int n = waiting();

@@ -108,8 +108,6 @@ Q_SIGNALS:
     // Whether the server answered changed, or the waiting count did: the
     // hint line follows.
     void hintChanged();
-    // Nothing is being uploaded and nothing is due now.
-    void idle();
 
 private:
     void answered(quint64 generation, int item, const QString& uuid, const department::StoreOutcome& outcome);
@@ -130,7 +128,9 @@ private:
     int m_failures = 0;     // connection-level failures in a row
     qint64 m_pauseUntil = 0; // no try before this (ms since the epoch)
     QString m_lastFailure;
-    QObject* m_timer = nullptr;
+    // An examination filed in the room could not be queued (until the next
+    // successful attach, which finds it again).
+    bool m_notQueued = false;
 };
 
 } // namespace department

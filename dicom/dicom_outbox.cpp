@@ -271,7 +271,7 @@ void Outbox::pump()
     if (m_inFlight || !f || f != m_attached || held())
         return;
     const Settings s = m_settings ? m_settings() : Settings{};
-    if (!s.pacs.isSet())
+    if (!s.pacs.isSet() || nowMs() < m_pauseUntil)
         return;
     QList<QVariantList> rows;
     if (!f->sideQuery(u"SELECT id, item, object FROM dicom_outbox WHERE state = 0 AND next_try <= ? ORDER BY id LIMIT 16"_s,
@@ -309,27 +309,39 @@ void Outbox::answered(quint64 generation, const QList<qint64>& ids, const QList<
     if (!f)
         return;
     QList<int> touched;
-    f->begin();
+    const bool begun = f->begin();
+    bool marked = begun;
     for (int i = 0; i < ids.size(); ++i) {
         const bool sent = associationOk && ok.value(i);
         const bool again = associationOk ? transientEach.value(i, true) : transient;
         const QString why = associationOk ? messages.value(i) : associationMessage;
         if (sent) {
-            f->sideExec(u"UPDATE dicom_outbox SET state = 1, reason = '', sent = ? WHERE id = ?"_s,
-                        {QDateTime::currentDateTime().toString(Qt::ISODate), ids.at(i)});
+            marked = f->sideExec(u"UPDATE dicom_outbox SET state = 1, reason = '', sent = ? WHERE id = ?"_s,
+                                 {QDateTime::currentDateTime().toString(Qt::ISODate), ids.at(i)})
+                     && marked;
         } else if (again) {
             QList<QVariantList> a;
             f->sideQuery(u"SELECT attempts FROM dicom_outbox WHERE id = ?"_s, {ids.at(i)}, &a);
             const int attempts = a.isEmpty() ? 1 : a.first().at(0).toInt() + 1;
-            f->sideExec(u"UPDATE dicom_outbox SET state = 0, reason = ?, attempts = ?, next_try = ? WHERE id = ?"_s,
-                        {why, attempts, nowMs() + retryDelay(attempts), ids.at(i)});
+            marked = f->sideExec(u"UPDATE dicom_outbox SET state = 0, reason = ?, attempts = ?, next_try = ? WHERE id = ?"_s,
+                                 {why, attempts, nowMs() + retryDelay(attempts), ids.at(i)})
+                     && marked;
         } else {
-            f->sideExec(u"UPDATE dicom_outbox SET state = 2, reason = ? WHERE id = ?"_s, {why, ids.at(i)});
+            marked = f->sideExec(u"UPDATE dicom_outbox SET state = 2, reason = ? WHERE id = ?"_s, {why, ids.at(i)})
+                     && marked;
         }
         if (!touched.contains(items.at(i)))
             touched.append(items.at(i));
     }
-    f->commit();
+    if (marked && f->commit()) {
+        m_pauseUntil = 0;
+    } else {
+        // The answers could not be kept: the objects stay due, and are sent
+        // again only after a pause rather than at once, again and again.
+        if (begun)
+            f->rollback();
+        m_pauseUntil = nowMs() + retryDelay(1);
+    }
     for (int item : std::as_const(touched))
         Q_EMIT changed(item);
     pump();

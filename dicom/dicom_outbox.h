@@ -117,6 +117,7 @@ private:
     OutboxWorker* m_worker = nullptr;
     records::RecordFile* m_attached = nullptr;
     quint64 m_generation = 0;
+    qint64 m_pauseUntil = 0; // no sending before (ms since the epoch): answers that could not be kept
     bool m_inFlight = false;
     int m_building = 0;
     QList<int> m_buildingItems;

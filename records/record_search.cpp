@@ -9,17 +9,6 @@ using namespace Qt::StringLiterals;
 
 namespace records {
 
-QString withoutSpaces(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c != u' ' && c != QChar(0x3000))
-            out += c;
-    }
-    return out;
-}
-
 namespace {
 
 // Each scope's caption on the keyword label and its words in the hints.

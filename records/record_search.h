@@ -16,10 +16,6 @@ namespace records {
 
 class RecordFile;
 
-// Names and words typed by users are used without half- and full-width
-// spaces.
-QString withoutSpaces(const QString& text);
-
 // What the keyword and the exclusion word are matched against.
 enum class KeywordScope {
     WholeRecord, // caption "关键字": the fourteen searched fields

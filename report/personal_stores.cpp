@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "app/examination.h"
 #include "app/settings_file.h"
 #include "app/settings_values.h"
 
@@ -283,8 +284,8 @@ std::optional<TemplateText> PersonalTemplateStore::text(const QString& organ, co
 StoreOutcome PersonalTemplateStore::save(const QString& organName, const QString& diseaseName,
                                          const QString& description, const QString& conclusion)
 {
-    const QString organ = withoutSpaces(organName);
-    const QString disease = withoutSpaces(diseaseName);
+    const QString organ = app::withoutBlanks(organName);
+    const QString disease = app::withoutBlanks(diseaseName);
     QString bad = nameRefusal(organ, u"器官名称不能为空！"_s);
     if (bad.isEmpty())
         bad = nameRefusal(disease, u"疾病名称不能为空！"_s);
@@ -305,7 +306,7 @@ StoreOutcome PersonalTemplateStore::save(const QString& organName, const QString
 
 StoreOutcome PersonalTemplateStore::renameOrgan(const QString& organ, const QString& newName)
 {
-    const QString name = withoutSpaces(newName);
+    const QString name = app::withoutBlanks(newName);
     if (name == organ)
         return unchanged();
     const QString bad = nameRefusal(name, u"器官名称不能为空！"_s);
@@ -326,7 +327,7 @@ StoreOutcome PersonalTemplateStore::renameOrgan(const QString& organ, const QStr
 StoreOutcome PersonalTemplateStore::renameDisease(const QString& organ, const QString& disease, const QString& newName)
 {
     StoreLines lines = load();
-    StoreOutcome o = renameEntry(lines, organ, disease, withoutSpaces(newName), u"疾病名称不能为空！"_s,
+    StoreOutcome o = renameEntry(lines, organ, disease, app::withoutBlanks(newName), u"疾病名称不能为空！"_s,
                                  u"不可与同组其他疾病同名"_s);
     return commit(lines, o);
 }
@@ -405,7 +406,7 @@ std::optional<QString> PersonalNoteStore::text(const QString& name) const
 
 StoreOutcome PersonalNoteStore::save(const QString& noteName, const QString& text)
 {
-    const QString name = withoutSpaces(noteName);
+    const QString name = app::withoutBlanks(noteName);
     const QString bad = nameRefusal(name, u"备注名称不能为空！"_s);
     if (!bad.isEmpty())
         return refused(bad);
@@ -421,7 +422,7 @@ StoreOutcome PersonalNoteStore::save(const QString& noteName, const QString& tex
 StoreOutcome PersonalNoteStore::rename(const QString& name, const QString& newName)
 {
     StoreLines lines = load();
-    StoreOutcome o = renameEntry(lines, section(), name, withoutSpaces(newName), u"备注名称不能为空！"_s,
+    StoreOutcome o = renameEntry(lines, section(), name, app::withoutBlanks(newName), u"备注名称不能为空！"_s,
                                  u"不可与其他项同名"_s);
     return commit(lines, o);
 }

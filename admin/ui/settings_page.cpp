@@ -13,6 +13,7 @@
 #include "admin/staff_lists.h"
 #include "admin/ui/password_group.h"
 #include "admin/ui/settings_places.h"
+#include "app/examination.h"
 #include "app/ui/app_context.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/layout.h"
@@ -267,7 +268,7 @@ bool SettingsPage::refuseUnstorable(const QString& name)
 void SettingsPage::examiningDoctorConfirmed()
 {
     StaffLists& lists = m_staff;
-    const QString name = withoutSpaces(m_examiningDoctorName->currentText());
+    const QString name = app::withoutBlanks(m_examiningDoctorName->currentText());
     if (name.isEmpty()) {
         notice(u"请指定具体名单再操作。"_s);
         return;
@@ -298,7 +299,7 @@ void SettingsPage::examiningDoctorConfirmed()
 void SettingsPage::departmentConfirmed()
 {
     StaffLists& lists = m_staff;
-    const QString name = withoutSpaces(m_departmentName->currentText());
+    const QString name = app::withoutBlanks(m_departmentName->currentText());
     const QString operation = m_departmentOperation->currentText();
     if (name.isEmpty())
         return;
@@ -326,7 +327,7 @@ void SettingsPage::departmentDoctorConfirmed()
 {
     StaffLists& lists = m_staff;
     const QString department = m_departmentChooser->currentText();
-    const QString name = withoutSpaces(m_departmentDoctorName->currentText());
+    const QString name = app::withoutBlanks(m_departmentDoctorName->currentText());
     if (department.isEmpty()) {
         notice(u"请选择一个科室。"_s);
         return;
@@ -407,7 +408,7 @@ void SettingsPage::reportTypeChosen(int index)
 void SettingsPage::reportTitleConfirmed()
 {
     // A title of blanks only stands for the plain title until the next start.
-    const bool plain = withoutSpaces(m_reportTitle->text()).isEmpty();
+    const bool plain = app::withoutBlanks(m_reportTitle->text()).isEmpty();
     if (m_options.setReportTitle(m_reportTitle->text()))
         notice(plain ? u"报告单标题：超声影像报告单 "_s : u"报告单标题设置成功"_s);
 }

@@ -13,11 +13,15 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
-class LongWork;
+#include <functional>
+#include <memory>
+
+#include "app/long_work.h"
+
 class QProgressDialog;
 class QTimer;
-class QWidget;
 
 class LongWorkDialog : public QObject {
     Q_OBJECT
@@ -56,3 +60,21 @@ private:
     bool m_shown = false;
     bool m_released = false;
 };
+
+// Runs work on a worker with the dialog above attached, and done with its
+// result on context's thread once it has ended. The job deletes itself
+// afterwards; it is returned for waiting or stopping it.
+template <typename T>
+LongWork* runShownWork(QWidget* context, const LongWorkDialog::Options& shown, std::function<T(LongWork&)> work,
+                       std::function<void(T)> done)
+{
+    auto* job = new LongWork(context);
+    new LongWorkDialog(*job, context, shown);
+    auto result = std::make_shared<T>();
+    QObject::connect(job, &LongWork::finished, context, [job, result, done = std::move(done)] {
+        job->deleteLater();
+        done(std::move(*result));
+    });
+    job->start([job, result, work = std::move(work)] { *result = work(*job); });
+    return job;
+}

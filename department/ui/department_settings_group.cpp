@@ -154,9 +154,11 @@ void DepartmentSettingsGroup::storePassword()
 
 void DepartmentSettingsGroup::test()
 {
-    store();
+    // Storing the password stores the other settings first.
     if (!m_password->text().isEmpty())
         storePassword();
+    else
+        store();
     const ServerSettings s = settings();
     if (!s.isSet() || !s.incompleteReason().isEmpty()) {
         m_result->setText(s.incompleteReason());

@@ -114,6 +114,28 @@ QString ReportOutputControls::desktopFolder() const
     return folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) : folder;
 }
 
+QString ReportOutputControls::exportTarget(const ReportValues& values, const QString& suffix)
+{
+    if (!hasReport(values)) {
+        Q_EMIT exportFinished(QString());
+        return {};
+    }
+    // Refused before the export folders are made.
+    QString reason = reportTooLongReason(values);
+    QString path;
+    if (reason.isEmpty()) {
+        const ExportPathResult target =
+            exportPath(desktopFolder(), values.examination.time.date(), values.examination.name, suffix);
+        path = target.path;
+        reason = target.reason;
+    }
+    if (path.isEmpty()) {
+        failed(reason);
+        Q_EMIT exportFinished(QString());
+    }
+    return path;
+}
+
 void ReportOutputControls::exportPicture()
 {
     if (m_exporting)
@@ -121,27 +143,13 @@ void ReportOutputControls::exportPicture()
     if (m_source == ReportSource::DiagnosisPage && m_beforeExport)
         m_beforeExport();
     const ReportValues values = snapshot();
-    if (!hasReport(values)) {
-        Q_EMIT exportFinished(QString());
+    const QString path = exportTarget(values, u"jpg"_s);
+    if (path.isEmpty())
         return;
-    }
-    // Refused before the export folders are made.
-    if (const QString tooLong = reportTooLongReason(values); !tooLong.isEmpty()) {
-        failed(tooLong);
-        Q_EMIT exportFinished(QString());
-        return;
-    }
-    const ExportPathResult target = exportPath(desktopFolder(), values.examination.time.date(), values.examination.name, u"jpg"_s);
-    if (target.path.isEmpty()) {
-        failed(target.reason);
-        Q_EMIT exportFinished(QString());
-        return;
-    }
     // Drawing and writing the pictures takes a few tenths of a second: it
     // runs on a worker thread with a copy of the values taken now, while the
     // window goes on (the wait cursor shows when it lasts).
     m_exporting = true;
-    const QString path = target.path;
     runLongWork<WrittenPictures>(
         this,
         [values, path] { return writeReportPictures(path, values); },
@@ -171,24 +179,10 @@ void ReportOutputControls::exportPdf()
     if (m_exporting)
         return;
     const ReportValues values = snapshot();
-    if (!hasReport(values)) {
-        Q_EMIT exportFinished(QString());
+    const QString path = exportTarget(values, u"pdf"_s);
+    if (path.isEmpty())
         return;
-    }
-    // Refused before the export folders are made.
-    if (const QString tooLong = reportTooLongReason(values); !tooLong.isEmpty()) {
-        failed(tooLong);
-        Q_EMIT exportFinished(QString());
-        return;
-    }
-    const ExportPathResult target = exportPath(desktopFolder(), values.examination.time.date(), values.examination.name, u"pdf"_s);
-    if (target.path.isEmpty()) {
-        failed(target.reason);
-        Q_EMIT exportFinished(QString());
-        return;
-    }
     m_exporting = true;
-    const QString path = target.path;
     const Paper paper = m_options.paperIsA4() ? Paper::A4 : Paper::Sixteenmo;
     runLongWork<QString>(
         this,

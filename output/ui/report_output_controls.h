@@ -73,6 +73,10 @@ Q_SIGNALS:
 
 private:
     QString desktopFolder() const;
+    // The desktop file of a picture or PDF export ("jpg"/"pdf"); empty when
+    // there is nothing to export or it cannot be made (the user told, and
+    // exportFinished sent).
+    QString exportTarget(const ReportValues& values, const QString& suffix);
     bool hasReport(const ReportValues& values);
     void failed(const QString& text);
 

@@ -50,7 +50,7 @@ bool passesExportFilter(const ExportRecord& r, const ExportFilter& f)
     const int day = dayNumber(r.examTime);
     if (day < qMin(a, b) || day > qMax(a, b))
         return false;
-    const QString department = withoutSpaces(f.department);
+    const QString department = app::withoutBlanks(f.department);
     if (!department.isEmpty() && department != u"所有科"_s && r.department != department)
         return false;
     if (f.thisPerson && (r.name != f.personName || r.sex != sexCode(f.personSex)))

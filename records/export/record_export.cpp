@@ -1,5 +1,6 @@
 #include "records/export/record_export.h"
 
+#include "app/examination.h"
 #include "records/record_schema.h"
 #include "records/record_search.h"
 
@@ -43,7 +44,7 @@ Condition exportCondition(const ExportFilter& filter, bool* exact)
     *exact = low.isValid() && high.isValid() && low.year() >= 1000 && high.year() < 9999;
     if (*exact)
         c = c && Field(examTime()) >= QDateTime(low, QTime(0, 0)) && Field(examTime()) < QDateTime(high.addDays(1), QTime(0, 0));
-    const QString dept = withoutSpaces(filter.department);
+    const QString dept = app::withoutBlanks(filter.department);
     if (!dept.isEmpty() && dept != u"所有科"_s)
         c = c && Field(department()) == dept;
     if (filter.thisPerson)

@@ -38,15 +38,6 @@ const Placement kNote{{136, 92, 334, 52}, {160, 100, 428, 66}};
 
 QString flagOn() { return u"1"_s; }
 
-// Moves the dialog's bar as a copy goes on; false once the user cancelled.
-auto progressSteps(LongWork& work)
-{
-    return [&work](qint64 done, qint64 total) {
-        work.reportProgress(done, total);
-        return !work.stopRequested();
-    };
-}
-
 } // namespace
 
 BackupGroup::BackupGroup(AppContext& context, records::RecordSession& session, QWidget* page)
@@ -139,7 +130,7 @@ void BackupGroup::runBackup(bool quiet, std::function<void(const records::Backup
     records::runOnRecordConnection<records::BackupResult>(
         m_session, this, {u"正在备份数据库……"_s, true, quiet ? 1500 : 400},
         [file, databasePath, target, now](LongWork& work) {
-            return records::backupDatabase(*file, databasePath, target, now, progressSteps(work));
+            return records::backupDatabase(*file, databasePath, target, now, work.progressSteps());
         },
         [this, done = std::move(done)](records::BackupResult result) {
             m_running = false;
@@ -216,16 +207,12 @@ void BackupGroup::restore()
     const QString openPath = m_session.openDatabasePath();
     // The copy reads and writes files of its own: the open connection stays
     // where it is, and the window takes no input until the copy is done.
-    auto* job = new LongWork(this);
-    new LongWorkDialog(*job, this, {u"正在恢复备份……"_s, true, 400});
-    auto result = std::make_shared<records::BackupResult>();
-    connect(job, &LongWork::finished, this, [this, job, result] {
-        job->deleteLater();
-        restored(*result);
-    });
-    job->start([job, result, backup, targetPath, openPath] {
-        *result = records::restoreBackup(backup, targetPath, openPath, progressSteps(*job));
-    });
+    runShownWork<records::BackupResult>(
+        this, {u"正在恢复备份……"_s, true, 400},
+        [backup, targetPath, openPath](LongWork& work) {
+            return records::restoreBackup(backup, targetPath, openPath, work.progressSteps());
+        },
+        [this](records::BackupResult r) { restored(r); });
 }
 
 void BackupGroup::restored(const records::BackupResult& r)
@@ -262,6 +249,16 @@ void BackupGroup::restored(const records::BackupResult& r)
             failed();
             return;
         }
-        records::openInBackground(m_session, previous, this, {}, [failed](records::RecordSession::OpenResult) { failed(); });
+        records::openInBackground(m_session, previous, this, {}, [this, r, failed](records::RecordSession::OpenResult back) {
+            if (back == records::RecordSession::OpenResult::Ready) {
+                failed();
+                return;
+            }
+            // Neither opens: the user must know that nothing is being filed.
+            m_running = false;
+            dialogs::error(this, dialogs::errorTitle(),
+                           u"%1\n恢复的数据库和原来的数据库都未能打开，请在登录页重新选择数据库。"_s.arg(r.message));
+            Q_EMIT backupFinished();
+        });
     });
 }

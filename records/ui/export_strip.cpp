@@ -180,10 +180,7 @@ void ExportStrip::runExport(const records::ExportFilter& f, const QString& path)
     records::runOnRecordConnection<records::ExportOutcome>(
         m_session, this, {u"正在导出检查记录……"_s, true, 400},
         [file, f, path](LongWork& work) {
-            return records::exportExaminations(*file, f, path, [&work](qsizetype done, qsizetype total) {
-                work.reportProgress(done, total);
-                return !work.stopRequested();
-            });
+            return records::exportExaminations(*file, f, path, work.progressSteps());
         },
         [this, path](records::ExportOutcome outcome) {
             m_exporting = false;

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QTreeView>
 
+#include "app/examination.h"
 #include "app/ui/app_context.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/hint_line.h"
@@ -184,11 +185,11 @@ void RecordSearchPanel::search()
     if (m_search)
         return; // a second press while a search runs does nothing
     records::SearchCriteria c;
-    c.name = records::withoutSpaces(m_name->text());
-    c.referringDoctor = records::withoutSpaces(m_referring->text());
-    c.examiningDoctor = records::withoutSpaces(m_examining->text());
-    c.keyword = records::withoutSpaces(m_keyword->text());
-    c.exclusion = records::withoutSpaces(m_exclusion->text());
+    c.name = app::withoutBlanks(m_name->text());
+    c.referringDoctor = app::withoutBlanks(m_referring->text());
+    c.examiningDoctor = app::withoutBlanks(m_examining->text());
+    c.keyword = app::withoutBlanks(m_keyword->text());
+    c.exclusion = app::withoutBlanks(m_exclusion->text());
     c.scope = m_scope;
     switch (records::refusalOf(c)) {
     case records::SearchRefusal::NothingGiven:

@@ -5,13 +5,10 @@
 // input meanwhile (with the wait cursor and, later, a progress dialog), and
 // done runs on the window's thread once the connection is back.
 
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 
-#include "app/long_work.h"
 #include "app/ui/long_work_dialog.h"
 #include "records/record_session.h"
 
@@ -21,17 +18,11 @@ template <typename T>
 LongWork* runOnRecordConnection(RecordSession& session, QWidget* context, const LongWorkDialog::Options& shown,
                                 std::function<T(LongWork&)> work, std::function<void(T)> done)
 {
-    auto* job = new LongWork(context);
-    new LongWorkDialog(*job, context, shown);
-    auto result = std::make_shared<T>();
     session.setLent(true);
-    QObject::connect(job, &LongWork::finished, context, [job, result, &session, done = std::move(done)] {
+    return runShownWork<T>(context, shown, std::move(work), [&session, done = std::move(done)](T result) {
         session.setLent(false);
-        job->deleteLater();
-        done(std::move(*result));
+        done(std::move(result));
     });
-    job->start([job, result, work = std::move(work)] { *result = work(*job); });
-    return job;
 }
 
 } // namespace records

@@ -11,6 +11,7 @@
 #include "admin/report_options.h"
 #include "admin/staff_lists.h"
 #include "app/clock.h"
+#include "app/examination.h"
 #include "app/gbk_text.h"
 #include "app/settings_values.h"
 #include "app/ui/app_context.h"
@@ -397,14 +398,14 @@ void ExamForm::applyAddressTitle(std::optional<app::AddressTitle> title)
 
 void ExamForm::departmentPopupOpening()
 {
-    m_rememberedDepartment = withoutSpaces(m_department->currentText());
+    m_rememberedDepartment = app::withoutBlanks(m_department->currentText());
 }
 
 void ExamForm::departmentChosen(int index)
 {
     if (index < 0)
         return;
-    fillReferringDoctors(withoutSpaces(m_department->currentText()));
+    fillReferringDoctors(app::withoutBlanks(m_department->currentText()));
     // Another department than the one shown before: its doctor no longer
     // applies. The same one, or a first choice, keeps the doctor typed.
     if (!m_rememberedDepartment.isEmpty() && m_rememberedDepartment != m_department->itemText(index))
@@ -417,7 +418,7 @@ void ExamForm::departmentEdited(const QString& text)
     const QStringList& departments = m_staff.departments();
     if (departments.isEmpty())
         return;
-    const QString d = withoutSpaces(text);
+    const QString d = app::withoutBlanks(text);
     if (d.isEmpty() || departments.contains(d))
         fillReferringDoctors(d);
     else
@@ -435,7 +436,7 @@ void ExamForm::refillStaffLists()
     m_department->setNames(m_staff.departments());
     m_examiningDoctor->setNames(m_staff.examiningDoctors());
     // A change to the doctors of the department shown here shows at once.
-    const QString d = withoutSpaces(m_department->currentText());
+    const QString d = app::withoutBlanks(m_department->currentText());
     if (!d.isEmpty() && m_staff.departments().contains(d))
         fillReferringDoctors(d);
 }
@@ -513,7 +514,7 @@ void ExamForm::fillParticulars(const app::Examination& from)
         setAgeUnit(from.ageUnit);
     if (!from.department.isEmpty()) {
         m_department->setEditText(from.department);
-        fillReferringDoctors(withoutSpaces(from.department));
+        fillReferringDoctors(app::withoutBlanks(from.department));
     }
     if (!from.referringDoctor.isEmpty())
         m_referringDoctor->setEditText(from.referringDoctor);

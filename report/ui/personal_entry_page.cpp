@@ -9,6 +9,7 @@
 #include <QTextCursor>
 #include <QTimer>
 
+#include "app/examination.h"
 #include "app/settings_file.h"
 #include "app/settings_values.h"
 #include "app/ui/dialogs.h"
@@ -474,7 +475,7 @@ void PersonalEntryPage::renameEdited(QTreeWidgetItem* item)
 
 void PersonalEntryPage::finishRename(Entry old, const QString& typed)
 {
-    const QString newName = withoutSpaces(typed);
+    const QString newName = app::withoutBlanks(typed);
     const bool organ = m_kind == Kind::Templates && old.name.isEmpty();
     const QString oldName = organ ? old.organ : old.name;
     StoreOutcome o;

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 
 #include "admin/staff_lists.h"
+#include "app/examination.h"
 
 using namespace Qt::StringLiterals;
 
@@ -56,7 +57,7 @@ void SexEdit::focusInEvent(QFocusEvent* event)
 {
     // Filled before the box takes focus, so a tab into it selects the 男 and
     // typing replaces it.
-    if (entersField(event->reason()) && withoutSpaces(text()).isEmpty())
+    if (entersField(event->reason()) && app::withoutBlanks(text()).isEmpty())
         setText(u"男"_s);
     QLineEdit::focusInEvent(event);
 }

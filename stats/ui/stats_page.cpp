@@ -9,10 +9,11 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <optional>
+
 #include "admin/staff_lists.h"
 #include "app/clock.h"
 #include "app/ui/app_context.h"
-#include "app/long_work.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/long_work_dialog.h"
 #include "app/ui/hint_line.h"
@@ -283,31 +284,32 @@ void StatsPage::runStatistics()
     }
     const StatsRequest r = request();
     context().setHint(u"正在统计……"_s);
-    auto result = std::make_shared<Statistics>();
-    auto ok = std::make_shared<bool>(false);
     // The counting runs on a worker with the record connection, lent for
     // the while: the window paints but takes no input, so nothing else uses
     // the connection or closes it meanwhile.
-    m_worker = new LongWork(this);
-    new LongWorkDialog(*m_worker, this, {QString(), false, -1});
+    using Counted = std::optional<Statistics>;
     m_session.setLent(true);
-    connect(m_worker, &LongWork::finished, this, [this, result, ok] {
-        m_session.setLent(false);
-        m_worker->deleteLater();
-        m_worker = nullptr;
-        if (!*ok) {
-            context().setHint(QString());
-            dialogs::error(this, dialogs::errorTitle(), u"统计时无法读取数据库，请稍后重试。"_s);
-            Q_EMIT finished(false);
-            return;
-        }
-        showStatistics(*result);
-        Q_EMIT finished(true);
-    });
-    m_worker->start([file, r, result, ok] {
-        const StatsQuery query(Engine::SQLite, recordFileSource(*file));
-        *ok = computeStatistics(query, ImpressionReader::catalog(), r, *result);
-    });
+    m_worker = runShownWork<Counted>(
+        this, {QString(), false, -1},
+        [file, r](LongWork&) -> Counted {
+            const StatsQuery query(Engine::SQLite, recordFileSource(*file));
+            Statistics s;
+            if (!computeStatistics(query, ImpressionReader::catalog(), r, s))
+                return std::nullopt;
+            return s;
+        },
+        [this](Counted counted) {
+            m_session.setLent(false);
+            m_worker = nullptr;
+            if (!counted) {
+                context().setHint(QString());
+                dialogs::error(this, dialogs::errorTitle(), u"统计时无法读取数据库，请稍后重试。"_s);
+                Q_EMIT finished(false);
+                return;
+            }
+            showStatistics(*counted);
+            Q_EMIT finished(true);
+        });
 }
 
 void StatsPage::showStatistics(const Statistics& s)

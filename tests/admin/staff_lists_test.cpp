@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "admin/staff_lists.h"
+#include "app/examination.h"
 #include "app/gbk_text.h"
 #include "app/settings_file.h"
 
@@ -141,7 +142,7 @@ TEST(StaffNames, NamesThatWouldBreakTheFileAreRefused)
         EXPECT_FALSE(isStorableName(QString::fromUtf8(bad))) << bad;
     for (const char* good : {"张三", "B超室", "Li Lei", "（急诊）内科"})
         EXPECT_TRUE(isStorableName(QString::fromUtf8(good))) << good;
-    EXPECT_EQ(withoutSpaces(u" 张　三 医生"_s), u"张三医生"_s);
+    EXPECT_EQ(app::withoutBlanks(u" 张　三 医生"_s), u"张三医生"_s);
 }
 
 struct LearnCase {

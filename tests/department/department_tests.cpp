@@ -27,6 +27,7 @@
 #include "records/record_file.h"
 #include "records/record_schema.h"
 #include "tests/department/test_cluster.h"
+#include "tests/support/loopback.h"
 
 using namespace Qt::StringLiterals;
 using namespace department;
@@ -79,15 +80,7 @@ protected:
 template <typename F>
 bool waitFor(F condition, int ms = 20000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!condition()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
+    return test_support::waitFor(condition, ms);
 }
 
 app::Examination sample(const QString& name, const QDateTime& time, const QByteArray& picture = {})

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "department/server_connection.h"
+#include "tests/support/loopback.h"
 
 using namespace Qt::StringLiterals;
 
@@ -29,20 +30,7 @@ const QString kBin = u"/usr/lib/postgresql/15/bin"_s;
 
 bool asRoot() { return ::geteuid() == 0; }
 
-int freePort()
-{
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    int port = 0;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0
-        && ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-        port = ntohs(a.sin_port);
-    ::close(s);
-    return port;
-}
+using test_support::freePort;
 
 // The template lives in the system's temporary folder (every test program's
 // TMPDIR is private, and the server's user must be able to reach it).

@@ -1,6 +1,8 @@
 #include "tests/dicom/dicom_peers.h"
 
 #include <QDir>
+
+#include "tests/support/loopback.h"
 #include <QFile>
 #include <QStringConverter>
 #include <QThread>
@@ -18,18 +20,7 @@ namespace dicom_test {
 
 int freePort()
 {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = 0;
-    socklen_t len = sizeof a;
-    int port = 0;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0
-        && ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-        port = ntohs(a.sin_port);
-    ::close(s);
-    return port;
+    return test_support::freePort();
 }
 
 Peer::~Peer() { stop(); }

@@ -23,6 +23,7 @@
 #include "records/record_file.h"
 #include "records/record_schema.h"
 #include "tests/dicom/dicom_peers.h"
+#include "tests/support/loopback.h"
 
 using namespace Qt::StringLiterals;
 using namespace dicom_test;
@@ -36,15 +37,7 @@ QString day(int offset) { return QDate::currentDate().addDays(offset).toString(u
 template <typename F>
 bool waitFor(F condition, int ms = 10000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!condition()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
+    return test_support::waitFor(condition, ms);
 }
 
 struct Stored {

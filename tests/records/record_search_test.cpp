@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "records/record_database.h"
+#include "app/examination.h"
 #include "records/record_schema.h"
 #include "records/record_search.h"
 
@@ -73,9 +74,9 @@ protected:
 SearchCriteria criteria(const char* name, const char* referring, const char* examining, const char* keyword,
                         const char* exclusion, KeywordScope scope = KeywordScope::WholeRecord)
 {
-    return {withoutSpaces(QString::fromUtf8(name)), withoutSpaces(QString::fromUtf8(referring)),
-            withoutSpaces(QString::fromUtf8(examining)), withoutSpaces(QString::fromUtf8(keyword)),
-            withoutSpaces(QString::fromUtf8(exclusion)), scope};
+    return {app::withoutBlanks(QString::fromUtf8(name)), app::withoutBlanks(QString::fromUtf8(referring)),
+            app::withoutBlanks(QString::fromUtf8(examining)), app::withoutBlanks(QString::fromUtf8(keyword)),
+            app::withoutBlanks(QString::fromUtf8(exclusion)), scope};
 }
 
 TEST_F(SearchTest, MatchingRules)

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "app/default_stores.h"
+#include "app/examination.h"
 #include "app/gbk_text.h"
 #include "app/settings_values.h"
 #include "report/personal_stores.h"
@@ -115,8 +116,8 @@ TEST_F(StoreFixture, SavingPutsEachEntryWhereTheTreeShowsIt)
         EXPECT_EQ(fileLines(templatePath), expected(c.after));
         EXPECT_EQ(changed.count(), 1);
         ASSERT_EQ(saved.count(), 1);
-        EXPECT_EQ(saved.at(0).at(0).toString(), withoutSpaces(u8(c.organ)));
-        EXPECT_EQ(saved.at(0).at(1).toString(), withoutSpaces(u8(c.disease)));
+        EXPECT_EQ(saved.at(0).at(0).toString(), app::withoutBlanks(u8(c.organ)));
+        EXPECT_EQ(saved.at(0).at(1).toString(), app::withoutBlanks(u8(c.disease)));
     }
 }
 
