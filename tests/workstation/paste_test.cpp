@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractSpinBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 
@@ -175,6 +179,38 @@ TEST_P(PasteTest, CopiedTextStillPastesUntilItsOwnerLetsGo)
         EXPECT_EQ(textOf(box), u"结节"_s);
     }
     EXPECT_GE(kinds.size(), 3) << kinds.join(u' ').toStdString();
+}
+
+// The one-line boxes of the network settings (the department server's host,
+// database, user, password, room; the DICOM titles and hosts): nothing to
+// paste leaves each as it was, by every way of pasting.
+TEST_P(PasteTest, NothingToPasteLeavesTheNetworkSettingsAsTheyWere)
+{
+    Window w(GetParam());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
+    ASSERT_TRUE(nobodyOwnsTheClipboard());
+    const QString p = GetParam() == Layout::Compact ? u"小"_s : u"大"_s;
+    auto* tabs = w.window.findChild<QTabWidget*>(p + u"网络设置标签页"_s);
+    ASSERT_NE(tabs, nullptr);
+    int pasted = 0;
+    for (int t = 0; t < tabs->count(); ++t) {
+        tabs->setCurrentIndex(t);
+        for (QLineEdit* e : tabs->widget(t)->findChildren<QLineEdit*>()) {
+            if (e->isReadOnly() || qobject_cast<QAbstractSpinBox*>(e->parentWidget())
+                || qobject_cast<QComboBox*>(e->parentWidget()))
+                continue;
+            SCOPED_TRACE(e->objectName().toStdString());
+            e->setText(u"pacs1"_s);
+            bringForward(e);
+            ASSERT_TRUE(e->isVisible() && e->isEnabled());
+            QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClick(e, Qt::Key_Insert, Qt::ShiftModifier);
+            QTest::mouseClick(e, Qt::MiddleButton, {}, e->rect().center());
+            EXPECT_EQ(e->text(), u"pacs1"_s);
+            ++pasted;
+        }
+    }
+    EXPECT_GE(pasted, 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PasteTest, ::testing::Values(Layout::Compact, Layout::Wide));
