@@ -1,5 +1,6 @@
 #include "department/migration.h"
 
+#include "department/room_number.h"
 #include "department/upload_queue.h"
 #include "records/record_file.h"
 #include "records/record_schema.h"
@@ -40,7 +41,9 @@ MigrationResult migrateFilePair(records::RecordFile& file, const ServerSettings&
         const std::optional<app::Examination> exam = examinationToUpload(file, item);
         if (!exam)
             continue;
-        const StoreOutcome out = storeExamination(c, {uuid, settings.room, item, *exam});
+        const std::optional<RoomNumber> own = roomNumberOf(file, item);
+        const StoreOutcome out =
+            storeExamination(c, {uuid, own ? own->room : settings.room, own ? own->sequence : 0, *exam});
         if (!out.error.ok()) {
             result.error = out.error;
             break;

@@ -27,7 +27,7 @@ struct DepartmentNumber {
 struct Upload {
     QUuid uuid;          // made by the room at filing
     QString room;        // the room's code
-    int roomSequence = 0; // the room's own number (项目编号)
+    int roomSequence = 0; // the room's own number within the examination day, as printed; 0: none given
     app::Examination exam;
 };
 

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "app/retry_pause.h"
+#include "department/room_number.h"
 #include "records/pair_examination_store.h"
 #include "records/record_file.h"
 #include "records/record_schema.h"
@@ -223,9 +224,13 @@ bool UploadQueue::queue(int item, const QString& print)
 
 void UploadQueue::examinationFiled(int item)
 {
+    records::RecordFile* f = file();
+    // With a room code the examination gets the room's own number, printed
+    // on its report and uploaded with it (a server or not).
+    if (f && m_settings)
+        giveRoomNumber(*f, item, m_settings().room);
     if (!m_settings || !m_settings().isSet())
         return; // no server: the pair alone, as ever
-    records::RecordFile* f = file();
     if (!f || f != m_attached || item <= 0) {
         if (!attach())
             return;
@@ -287,7 +292,10 @@ void UploadQueue::pump()
             Q_EMIT hintChanged();
             continue;
         }
-        Upload u{QUuid::fromString(uuid), s.room, item, *exam};
+        // The room's own number as printed; an examination given none (filed
+        // before the room had a code) goes up with the room's code and 0.
+        const std::optional<RoomNumber> own = roomNumberOf(*f, item);
+        Upload u{QUuid::fromString(uuid), own ? own->room : s.room, own ? own->sequence : 0, *exam};
         m_inFlight = true;
         const quint64 g = m_generation;
         QPointer<UploadQueue> self(this);

@@ -46,7 +46,8 @@ const char* exampleInput()
   "examiningDoctor": "王五",
   "review": false,
   "picture": "",
-  "logo": {"mode": "默认", "file": "", "tbhy": 0, "tbzy": 0, "tbzk": 0, "tbzg": 0}
+  "logo": {"mode": "默认", "file": "", "tbhy": 0, "tbzy": 0, "tbzk": 0, "tbzg": 0},
+  "roomNumber": ""
 }
 )";
 }
@@ -78,6 +79,7 @@ constexpr Key kKeys[] = {
     {u"findings", Kind::Text},        {u"impression", Kind::Text},    {u"remark", Kind::Text},
     {u"date", Kind::Date},            {u"referringDoctor", Kind::Text}, {u"examiningDoctor", Kind::Text},
     {u"review", Kind::Flag},          {u"picture", Kind::Text},       {u"logo", Kind::Logo},
+    {u"roomNumber", Kind::Text},
 };
 
 const QStringList& allowed(Kind kind)
@@ -253,6 +255,8 @@ int main(int argc, char** argv)
     exam.referringDoctor = textOf(u"referringDoctor");
     exam.examiningDoctor = textOf(u"examiningDoctor");
     values.reviewEnabled = json.value(u"review"_s).toBool();
+    // The room's own number of a filed examination; left out, none is printed.
+    values.roomNumber = textOf(u"roomNumber");
 
     QStringList unreadable;
     const QString picture = json.value(u"picture"_s).toString();

@@ -76,6 +76,7 @@ ReportLayout printedPage(Paper paper)
     l.continuedBottom = l.disclaimer.y;
     l.continuedGap = 300;
     l.pageNumber = {16630, byPaper(24400, 25400)};
+    l.roomNumber = {16630, byPaper(1250, 1150)};
 
     l.picture = QRect(30, 2590, 16614, 6476);
     l.logo = QRect(0, byPaper(-200, -300), 1500, 1500);
@@ -151,6 +152,7 @@ ReportLayout reportPicture()
     l.continuedBottom = l.disclaimer.y;
     l.continuedGap = 10;
     l.pageNumber = {520, 740};
+    l.roomNumber = {520, 70};
 
     l.picture = QRect(48, 109, 472, 184);
     l.logo = QRect(48, 29, 43, 43);

@@ -111,6 +111,9 @@ struct ReportLayout {
     // "第N页/共M页" on every page of a report of more than one page; x is
     // where it ends on the right.
     TextPlace pageNumber;
+    // "编号：…" of the room's own number, in the foot's size, between the
+    // title and the particulars; x is where it ends on the right.
+    TextPlace roomNumber;
 
     // Extra space between the lines of a wrapped text (the report picture
     // adds 2 pixels to the font's line height).

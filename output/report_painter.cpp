@@ -84,6 +84,7 @@ private:
     void paintTitle(QPainter& painter) const;
     void paintNameSexAge(QPainter& painter) const;
     void paintPageNumber(QPainter& painter, int page) const;
+    void paintRoomNumber(QPainter& painter) const;
     void setFont(QPainter& painter, int points, bool bold) const
     {
         painter.setFont(reportFont(m_layout, points, bold));
@@ -219,6 +220,7 @@ void ReportPages::paint(QPainter& painter, int page) const
     else
         paintContinuedPage(painter, page);
     paintPageNumber(painter, page);
+    paintRoomNumber(painter);
 }
 
 void ReportPages::paintTitle(QPainter& painter) const
@@ -332,6 +334,16 @@ void ReportPages::paintPageNumber(QPainter& painter, int page) const
     const QString number = u"第%1页/共%2页"_s.arg(page + 1).arg(count());
     const qreal width = QFontMetricsF(painter.font()).horizontalAdvance(number);
     text(painter, {static_cast<int>(m_layout.pageNumber.x - width), m_layout.pageNumber.y}, number);
+}
+
+void ReportPages::paintRoomNumber(QPainter& painter) const
+{
+    if (m_values.roomNumber.isEmpty())
+        return;
+    setFont(painter, m_layout.footPoints, false);
+    const QString number = u"编号：%1"_s.arg(m_values.roomNumber);
+    const qreal width = QFontMetricsF(painter.font()).horizontalAdvance(number);
+    text(painter, {static_cast<int>(m_layout.roomNumber.x - width), m_layout.roomNumber.y}, number);
 }
 
 } // namespace

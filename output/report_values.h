@@ -33,6 +33,10 @@ struct ReportValues {
     QImage picture; // the diagnosis picture; a null picture draws nothing
     QImage logo;    // null: no logo
     LogoPlacement logoPlacement;
+    // The room's own number of a filed examination ("B2-20261214-0007"),
+    // printed as "编号：…" at the top right of every page; empty (no room
+    // code, or not filed) draws nothing.
+    QString roomNumber;
 };
 
 // "2024年3月7日": the printed date, no leading zeros.

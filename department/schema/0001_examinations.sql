@@ -15,7 +15,7 @@ CREATE TABLE examination (
     id                bigserial PRIMARY KEY,
     uuid              uuid NOT NULL UNIQUE,        -- made by the room at filing: the upload's idempotency key
     room              text NOT NULL,               -- the room's short code
-    room_sequence     integer NOT NULL,            -- the room's own number (项目编号 of its file pair)
+    room_sequence     integer NOT NULL,            -- the room's own number within exam_day, as printed in the room; 0: none
     exam_day          date NOT NULL,
     day_number        integer NOT NULL,            -- department-wide number within exam_day
     name              text NOT NULL DEFAULT '',

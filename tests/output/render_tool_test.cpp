@@ -54,6 +54,28 @@ TEST_F(RenderTool, TheExampleDrawsBothKinds)
     }
 }
 
+// Without a room number (key left out or empty) the report is drawn exactly
+// as before the key existed; with one, it is drawn on it.
+TEST_F(RenderTool, AnEmptyRoomNumberDrawsTheReportAsWithout)
+{
+    QJsonObject json = example();
+    json.remove(u"roomNumber"_s);
+    QByteArray drawn[3];
+    const QString numbers[] = {QString(), u""_s, u"B2-20240307-0012"_s};
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0)
+            json.insert(u"roomNumber"_s, numbers[i]);
+        const QString out = dir.filePath(u"报告%1.png"_s.arg(i));
+        const ToolRun r = render({write(json), out});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        QFile f(out);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        drawn[i] = f.readAll();
+    }
+    EXPECT_EQ(drawn[0], drawn[1]);
+    EXPECT_NE(drawn[0], drawn[2]);
+}
+
 TEST_F(RenderTool, EveryFaultOfTheInputIsNamedAndNothingIsDrawn)
 {
     const auto with = [](std::initializer_list<std::pair<QString, QJsonValue>> changes,

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <optional>
+#include <tuple>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -257,6 +258,34 @@ TEST_F(ReportPdf, ContinuationPagesNameThePatientTheDateAndTheTextTheyContinue)
             const std::optional<Word> caption = find(words, u"超声提示（续）："_s, w.page);
             ASSERT_TRUE(caption.has_value()) << w.text.toStdString();
             EXPECT_LT(caption->bottom, w.top) << w.text.toStdString();
+        }
+    }
+}
+
+// The room's own number stands at the top right of every page, between the
+// title and the particulars, on both papers; a report without one has none.
+TEST_F(ReportPdf, TheRoomNumberStandsAtTheTopRightOfEveryPage)
+{
+    EXPECT_FALSE(find(render(sample()), u"编号"_s).has_value());
+    output::ReportValues v = sample();
+    v.roomNumber = u"B2-20240307-0012"_s;
+    QStringList findings;
+    for (int i = 1; i <= 60; ++i)
+        findings << u"第%1行：肝脏大小形态正常，包膜光滑。"_s.arg(i);
+    v.examination.findings = findings.join(u"\r\n"_s);
+    for (const auto& [paper, left, top] : {std::tuple{output::Paper::Sixteenmo, 17.0, 10.0},
+                                           std::tuple{output::Paper::A4, 18.0, 21.0}}) {
+        SCOPED_TRACE(left);
+        const QList<Word> words = render(v, paper);
+        const std::optional<Word> name = find(words, u"姓名"_s, 1);
+        ASSERT_TRUE(name.has_value());
+        for (int page = 1; page <= 2; ++page) {
+            SCOPED_TRACE(page);
+            const std::optional<Word> number = find(words, u"编号：B2-20240307-0012"_s, page);
+            ASSERT_TRUE(number.has_value());
+            EXPECT_NEAR(number->right, left + 166.3, 0.5);
+            EXPECT_LT(number->bottom, name->top);
+            EXPECT_GT(number->top, top + 5);
         }
     }
 }
