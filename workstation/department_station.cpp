@@ -10,6 +10,7 @@
 #include "app/ui/hint_line.h"
 #include "app/ui/layout.h"
 #include "department/ui/department_settings_group.h"
+#include "department/room_number.h"
 #include "department/ui/upload_state_label.h"
 #include "department/upload_queue.h"
 #include "records/record_schema.h"
@@ -53,12 +54,18 @@ QTabWidget* DepartmentStation::networkTabs(QWidget* dicomGroup)
 
 void DepartmentStation::attach(RecordPage& records)
 {
-    connect(&records, &RecordPage::recordShown, this, [this](int row) { m_label->showItem(itemNumberOf(row)); });
+    connect(&records, &RecordPage::recordShown, this, [this](int row) {
+        const int item = itemNumberOf(row);
+        m_shownNumber = roomNumberOf(item);
+        m_label->showItem(item);
+    });
 }
 
 void DepartmentStation::databaseOpened()
 {
     m_queue->attach();
+    m_shownNumber.clear();
+    m_lastFiled.reset();
     if (m_label)
         m_label->showItem(0);
     showHint();
@@ -70,14 +77,37 @@ int DepartmentStation::itemNumberOf(int row) const
     return f && row > 0 ? f->readAt(row, records::fieldname::itemNumber()).toInt() : 0;
 }
 
-void DepartmentStation::examinationFiled(int index)
+void DepartmentStation::examinationFiled(int index, const app::Examination& exam)
 {
+    m_lastFiled.reset();
     records::RecordDatabase* db = m_session.database();
     if (!db)
         return;
     const int item = itemNumberOf(db->itemRow(index));
-    if (item > 0)
-        m_queue->examinationFiled(item);
+    if (item <= 0)
+        return;
+    m_queue->examinationFiled(item);
+    m_lastFiled = exam;
+    m_lastFiled->picture.clear();
+    m_lastFiledNumber = roomNumberOf(item);
+}
+
+QString DepartmentStation::roomNumberOf(int item) const
+{
+    const records::RecordFile* f = m_session.file();
+    if (!f || item <= 0)
+        return {};
+    const std::optional<department::RoomNumber> n = department::roomNumberOf(*f, item);
+    return n ? n->text() : QString();
+}
+
+QString DepartmentStation::roomNumberOfForm(const app::Examination& form) const
+{
+    if (!m_lastFiled)
+        return {};
+    app::Examination shown = form;
+    shown.picture.clear();
+    return app::withoutBlanks(shown) == app::withoutBlanks(*m_lastFiled) ? m_lastFiledNumber : QString();
 }
 
 void DepartmentStation::showHint()

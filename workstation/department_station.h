@@ -7,6 +7,9 @@
 
 #include <QObject>
 
+#include <optional>
+
+#include "app/examination.h"
 #include "department/server_settings.h"
 
 class AppContext;
@@ -40,7 +43,15 @@ public:
     // After a login: the queue of the database resumes.
     void databaseOpened();
     // After 记录备案 stored the examination as the item with that 项目索引.
-    void examinationFiled(int index);
+    void examinationFiled(int index, const app::Examination& exam);
+
+    // The room's own number to print on a report ("B2-20261214-0007"), or
+    // empty: for the form on the diagnosis page, the number of the
+    // examination filed last when the form still holds it unchanged (a
+    // report printed before filing has no number yet); for the record page,
+    // the number the record shown was given at filing.
+    QString roomNumberOfForm(const app::Examination& form) const;
+    QString roomNumberOfShownRecord() const { return m_shownNumber; }
 
     department::UploadQueue& queue() const { return *m_queue; }
     department::DepartmentSettingsGroup* settingsGroup() const { return m_group; }
@@ -48,6 +59,7 @@ public:
 
 private:
     int itemNumberOf(int row) const;
+    QString roomNumberOf(int item) const;
     // "上传历史记录": queues the pair's older examinations, with a progress
     // dialog while they go up.
     void uploadHistory();
@@ -61,4 +73,10 @@ private:
     department::UploadStateLabel* m_label = nullptr;
     QTabWidget* m_tabs = nullptr;
     QString m_shownHint;
+    // Read when the record is shown or filed, so that printing never reads
+    // the database (it may be lent to a backup then).
+    QString m_shownNumber; // of the record page's record
+    // The examination filed last from the form and its number.
+    std::optional<app::Examination> m_lastFiled;
+    QString m_lastFiledNumber;
 };

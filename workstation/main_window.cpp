@@ -273,6 +273,7 @@ void MainWindow::buildReportOutput()
             output::ReportValues v;
             v.examination = m_diagnosisPage->examination();
             v.picture = m_compose->image();
+            v.roomNumber = m_department->roomNumberOfForm(v.examination);
             return v;
         });
     m_diagnosisPrinting->setBeforeExport([this] {
@@ -284,6 +285,7 @@ void MainWindow::buildReportOutput()
             output::ReportValues v;
             v.examination = m_recordPage->examination();
             v.picture = records::decodeShownPicture(v.examination.picture, QSize());
+            v.roomNumber = m_department->roomNumberOfShownRecord();
             return v;
         });
 

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "department/migration.h"
+#include "department/room_number.h"
 #include "department/server_connection.h"
 #include "department/server_examination_store.h"
 #include "department/server_settings.h"
@@ -649,4 +650,63 @@ TEST_F(RoomQueue, TheRoomsHistoryGoesUpOnRequestUnderTheUuidsAMigrationWouldUse)
     EXPECT_EQ(m.counts.alreadyThere, 3);
     EXPECT_EQ(m.counts.stored, 0);
     EXPECT_EQ(countRows(m_settings), 3);
+}
+
+// The room's own number: given at filing per room and examination day, kept
+// in the pair, never given twice (not even after the last records were
+// deleted and their 项目编号 came round again), uploaded as it is printed.
+TEST_F(RoomQueue, TheRoomsOwnNumberIsGivenOncePerDayAndReachesTheServerUnchanged)
+{
+    startQueue();
+    ASSERT_TRUE(m_queue->attach());
+    const QDate day(2026, 3, 9);
+    struct Filed {
+        const char* name;
+        QDate day;
+        const char* number;
+    };
+    const Filed filed[] = {{"甲", day, "B2-20260309-0001"},
+                           {"乙", day, "B2-20260309-0002"},
+                           {"丙", day.addDays(1), "B2-20260310-0001"}};
+    QList<int> items;
+    for (const Filed& f : filed) {
+        items << fileAndQueue(sample(QString::fromUtf8(f.name), QDateTime(f.day, {9, 0})));
+        const std::optional<RoomNumber> n = roomNumberOf(*m_file, items.last());
+        ASSERT_TRUE(n) << f.name;
+        EXPECT_EQ(n->text(), QString::fromUtf8(f.number));
+    }
+    // The last one deleted: its 项目编号 is given again, its number is not.
+    const int last = items.last();
+    ASSERT_TRUE(m_db->deleteSubtree(m_file->count() - 1));
+    const int again = fileAndQueue(sample(u"丁"_s, QDateTime(day.addDays(1), {10, 0})));
+    EXPECT_EQ(again, last);
+    ASSERT_TRUE(roomNumberOf(*m_file, again));
+    EXPECT_EQ(roomNumberOf(*m_file, again)->text(), u"B2-20260310-0002"_s);
+
+    ASSERT_TRUE(drained());
+    ServerConnection c;
+    ASSERT_TRUE(c.open(m_settings).ok());
+    QueryResult r;
+    ASSERT_TRUE(c.exec("SELECT name, room, to_char(exam_day, 'YYYYMMDD'), room_sequence FROM examination "
+                       "WHERE deleted_at IS NULL ORDER BY name", {}, &r).ok());
+    QStringList onServer;
+    for (int i = 0; i < r.rows(); ++i)
+        onServer << r.text(i, 0) + u' ' + r.text(i, 1) + u'-' + r.text(i, 2) + u'-' + r.text(i, 3);
+    // 丙 was deleted before its upload, or went up before it was deleted.
+    onServer.removeAll(u"丙 B2-20260310-1"_s);
+    EXPECT_EQ(onServer.join(u", "_s), u"丁 B2-20260310-2, 乙 B2-20260309-2, 甲 B2-20260309-1"_s);
+}
+
+// With no room code the pair is left as an earlier version wrote it: no
+// table is added and no record has a number.
+TEST_F(RoomQueue, WithoutARoomCodeNoNumberIsGivenAndThePairKeepsItsTables)
+{
+    m_settings.room.clear();
+    m_settings.host.clear();
+    startQueue();
+    const int item = fileAndQueue(sample(u"甲"_s, QDateTime::currentDateTime()));
+    EXPECT_FALSE(roomNumberOf(*m_file, item));
+    QList<QVariantList> rows;
+    ASSERT_TRUE(m_file->sideQuery(u"SELECT count(*) FROM sqlite_master WHERE name LIKE 'room%'"_s, {}, &rows));
+    EXPECT_EQ(rows.first().at(0).toInt(), 0);
 }
