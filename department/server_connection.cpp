@@ -82,7 +82,67 @@ Probe probeAddress(const QString& host, int port, int timeoutSeconds)
     return result;
 }
 
+// Connects as PQconnectdbParams would, but waits in slices of 100 ms so that
+// an interrupt gives up at once; within timeoutSeconds (at least 2, as libpq).
+pg_conn* connectUnlessInterrupted(const char* const* keys, const char* const* values, int timeoutSeconds,
+                                  const ConnectionInterrupt& interrupt, bool* interrupted, bool* timedOut)
+{
+    PGconn* c = PQconnectStartParams(keys, values, 0);
+    if (!c || PQstatus(c) == CONNECTION_BAD)
+        return c;
+    const qint64 deadline = QDateTime::currentMSecsSinceEpoch() + qMax(2, timeoutSeconds) * 1000;
+    PostgresPollingStatusType st = PGRES_POLLING_WRITING;
+    while (st != PGRES_POLLING_OK && st != PGRES_POLLING_FAILED) {
+        pollfd p{PQsocket(c), short(st == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        int ready = 0;
+        while (ready == 0) {
+            if (interrupt.triggered()) {
+                *interrupted = true;
+                return c;
+            }
+            const qint64 left = deadline - QDateTime::currentMSecsSinceEpoch();
+            if (left <= 0) {
+                *timedOut = true;
+                return c;
+            }
+            ready = ::poll(&p, 1, int(qMin<qint64>(left, 100)));
+            if (ready < 0 && errno == EINTR)
+                ready = 0;
+        }
+        st = PQconnectPoll(c);
+    }
+    return c;
+}
+
 } // namespace
+
+ConnectionInterrupt::~ConnectionInterrupt() { disarm(); }
+
+void ConnectionInterrupt::trigger()
+{
+    m_triggered = true;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_cancel) {
+        char why[256];
+        PQcancel(m_cancel, why, int(sizeof why));
+    }
+}
+
+void ConnectionInterrupt::arm(pg_conn* connection)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_cancel)
+        PQfreeCancel(m_cancel);
+    m_cancel = PQgetCancel(connection);
+}
+
+void ConnectionInterrupt::disarm()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_cancel)
+        PQfreeCancel(m_cancel);
+    m_cancel = nullptr;
+}
 
 bool ServerError::transient() const
 {
@@ -194,6 +254,7 @@ ServerConnection::~ServerConnection() { close(); }
 
 void ServerConnection::close()
 {
+    m_interrupt->disarm();
     if (m_conn)
         PQfinish(m_conn);
     m_conn = nullptr;
@@ -249,6 +310,8 @@ ServerError ServerConnection::open(const ServerSettings& settings, int timeoutSe
     if (isOpen())
         return {};
     close();
+    if (m_interrupt->triggered())
+        return {ServerFailure::Lost, u"interrupted"_s, {}, 0};
     auto params = settings.connectionParameters(timeoutSeconds);
     // Statements never hang the worker for ever; a whole picture upload
     // takes well under this.
@@ -260,16 +323,25 @@ ServerError ServerConnection::open(const ServerSettings& settings, int timeoutSe
     }
     keys.push_back(nullptr);
     values.push_back(nullptr);
-    m_conn = PQconnectdbParams(keys.data(), values.data(), 0);
+    bool interrupted = false, timedOut = false;
+    m_conn = connectUnlessInterrupted(keys.data(), values.data(), timeoutSeconds, *m_interrupt, &interrupted,
+                                      &timedOut);
     if (!m_conn)
         return {ServerFailure::Other, u"out of memory"_s, {}, 0};
+    if (interrupted) {
+        close();
+        return {ServerFailure::Lost, u"interrupted"_s, {}, 0};
+    }
     if (PQstatus(m_conn) != CONNECTION_OK) {
-        const ServerError e = classifyConnectFailure(settings, QString::fromUtf8(PQerrorMessage(m_conn)),
+        const QString message = timedOut ? u"timeout expired"_s : QString::fromUtf8(PQerrorMessage(m_conn));
+        const ServerError e = classifyConnectFailure(settings, message,
                                                      PQconnectionUsedPassword(m_conn) != 0,
                                                      PQconnectionNeedsPassword(m_conn) != 0, timeoutSeconds);
         close();
         return e;
     }
+    // From now on a statement running can be cancelled from another thread.
+    m_interrupt->arm(m_conn);
     if (!schema)
         return {};
     // Rooms connecting at once bring the schema up one after the other.
@@ -319,7 +391,9 @@ ServerError ServerConnection::fail(const QString& detail, const QString& sqlStat
     ServerError e;
     e.detail = detail;
     e.sqlState = sqlState;
-    if (!m_conn || PQstatus(m_conn) != CONNECTION_OK || connectionLostState(sqlState)) {
+    // A statement cancelled by an interrupt counts as a lost connection: the
+    // examination it carried stays queued for the next time.
+    if (!m_conn || PQstatus(m_conn) != CONNECTION_OK || connectionLostState(sqlState) || m_interrupt->triggered()) {
         e.kind = ServerFailure::Lost;
         close();
     } else {
@@ -331,8 +405,8 @@ ServerError ServerConnection::fail(const QString& detail, const QString& sqlStat
 ServerError ServerConnection::exec(const QByteArray& sql, const QVariantList& values, QueryResult* result,
                                    bool binaryResults)
 {
-    if (!m_conn)
-        return {ServerFailure::Lost, {}, {}, 0};
+    if (!m_conn || m_interrupt->triggered())
+        return fail(u"interrupted"_s, {});
     std::vector<QByteArray> storage(size_t(values.size()));
     std::vector<const char*> pointers(size_t(values.size()));
     std::vector<int> lengths(size_t(values.size())), formats(size_t(values.size()));

@@ -11,12 +11,15 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 
 #include "department/server_settings.h"
 
 struct pg_conn;
 struct pg_result;
+struct pg_cancel;
 
 namespace department {
 
@@ -72,6 +75,25 @@ private:
     pg_result* m_result = nullptr;
 };
 
+// Stops a connection's work from another thread (the window closing while
+// an upload runs): the statement running is cancelled on the server, a
+// connection being made is given up, and every later statement fails at
+// once as a lost connection. Once triggered it stays so.
+class ConnectionInterrupt {
+public:
+    ~ConnectionInterrupt();
+    void trigger();
+    bool triggered() const { return m_triggered.load(); }
+
+private:
+    friend class ServerConnection;
+    void arm(pg_conn* connection);
+    void disarm();
+    std::mutex m_mutex;
+    pg_cancel* m_cancel = nullptr;
+    std::atomic<bool> m_triggered{false};
+};
+
 class ServerConnection {
 public:
     ServerConnection();
@@ -101,9 +123,13 @@ public:
 
     pg_conn* handle() const { return m_conn; }
 
+    // For another thread to stop this connection's work (see above).
+    std::shared_ptr<ConnectionInterrupt> interrupt() const { return m_interrupt; }
+
 private:
     ServerError fail(const QString& detail, const QString& sqlState);
     pg_conn* m_conn = nullptr;
+    std::shared_ptr<ConnectionInterrupt> m_interrupt = std::make_shared<ConnectionInterrupt>();
 };
 
 // The schema version this program knows (its highest schema file).

@@ -97,6 +97,7 @@ public:
         }
         return out;
     }
+    std::shared_ptr<ConnectionInterrupt> interrupt() const { return m_connection.interrupt(); }
 
 private:
     ServerConnection m_connection;
@@ -110,6 +111,7 @@ UploadQueue::UploadQueue(std::function<records::RecordFile*()> file, std::functi
     , m_settings(std::move(settings))
 {
     m_worker = new UploadWorker;
+    m_interrupt = m_worker->interrupt();
     m_worker->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     m_thread.setObjectName(u"department-upload"_s);
@@ -122,6 +124,10 @@ UploadQueue::UploadQueue(std::function<records::RecordFile*()> file, std::functi
 
 UploadQueue::~UploadQueue()
 {
+    // Quitting does not wait for an upload under way (up to the statement
+    // timeout): it is cancelled on the server, and the examination, still
+    // marked waiting in the pair, goes up once at the next start.
+    m_interrupt->trigger();
     m_thread.quit();
     m_thread.wait();
 }

@@ -18,6 +18,7 @@
 #include <QThread>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "department/server_settings.h"
@@ -30,6 +31,7 @@ class RecordFile;
 namespace department {
 
 class UploadWorker;
+class ConnectionInterrupt;
 
 // The upload tables in the pair's .edb (created when missing).
 bool ensureUploadTables(records::RecordFile& file);
@@ -121,6 +123,7 @@ private:
     std::function<bool()> m_held;
     QThread m_thread;
     UploadWorker* m_worker = nullptr;
+    std::shared_ptr<ConnectionInterrupt> m_interrupt; // of the worker's connection
     records::RecordFile* m_attached = nullptr;
     quint64 m_generation = 0;
     bool m_inFlight = false;

@@ -710,3 +710,56 @@ TEST_F(RoomQueue, WithoutARoomCodeNoNumberIsGivenAndThePairKeepsItsTables)
     ASSERT_TRUE(m_file->sideQuery(u"SELECT count(*) FROM sqlite_master WHERE name LIKE 'room%'"_s, {}, &rows));
     EXPECT_EQ(rows.first().at(0).toInt(), 0);
 }
+
+// Quitting while an upload waits (on a lock another session holds, or on a
+// server that took the connection and never answers) returns within about a
+// second instead of after the statement or connect timeout; the examination
+// stays queued and goes up once at the next start.
+TEST_F(RoomQueue, QuittingMidUploadStopsAtOnceAndTheExaminationGoesUpOnceNextTime)
+{
+    ServerConnection holder;
+    ASSERT_TRUE(holder.open(m_settings).ok());
+    ASSERT_TRUE(holder.begin());
+    ASSERT_TRUE(holder.exec("LOCK TABLE department_day IN ACCESS EXCLUSIVE MODE").ok());
+    startQueue();
+    ASSERT_TRUE(m_queue->attach());
+    const int item = fileAndQueue(sample(u"张三"_s, QDateTime::currentDateTime(), pictureBytes(6)));
+    ASSERT_TRUE(waitFor([this] {
+        return countRows(m_settings, "SELECT count(*) FROM pg_locks WHERE NOT granted AND relation = "
+                                     "'department_day'::regclass") == 1;
+    }));
+    ASSERT_TRUE(m_queue->busy());
+    QElapsedTimer quitting;
+    quitting.start();
+    m_queue.reset();
+    EXPECT_LT(quitting.elapsed(), 1500);
+    holder.rollback();
+    EXPECT_EQ(countRows(m_settings), 0);
+
+    startQueue();
+    ASSERT_TRUE(m_queue->attach());
+    EXPECT_EQ(UploadQueue::statusText(m_queue->status(item)), u"未上传"_s);
+    ASSERT_TRUE(drained());
+    EXPECT_EQ(UploadQueue::statusText(m_queue->status(item)), u"已上传"_s);
+    EXPECT_EQ(countRows(m_settings), 1);
+
+    // A server that took the connection and never answers: the connect
+    // timeout is not waited for either.
+    const int silent = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(silent, 4), 0);
+    ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr*>(&a), &len), 0);
+    m_settings.port = ntohs(a.sin_port);
+    m_queue->attach();
+    fileAndQueue(sample(u"李四"_s, QDateTime::currentDateTime()));
+    ASSERT_TRUE(m_queue->busy());
+    QThread::msleep(300);
+    quitting.restart();
+    m_queue.reset();
+    EXPECT_LT(quitting.elapsed(), 1500);
+    ::close(silent);
+}
