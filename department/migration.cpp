@@ -14,7 +14,9 @@ MigrationResult migrateFilePair(records::RecordFile& file, const ServerSettings&
 {
     namespace F = records::fieldname;
     MigrationResult result;
-    if (!ensureUploadTables(file)) {
+    // Marks of another server are reset first: the uploaded marks written
+    // below are this server's.
+    if (!ensureUploadTables(file) || !keepMarksForServer(file, settings)) {
         result.error = {ServerFailure::Other, u"记录数据库的上传表无法写入。"_s, {}, 0};
         return result;
     }

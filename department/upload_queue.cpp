@@ -57,6 +57,38 @@ bool ensureUploadTables(records::RecordFile& f)
            && f.sideExec(u"CREATE TABLE IF NOT EXISTS department_upload_from(item INTEGER NOT NULL)"_s);
 }
 
+bool keepMarksForServer(records::RecordFile& f, const ServerSettings& s, bool* reset)
+{
+    if (reset)
+        *reset = false;
+    const QString server = s.host.trimmed().toLower() + u':' + QString::number(s.port) + u'/' + s.database.trimmed();
+    QList<QVariantList> rows;
+    if (!f.sideExec(u"CREATE TABLE IF NOT EXISTS department_upload_server(server TEXT NOT NULL)"_s)
+        || !f.sideQuery(u"SELECT server FROM department_upload_server"_s, {}, &rows))
+        return false;
+    if (rows.size() == 1 && rows.first().at(0).toString() == server)
+        return true;
+    // A pair whose marks were made before the server was remembered keeps
+    // them: they belong to the server configured then, which is this one.
+    const bool changed = !rows.isEmpty();
+    if (!f.begin())
+        return false;
+    const bool ok = f.sideExec(u"DELETE FROM department_upload_server"_s)
+                    && f.sideExec(u"INSERT INTO department_upload_server(server) VALUES(?)"_s, {server})
+                    && (!changed
+                        || f.sideExec(u"UPDATE department_upload SET state = 0, number = NULL, uploaded = NULL, "
+                                       "attempts = 0, next_try = 0, reason = '' WHERE state <> 2"_s));
+    if (!ok) {
+        f.rollback();
+        return false;
+    }
+    if (!f.commit())
+        return false;
+    if (reset)
+        *reset = changed;
+    return true;
+}
+
 std::optional<app::Examination> examinationToUpload(const records::RecordFile& file, int item)
 {
     std::optional<app::Examination> e = records::examinationOfItem(file, item);
@@ -161,7 +193,15 @@ bool UploadQueue::attach()
         return false;
     namespace F = records::fieldname;
     QList<QVariantList> rows;
-    const bool ok = ensureUploadTables(*f) && f->sideQuery(u"SELECT item FROM department_upload_from"_s, {}, &rows);
+    bool serverChanged = false;
+    const bool ok = ensureUploadTables(*f) && keepMarksForServer(*f, s, &serverChanged)
+                    && f->sideQuery(u"SELECT item FROM department_upload_from"_s, {}, &rows);
+    if (serverChanged) {
+        // An answer still on its way comes from the server before.
+        ++m_generation;
+        m_inFlight = false;
+        Q_EMIT changed(0);
+    }
     if (!ok)
         return false;
     int from = 0;

@@ -43,6 +43,13 @@ QString uploadFingerprint(const QVariant& time, const QVariant& name);
 // name it alike and neither stores it twice.
 QUuid uploadUuid(const QString& room, int item, const QString& fingerprint);
 
+// The uploaded marks of the pair belong to one server (host, port and
+// database). When `settings` name another, every mark is reset to waiting, so
+// that the new server receives every examination (by UUID, so one it has
+// already is kept once), and the new server is remembered. *reset tells
+// whether that happened. False when the pair cannot be read or written.
+bool keepMarksForServer(records::RecordFile& file, const ServerSettings& settings, bool* reset = nullptr);
+
 // The examination of the record with that 项目编号, as filed, with the
 // worklist's identifiers when the DICOM tables keep them; none when there
 // is no such record.
@@ -105,7 +112,8 @@ public:
     bool busy() const { return m_inFlight; }
 
 Q_SIGNALS:
-    // The upload state of an examination changed.
+    // The upload state of an examination changed; 0: of every examination
+    // (after a change of server).
     void changed(int item);
     // Whether the server answered changed, or the waiting count did: the
     // hint line follows.

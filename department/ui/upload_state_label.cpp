@@ -12,7 +12,7 @@ UploadStateLabel::UploadStateLabel(UploadQueue& queue, QWidget* page)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     connect(&m_queue, &UploadQueue::changed, this, [this](int item) {
-        if (item == m_item)
+        if (item == m_item || item == 0)
             refresh();
     });
 }

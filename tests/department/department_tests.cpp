@@ -763,3 +763,44 @@ TEST_F(RoomQueue, QuittingMidUploadStopsAtOnceAndTheExaminationGoesUpOnceNextTim
     EXPECT_LT(quitting.elapsed(), 1500);
     ::close(silent);
 }
+
+// The uploaded marks belong to the server they were made on: pointed at
+// another server, the room sends it every examination; pointed back, the
+// first server keeps each once (by UUID).
+TEST_F(RoomQueue, AChangeOfServerSendsEveryExaminationToTheNewOne)
+{
+    startQueue();
+    ASSERT_TRUE(m_queue->attach());
+    const int first = fileAndQueue(sample(u"张三"_s, QDateTime::currentDateTime(), pictureBytes(7)));
+    const int second = fileAndQueue(sample(u"李四"_s, QDateTime::currentDateTime()));
+    ASSERT_TRUE(drained());
+    EXPECT_EQ(countRows(m_settings), 2);
+
+    TestCluster other;
+    ASSERT_TRUE(other.start()) << other.error().toStdString();
+    ASSERT_TRUE(other.createDatabase(u"other"_s)) << other.error().toStdString();
+    const ServerSettings before = m_settings;
+    m_settings = other.settings(u"other"_s, u"B2"_s);
+    QList<int> refreshed;
+    QObject::connect(m_queue.get(), &UploadQueue::changed, [&](int item) { refreshed << item; });
+    ASSERT_TRUE(m_queue->attach());
+    EXPECT_TRUE(refreshed.contains(0)) << "the record page's state is shown anew";
+    EXPECT_EQ(m_queue->waiting(), 2);
+    for (int item : {first, second})
+        EXPECT_EQ(UploadQueue::statusText(m_queue->status(item)), u"未上传"_s);
+    ASSERT_TRUE(drained());
+    EXPECT_EQ(countRows(m_settings), 2);
+    for (int item : {first, second})
+        EXPECT_EQ(UploadQueue::statusText(m_queue->status(item)), u"已上传"_s);
+
+    // The same settings again change nothing.
+    ASSERT_TRUE(m_queue->attach());
+    EXPECT_EQ(m_queue->waiting(), 0);
+
+    m_settings = before;
+    ASSERT_TRUE(m_queue->attach());
+    EXPECT_EQ(m_queue->waiting(), 2);
+    ASSERT_TRUE(drained());
+    EXPECT_EQ(countRows(m_settings), 2);
+    m_queue.reset();
+}
