@@ -35,17 +35,6 @@ QUuid uploadUuid(const QString& room, int item, const QString& fingerprint)
     return QUuid::createUuidV5(space, room + u'|' + QString::number(item) + u'|' + fingerprint);
 }
 
-int UploadQueue::queueHistory()
-{
-    records::RecordFile* f = file();
-    if (!f || f != m_attached || !m_settings || !m_settings().isSet())
-        return -1;
-    const int before = waiting();
-    if (!f->sideExec(u"UPDATE department_upload_from SET item = 0"_s) || !attach())
-        return -1;
-    return waiting() - before;
-}
-
 bool ensureUploadTables(records::RecordFile& f)
 {
     return f.sideExec(u"CREATE TABLE IF NOT EXISTS department_upload(item INTEGER PRIMARY KEY, "
@@ -249,6 +238,8 @@ bool UploadQueue::attach()
         return false;
     m_notQueued = false;
     QTimer::singleShot(0, this, &UploadQueue::pump);
+    // The record shown may have been marked meanwhile (a migration).
+    Q_EMIT changed(0);
     Q_EMIT hintChanged();
     return true;
 }

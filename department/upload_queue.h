@@ -11,7 +11,7 @@
 //
 // Only examinations filed after the server was first configured for this
 // pair are queued (the row department_upload_from keeps where that was);
-// older ones go up with queueHistory() or ultrasound-migrate.
+// older ones go up with "上传历史记录" or ultrasound-migrate (migration.h).
 
 #include <QDateTime>
 #include <QObject>
@@ -72,11 +72,6 @@ public:
 
     // After filing stored the examination with that 项目编号.
     void examinationFiled(int item);
-
-    // Queues every examination of the pair filed before the server was
-    // configured (the room's history), to go up in the background like the
-    // rest; how many were queued, -1 without a server or database.
-    int queueHistory();
 
     enum class State { None, Waiting, Uploaded, Gone };
     struct Status {

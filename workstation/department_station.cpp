@@ -1,8 +1,6 @@
 #include "workstation/department_station.h"
 
-#include <QApplication>
 #include <QGroupBox>
-#include <QProgressDialog>
 #include <QTabWidget>
 
 #include "app/ui/app_context.h"
@@ -10,6 +8,7 @@
 #include "app/ui/hint_line.h"
 #include "app/ui/layout.h"
 #include "department/ui/department_settings_group.h"
+#include "department/ui/history_upload.h"
 #include "department/room_number.h"
 #include "department/ui/upload_state_label.h"
 #include "department/upload_queue.h"
@@ -136,38 +135,17 @@ void DepartmentStation::uploadHistory()
         return;
     }
     if (!dialogs::ask(m_group, dialogs::questionTitle(),
-                      u"把本机记录数据库中设置科室服务器之前的检查也上传到服务器吗？\n"
-                      "上传在后台进行，可以照常工作；已在服务器上的检查不会重复。"_s))
+                      u"把本机记录数据库中的检查都上传到科室服务器吗？\n"
+                      "上传时窗口暂不能操作，可以随时取消；已在服务器上的检查不会重复。"_s))
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int queued = m_queue->queueHistory();
-    QApplication::restoreOverrideCursor();
-    if (queued < 0) {
-        dialogs::error(m_group, dialogs::errorTitle(), u"上传队列无法写入记录数据库。"_s);
-        return;
-    }
-    const int total = m_queue->waiting();
-    if (total == 0) {
-        dialogs::information(m_group, dialogs::doneTitle(), u"本机的检查都已在科室服务器上。"_s);
-        return;
-    }
-    // Progress as the queue drains; closing the dialog leaves it draining.
-    auto* progress = new QProgressDialog(u"正在上传本机历史记录……"_s, u"在后台继续"_s, 0, total, m_group);
-    progress->setObjectName(controlName(m_context.layout(), "上传历史记录进度框"));
-    progress->setWindowTitle(u"科室服务器"_s);
-    progress->setAttribute(Qt::WA_DeleteOnClose);
-    progress->setMinimumDuration(0);
-    progress->setAutoClose(true);
-    const auto update = [this, progress, total] {
-        const int left = m_queue->waiting();
-        progress->setLabelText(m_queue->lastFailure().isEmpty()
-                                   ? u"正在上传本机历史记录：还有 %1 份。"_s.arg(left)
-                                   : u"还有 %1 份等待上传：%2"_s.arg(left).arg(m_queue->lastFailure()));
-        progress->setValue(total - qMin(total, left));
-    };
-    connect(m_queue, &department::UploadQueue::changed, progress, update);
-    connect(m_queue, &department::UploadQueue::hintChanged, progress, update);
-    connect(progress, &QProgressDialog::canceled, progress, &QWidget::close);
-    update();
-    progress->show();
+    department::uploadHistory(m_session, m_group, s, [this, s](const department::MigrationResult& r) {
+        // The marks the upload wrote: the queue and the record page follow.
+        m_queue->attach();
+        showHint();
+        const QString text = department::historyUploadText(r, s);
+        if (r.error.ok())
+            dialogs::information(m_group, r.stopped ? dialogs::noticeTitle() : dialogs::doneTitle(), text);
+        else
+            dialogs::error(m_group, dialogs::errorTitle(), text);
+    });
 }

@@ -60,8 +60,8 @@ public:
 private:
     int itemNumberOf(int row) const;
     QString roomNumberOf(int item) const;
-    // "上传历史记录": queues the pair's older examinations, with a progress
-    // dialog while they go up.
+    // "上传历史记录": every examination of the pair to the server, with a
+    // progress dialog and 取消.
     void uploadHistory();
     void showHint();
 

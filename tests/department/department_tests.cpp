@@ -628,30 +628,6 @@ TEST_F(RoomQueue, AMigrationStoppedAndRunAgainStoresEveryExaminationOnce)
     EXPECT_EQ(countRows(m_settings), 6);
 }
 
-TEST_F(RoomQueue, TheRoomsHistoryGoesUpOnRequestUnderTheUuidsAMigrationWouldUse)
-{
-    fileLocally(sample(u"旧记录一"_s, QDateTime({2024, 5, 1}, {9, 0})));
-    fileLocally(sample(u"旧记录二"_s, QDateTime({2024, 6, 1}, {9, 0}), pictureBytes(5)));
-    startQueue();
-    ASSERT_TRUE(m_queue->attach());
-    fileAndQueue(sample(u"新记录"_s, QDateTime::currentDateTime()));
-    ASSERT_TRUE(drained());
-    EXPECT_EQ(countRows(m_settings), 1);
-
-    EXPECT_EQ(m_queue->queueHistory(), 2);
-    ASSERT_TRUE(drained());
-    EXPECT_EQ(countRows(m_settings), 3);
-    EXPECT_EQ(m_queue->queueHistory(), 0);
-
-    // A migration of the same pair afterwards finds every one of them there.
-    m_queue.reset();
-    const MigrationResult m = migrateFilePair(*m_file, m_settings);
-    ASSERT_TRUE(m.ok()) << m.error.detail.toStdString();
-    EXPECT_EQ(m.counts.alreadyThere, 3);
-    EXPECT_EQ(m.counts.stored, 0);
-    EXPECT_EQ(countRows(m_settings), 3);
-}
-
 // The room's own number: given at filing per room and examination day, kept
 // in the pair, never given twice (not even after the last records were
 // deleted and their 项目编号 came round again), uploaded as it is printed.

@@ -10,10 +10,19 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTemporaryDir>
+
+#include <optional>
 
 #include "app/ui/app_context.h"
 #include "department/server_settings.h"
 #include "department/ui/department_settings_group.h"
+#include "app/long_work.h"
+#include "department/ui/history_upload.h"
+#include "department/upload_queue.h"
+#include "records/pair_examination_store.h"
+#include "records/record_session.h"
+#include "tests/support/loopback.h"
 #include "tests/app/test_folders.h"
 #include "tests/department/test_cluster.h"
 
@@ -91,4 +100,75 @@ TEST(DepartmentSettingsGroup, TheTestSaysWhatFailedAndThePasswordStaysOutOfTheSe
     type(group.roomEdit(), u"房间一"_s);
     EXPECT_EQ(group.settings().room, u"B2"_s);
     EXPECT_TRUE(group.resultLabel()->text().contains(u"检查室代码"_s));
+}
+
+// "上传历史记录": the pair's whole history goes up on a worker while the
+// record connection is lent (the upload queue waits), what the queue sent
+// already is found there, 取消 stops with what went up kept, and the user
+// is told the counts.
+TEST(HistoryUpload, TheHistoryGoesUpOffTheWindowThreadOnceAndCanBeStopped)
+{
+    const QString why = TestCluster::unavailableReason();
+    if (!why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    TestCluster cluster;
+    ASSERT_TRUE(cluster.start()) << cluster.error().toStdString();
+    ASSERT_TRUE(cluster.createDatabase(u"dept"_s)) << cluster.error().toStdString();
+    department::ServerSettings settings = cluster.settings(u"dept"_s, u"B2"_s);
+
+    QTemporaryDir dir;
+    records::RecordSession session;
+    ASSERT_TRUE(session.createDatabase(dir.filePath(u"room.edb"_s)));
+    ASSERT_EQ(session.openRecordDatabase(dir.filePath(u"room.edb"_s), {}), records::RecordSession::OpenResult::Ready);
+    const auto file = [&](const QString& name, const QDate& day) {
+        app::Examination e;
+        e.name = name;
+        e.time = QDateTime(day, {9, 0});
+        e.picture = QByteArray(30000, 'j');
+        return records::PairExaminationStore(*session.database()).file(e).toInt();
+    };
+    for (int i = 0; i < 4; ++i)
+        file(u"旧记录%1"_s.arg(i), QDate(2024, 5, 1 + i));
+    department::UploadQueue queue([&] { return session.file(); }, [&] { return settings; });
+    queue.setHeld([&] { return session.isLent(); });
+    ASSERT_TRUE(queue.attach());
+    const int uploaded = file(u"新记录"_s, QDate::currentDate());
+    queue.examinationFiled(uploaded);
+    ASSERT_TRUE(test_support::waitFor([&] { return !queue.busy() && queue.waiting() == 0; }, 20000));
+
+    QWidget window;
+    const auto run = [&](bool stopAtOnce) {
+        std::optional<department::MigrationResult> outcome;
+        LongWork* work = department::uploadHistory(session, &window, settings,
+                                                   [&](const department::MigrationResult& r) { outcome = r; });
+        EXPECT_TRUE(session.isLent());
+        if (stopAtOnce)
+            work->requestStop();
+        EXPECT_TRUE(test_support::waitFor([&] { return outcome.has_value(); }, 30000));
+        EXPECT_FALSE(session.isLent());
+        return outcome.value_or(department::MigrationResult{});
+    };
+    const department::MigrationResult stopped = run(true);
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_EQ(stopped.counts.stored + stopped.counts.alreadyThere, 1);
+    EXPECT_TRUE(department::historyUploadText(stopped, settings).contains(u"已停止"_s));
+
+    const department::MigrationResult whole = run(false);
+    ASSERT_TRUE(whole.ok()) << whole.error.detail.toStdString();
+    EXPECT_EQ(whole.counts.stored + whole.counts.alreadyThere, 5);
+    EXPECT_EQ(whole.counts.serverRoom, 5);
+    const QString told = department::historyUploadText(whole, settings);
+    EXPECT_TRUE(told.contains(u"本机的 5 份检查都已在科室服务器上"_s)) << told.toStdString();
+    EXPECT_TRUE(told.contains(u"检查室 B2 共 5 份"_s)) << told.toStdString();
+    // The history is shown uploaded; the queue has nothing more to send.
+    ASSERT_TRUE(queue.attach());
+    EXPECT_EQ(department::UploadQueue::statusText(queue.status(3)), u"已上传"_s);
+    EXPECT_EQ(queue.waiting(), 0);
+
+    // A server that cannot be reached is named, with what went up so far.
+    settings.port = 1;
+    const department::MigrationResult failed = run(false);
+    EXPECT_FALSE(failed.error.ok());
+    EXPECT_TRUE(department::historyUploadText(failed, settings).contains(u"拒绝连接"_s))
+        << department::historyUploadText(failed, settings).toStdString();
 }
