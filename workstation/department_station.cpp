@@ -54,15 +54,16 @@ QTabWidget* DepartmentStation::networkTabs(QWidget* dicomGroup)
 void DepartmentStation::attach(RecordPage& records)
 {
     connect(&records, &RecordPage::recordShown, this, [this](int row) {
-        const int item = itemNumberOf(row);
-        m_shownNumber = roomNumberOf(item);
-        m_label->showItem(item);
+        m_shownItem = itemNumberOf(row);
+        m_shownNumber = roomNumberOf(m_shownItem);
+        m_label->showItem(m_shownItem);
     });
 }
 
 void DepartmentStation::databaseOpened()
 {
     m_queue->attach();
+    m_shownItem = 0;
     m_shownNumber.clear();
     m_lastFiled.reset();
     if (m_label)
@@ -89,6 +90,9 @@ void DepartmentStation::examinationFiled(int index, const app::Examination& exam
     m_lastFiled = exam;
     m_lastFiled->picture.clear();
     m_lastFiledNumber = roomNumberOf(item);
+    // The record page shows the new record before its number is given.
+    if (item == m_shownItem)
+        m_shownNumber = m_lastFiledNumber;
 }
 
 QString DepartmentStation::roomNumberOf(int item) const

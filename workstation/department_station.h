@@ -75,7 +75,8 @@ private:
     QString m_shownHint;
     // Read when the record is shown or filed, so that printing never reads
     // the database (it may be lent to a backup then).
-    QString m_shownNumber; // of the record page's record
+    int m_shownItem = 0;   // the record page's record (项目编号)
+    QString m_shownNumber; // and its room number
     // The examination filed last from the form and its number.
     std::optional<app::Examination> m_lastFiled;
     QString m_lastFiledNumber;

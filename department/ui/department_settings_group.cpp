@@ -134,31 +134,39 @@ void DepartmentSettingsGroup::store()
     }
 }
 
-void DepartmentSettingsGroup::storePassword()
+bool DepartmentSettingsGroup::storePassword()
 {
     if (m_password->text().isEmpty())
-        return;
+        return true;
     store();
     QString why;
     const ServerSettings s = settings();
     if (!department::storePassword(s.passfile, s, m_password->text(), &why)) {
+        // A full disk, say: the password file keeps the password before.
         m_result->setText(why);
-        return;
+        return false;
     }
     // Kept in the password file only; the box shows that one is stored.
     m_password->clear();
     m_password->setPlaceholderText(u"已保存"_s);
     m_result->setText(u"密码已保存。"_s);
     Q_EMIT changed();
+    return true;
 }
 
 void DepartmentSettingsGroup::test()
 {
-    // Storing the password stores the other settings first.
-    if (!m_password->text().isEmpty())
-        storePassword();
-    else
+    // Storing the password stores the other settings first. A password that
+    // could not be kept is not tried with the old one in its place: the
+    // result line keeps saying why.
+    if (!m_password->text().isEmpty()) {
+        if (!storePassword()) {
+            Q_EMIT testFinished(false);
+            return;
+        }
+    } else {
         store();
+    }
     const ServerSettings s = settings();
     if (!s.isSet() || !s.incompleteReason().isEmpty()) {
         m_result->setText(s.incompleteReason());

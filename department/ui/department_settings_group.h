@@ -52,7 +52,9 @@ Q_SIGNALS:
 
 private:
     void store();
-    void storePassword();
+    // False when a password typed could not be kept (the box keeps it and
+    // the result line says why).
+    bool storePassword();
     void test();
 
     AppContext& m_context;

@@ -780,3 +780,56 @@ TEST_F(RoomQueue, AChangeOfServerSendsEveryExaminationToTheNewOne)
     EXPECT_EQ(countRows(m_settings), 2);
     m_queue.reset();
 }
+
+// Two workstations side by side, each a process of its own with its own
+// working folders and record database, filing through 记录备案 into one
+// server: every examination reaches it once, the department's numbers of the
+// day are unique and without gaps, and each report's room number is the one
+// the server keeps.
+TEST_F(DepartmentServer, TwoWorkstationsSideBySideFileIntoOneServer)
+{
+    const ServerSettings s = freshDatabase();
+    constexpr int kEach = 6;
+    QTemporaryDir folders[2];
+    QProcess rooms[2];
+    const QString codes[2] = {u"B1"_s, u"B2"_s};
+    for (int r = 0; r < 2; ++r) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        rooms[r].setProcessEnvironment(env);
+        rooms[r].start(QStringLiteral(UW_ROOM_STATION),
+                       {folders[r].path(), QString::number(s.port), s.database, codes[r],
+                        QString::fromLatin1(department_test::kTestPassword), QString::number(kEach)});
+    }
+    QStringList lines;
+    for (int r = 0; r < 2; ++r) {
+        ASSERT_TRUE(rooms[r].waitForFinished(180000));
+        const QString err = QString::fromUtf8(rooms[r].readAllStandardError());
+        ASSERT_EQ(rooms[r].exitCode(), 0) << err.toStdString();
+        const QStringList said = QString::fromUtf8(rooms[r].readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(said.size(), kEach) << err.toStdString();
+        lines += said;
+    }
+    ServerConnection c;
+    ASSERT_TRUE(c.open(s).ok());
+    QueryResult r;
+    ASSERT_TRUE(c.exec("SELECT room || '-' || to_char(exam_day, 'YYYYMMDD') || '-' || lpad(room_sequence::text, 4, '0'), "
+                       "to_char(exam_day, 'YYYYMMDD') || '-' || lpad(day_number::text, 4, '0'), uuid::text, "
+                       "(SELECT count(*) FROM examination_picture p WHERE p.examination_id = e.id) "
+                       "FROM examination e ORDER BY day_number", {}, &r).ok());
+    ASSERT_EQ(r.rows(), 2 * kEach);
+    QStringList onServer;
+    for (int i = 0; i < r.rows(); ++i) {
+        EXPECT_EQ(r.text(i, 1).right(4).toInt(), i + 1) << "unique and without gaps";
+        EXPECT_EQ(r.number(i, 3), 1) << "with its picture";
+        onServer << r.text(i, 0) + u' ' + r.text(i, 1) + u' ' + r.text(i, 2) + u" 已上传"_s;
+    }
+    lines.sort();
+    onServer.sort();
+    EXPECT_EQ(lines.join(u'\n').toStdString(), onServer.join(u'\n').toStdString());
+    for (int room = 0; room < 2; ++room)
+        for (int i = 1; i <= kEach; ++i)
+            EXPECT_TRUE(lines.join(u'\n').contains(u"%1-%2-%3 "_s.arg(codes[room], QDate::currentDate().toString(u"yyyyMMdd"_s))
+                                                       .arg(i, 4, 10, QChar(u'0'))))
+                << "room " << codes[room].toStdString() << " number " << i;
+}

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +23,7 @@
 #include "department/upload_queue.h"
 #include "records/pair_examination_store.h"
 #include "records/record_session.h"
+#include "tests/files/small_disk.h"
 #include "tests/support/loopback.h"
 #include "tests/app/test_folders.h"
 #include "tests/department/test_cluster.h"
@@ -171,4 +173,53 @@ TEST(HistoryUpload, TheHistoryGoesUpOffTheWindowThreadOnceAndCanBeStopped)
     EXPECT_FALSE(failed.error.ok());
     EXPECT_TRUE(department::historyUploadText(failed, settings).contains(u"拒绝连接"_s))
         << department::historyUploadText(failed, settings).toStdString();
+}
+
+// The password file on a full disk: the password stored before is kept whole,
+// no temporary is left beside it, the result line says so in Chinese, the
+// box keeps what was typed, and "测试连接" does not go on with the old one.
+TEST(DepartmentSettingsGroup, APasswordThatCannotBeKeptOnAFullDiskLeavesTheOldFileAndSaysWhy)
+{
+    SmallDisk disk(256);
+    if (!disk.skipReason().empty())
+        GTEST_SKIP() << disk.skipReason();
+    TestFolders folders;
+    WorkingFolders working = folders.workingFolders();
+    working.accessoryFolder = disk.path();
+    AppContext context(working, Layout::Compact);
+    QWidget page;
+    DepartmentSettingsGroup group(context, &page);
+    type(group.hostEdit(), u"127.0.0.1"_s);
+    type(group.databaseEdit(), u"dept"_s);
+    type(group.userEdit(), u"app"_s);
+    type(group.roomEdit(), u"B2"_s);
+    type(group.passwordEdit(), u"first-password"_s);
+    const QString passfile = group.settings().passfile;
+    QFile f(passfile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    ASSERT_TRUE(before.contains("first-password"));
+
+    disk.fill();
+    type(group.passwordEdit(), u"second-password"_s);
+    const QString said = group.resultLabel()->text();
+    EXPECT_TRUE(said.contains(u"磁盘已满"_s) && said.contains(u"原来的文件保持不变"_s)) << said.toStdString();
+    EXPECT_EQ(group.passwordEdit()->text(), u"second-password"_s);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    f.close();
+    EXPECT_EQ(disk.filesBeside(disk.path()), QStringList{QFileInfo(passfile).fileName()});
+
+    QSignalSpy finished(&group, &DepartmentSettingsGroup::testFinished);
+    group.testButton()->click();
+    ASSERT_EQ(finished.size(), 1) << "nothing is tried with the password before";
+    EXPECT_FALSE(finished.first().first().toBool());
+    EXPECT_EQ(group.resultLabel()->text(), said);
+
+    disk.freeUp();
+    type(group.passwordEdit(), u"second-password"_s);
+    EXPECT_EQ(group.resultLabel()->text(), u"密码已保存。"_s);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("second-password"));
 }

@@ -30,6 +30,8 @@
 #include "report/ui/diagnosis_page.h"
 #include "report/ui/exam_form.h"
 #include "output/ui/report_output_controls.h"
+#include "department/ui/department_settings_group.h"
+#include "workstation/department_station.h"
 #include "workstation/examination_filing.h"
 #include "workstation/main_window.h"
 #include "tests/app/test_folders.h"
@@ -119,6 +121,46 @@ TEST_P(RecordPageTest, FilingShowsTheRecordAndLearnsTheStaff)
     EXPECT_EQ(w.page().currentItem(), 3);
     EXPECT_EQ(w.session().treeModel().parentOf(3), 1);
     EXPECT_EQ(w.page().shownRecord(), 4);
+}
+
+// With a room code set, the report printed from the form just filed and
+// from the record carries the room's own number; a form changed since, and
+// every report of a station without a room code, carries none.
+TEST_P(RecordPageTest, TheReportOfAFiledExaminationCarriesTheRoomsOwnNumber)
+{
+    Window w(GetParam());
+    w.window.filing().setPictureSource([] { return QImage(); });
+    const auto fileOne = [&](const QString& name) {
+        w.form().nameEdit()->setText(name);
+        w.form().dateBox()->setDate(QDate(2024, 3, 7));
+        w.clickFiling();
+        EXPECT_EQ(w.form().filingIndicator(), u"记录成功！"_s);
+    };
+    fileOne(u"张三"_s);
+    EXPECT_EQ(w.window.diagnosisPrinting()->snapshot().roomNumber, QString());
+    EXPECT_EQ(w.window.recordPrinting()->snapshot().roomNumber, QString());
+
+    QLineEdit* room = w.window.departmentStation().settingsGroup()->roomEdit();
+    room->setText(u"B2"_s);
+    Q_EMIT room->editingFinished();
+    fileOne(u"李四"_s);
+    EXPECT_EQ(w.window.diagnosisPrinting()->snapshot().roomNumber, u"B2-20240307-0001"_s);
+    EXPECT_EQ(w.window.recordPrinting()->snapshot().roomNumber, u"B2-20240307-0001"_s);
+    fileOne(u"王五"_s);
+    EXPECT_EQ(w.window.diagnosisPrinting()->snapshot().roomNumber, u"B2-20240307-0002"_s);
+    w.form().nameEdit()->setText(u"王五五"_s);
+    EXPECT_EQ(w.window.diagnosisPrinting()->snapshot().roomNumber, QString()) << "not what was filed";
+
+    // Shown again later, each record prints its own number; the one filed
+    // before the room had a code, none.
+    const struct {
+        int item;
+        const char* number;
+    } shown[] = {{2, ""}, {3, "B2-20240307-0001"}, {4, "B2-20240307-0002"}};
+    for (const auto& s : shown) {
+        w.page().showItem(s.item);
+        EXPECT_EQ(w.window.recordPrinting()->snapshot().roomNumber, QString::fromUtf8(s.number)) << s.item;
+    }
 }
 
 // The record keeps 30 bytes of the department and the doctors; the lists
