@@ -186,7 +186,14 @@ bool storePassword(const QString& passfile, const ServerSettings& s, const QStri
     QByteArray bytes = kept.join(u'\n').toUtf8();
     if (!bytes.isEmpty())
         bytes += '\n';
-    return atomic_file::write(passfile, bytes, error, 0600);
+    QString why;
+    if (atomic_file::write(passfile, bytes, &why, 0600))
+        return true;
+    // The writer gives the reason alone ("磁盘已满"): the user is told which
+    // file and that the password stored before still holds.
+    if (error)
+        *error = atomic_file::failureText(passfile, why);
+    return false;
 }
 
 } // namespace department

@@ -209,7 +209,9 @@ TEST(DepartmentSettingsGroup, APasswordThatCannotBeKeptOnAFullDiskLeavesTheOldFi
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
     f.close();
-    EXPECT_EQ(disk.filesBeside(disk.path()), QStringList{QFileInfo(passfile).fileName()});
+    QStringList files = disk.filesBeside(disk.path());
+    files.removeAll(u"set.dll"_s); // the settings file lives in the working files folder too
+    EXPECT_EQ(files, QStringList{QFileInfo(passfile).fileName()}) << "no temporary left";
 
     QSignalSpy finished(&group, &DepartmentSettingsGroup::testFinished);
     group.testButton()->click();
