@@ -53,7 +53,7 @@ DepartmentSettingsGroup::DepartmentSettingsGroup(AppContext& context, QWidget* p
     m_test->setObjectName(u"科室服务器测试按钮"_s);
     m_history = new QPushButton(u"上传历史记录"_s, this);
     m_history->setObjectName(u"上传历史记录按钮"_s);
-    m_history->setToolTip(u"把设置科室服务器之前存入本机记录数据库的检查也上传到服务器（在后台进行，可随时关闭）。"_s);
+    m_history->setToolTip(u"把本机记录数据库中的检查（包括设置科室服务器之前的）都上传到服务器；有进度显示，可随时取消，已在服务器上的不会重复。"_s);
     m_result = new QLabel(this);
     m_result->setObjectName(u"科室服务器测试结果"_s);
     m_result->setWordWrap(true);
