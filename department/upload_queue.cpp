@@ -150,7 +150,9 @@ UploadQueue::~UploadQueue()
     // marked waiting in the pair, goes up once at the next start.
     m_interrupt->trigger();
     m_thread.quit();
-    m_thread.wait();
+    // A statement sent just as the cancel went out is cancelled by the next.
+    while (!m_thread.wait(200))
+        m_interrupt->trigger();
 }
 
 records::RecordFile* UploadQueue::file() const { return m_file ? m_file() : nullptr; }
