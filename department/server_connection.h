@@ -78,7 +78,8 @@ private:
 // Stops a connection's work from another thread (the window closing while
 // an upload runs): the statement running is cancelled on the server, a
 // connection being made is given up, and every later statement fails at
-// once as a lost connection. Once triggered it stays so.
+// once as a lost connection. Once triggered it stays so; triggered again, it
+// cancels whatever statement runs by then.
 class ConnectionInterrupt {
 public:
     ~ConnectionInterrupt();
