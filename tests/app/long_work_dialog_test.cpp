@@ -28,11 +28,11 @@ struct Window {
     }
 };
 
-TEST(LongWorkDialog, TheWindowIsHeldAndCancelStopsTheWork)
+TEST(app::LongWorkDialog, TheWindowIsHeldAndCancelStopsTheWork)
 {
     Window w;
-    LongWork work;
-    auto* shown = new LongWorkDialog(work, &w.window, {u"正在导出……"_s, true, 0});
+    app::LongWork work;
+    auto* shown = new app::LongWorkDialog(work, &w.window, {u"正在导出……"_s, true, 0});
     ASSERT_TRUE(work.start([&work] {
         for (int i = 0; !work.stopRequested(); ++i) {
             work.reportProgress(i % 100, 100);
@@ -55,11 +55,11 @@ TEST(LongWorkDialog, TheWindowIsHeldAndCancelStopsTheWork)
     EXPECT_EQ(w.clicks, 1) << "the window takes input again";
 }
 
-TEST(LongWorkDialog, QuickWorkShowsNoDialog)
+TEST(app::LongWorkDialog, QuickWorkShowsNoDialog)
 {
     Window w;
-    LongWork work;
-    auto* shown = new LongWorkDialog(work, &w.window, {u"正在删除……"_s, false, 2000});
+    app::LongWork work;
+    auto* shown = new app::LongWorkDialog(work, &w.window, {u"正在删除……"_s, false, 2000});
     ASSERT_TRUE(work.start([] {}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !work.isRunning(); }, 5000));
     EXPECT_FALSE(shown->wasShown());

@@ -29,7 +29,7 @@ bool spinUntil(F done, int milliseconds = 5000)
     return done();
 }
 
-TEST(LongWork, RunsOffTheWindowThreadWhileTheWindowKeepsHandlingEvents)
+TEST(app::LongWork, RunsOffTheWindowThreadWhileTheWindowKeepsHandlingEvents)
 {
     QObject context;
     QThread* worker = nullptr;
@@ -59,7 +59,7 @@ TEST(LongWork, RunsOffTheWindowThreadWhileTheWindowKeepsHandlingEvents)
     EXPECT_GE(ticks, 5) << "the event loop ran while the work ran";
 }
 
-TEST(LongWork, ShowsTheWaitCursorOnlyForWorkThatLasts)
+TEST(app::LongWork, ShowsTheWaitCursorOnlyForWorkThatLasts)
 {
     const struct {
         const char* what;
@@ -68,21 +68,21 @@ TEST(LongWork, ShowsTheWaitCursorOnlyForWorkThatLasts)
         bool cursorExpected;
     } cases[] = {
         {"work done within the delay", 0, 1000, false},
-        {"work well past the delay", 400, LongWork::kWaitCursorDelay, true},
+        {"work well past the delay", 400, app::LongWork::kWaitCursorDelay, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        LongWork work;
+        app::LongWork work;
         work.setWaitCursorDelay(c.delayMs);
         bool sawCursor = false;
-        QObject::connect(&work, &LongWork::progressed, &work, [&] { sawCursor = sawCursor || waitCursorShown(); });
+        QObject::connect(&work, &app::LongWork::progressed, &work, [&] { sawCursor = sawCursor || waitCursorShown(); });
         ASSERT_TRUE(work.start([&work, ms = c.workMs] {
             QThread::msleep(ms);
             work.reportProgress(1, 1);
         }));
         EXPECT_FALSE(work.start([] {})) << "one piece of work at a time";
         bool ended = false;
-        QObject::connect(&work, &LongWork::finished, &work, [&] { ended = true; });
+        QObject::connect(&work, &app::LongWork::finished, &work, [&] { ended = true; });
         ASSERT_TRUE(spinUntil([&] {
             sawCursor = sawCursor || waitCursorShown();
             return ended;
@@ -93,11 +93,11 @@ TEST(LongWork, ShowsTheWaitCursorOnlyForWorkThatLasts)
     }
 }
 
-TEST(LongWork, WaitingForTheEndAndStopping)
+TEST(app::LongWork, WaitingForTheEndAndStopping)
 {
-    LongWork work;
+    app::LongWork work;
     int finished = 0;
-    QObject::connect(&work, &LongWork::finished, &work, [&] { ++finished; });
+    QObject::connect(&work, &app::LongWork::finished, &work, [&] { ++finished; });
     ASSERT_TRUE(work.start([&work] {
         while (!work.stopRequested())
             QThread::msleep(5);
@@ -111,14 +111,14 @@ TEST(LongWork, WaitingForTheEndAndStopping)
     EXPECT_TRUE(work.waitForFinished());
 }
 
-TEST(WaitCursor, AMessageIsAnsweredWithTheOrdinaryPointer)
+TEST(app::WaitCursor, AMessageIsAnsweredWithTheOrdinaryPointer)
 {
     {
-        WaitCursor outer;
-        WaitCursor inner;
+        app::WaitCursor outer;
+        app::WaitCursor inner;
         EXPECT_TRUE(waitCursorShown());
         {
-            WaitCursor::Lifted lifted;
+            app::WaitCursor::Lifted lifted;
             EXPECT_FALSE(waitCursorShown());
         }
         EXPECT_TRUE(waitCursorShown());
@@ -126,7 +126,7 @@ TEST(WaitCursor, AMessageIsAnsweredWithTheOrdinaryPointer)
         EXPECT_TRUE(waitCursorShown()) << "the outer one still holds";
     }
     EXPECT_FALSE(waitCursorShown());
-    WaitCursor none(false);
+    app::WaitCursor none(false);
     EXPECT_FALSE(waitCursorShown());
 }
 
