@@ -4,12 +4,10 @@ using namespace Qt::StringLiterals;
 
 // Q_INIT_RESOURCE declares the resource's registration function where it is
 // used, so it is called from outside any namespace.
-namespace {
-void registerAppResourceData()
+static void registerAppResourceData()
 {
     Q_INIT_RESOURCE(app_resources);
 }
-} // namespace
 
 namespace app {
 

@@ -150,7 +150,7 @@ void ReportOutputControls::exportPicture()
     // runs on a worker thread with a copy of the values taken now, while the
     // window goes on (the wait cursor shows when it lasts).
     m_exporting = true;
-    runLongWork<WrittenPictures>(
+    app::runLongWork<WrittenPictures>(
         this,
         [values, path] { return writeReportPictures(path, values); },
         [this, path](WrittenPictures written) {
@@ -184,7 +184,7 @@ void ReportOutputControls::exportPdf()
         return;
     m_exporting = true;
     const Paper paper = m_options.paperIsA4() ? Paper::A4 : Paper::Sixteenmo;
-    runLongWork<QString>(
+    app::runLongWork<QString>(
         this,
         [values, path, paper] {
             QString reason;

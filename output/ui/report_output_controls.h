@@ -32,7 +32,7 @@ namespace output {
 
 class LogoChoice;
 
-enum class ReportSource { DiagnosisPage, records::RecordPage };
+enum class ReportSource { DiagnosisPage, RecordPage };
 
 class ReportOutputControls : public QObject {
     Q_OBJECT

@@ -209,7 +209,7 @@ void BackupGroup::restore()
     const QString openPath = m_session.openDatabasePath();
     // The copy reads and writes files of its own: the open connection stays
     // where it is, and the window takes no input until the copy is done.
-    runShownWork<records::BackupResult>(
+    app::runShownWork<records::BackupResult>(
         this, {u"正在恢复备份……"_s, true, 400},
         [backup, targetPath, openPath](app::LongWork& work) {
             return records::restoreBackup(backup, targetPath, openPath, work.progressSteps());

@@ -18,7 +18,7 @@ namespace records {
 
 namespace {
 
-using namespace particulars_places;
+using namespace app::particulars_places;
 
 // The rest of the viewer inside its group; the particulars and the report
 // texts sit where the examination form has them (app/ui/particulars_places.h).

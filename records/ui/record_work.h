@@ -19,7 +19,7 @@ app::LongWork* runOnRecordConnection(RecordSession& session, QWidget* context, c
                                 std::function<T(app::LongWork&)> work, std::function<void(T)> done)
 {
     session.setLent(true);
-    return runShownWork<T>(context, shown, std::move(work), [&session, done = std::move(done)](T result) {
+    return app::runShownWork<T>(context, shown, std::move(work), [&session, done = std::move(done)](T result) {
         session.setLent(false);
         done(std::move(result));
     });

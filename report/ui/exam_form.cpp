@@ -30,7 +30,7 @@ namespace report {
 
 namespace {
 
-using namespace particulars_places;
+using namespace app::particulars_places;
 
 // Places inside the form group.
 const app::Placement kFindingsTitle{{4, 262, 496, 22}, {6, 316, 616, 24}};

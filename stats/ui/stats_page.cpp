@@ -289,7 +289,7 @@ void StatsPage::runStatistics()
     // the connection or closes it meanwhile.
     using Counted = std::optional<Statistics>;
     m_session.setLent(true);
-    m_worker = runShownWork<Counted>(
+    m_worker = app::runShownWork<Counted>(
         this, {QString(), false, -1},
         [file, r](app::LongWork&) -> Counted {
             const StatsQuery query(Engine::SQLite, recordFileSource(*file));
@@ -360,7 +360,7 @@ void StatsPage::exportPdf()
         path += u".pdf"_s;
     // Drawn and written on a worker thread from a copy of the figures.
     m_pdf->setEnabled(false);
-    runLongWork<QString>(
+    app::runLongWork<QString>(
         this,
         [path, s = m_stats] {
             QString reason;
@@ -390,7 +390,7 @@ void StatsPage::exportSpreadsheet()
     if (!path.endsWith(u".xls"_s, Qt::CaseInsensitive) && !path.endsWith(u".xlsx"_s, Qt::CaseInsensitive))
         path += type == xlsxType() ? u".xlsx"_s : u".xls"_s;
     m_excel->setEnabled(false);
-    runLongWork<records::SpreadsheetResult>(
+    app::runLongWork<records::SpreadsheetResult>(
         this, [path, s = m_stats] { return exportStatistics(path, s); },
         [this, path](records::SpreadsheetResult result) {
             m_excel->setEnabled(true);

@@ -28,7 +28,7 @@ struct Window {
     }
 };
 
-TEST(app::LongWorkDialog, TheWindowIsHeldAndCancelStopsTheWork)
+TEST(LongWorkDialog, TheWindowIsHeldAndCancelStopsTheWork)
 {
     Window w;
     app::LongWork work;
@@ -55,7 +55,7 @@ TEST(app::LongWorkDialog, TheWindowIsHeldAndCancelStopsTheWork)
     EXPECT_EQ(w.clicks, 1) << "the window takes input again";
 }
 
-TEST(app::LongWorkDialog, QuickWorkShowsNoDialog)
+TEST(LongWorkDialog, QuickWorkShowsNoDialog)
 {
     Window w;
     app::LongWork work;

@@ -29,7 +29,7 @@ bool spinUntil(F done, int milliseconds = 5000)
     return done();
 }
 
-TEST(app::LongWork, RunsOffTheWindowThreadWhileTheWindowKeepsHandlingEvents)
+TEST(LongWork, RunsOffTheWindowThreadWhileTheWindowKeepsHandlingEvents)
 {
     QObject context;
     QThread* worker = nullptr;
@@ -40,7 +40,7 @@ TEST(app::LongWork, RunsOffTheWindowThreadWhileTheWindowKeepsHandlingEvents)
 
     bool delivered = false;
     QThread* deliveredOn = nullptr;
-    runLongWork<int>(
+    app::runLongWork<int>(
         &context,
         [&] {
             worker = QThread::currentThread();
@@ -59,7 +59,7 @@ TEST(app::LongWork, RunsOffTheWindowThreadWhileTheWindowKeepsHandlingEvents)
     EXPECT_GE(ticks, 5) << "the event loop ran while the work ran";
 }
 
-TEST(app::LongWork, ShowsTheWaitCursorOnlyForWorkThatLasts)
+TEST(LongWork, ShowsTheWaitCursorOnlyForWorkThatLasts)
 {
     const struct {
         const char* what;
@@ -93,7 +93,7 @@ TEST(app::LongWork, ShowsTheWaitCursorOnlyForWorkThatLasts)
     }
 }
 
-TEST(app::LongWork, WaitingForTheEndAndStopping)
+TEST(LongWork, WaitingForTheEndAndStopping)
 {
     app::LongWork work;
     int finished = 0;
@@ -111,7 +111,7 @@ TEST(app::LongWork, WaitingForTheEndAndStopping)
     EXPECT_TRUE(work.waitForFinished());
 }
 
-TEST(app::WaitCursor, AMessageIsAnsweredWithTheOrdinaryPointer)
+TEST(WaitCursor, AMessageIsAnsweredWithTheOrdinaryPointer)
 {
     {
         app::WaitCursor outer;

@@ -8,7 +8,7 @@ namespace {
 constexpr QSize kCompact(472, 184);
 constexpr QSize kWide(592, 231);
 
-TEST(capture::CanvasSizes, FrameCanvasFollowsModeAndVideo)
+TEST(CanvasSizes, FrameCanvasFollowsModeAndVideo)
 {
     EXPECT_EQ(capture::probeFrameSize(capture::CaptureMode::Card, true, QSize(720, 576)), QSize(720, 576));
     EXPECT_EQ(capture::probeFrameSize(capture::CaptureMode::VideoBox, true, QSize(720, 576)), QSize(458, 343));
@@ -16,7 +16,7 @@ TEST(capture::CanvasSizes, FrameCanvasFollowsModeAndVideo)
     EXPECT_EQ(capture::probeFrameSize(capture::CaptureMode::Card, true, QSize()), QSize(458, 343)); // no frame yet
 }
 
-TEST(capture::CanvasSizes, Table)
+TEST(CanvasSizes, Table)
 {
     struct Case {
         const char* what;
@@ -55,7 +55,7 @@ QImage coordinateFrame(QSize size)
     return image;
 }
 
-TEST(capture::CanvasSizes, CardCutsTheRegionFromTheDeviceFrame)
+TEST(CanvasSizes, CardCutsTheRegionFromTheDeviceFrame)
 {
     const QImage frame = coordinateFrame({720, 576});
     struct Case {
@@ -78,7 +78,7 @@ TEST(capture::CanvasSizes, CardCutsTheRegionFromTheDeviceFrame)
     }
 }
 
-TEST(capture::CanvasSizes, VideoBoxCutsFromThePreviewAtLabelSize)
+TEST(CanvasSizes, VideoBoxCutsFromThePreviewAtLabelSize)
 {
     const QImage frame = coordinateFrame({1920, 1080});
     const QRect region(0, 0, 458, 343);
@@ -86,7 +86,7 @@ TEST(capture::CanvasSizes, VideoBoxCutsFromThePreviewAtLabelSize)
     EXPECT_EQ(capture::grabPicture(capture::CaptureMode::VideoBox, frame, s, region).size(), QSize(458, 343));
 }
 
-TEST(capture::CanvasSizes, FrameOfAnotherSizeIsStretchedToTheProbedCanvas)
+TEST(CanvasSizes, FrameOfAnotherSizeIsStretchedToTheProbedCanvas)
 {
     // The device changed its format after the last probe: the cut still has
     // the canvas's size.

@@ -360,7 +360,7 @@ private:
     Status m_status = Status::Inactive;
 };
 
-TEST(capture::GrabKey, F4GrabsOnTheDiagnosisPageOnlyWithVideoAndLogin)
+TEST(GrabKey, F4GrabsOnTheDiagnosisPageOnlyWithVideoAndLogin)
 {
     TestFolders folders;
     app::AppContext context(folders.workingFolders(), app::Layout::Compact);
@@ -398,7 +398,7 @@ TEST(capture::GrabKey, F4GrabsOnTheDiagnosisPageOnlyWithVideoAndLogin)
     EXPECT_EQ(pictures.count(), 1) << "no grab without video";
 }
 
-TEST(capture::GrabKey, NewExaminationRightClickClearsTheFormThenGrabs)
+TEST(GrabKey, NewExaminationRightClickClearsTheFormThenGrabs)
 {
     TestFolders folders;
     app::AppContext context(folders.workingFolders(), app::Layout::Wide);

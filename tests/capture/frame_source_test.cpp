@@ -20,7 +20,7 @@ bool waitForState(const capture::FrameSource& source, State state, int ms = 3000
     return QTest::qWaitFor([&] { return source.state() == state; }, ms);
 }
 
-TEST(capture::TestPatternSource, RunsOnTheFirstFrameAndProbesItsSize)
+TEST(TestPatternSource, RunsOnTheFirstFrameAndProbesItsSize)
 {
     capture::TestPatternSource source(nullptr, QSize(320, 180), 50);
     EXPECT_EQ(source.state(), State::NotStarted);
@@ -46,7 +46,7 @@ TEST(capture::TestPatternSource, RunsOnTheFirstFrameAndProbesItsSize)
     EXPECT_TRUE(waitForState(source, State::Running));
 }
 
-TEST(capture::TestPatternSource, FailureStates)
+TEST(TestPatternSource, FailureStates)
 {
     {
         capture::TestPatternSource source(nullptr, QSize(160, 90), 50);
@@ -78,7 +78,7 @@ TEST(capture::TestPatternSource, FailureStates)
     }
 }
 
-TEST(capture::CameraFrameSource, WithoutAnyDeviceFails)
+TEST(CameraFrameSource, WithoutAnyDeviceFails)
 {
     capture::CameraFrameSource source;
     if (!source.inputs().isEmpty())
@@ -171,7 +171,7 @@ TEST(FrameSourceChoice, CommandLine)
     EXPECT_NE(dynamic_cast<capture::CameraFrameSource*>(camera.get()), nullptr);
 }
 
-TEST(capture::GlobalHotKey, UnavailableOnTheOffscreenPlatform)
+TEST(GlobalHotKey, UnavailableOnTheOffscreenPlatform)
 {
     const auto key = capture::GlobalHotKey::create();
     EXPECT_EQ(key->registerF4(), capture::GlobalHotKey::Status::Unavailable);
@@ -179,7 +179,7 @@ TEST(capture::GlobalHotKey, UnavailableOnTheOffscreenPlatform)
     key->unregister(); // harmless
 }
 
-TEST(capture::GlobalHotKey, HeldKeyCountsOnce)
+TEST(GlobalHotKey, HeldKeyCountsOnce)
 {
     enum Kind { Press, Release };
     struct Event {

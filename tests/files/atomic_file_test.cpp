@@ -24,7 +24,7 @@ int modeOf(const QString& path)
     return int(st.st_mode & 07777);
 }
 
-TEST(app::AtomicFile, NewFilesAndFoldersAreOwnerOnlyWhateverTheUmask)
+TEST(AtomicFile, NewFilesAndFoldersAreOwnerOnlyWhateverTheUmask)
 {
     QTemporaryDir dir;
     const mode_t old = ::umask(0);
@@ -41,7 +41,7 @@ TEST(app::AtomicFile, NewFilesAndFoldersAreOwnerOnlyWhateverTheUmask)
     EXPECT_EQ(modeOf(file), 0600);
 }
 
-TEST(app::AtomicFile, CancelledOrUncommittedWritesLeaveTheOldFile)
+TEST(AtomicFile, CancelledOrUncommittedWritesLeaveTheOldFile)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"个人模板.txt"_s);
@@ -58,7 +58,7 @@ TEST(app::AtomicFile, CancelledOrUncommittedWritesLeaveTheOldFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"个人模板.txt"_s});
 }
 
-TEST(app::AtomicFile, StaleTemporariesGoOthersStay)
+TEST(AtomicFile, StaleTemporariesGoOthersStay)
 {
     QTemporaryDir dir;
     const QDateTime now = QDateTime::currentDateTime();

@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-TEST(output::LogoOffsets, ReadFromTheSettingsFileWithZeroForAnythingElse)
+TEST(LogoOffsets, ReadFromTheSettingsFileWithZeroForAnythingElse)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"set.dll"_s);

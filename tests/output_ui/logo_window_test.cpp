@@ -42,7 +42,7 @@ struct LogoBench {
     QString setting(app::SettingKey key) const { return bench.setting(key); }
 };
 
-TEST(output::LogoOffsets, TypedMillimetresAreStoredInHundredths)
+TEST(LogoOffsets, TypedMillimetresAreStoredInHundredths)
 {
     const struct {
         QString typed;

@@ -96,7 +96,7 @@ TEST_P(MainWindowTest, PrintButtonsAndLogoCheckBoxesSitOnTheirPages)
 
 INSTANTIATE_TEST_SUITE_P(Layouts, MainWindowTest, ::testing::Values(app::Layout::Compact, app::Layout::Wide));
 
-TEST(app::HintLine, RewritesOnlyOnChangeAndFollowsThePointer)
+TEST(HintLine, RewritesOnlyOnChangeAndFollowsThePointer)
 {
     QWidget host;
     auto* label = new QLabel(&host);
