@@ -18,7 +18,9 @@
 
 using namespace Qt::StringLiterals;
 
-DepartmentStation::DepartmentStation(AppContext& context, records::RecordSession& session, QObject* parent)
+namespace workstation {
+
+DepartmentStation::DepartmentStation(app::AppContext& context, records::RecordSession& session, QObject* parent)
     : QObject(parent)
     , m_context(context)
     , m_session(session)
@@ -29,7 +31,7 @@ DepartmentStation::DepartmentStation(AppContext& context, records::RecordSession
     connect(m_queue, &department::UploadQueue::hintChanged, this, &DepartmentStation::showHint);
 
     m_group = new department::DepartmentSettingsGroup(m_context, nullptr);
-    m_group->setObjectName(controlName(m_context.layout(), "科室服务器分组框"));
+    m_group->setObjectName(app::controlName(m_context.layout(), "科室服务器分组框"));
     connect(m_group, &department::DepartmentSettingsGroup::changed, this, [this] {
         m_settings = m_group->settings();
         m_queue->attach();
@@ -51,9 +53,9 @@ QTabWidget* DepartmentStation::networkTabs(QWidget* dicomGroup)
     return m_tabs;
 }
 
-void DepartmentStation::attach(RecordPage& records)
+void DepartmentStation::attach(records::RecordPage& records)
 {
-    connect(&records, &RecordPage::recordShown, this, [this](int row) {
+    connect(&records, &records::RecordPage::recordShown, this, [this](int row) {
         m_shownItem = itemNumberOf(row);
         m_shownNumber = roomNumberOf(m_shownItem);
         m_label->showItem(m_shownItem);
@@ -130,15 +132,15 @@ void DepartmentStation::uploadHistory()
 {
     const department::ServerSettings s = m_group->settings();
     if (!s.isSet() || !s.incompleteReason().isEmpty()) {
-        dialogs::information(m_group, dialogs::noticeTitle(),
+        app::dialogs::information(m_group, app::dialogs::noticeTitle(),
                              s.isSet() ? s.incompleteReason() : u"请先填写科室服务器的主机。"_s);
         return;
     }
     if (!m_session.file()) {
-        dialogs::information(m_group, dialogs::noticeTitle(), u"请先登录记录数据库。"_s);
+        app::dialogs::information(m_group, app::dialogs::noticeTitle(), u"请先登录记录数据库。"_s);
         return;
     }
-    if (!dialogs::ask(m_group, dialogs::questionTitle(),
+    if (!app::dialogs::ask(m_group, app::dialogs::questionTitle(),
                       u"把本机记录数据库中的检查都上传到科室服务器吗？\n"
                       "上传时窗口暂不能操作，可以随时取消；已在服务器上的检查不会重复。"_s))
         return;
@@ -148,8 +150,10 @@ void DepartmentStation::uploadHistory()
         showHint();
         const QString text = department::historyUploadText(r, s);
         if (r.error.ok())
-            dialogs::information(m_group, r.stopped ? dialogs::noticeTitle() : dialogs::doneTitle(), text);
+            app::dialogs::information(m_group, r.stopped ? app::dialogs::noticeTitle() : app::dialogs::doneTitle(), text);
         else
-            dialogs::error(m_group, dialogs::errorTitle(), text);
+            app::dialogs::error(m_group, app::dialogs::errorTitle(), text);
     });
 }
+
+} // namespace workstation

@@ -7,15 +7,15 @@ using namespace Qt::StringLiterals;
 
 namespace department {
 
-LongWork* uploadHistory(records::RecordSession& session, QWidget* context, const ServerSettings& settings,
+app::LongWork* uploadHistory(records::RecordSession& session, QWidget* context, const ServerSettings& settings,
                         std::function<void(const MigrationResult&)> done)
 {
     records::RecordFile* file = session.file();
     // The record connection is the worker's until the work has ended.
     session.setLent(true);
-    return runShownWork<MigrationResult>(
+    return app::runShownWork<MigrationResult>(
         context, {u"正在上传本机历史记录……"_s, true, 400},
-        [file, settings](LongWork& work) {
+        [file, settings](app::LongWork& work) {
             if (!file)
                 return MigrationResult{{ServerFailure::Other, u"没有打开的记录数据库。"_s, {}, 0}, {}, false};
             return migrateFilePair(*file, settings, work.progressSteps());

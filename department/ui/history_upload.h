@@ -14,7 +14,9 @@
 
 #include "department/migration.h"
 
+namespace app {
 class LongWork;
+}
 
 namespace records {
 class RecordSession;
@@ -24,7 +26,7 @@ namespace department {
 
 // Starts the upload; done runs on the window's thread with the outcome once
 // the connection is back. The work is returned for stopping or waiting.
-LongWork* uploadHistory(records::RecordSession& session, QWidget* context, const ServerSettings& settings,
+app::LongWork* uploadHistory(records::RecordSession& session, QWidget* context, const ServerSettings& settings,
                         std::function<void(const MigrationResult&)> done);
 
 // The outcome in the user's words: what went up, what was there, and why it

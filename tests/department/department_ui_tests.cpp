@@ -52,7 +52,7 @@ TEST(DepartmentSettingsGroup, TheTestSaysWhatFailedAndThePasswordStaysOutOfTheSe
     ASSERT_TRUE(cluster.createDatabase(u"dept"_s)) << cluster.error().toStdString();
 
     TestFolders folders;
-    AppContext context(folders.workingFolders(), Layout::Compact);
+    app::AppContext context(folders.workingFolders(), app::Layout::Compact);
     QWidget page;
     DepartmentSettingsGroup group(context, &page);
     type(group.hostEdit(), u"127.0.0.1"_s);
@@ -141,7 +141,7 @@ TEST(HistoryUpload, TheHistoryGoesUpOffTheWindowThreadOnceAndCanBeStopped)
     QWidget window;
     const auto run = [&](bool stopAtOnce) {
         std::optional<department::MigrationResult> outcome;
-        LongWork* work = department::uploadHistory(session, &window, settings,
+        app::LongWork* work = department::uploadHistory(session, &window, settings,
                                                    [&](const department::MigrationResult& r) { outcome = r; });
         EXPECT_TRUE(session.isLent());
         if (stopAtOnce)
@@ -184,9 +184,9 @@ TEST(DepartmentSettingsGroup, APasswordThatCannotBeKeptOnAFullDiskLeavesTheOldFi
     if (!disk.skipReason().empty())
         GTEST_SKIP() << disk.skipReason();
     TestFolders folders;
-    WorkingFolders working = folders.workingFolders();
+    app::WorkingFolders working = folders.workingFolders();
     working.accessoryFolder = disk.path();
-    AppContext context(working, Layout::Compact);
+    app::AppContext context(working, app::Layout::Compact);
     QWidget page;
     DepartmentSettingsGroup group(context, &page);
     type(group.hostEdit(), u"127.0.0.1"_s);

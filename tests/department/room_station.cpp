@@ -74,15 +74,15 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments().mid(1);
     if (args.size() != 6)
         return fail(u"room_station FOLDER PORT DATABASE ROOM PASSWORD COUNT"_s);
-    dialogs::setTestMode(true);
+    app::dialogs::setTestMode(true);
     bool questioned = false;
-    dialogs::setUnansweredQuestionHandler([&](const QString& title, const QString& text) {
+    app::dialogs::setUnansweredQuestionHandler([&](const QString& title, const QString& text) {
         questioned = true;
         std::fprintf(stderr, "question: %s: %s\n", title.toUtf8().constData(), text.toUtf8().constData());
     });
 
     const QDir root(args.at(0));
-    WorkingFolders folders;
+    app::WorkingFolders folders;
     folders.dataFolder = root.filePath(u"程序"_s);
     folders.executablePath = QDir(folders.dataFolder).filePath(u"workstation"_s);
     folders.accessoryFolder = QDir(folders.dataFolder).filePath(u"工作站附属文件"_s);
@@ -94,8 +94,8 @@ int main(int argc, char** argv)
     if (!executable.open(QIODevice::WriteOnly) || executable.write("#!/bin/sh\n") < 0)
         return fail(u"the working folders could not be made"_s);
     executable.close();
-    AppContext context(folders, Layout::Compact);
-    MainWindow window(context);
+    app::AppContext context(folders, app::Layout::Compact);
+    workstation::MainWindow window(context);
 
     department::DepartmentSettingsGroup& group = *window.departmentStation().settingsGroup();
     type(group.hostEdit(), u"127.0.0.1"_s);
@@ -118,13 +118,13 @@ int main(int argc, char** argv)
         picture.fill(Qt::darkCyan);
         return picture;
     });
-    ExamForm& form = window.diagnosisPage()->form();
+    report::ExamForm& form = window.diagnosisPage()->form();
     QList<QPair<int, QString>> filed; // 项目编号 and the number the report prints
     for (int i = 1; i <= args.at(5).toInt(); ++i) {
         form.nameEdit()->setText(u"%1室患者%2"_s.arg(args.at(3)).arg(i));
         form.dateBox()->setDate(QDate::currentDate());
         bool ended = false, stored = false;
-        const auto c = QObject::connect(&window.filing(), &ExaminationFiling::finished, &window,
+        const auto c = QObject::connect(&window.filing(), &workstation::ExaminationFiling::finished, &window,
                                         [&](bool ok) { ended = true; stored = ok; });
         form.filingButton()->click();
         if (!waitFor([&] { return ended; }, 20000) || !stored)
