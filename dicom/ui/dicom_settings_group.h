@@ -2,9 +2,12 @@
 // The group "DICOM" of the settings page: this station's AE title, the
 // worklist provider and the PACS (AE title, host, port, each with
 // "测试连接"), the character sets, automatic sending after filing. Each
-// field is stored when it is left; a test runs off the window thread.
+// field is stored when it is left; a test runs off the window thread, one at
+// a time, bounded by the settings' timeout.
 
 #include <QGroupBox>
+
+#include <memory>
 
 class AppContext;
 class QCheckBox;
@@ -13,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class WaitCursor;
 
 namespace dicom {
 
@@ -20,10 +24,13 @@ class DicomSettingsGroup : public QGroupBox {
     Q_OBJECT
 public:
     DicomSettingsGroup(AppContext& context, QWidget* page);
+    ~DicomSettingsGroup() override;
 
     QPushButton* worklistTestButton() const { return m_testWorklist; }
     QPushButton* pacsTestButton() const { return m_testPacs; }
     QLabel* resultLabel() const { return m_result; }
+    // A connection test is waiting for its peer (both test buttons are off).
+    bool isTesting() const { return m_waitCursor != nullptr; }
 
 Q_SIGNALS:
     // A setting was stored.
@@ -32,7 +39,9 @@ Q_SIGNALS:
     void testFinished(bool ok);
 
 private:
-    void store();
+    // False when a field is not valid (said in the result line) or the
+    // settings file could not be written.
+    bool store();
     void test(bool worklist);
 
     AppContext& m_context;
@@ -49,6 +58,7 @@ private:
     QPushButton* m_testWorklist = nullptr;
     QPushButton* m_testPacs = nullptr;
     QLabel* m_result = nullptr;
+    std::unique_ptr<WaitCursor> m_waitCursor; // while a test runs
     bool m_loading = false;
 };
 
