@@ -12,9 +12,13 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
-#include <QTcpServer>
-#include <QTcpSocket>
+#include <QSocketNotifier>
 #include <QTimer>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <memory>
 #include <vector>
@@ -29,23 +33,43 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Accepts every connection and keeps it open without a word.
+// Accepts every connection and keeps it open without a word; accepting is
+// done by the window thread's event loop, so it only happens while that loop
+// runs.
 class SilentPeer {
 public:
     SilentPeer()
     {
-        m_server.listen(QHostAddress::LocalHost);
-        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
-            while (QTcpSocket* s = m_server.nextPendingConnection())
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (::bind(m_listener, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(m_listener, 8) == 0
+            && ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+            m_port = ntohs(a.sin_port);
+        m_notifier = std::make_unique<QSocketNotifier>(m_listener, QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] {
+            const int s = ::accept(m_listener, nullptr, nullptr);
+            if (s >= 0)
                 m_held.push_back(s);
         });
     }
-    int port() const { return m_server.serverPort(); }
+    ~SilentPeer()
+    {
+        m_notifier.reset();
+        for (int s : m_held)
+            ::close(s);
+        ::close(m_listener);
+    }
+    int port() const { return m_port; }
     int connections() const { return int(m_held.size()); }
 
 private:
-    QTcpServer m_server;
-    std::vector<QTcpSocket*> m_held; // children of the server
+    int m_listener = -1;
+    int m_port = 0;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    std::vector<int> m_held;
 };
 
 // The longest time the window thread went without running its timer, while
