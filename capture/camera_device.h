@@ -21,6 +21,8 @@
 class QPainter;
 class QRect;
 
+namespace capture {
+
 class CameraDevice {
 public:
     class Listener {
@@ -56,3 +58,5 @@ public:
 // The media module's entry point that makes a device, resolved by name.
 using CreateCameraDevice = CameraDevice* (*)(CameraDevice::Listener* listener);
 inline constexpr char kCreateCameraDeviceEntry[] = "uwCreateCameraDevice";
+
+} // namespace capture

@@ -14,7 +14,9 @@
 
 using namespace Qt::StringLiterals;
 
-FrameGrabber::FrameGrabber(FrameSource& source, SettingsFile& settings, CapturedImageList& pictures,
+namespace capture {
+
+FrameGrabber::FrameGrabber(FrameSource& source, app::SettingsFile& settings, CapturedImageList& pictures,
                            ComposeCanvas& compose, QString pictureFolder, QSize diagnosisCanvas, QObject* parent)
     : QObject(parent)
     , m_source(source)
@@ -44,7 +46,7 @@ bool FrameGrabber::setCaptureMode(CaptureMode mode)
 {
     // The grab follows the choice at once; whether the next start keeps it
     // is the settings file's to say (told where every write is told).
-    const bool kept = m_settings.write(SettingKey::CaptureMode, mode == CaptureMode::Card ? QString() : u"1"_s);
+    const bool kept = m_settings.write(app::SettingKey::CaptureMode, mode == CaptureMode::Card ? QString() : u"1"_s);
     const bool changed = mode != m_mode;
     m_mode = mode;
     probeFrameSize();
@@ -56,11 +58,11 @@ bool FrameGrabber::setCaptureMode(CaptureMode mode)
 bool FrameGrabber::setRegion(const CaptureRegion& region, RegionValuesSaved saved)
 {
     m_region = region;
-    const std::pair<bool, std::pair<SettingKey, int>> values[] = {
-        {saved.left, {SettingKey::CaptureLeft, region.left}},
-        {saved.width, {SettingKey::CaptureWidth, region.width}},
-        {saved.top, {SettingKey::CaptureTop, region.top}},
-        {saved.height, {SettingKey::CaptureHeight, region.height}},
+    const std::pair<bool, std::pair<app::SettingKey, int>> values[] = {
+        {saved.left, {app::SettingKey::CaptureLeft, region.left}},
+        {saved.width, {app::SettingKey::CaptureWidth, region.width}},
+        {saved.top, {app::SettingKey::CaptureTop, region.top}},
+        {saved.height, {app::SettingKey::CaptureHeight, region.height}},
     };
     bool kept = true;
     for (const auto& [save, value] : values) {
@@ -74,13 +76,13 @@ bool FrameGrabber::setRegion(const CaptureRegion& region, RegionValuesSaved save
 
 void FrameGrabber::probeFrameSize()
 {
-    m_frameCanvas = ::probeFrameSize(m_mode, m_source.isRunning(), m_source.frameSize());
+    m_frameCanvas = capture::probeFrameSize(m_mode, m_source.isRunning(), m_source.frameSize());
     recomputeCanvasSizes();
 }
 
 void FrameGrabber::recomputeCanvasSizes()
 {
-    m_sizes = ::recomputeCanvasSizes(m_frameCanvas, m_region.rect(), m_diagnosisCanvas);
+    m_sizes = capture::recomputeCanvasSizes(m_frameCanvas, m_region.rect(), m_diagnosisCanvas);
     m_compose.setCanvasSizes(m_sizes.compose, m_sizes.merge);
 }
 
@@ -102,27 +104,27 @@ bool FrameGrabber::grabPicture(bool forNewExamination)
         bool sweep;
     };
     const Job job{m_source.latestFrameForWorker(), m_mode, m_sizes, m_region.rect(), m_pictureFolder,
-                  Clock::current().now(), m_pictures.thumbnailSize(), !m_folderSwept};
+                  app::Clock::current().now(), m_pictures.thumbnailSize(), !m_folderSwept};
     // Grabs cut off by a kill or a power cut left their temporary files:
     // looked for at the first grab of a run, not at start or every grab.
     m_folderSwept = true;
     if (m_pending++ == 0)
-        m_waitCursor = std::make_unique<WaitCursor>();
+        m_waitCursor = std::make_unique<app::WaitCursor>();
     m_writer.start([this, job, forNewExamination] {
         Outcome out;
         QImage thumbnail;
         // Converting, cutting and scaling a full-size frame and encoding its
         // bitmap take a noticeable moment (a third of a second at 1080p).
-        out.picture = ::grabPicture(job.mode, job.frame(), job.sizes, job.region);
+        out.picture = capture::grabPicture(job.mode, job.frame(), job.sizes, job.region);
         if (out.picture.isNull()) {
             out.error = u"视频设备还没有送来画面"_s;
         } else {
             if (job.sweep)
-                atomic_file::removeStaleTemporaries(job.folder);
+                app::atomic_file::removeStaleTemporaries(job.folder);
             if (!ensurePictureFolder(job.folder)) {
                 out.error = u"无法建立图片文件夹 %1"_s.arg(job.folder);
             } else {
-                const SavedPicture saved = savePicture(out.picture, job.folder, FixedClock(job.time));
+                const SavedPicture saved = savePicture(out.picture, job.folder, app::FixedClock(job.time));
                 if (saved.path.isEmpty()) {
                     out.error = u"图片无法保存：%1"_s.arg(saved.error);
                 } else {
@@ -154,3 +156,5 @@ void FrameGrabber::grabEnded(const Outcome& outcome, const QImage& thumbnail, bo
     }
     Q_EMIT grabFinished(outcome);
 }
+
+} // namespace capture

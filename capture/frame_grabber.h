@@ -17,18 +17,23 @@
 #include "capture/capture_region.h"
 #include "capture/region_bars.h"
 
+namespace app {
+class SettingsFile;
+class WaitCursor;
+}
+
+namespace capture {
+
 class CapturedImageList;
 class ComposeCanvas;
 class FrameSource;
-class SettingsFile;
-class WaitCursor;
 
 class FrameGrabber : public QObject {
     Q_OBJECT
 public:
     // diagnosisCanvas: the visible diagnosis canvas of the layout in use
     // (472 x 184 compact, 592 x 231 wide); the composed picture keeps its aspect.
-    FrameGrabber(FrameSource& source, SettingsFile& settings, CapturedImageList& pictures, ComposeCanvas& compose,
+    FrameGrabber(FrameSource& source, app::SettingsFile& settings, CapturedImageList& pictures, ComposeCanvas& compose,
                  QString pictureFolder, QSize diagnosisCanvas, QObject* parent = nullptr);
     // Waits for grabs still being written (their files are finished; they
     // are not listed any more).
@@ -84,7 +89,7 @@ private:
     void grabEnded(const Outcome& outcome, const QImage& thumbnail, bool forNewExamination);
 
     FrameSource& m_source;
-    SettingsFile& m_settings;
+    app::SettingsFile& m_settings;
     CapturedImageList& m_pictures;
     ComposeCanvas& m_compose;
     QString m_pictureFolder;
@@ -92,10 +97,12 @@ private:
     bool m_folderSwept = false; // stale temporaries of the picture folder removed
     CaptureMode m_mode;
     CaptureRegion m_region;
-    QSize m_frameCanvas = kVideoLabelSize;
+    QSize m_frameCanvas = app::kVideoLabelSize;
     CanvasSizes m_sizes;
     // One worker thread: grabs are written one after another, in order.
     QThreadPool m_writer;
     int m_pending = 0;
-    std::unique_ptr<WaitCursor> m_waitCursor; // while grabs are pending
+    std::unique_ptr<app::WaitCursor> m_waitCursor; // while grabs are pending
 };
+
+} // namespace capture

@@ -15,6 +15,10 @@
 #include <functional>
 #include <memory>
 
+class QPainter;
+
+namespace capture {
+
 struct VideoInput {
     QByteArray id;
     QString description;
@@ -32,8 +36,6 @@ struct VideoFormat {
             && maxFrameRate == o.maxFrameRate && pixelFormat == o.pixelFormat;
     }
 };
-
-class QPainter;
 
 class FrameSource : public QObject {
     Q_OBJECT
@@ -107,3 +109,4 @@ private:
     int m_firstFrameTimeoutMs = 3000;
 };
 
+} // namespace capture

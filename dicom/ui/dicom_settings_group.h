@@ -9,21 +9,23 @@
 
 #include <memory>
 
+namespace app {
 class AppContext;
+class WaitCursor;
+}
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
-class WaitCursor;
 
 namespace dicom {
 
 class DicomSettingsGroup : public QGroupBox {
     Q_OBJECT
 public:
-    DicomSettingsGroup(AppContext& context, QWidget* page);
+    DicomSettingsGroup(app::AppContext& context, QWidget* page);
     ~DicomSettingsGroup() override;
 
     QPushButton* worklistTestButton() const { return m_testWorklist; }
@@ -44,7 +46,7 @@ private:
     bool store();
     void test(bool worklist);
 
-    AppContext& m_context;
+    app::AppContext& m_context;
     QLineEdit* m_ownAe = nullptr;
     QLineEdit* m_worklistAe = nullptr;
     QLineEdit* m_worklistHost = nullptr;
@@ -58,7 +60,7 @@ private:
     QPushButton* m_testWorklist = nullptr;
     QPushButton* m_testPacs = nullptr;
     QLabel* m_result = nullptr;
-    std::unique_ptr<WaitCursor> m_waitCursor; // while a test runs
+    std::unique_ptr<app::WaitCursor> m_waitCursor; // while a test runs
     bool m_loading = false;
 };
 

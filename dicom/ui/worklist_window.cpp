@@ -77,7 +77,7 @@ void WorklistWindow::query()
     }
     m_querying = true;
     m_queryAgain = false;
-    m_waitCursor = std::make_unique<WaitCursor>();
+    m_waitCursor = std::make_unique<app::WaitCursor>();
     m_queryButton->setEnabled(false);
     m_status->setText(u"正在查询 %1 的工作列表……"_s.arg(s.worklist.aeTitle));
     const WorklistQuery q{m_date->date(), m_date->date(), u"US"_s, s.ownAe};

@@ -18,7 +18,10 @@ class QDateEdit;
 class QLabel;
 class QPushButton;
 class QTableWidget;
+
+namespace app {
 class WaitCursor;
+}
 
 namespace dicom {
 
@@ -56,7 +59,7 @@ private:
     QList<WorklistEntry> m_entries;
     bool m_querying = false;
     bool m_queryAgain = false; // another day was chosen while a query ran
-    std::unique_ptr<WaitCursor> m_waitCursor;
+    std::unique_ptr<app::WaitCursor> m_waitCursor;
 };
 
 } // namespace dicom

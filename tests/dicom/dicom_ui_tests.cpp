@@ -106,7 +106,7 @@ TEST(DicomSettingsGroup, EchoToAPeerThatNeverAnswersEndsWithTheTimeoutOneAtATime
     SilentPeer peer;
     ASSERT_GT(peer.port(), 0);
     TestFolders folders;
-    AppContext context(folders.workingFolders(), Layout::Compact);
+    app::AppContext context(folders.workingFolders(), app::Layout::Compact);
     QWidget page;
     dicom::DicomSettingsGroup group(context, &page);
     for (const QString& prefix : {u"工作列表"_s, u"PACS"_s}) {
