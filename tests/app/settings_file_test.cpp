@@ -155,7 +155,7 @@ TEST_F(SettingsFileTest, UnreadableFileIsNeitherChangedNorReportedAsChanged)
     // A file that is there but cannot be read must not pass for an empty one:
     // a delete would report success with the key still stored, and a write
     // would replace everything the file holds by the one key.
-    const QByteArray stored = gbk::encode(u"[sjks]\r\n内科=张三§\r\n外科=\r\n"_s);
+    const QByteArray stored = app::gbk::encode(u"[sjks]\r\n内科=张三§\r\n外科=\r\n"_s);
     enum class Kind { Folder, NoPermission, TooLarge };
     const struct {
         const char* name;
