@@ -120,17 +120,55 @@ SettingsFile::SettingsFile(QString path)
 
 QStringList SettingsFile::readLines() const
 {
-    QFile f(m_path);
+    QStringList lines;
+    readLinesChecked(&lines, nullptr);
+    return lines;
+}
+
+bool SettingsFile::readLinesChecked(QStringList* lines, QString* reason) const
+{
+    lines->clear();
+    const QFileInfo info(m_path);
+    if (!info.exists() && !info.isSymLink())
+        return true; // no file yet: nothing to keep
     // A settings file is a few KB; one far larger is not ours (or damaged)
     // and would take minutes to search line by line.
-    if (f.size() > kSettingsFileLimit || !f.open(QIODevice::ReadOnly))
-        return {};
-    QString text = gbk::decode(f.readAll());
+    if (info.size() > kSettingsFileLimit) {
+        if (reason)
+            *reason = u"文件过大，可能已损坏"_s;
+        return false;
+    }
+    QFile f(m_path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (reason)
+            *reason = info.isDir()           ? u"同名的是一个文件夹"_s
+                      : !info.isReadable() ? u"没有读取权限"_s
+                                           : u"无法读取（%1）"_s.arg(f.errorString());
+        return false;
+    }
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        if (reason)
+            *reason = u"无法读取（%1）"_s.arg(f.errorString());
+        return false;
+    }
+    QString text = gbk::decode(bytes);
     text.remove(QLatin1Char('\r'));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    *lines = text.split(QLatin1Char('\n'));
+    if (!lines->isEmpty() && lines->last().isEmpty())
+        lines->removeLast();
+    return true;
+}
+
+bool SettingsFile::readForChange(QStringList* lines) const
+{
+    QString reason;
+    if (readLinesChecked(lines, &reason))
+        return true;
+    // What could not be read cannot be changed: writing the rest would
+    // replace what the file holds, and a key left in it is not deleted.
+    atomic_file::noticeUnsaved(atomic_file::failureText(m_path, reason));
+    return false;
 }
 
 bool SettingsFile::writeLines(const QStringList& lines)
@@ -141,11 +179,6 @@ bool SettingsFile::writeLines(const QStringList& lines)
         text += u"\r\n"_s;
     }
     QString reason;
-    if (QFileInfo(m_path).size() > kSettingsFileLimit) {
-        // Read as empty: writing would replace what it holds.
-        atomic_file::noticeUnsaved(atomic_file::failureText(m_path, u"文件过大，可能已损坏"_s));
-        return false;
-    }
     if (atomic_file::write(m_path, gbk::encode(text), &reason))
         return true;
     // Callers change one setting at a time and go on; the user learns that
@@ -182,7 +215,9 @@ bool SettingsFile::writeValue(const QString& section, const QString& key, const 
     value.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     const QString line = k + QLatin1Char('=') + value;
 
-    QStringList lines = readLines();
+    QStringList lines;
+    if (!readForChange(&lines))
+        return false;
     const SectionRange r = findSection(lines, s);
     if (r.header < 0) {
         lines << QLatin1Char('[') + s + QLatin1Char(']') << line;
@@ -208,7 +243,9 @@ bool SettingsFile::writeValue(const QString& section, const QString& key, const 
 
 bool SettingsFile::deleteKey(const QString& section, const QString& key)
 {
-    QStringList lines = readLines();
+    QStringList lines;
+    if (!readForChange(&lines))
+        return false;
     const SectionRange r = findSection(lines, cleanName(section));
     const int i = findKey(lines, r, cleanName(key));
     if (i < 0)
@@ -219,7 +256,9 @@ bool SettingsFile::deleteKey(const QString& section, const QString& key)
 
 bool SettingsFile::deleteSection(const QString& section)
 {
-    QStringList lines = readLines();
+    QStringList lines;
+    if (!readForChange(&lines))
+        return false;
     const SectionRange r = findSection(lines, cleanName(section));
     if (r.header < 0)
         return true;

@@ -31,9 +31,14 @@ public:
     QString readValue(const QString& section, const QString& key, const QString& defaultValue = {}) const;
 
     // Stores key=text in the section (created at the end of the file when
-    // missing). An empty text stores the key with nothing after "=".
+    // missing). An empty text stores the key with nothing after "=". A file
+    // that is there but cannot be read is left as it is (false).
     [[nodiscard]] bool writeValue(const QString& section, const QString& key, const QString& text);
 
+    // False, the file unchanged and the user told, when the file is there
+    // but cannot be read (a folder of that name, no permission, too large):
+    // what is not read cannot be kept or deleted. A key or section that is
+    // not there is deleted already (true).
     [[nodiscard]] bool deleteKey(const QString& section, const QString& key);
     [[nodiscard]] bool deleteSection(const QString& section);
 
@@ -48,7 +53,13 @@ public:
     [[nodiscard]] bool write(SettingKey key, const QString& text);
 
 private:
+    // Reading for a lookup: what cannot be read reads as empty.
     QStringList readLines() const;
+    // False with the reason when the file is there but cannot be read whole
+    // (a missing file reads as empty and true).
+    bool readLinesChecked(QStringList* lines, QString* reason) const;
+    // Reading before a change: false, with the user told, when unreadable.
+    [[nodiscard]] bool readForChange(QStringList* lines) const;
     [[nodiscard]] bool writeLines(const QStringList& lines);
 
     QString m_path;

@@ -14,6 +14,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 #include "capture/frame_source.h"
 
 class QPainter;
@@ -46,6 +48,9 @@ public:
     virtual void stop() = 0;
     // The newest frame at the device's resolution; null before the first.
     virtual QImage latestFrame() const = 0;
+    // The newest frame held now, converted into a picture when the returned
+    // function is called, on any thread (a grab converts on a worker).
+    virtual std::function<QImage()> latestFrameForWorker() const = 0;
     // Paints the newest frame stretched over target; false before the first.
     virtual bool paintLatest(QPainter& painter, const QRect& target) const = 0;
 };

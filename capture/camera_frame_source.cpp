@@ -38,6 +38,13 @@ QImage CameraFrameSource::latestFrame() const
     return m_device ? m_device->latestFrame() : QImage();
 }
 
+std::function<QImage()> CameraFrameSource::latestFrameForWorker() const
+{
+    if (!m_device)
+        return [] { return QImage(); };
+    return m_device->latestFrameForWorker();
+}
+
 bool CameraFrameSource::paintLatest(QPainter& painter, const QRect& target) const
 {
     return m_device && m_device->paintLatest(painter, target);

@@ -19,6 +19,7 @@ public:
     QList<VideoInput> inputs() const override;
     QList<VideoFormat> formats() const override;
     QImage latestFrame() const override;
+    std::function<QImage()> latestFrameForWorker() const override;
     bool paintLatest(QPainter& painter, const QRect& target) const override;
 
 protected:

@@ -16,10 +16,20 @@ CapturedImageList::CapturedImageList(QString pictureFolder, QSize thumbnailSize,
 {
 }
 
+QImage CapturedImageList::thumbnailOf(const QImage& picture, QSize size)
+{
+    QImage thumbnail(size, QImage::Format_RGB32);
+    fitPicture(thumbnail, picture);
+    return thumbnail;
+}
+
 void CapturedImageList::appendPicture(const QString& path, const QImage& picture)
 {
-    QImage thumbnail(m_thumbnailSize, QImage::Format_RGB32);
-    fitPicture(thumbnail, picture);
+    appendThumbnail(path, thumbnailOf(picture, m_thumbnailSize));
+}
+
+void CapturedImageList::appendThumbnail(const QString& path, const QImage& thumbnail)
+{
     m_paths.append(path);
     m_thumbnails.append(thumbnail);
     Q_EMIT changed();

@@ -21,6 +21,11 @@ public:
     CapturedImageList(QString pictureFolder, QSize thumbnailSize, QObject* parent = nullptr);
 
     void appendPicture(const QString& path, const QImage& picture);
+    // The same with the thumbnail made already (off the window's thread).
+    void appendThumbnail(const QString& path, const QImage& thumbnail);
+    QSize thumbnailSize() const { return m_thumbnailSize; }
+    // The thumbnail of picture on a canvas of size (any thread).
+    static QImage thumbnailOf(const QImage& picture, QSize size);
 
     int count() const { return int(m_paths.size()); }
     QString path(int index) const { return m_paths.value(index); }

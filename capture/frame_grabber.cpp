@@ -1,5 +1,7 @@
 #include "capture/frame_grabber.h"
 
+#include <QMetaObject>
+
 #include "app/atomic_file.h"
 #include "app/clock.h"
 #include "app/long_work.h"
@@ -26,12 +28,18 @@ FrameGrabber::FrameGrabber(FrameSource& source, app::SettingsFile& settings, Cap
     , m_mode(loadCaptureMode(settings))
     , m_region(CaptureRegion::loadCorrected(settings))
 {
+    m_writer.setMaxThreadCount(1);
     recomputeCanvasSizes();
     // A new connection may bring another frame size: probe on its first frame.
     connect(&m_source, &FrameSource::stateChanged, this, [this](FrameSource::State state) {
         if (state == FrameSource::State::Running)
             probeFrameSize();
     });
+}
+
+FrameGrabber::~FrameGrabber()
+{
+    m_writer.waitForDone();
 }
 
 bool FrameGrabber::setCaptureMode(CaptureMode mode)
@@ -78,48 +86,75 @@ void FrameGrabber::recomputeCanvasSizes()
     m_compose.setCanvasSizes(m_sizes.compose, m_sizes.merge);
 }
 
-FrameGrabber::Outcome FrameGrabber::grabPicture(bool forNewExamination)
+bool FrameGrabber::grabPicture(bool forNewExamination)
 {
-    Outcome out;
     if (!m_source.isRunning())
-        return out;
-    out.taken = true;
-    // Cutting, saving and listing a full-size frame takes a noticeable
-    // moment (a third of a second for a 1080p bitmap).
-    app::WaitCursor waiting;
-    out.picture = capture::grabPicture(m_mode, m_source.latestFrame(), m_sizes, m_region.rect());
-    if (out.picture.isNull()) {
-        out.error = u"视频设备还没有送来画面"_s;
-        waiting.release();
-        Q_EMIT grabFailed(out.error);
-        return out;
+        return false;
+    // What the grab needs, taken now: the frame of this moment (converted
+    // on the worker), the canvases, the region and the time that names the
+    // file.
+    struct Job {
+        std::function<QImage()> frame;
+        CaptureMode mode;
+        CanvasSizes sizes;
+        QRect region;
+        QString folder;
+        QDateTime time;
+        QSize thumbnail;
+        bool sweep;
+    };
+    const Job job{m_source.latestFrameForWorker(), m_mode, m_sizes, m_region.rect(), m_pictureFolder,
+                  app::Clock::current().now(), m_pictures.thumbnailSize(), !m_folderSwept};
+    // Grabs cut off by a kill or a power cut left their temporary files:
+    // looked for at the first grab of a run, not at start or every grab.
+    m_folderSwept = true;
+    if (m_pending++ == 0)
+        m_waitCursor = std::make_unique<app::WaitCursor>();
+    m_writer.start([this, job, forNewExamination] {
+        Outcome out;
+        QImage thumbnail;
+        // Converting, cutting and scaling a full-size frame and encoding its
+        // bitmap take a noticeable moment (a third of a second at 1080p).
+        out.picture = capture::grabPicture(job.mode, job.frame(), job.sizes, job.region);
+        if (out.picture.isNull()) {
+            out.error = u"视频设备还没有送来画面"_s;
+        } else {
+            if (job.sweep)
+                app::atomic_file::removeStaleTemporaries(job.folder);
+            if (!ensurePictureFolder(job.folder)) {
+                out.error = u"无法建立图片文件夹 %1"_s.arg(job.folder);
+            } else {
+                const SavedPicture saved = savePicture(out.picture, job.folder, app::FixedClock(job.time));
+                if (saved.path.isEmpty()) {
+                    out.error = u"图片无法保存：%1"_s.arg(saved.error);
+                } else {
+                    out.path = saved.path;
+                    thumbnail = CapturedImageList::thumbnailOf(out.picture, job.thumbnail);
+                }
+            }
+        }
+        // The pool is waited for before this object goes: it is still there.
+        QMetaObject::invokeMethod(this, [this, out, thumbnail, forNewExamination] {
+            grabEnded(out, thumbnail, forNewExamination);
+        }, Qt::QueuedConnection);
+    });
+    return true;
+}
+
+void FrameGrabber::grabEnded(const Outcome& outcome, const QImage& thumbnail, bool forNewExamination)
+{
+    if (--m_pending == 0)
+        m_waitCursor.reset();
+    if (outcome.path.isEmpty()) {
+        Q_EMIT grabFailed(outcome.error);
+    } else {
+        if (forNewExamination) {
+            m_compose.setSingleDiagnosisPicture(outcome.picture);
+            Q_EMIT diagnosisPictureChanged();
+        }
+        m_pictures.appendThumbnail(outcome.path, thumbnail);
     }
-    if (!m_folderSwept) {
-        // Grabs cut off by a kill or a power cut left their temporary files:
-        // looked for at the first grab of a run, not at start or every grab.
-        m_folderSwept = true;
-        app::atomic_file::removeStaleTemporaries(m_pictureFolder);
-    }
-    if (!ensurePictureFolder(m_pictureFolder)) {
-        out.error = u"无法建立图片文件夹 %1"_s.arg(m_pictureFolder);
-        waiting.release();
-        Q_EMIT grabFailed(out.error);
-        return out;
-    }
-    const SavedPicture saved = savePicture(out.picture, m_pictureFolder, app::Clock::current());
-    if (saved.path.isEmpty()) {
-        out.error = u"图片无法保存：%1"_s.arg(saved.error);
-        waiting.release();
-        Q_EMIT grabFailed(out.error);
-        return out;
-    }
-    out.path = saved.path;
-    if (forNewExamination) {
-        m_compose.setSingleDiagnosisPicture(out.picture);
-        Q_EMIT diagnosisPictureChanged();
-    }
-    m_pictures.appendPicture(out.path, out.picture);
-    return out;
+    Q_EMIT grabFinished(outcome);
 }
 
 } // namespace capture

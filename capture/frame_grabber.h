@@ -9,6 +9,9 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
+#include <QThreadPool>
+
+#include <memory>
 
 #include "capture/canvas_sizes.h"
 #include "capture/capture_region.h"
@@ -16,6 +19,7 @@
 
 namespace app {
 class SettingsFile;
+class WaitCursor;
 }
 
 namespace capture {
@@ -31,6 +35,9 @@ public:
     // (472 x 184 compact, 592 x 231 wide); the composed picture keeps its aspect.
     FrameGrabber(FrameSource& source, app::SettingsFile& settings, CapturedImageList& pictures, ComposeCanvas& compose,
                  QString pictureFolder, QSize diagnosisCanvas, QObject* parent = nullptr);
+    // Waits for grabs still being written (their files are finished; they
+    // are not listed any more).
+    ~FrameGrabber() override;
 
     CaptureMode captureMode() const { return m_mode; }
     // Writes "cjfs", probes the frame size for the new mode and recomputes
@@ -52,16 +59,21 @@ public:
     void probeFrameSize();
 
     struct Outcome {
-        bool taken = false; // false when the video does not run
-        QString path;       // the file written
+        QString path;  // the file written, empty when none
         QImage picture;
-        QString error;      // why no file was written
+        QString error; // why no file was written
     };
-    // Cuts the region out of the latest frame, saves it into the picture
-    // folder and appends it to the picture list. Nothing when the video does
-    // not run. forNewExamination: the picture also becomes the diagnosis
-    // picture alone, before it is listed.
-    Outcome grabPicture(bool forNewExamination = false);
+    // Takes the latest frame at once (the picture of the moment asked for);
+    // converting it, cutting the region out, encoding and writing the file
+    // into the picture folder run on a worker, so the window keeps painting
+    // and answering meanwhile. Once written the picture is listed (and, with
+    // forNewExamination, first made the diagnosis picture alone) and
+    // grabFinished() follows; a failure is told through grabFailed().
+    // Grabs end in the order they were asked for: files, entries and signals.
+    // False, and nothing done, when the video does not run.
+    bool grabPicture(bool forNewExamination = false);
+    // Grabs asked for that have not ended yet.
+    bool isGrabbing() const { return m_pending > 0; }
 
 Q_SIGNALS:
     void captureModeChanged(CaptureMode mode);
@@ -69,9 +81,12 @@ Q_SIGNALS:
     // The diagnosis picture was replaced by a grab.
     void diagnosisPictureChanged();
     void grabFailed(const QString& error);
+    // A grab has ended: listed (outcome.path set) or failed.
+    void grabFinished(const FrameGrabber::Outcome& outcome);
 
 private:
     void recomputeCanvasSizes();
+    void grabEnded(const Outcome& outcome, const QImage& thumbnail, bool forNewExamination);
 
     FrameSource& m_source;
     app::SettingsFile& m_settings;
@@ -84,6 +99,10 @@ private:
     CaptureRegion m_region;
     QSize m_frameCanvas = app::kVideoLabelSize;
     CanvasSizes m_sizes;
+    // One worker thread: grabs are written one after another, in order.
+    QThreadPool m_writer;
+    int m_pending = 0;
+    std::unique_ptr<app::WaitCursor> m_waitCursor; // while grabs are pending
 };
 
 } // namespace capture

@@ -49,6 +49,11 @@ bool FrameSource::paintLatest(QPainter& painter, const QRect& target) const
     return true;
 }
 
+std::function<QImage()> FrameSource::latestFrameForWorker() const
+{
+    return [frame = latestFrame()] { return frame; };
+}
+
 void FrameSource::frameDelivered(QSize size)
 {
     if (m_state == State::Starting) {

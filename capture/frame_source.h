@@ -12,6 +12,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class QPainter;
@@ -71,6 +72,10 @@ public:
     QSize frameSize() const { return m_frameSize; }
     // The newest frame at the device's resolution; null before the first.
     virtual QImage latestFrame() const = 0;
+    // The newest frame held now, made into a picture later on a worker
+    // thread (a device frame converted there rather than on the window's
+    // thread); safe to call from any thread once returned.
+    virtual std::function<QImage()> latestFrameForWorker() const;
     // Paints the newest frame stretched over target; false (nothing painted)
     // before the first. Sources that keep frames in another form paint them
     // without making the full picture first.

@@ -41,15 +41,12 @@ struct Description {
     bool freeBlood = false;  // adnexa: the text describes free blood in the pelvis and abdomen
 };
 
+// What a few regions conclude beside the phrase (the side named normal, a
+// ureter named free, the pouch fluid's own line) is worked out in the
+// region's own file: see report/regions/region.h.
 struct Conclusion {
     QString phrase;        // always ends with "。" when not empty
     bool produced = false; // the phrase is a finding (not the region's "not shown" note)
-    // What a few regions tell their own impression assembly, written and
-    // read only in that region's file.
-    QString healthySideName; // carotid, seminal vesicles: the side named normal
-    bool ureterFree = false; // kidneys: the ureter is named free
-    QString effusionLine;    // uterus, early pregnancies: the pouch fluid's own line
-    bool bothSides = false;  // adnexa: the phrase speaks of both ovaries
 };
 
 using DescribeRule = Description (*)(const RuleInput&);

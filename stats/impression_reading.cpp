@@ -4,6 +4,7 @@
 
 #include "report/findings_catalog.h"
 #include "report/region_rules.h"
+#include "report/regions/region.h"
 
 using namespace Qt::StringLiterals;
 
@@ -137,7 +138,7 @@ const ImpressionReader& ImpressionReader::catalog()
                         if (c.produced)
                             r.addPhrase(c.phrase);
                         // Fluid in the pouch stands on a line of its own.
-                        r.addPhrase(c.effusionLine);
+                        r.addPhrase(regions::effusionLine(organ.number, QString(d.code)));
                     }
                 }
             }

@@ -75,8 +75,8 @@ LongWorkDialog::LongWorkDialog(LongWork& work, QWidget* window, Options options)
         qApp->installEventFilter(this);
         m_holding = true;
     }
-    connect(&work, &LongWork::progressed, this, &LongWorkDialog::progressed);
-    connect(&work, &LongWork::finished, this, &LongWorkDialog::release);
+    connect(&work, &LongWork::progressed, this, &LongWorkDialog::showProgress);
+    connect(&work, &LongWork::finished, this, &LongWorkDialog::releaseWindow);
     if (m_options.showAfter == 0) {
         showDialog();
     } else if (m_options.showAfter > 0) {
@@ -89,7 +89,7 @@ LongWorkDialog::LongWorkDialog(LongWork& work, QWidget* window, Options options)
 
 LongWorkDialog::~LongWorkDialog()
 {
-    release();
+    releaseWindow();
 }
 
 bool LongWorkDialog::eventFilter(QObject* watched, QEvent* event)
@@ -139,7 +139,7 @@ void LongWorkDialog::showDialog()
     d->showNow();
 }
 
-void LongWorkDialog::progressed(qint64 done, qint64 total)
+void LongWorkDialog::showProgress(qint64 done, qint64 total)
 {
     m_done = done;
     m_total = total;
@@ -151,7 +151,7 @@ void LongWorkDialog::progressed(qint64 done, qint64 total)
     m_dialog->setValue(scaled(done, total));
 }
 
-void LongWorkDialog::release()
+void LongWorkDialog::releaseWindow()
 {
     m_released = true;
     if (m_timer)

@@ -48,8 +48,8 @@ protected:
 
 private:
     void showDialog();
-    void progressed(qint64 done, qint64 total);
-    void release();
+    void showProgress(qint64 done, qint64 total);
+    void releaseWindow();
 
     LongWork& m_work;
     QPointer<QWidget> m_window;

@@ -27,6 +27,7 @@ public:
     void start(const QByteArray& input, const VideoFormat& format) override;
     void stop() override;
     QImage latestFrame() const override { return m_frame.latestFrame(); }
+    std::function<QImage()> latestFrameForWorker() const override { return m_frame.latestFrameForWorker(); }
     bool paintLatest(QPainter& painter, const QRect& target) const override
     {
         return m_frame.paintLatest(painter, target);

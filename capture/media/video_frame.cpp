@@ -177,6 +177,13 @@ QImage VideoFrameHolder::latestFrame() const
     return m_converted;
 }
 
+std::function<QImage()> VideoFrameHolder::latestFrameForWorker() const
+{
+    if (m_convertedValid)
+        return [image = m_converted] { return image; };
+    return [frame = m_frame] { return videoFrameToImage(frame); };
+}
+
 bool VideoFrameHolder::paintLatest(QPainter& painter, const QRect& target) const
 {
     if (!m_frame.isValid())

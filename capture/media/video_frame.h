@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QVideoFrame>
 
+#include <functional>
+
 class QPainter;
 class QRect;
 
@@ -29,6 +31,9 @@ public:
     void forget();
     bool isEmpty() const { return !m_frame.isValid(); }
     QImage latestFrame() const;
+    // The frame held now, converted when the function is called (on any
+    // thread: the frame's buffer is shared, and mapping it is guarded).
+    std::function<QImage()> latestFrameForWorker() const;
     // Paints the frame stretched over target; false before the first.
     bool paintLatest(QPainter& painter, const QRect& target) const;
 

@@ -44,7 +44,7 @@ void CapturePanel::windowFirstActivated()
 
 void CapturePanel::grabForNewExamination()
 {
-    if (m_services.grabber.grabPicture(true).taken)
+    if (m_services.grabber.grabPicture(true))
         m_context.setHint(u"如果对所采集的图像位置不满意，可点击<采集区域>按钮重新设置。"_s);
 }
 

@@ -6,13 +6,13 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QThread>
 
 #include "app/ui/app_context.h"
+#include "app/long_work.h"
 #include "dicom/dicom_network.h"
+#include "dicom/ui/peer_call.h"
 
 using namespace Qt::StringLiterals;
 
@@ -122,14 +122,16 @@ DicomSettingsGroup::DicomSettingsGroup(app::AppContext& context, QWidget* page)
     connect(m_testPacs, &QPushButton::clicked, this, [this] { test(false); });
 }
 
-void DicomSettingsGroup::store()
+DicomSettingsGroup::~DicomSettingsGroup() = default;
+
+bool DicomSettingsGroup::store()
 {
     if (m_loading)
-        return;
+        return true;
     for (QLineEdit* e : {m_ownAe, m_worklistAe, m_pacsAe}) {
         if (!e->text().trimmed().isEmpty() && !isValidAeTitle(e->text().trimmed())) {
             m_result->setText(u"AE 名称须为 1 到 16 个英文字母、数字或符号（不含反斜杠）。"_s);
-            return;
+            return false;
         }
     }
     const QList<std::pair<app::SettingKey, QString>> values{
@@ -146,39 +148,39 @@ void DicomSettingsGroup::store()
     };
     for (const auto& [key, value] : values) {
         if (m_context.settings().read(key) != value && !m_context.settings().write(key, value))
-            return;
+            return false;
     }
-    m_result->clear();
+    if (!isTesting())
+        m_result->clear();
     Q_EMIT changed();
+    return true;
 }
 
 void DicomSettingsGroup::test(bool worklist)
 {
-    store();
+    // One test at a time: both buttons stay off until its answer.
+    if (isTesting() || !store())
+        return;
     const Settings s = Settings::load(m_context.settings());
     const Peer peer = worklist ? s.worklist : s.pacs;
-    QPushButton* button = worklist ? m_testWorklist : m_testPacs;
-    button->setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_testWorklist->setEnabled(false);
+    m_testPacs->setEnabled(false);
+    m_waitCursor = std::make_unique<app::WaitCursor>();
     m_result->setText(u"正在测试与 %1 的连接……"_s.arg(peer.aeTitle));
-    QPointer<DicomSettingsGroup> self(this);
-    QThread* worker = QThread::create([self, s, peer, button, worklist] {
-        const Outcome o = echo(s.ownAe, peer, s.timeoutSeconds);
-        if (self)
-            QMetaObject::invokeMethod(self, [self, o, peer, button, worklist] {
-                if (!self)
-                    return;
-                QApplication::restoreOverrideCursor();
-                button->setEnabled(true);
-                self->m_result->setText(o.ok() ? u"%1 连接正常：%2（%3:%4）。"_s.arg(worklist ? u"工作列表"_s : u"PACS"_s,
-                                                                                 peer.aeTitle, peer.host)
-                                                   .arg(peer.port)
-                                               : o.message);
-                Q_EMIT self->testFinished(o.ok());
-            }, Qt::QueuedConnection);
-    });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    worker->start();
+    const QString ownAe = s.ownAe;
+    const int timeout = s.timeoutSeconds;
+    callPeer<Outcome>(this, [ownAe, peer, timeout] { return echo(ownAe, peer, timeout); },
+                      [this, peer, worklist](Outcome o) {
+                          m_waitCursor.reset();
+                          m_testWorklist->setEnabled(true);
+                          m_testPacs->setEnabled(true);
+                          m_result->setText(o.ok() ? u"%1 连接正常：%2（%3:%4）。"_s
+                                                         .arg(worklist ? u"工作列表"_s : u"PACS"_s, peer.aeTitle,
+                                                              peer.host)
+                                                         .arg(peer.port)
+                                                   : o.message);
+                          Q_EMIT testFinished(o.ok());
+                      });
 }
 
 } // namespace dicom

@@ -2,12 +2,16 @@
 // The group "DICOM" of the settings page: this station's AE title, the
 // worklist provider and the PACS (AE title, host, port, each with
 // "测试连接"), the character sets, automatic sending after filing. Each
-// field is stored when it is left; a test runs off the window thread.
+// field is stored when it is left; a test runs off the window thread, one at
+// a time, bounded by the settings' timeout.
 
 #include <QGroupBox>
 
+#include <memory>
+
 namespace app {
 class AppContext;
+class WaitCursor;
 }
 class QCheckBox;
 class QComboBox;
@@ -22,10 +26,13 @@ class DicomSettingsGroup : public QGroupBox {
     Q_OBJECT
 public:
     DicomSettingsGroup(app::AppContext& context, QWidget* page);
+    ~DicomSettingsGroup() override;
 
     QPushButton* worklistTestButton() const { return m_testWorklist; }
     QPushButton* pacsTestButton() const { return m_testPacs; }
     QLabel* resultLabel() const { return m_result; }
+    // A connection test is waiting for its peer (both test buttons are off).
+    bool isTesting() const { return m_waitCursor != nullptr; }
 
 Q_SIGNALS:
     // A setting was stored.
@@ -34,7 +41,9 @@ Q_SIGNALS:
     void testFinished(bool ok);
 
 private:
-    void store();
+    // False when a field is not valid (said in the result line) or the
+    // settings file could not be written.
+    bool store();
     void test(bool worklist);
 
     app::AppContext& m_context;
@@ -51,6 +60,7 @@ private:
     QPushButton* m_testWorklist = nullptr;
     QPushButton* m_testPacs = nullptr;
     QLabel* m_result = nullptr;
+    std::unique_ptr<app::WaitCursor> m_waitCursor; // while a test runs
     bool m_loading = false;
 };
 

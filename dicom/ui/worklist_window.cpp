@@ -1,18 +1,17 @@
 #include "dicom/ui/worklist_window.h"
 
-#include <QApplication>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QThread>
 #include <QVBoxLayout>
 
+#include "app/long_work.h"
 #include "dicom/dicom_network.h"
+#include "dicom/ui/peer_call.h"
 
 using namespace Qt::StringLiterals;
 
@@ -61,6 +60,8 @@ WorklistWindow::WorklistWindow(std::function<Settings()> settings, QWidget* pare
     connect(m_table, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { choose(row); });
 }
 
+WorklistWindow::~WorklistWindow() = default;
+
 void WorklistWindow::query()
 {
     const Settings s = m_settings ? m_settings() : Settings{};
@@ -68,35 +69,41 @@ void WorklistWindow::query()
         m_status->setText(u"尚未设置工作列表服务器：请在“设置”页的 DICOM 分组中填写 AE 名称、主机和端口。"_s);
         return;
     }
-    const quint64 serial = ++m_serial;
-    if (!m_querying)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+    // One query at a time: a day chosen meanwhile is asked for once the
+    // running query has answered.
+    if (m_querying) {
+        m_queryAgain = true;
+        return;
+    }
     m_querying = true;
+    m_queryAgain = false;
+    m_waitCursor = std::make_unique<app::WaitCursor>();
     m_queryButton->setEnabled(false);
     m_status->setText(u"正在查询 %1 的工作列表……"_s.arg(s.worklist.aeTitle));
     const WorklistQuery q{m_date->date(), m_date->date(), u"US"_s, s.ownAe};
-    QPointer<WorklistWindow> self(this);
-    QThread* worker = QThread::create([self, s, q, serial] {
+    struct Answer {
+        Outcome outcome;
         QList<WorklistEntry> entries;
-        const Outcome o = queryWorklist(s.ownAe, s.worklist, q, s.assumedCharset, s.timeoutSeconds, &entries);
-        // Back to the window's thread; dropped when the window is gone.
-        if (self)
-            QMetaObject::invokeMethod(self, [self, serial, o, entries] {
-                if (self)
-                    self->answered(serial, o.ok(), o.message, entries);
-            }, Qt::QueuedConnection);
-    });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    worker->start();
+    };
+    callPeer<Answer>(this,
+                     [s, q] {
+                         Answer a;
+                         a.outcome = queryWorklist(s.ownAe, s.worklist, q, s.assumedCharset, s.timeoutSeconds,
+                                                   &a.entries);
+                         return a;
+                     },
+                     [this, day = q.from](Answer a) { answered(day, a.outcome.ok(), a.outcome.message, a.entries); });
 }
 
-void WorklistWindow::answered(quint64 serial, bool ok, const QString& message, const QList<WorklistEntry>& entries)
+void WorklistWindow::answered(const QDate& day, bool ok, const QString& message, const QList<WorklistEntry>& entries)
 {
-    if (serial != m_serial)
-        return; // a later query is on its way
     m_querying = false;
-    QApplication::restoreOverrideCursor();
+    m_waitCursor.reset();
     m_queryButton->setEnabled(true);
+    if (m_queryAgain || day != m_date->date()) {
+        query(); // another day was chosen meanwhile: its list, not this one
+        return;
+    }
     if (!ok) {
         m_status->setText(u"查询失败："_s + message);
         Q_EMIT queryFinished(false);

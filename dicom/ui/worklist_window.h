@@ -1,12 +1,15 @@
 #pragma once
 // The window "工作列表": the day's scheduled ultrasound procedures from the
-// RIS. The query runs off the window thread with the settings' timeout; a
+// RIS. The query runs off the window thread with the settings' timeout, one
+// at a time (a day chosen meanwhile is asked for after it); a
 // double click or Enter on a patient chooses it for the examination form.
 
+#include <QDate>
 #include <QDialog>
 #include <QList>
 
 #include <functional>
+#include <memory>
 
 #include "dicom/dicom_settings.h"
 #include "dicom/worklist_entry.h"
@@ -16,12 +19,17 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 
+namespace app {
+class WaitCursor;
+}
+
 namespace dicom {
 
 class WorklistWindow : public QDialog {
     Q_OBJECT
 public:
     WorklistWindow(std::function<Settings()> settings, QWidget* parent);
+    ~WorklistWindow() override;
 
     // Runs the query for the chosen day (also on opening).
     void query();
@@ -41,7 +49,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void answered(quint64 serial, bool ok, const QString& message, const QList<dicom::WorklistEntry>& entries);
+    void answered(const QDate& day, bool ok, const QString& message, const QList<dicom::WorklistEntry>& entries);
 
     std::function<Settings()> m_settings;
     QDateEdit* m_date = nullptr;
@@ -50,7 +58,8 @@ private:
     QLabel* m_status = nullptr;
     QList<WorklistEntry> m_entries;
     bool m_querying = false;
-    quint64 m_serial = 0;
+    bool m_queryAgain = false; // another day was chosen while a query ran
+    std::unique_ptr<app::WaitCursor> m_waitCursor;
 };
 
 } // namespace dicom

@@ -156,9 +156,7 @@ Conclusion concludeAdnexa(const RuleInput& in)
         advice = u"建议结合血HCG复查"_s;
     else if (anyPicked(in, {u"卵泡囊肿"_s, u"黄体囊肿"_s}))
         advice = u"建议月经后复查"_s;
-    Conclusion c = conclusionOf(withAdvice(joinPhrases(p, u"伴"_s), advice));
-    c.bothSides = both;
-    return c;
+    return conclusionOf(withAdvice(joinPhrases(p, u"伴"_s), advice));
 }
 
 // ---------------------------------------------------------------- normal texts
@@ -198,10 +196,10 @@ QString normalName(int regionNumber, NormalCase variant)
 const QString kFreeBloodSentence = u"盆腹腔见无回声区，深mm，内见细密点状回声。"_s;
 
 // The adnexa rule describes both ovaries (polycystic ovaries and the like);
-// either of its outputs may say so.
+// the description says so (the phrase then speaks of both ovaries too).
 bool bothSides(const View& v, int r)
 {
-    return v.describe(r).bothSides || v.conclude(r).bothSides;
+    return v.describe(r).bothSides;
 }
 
 // An adnexa side's codes whose findings describe both ovaries (both), or the

@@ -123,7 +123,12 @@ Description describeCarotid(const RuleInput& in)
     return finish(course + wall + plaques + course2 + vertebral + stealText + closing, true);
 }
 
-Conclusion concludeCarotid(const RuleInput& in)
+struct CarotidConclusion {
+    Conclusion conclusion;
+    QString healthySideName;
+};
+
+CarotidConclusion concludeCarotidSides(const RuleInput& in)
 {
     struct Finding {
         QString right;
@@ -172,15 +177,20 @@ Conclusion concludeCarotid(const RuleInput& in)
         text += phrase;
     }
 
-    Conclusion c;
-    c.produced = !text.isEmpty();
-    if (c.produced)
-        c.phrase = text + u'。';
+    CarotidConclusion c;
+    c.conclusion.produced = !text.isEmpty();
+    if (c.conclusion.produced)
+        c.conclusion.phrase = text + u'。';
     if (!anyRight)
         c.healthySideName = u"右侧颈动脉"_s;
     else if (!anyLeft)
         c.healthySideName = u"左侧颈动脉"_s;
     return c;
+}
+
+Conclusion concludeCarotid(const RuleInput& in)
+{
+    return concludeCarotidSides(in).conclusion;
 }
 
 // ---------------------------------------------------------------- normal texts
@@ -217,9 +227,8 @@ void carotidImpression(ImpressionDraft& d)
     const View& v = d.v;
     if (v.ticked(region::Carotid)) {
         if (v.abnormal(region::Carotid)) {
-            const Conclusion c = v.conclude(region::Carotid);
-            d.line(c.phrase);
-            d.normals += c.healthySideName;
+            d.line(v.conclude(region::Carotid).phrase);
+            d.normals += carotidHealthySideName(v.codes(region::Carotid));
         } else {
             d.normals += normalImpressionName(region::Carotid, NormalCase::Alone);
         }
@@ -227,6 +236,12 @@ void carotidImpression(ImpressionDraft& d)
 }
 
 } // namespace
+
+QString carotidHealthySideName(const QString& codes)
+{
+    const Picks picks(region::Carotid, codes);
+    return concludeCarotidSides({picks, {}, true}).healthySideName;
+}
 
 const RegionFile& carotid()
 {

@@ -149,7 +149,12 @@ Description describeKidney(const RuleInput& in)
     return d;
 }
 
-Conclusion concludeKidney(const RuleInput& in)
+struct KidneyConclusion {
+    Conclusion conclusion;
+    bool ureterFree = true;
+};
+
+KidneyConclusion concludeKidneyAndUreter(const RuleInput& in)
 {
     const QString& z = in.side;
     QStringList phrases;
@@ -158,7 +163,7 @@ Conclusion concludeKidney(const RuleInput& in)
             phrases << z + phrase;
     };
     bool stoneCombined = false;
-    bool ureterFree = true;
+    bool ureterNamedFree = true;
 
     add(hasSided(in, u"肾重复肾"_s), u"肾重复肾"_s);
     add(hasSided(in, u"肾萎缩"_s), u"肾萎缩"_s);
@@ -182,11 +187,11 @@ Conclusion concludeKidney(const RuleInput& in)
     const QString hydro = z + u"肾"_s + degree + u"积液"_s;
     if (!degree.isEmpty() && (endStone || ureterStone)) {
         phrases << z + (endStone ? u"输尿管末端结石伴"_s : u"输尿管段结石伴"_s) + hydro;
-        ureterFree = false;
+        ureterNamedFree = false;
     } else if (!degree.isEmpty() && ureterWide) {
         phrases << z + u"输尿管近段扩张伴"_s + hydro + u"（考虑"_s + z
                 + u"输尿管远段结石可能）"_s;
-        ureterFree = false;
+        ureterNamedFree = false;
     } else if (!degree.isEmpty() && hasSided(in, u"肾结石"_s)) {
         phrases << z + u"肾结石伴"_s + hydro;
         stoneCombined = true;
@@ -199,7 +204,7 @@ Conclusion concludeKidney(const RuleInput& in)
             phrases << z + u"输尿管段结石"_s;
         else
             phrases << z + u"输尿管段扩张"_s;
-        ureterFree = false;
+        ureterNamedFree = false;
     }
 
     add(hasSided(in, u"肾钙化灶"_s), u"肾皮质内钙化灶"_s);
@@ -215,12 +220,15 @@ Conclusion concludeKidney(const RuleInput& in)
 
     if (hasSided(in, u"肾未探及"_s)) {
         phrases = QStringList{z + u"肾未探及"_s};
-        ureterFree = false;
+        ureterNamedFree = false;
     }
 
-    Conclusion c = conclusionOf(joinPhrases(phrases, u"伴"_s));
-    c.ureterFree = ureterFree;
-    return c;
+    return {conclusionOf(joinPhrases(phrases, u"伴"_s)), ureterNamedFree};
+}
+
+Conclusion concludeKidney(const RuleInput& in)
+{
+    return concludeKidneyAndUreter(in).conclusion;
 }
 
 // ---------------------------------------------------------------- normal texts
@@ -256,9 +264,13 @@ void kidneysImpression(ImpressionDraft& d)
 {
     const ImpressionDraft::PairOutcome o = d.pairConclusion(kKidneys);
     // A ureter is named free beside a normal kidney that stands next to
-    // an abnormal one, or when its own kidney's rule says so.
-    const bool rightUreterFree = o.rightBesideAbnormal || (o.right && o.right->ureterFree);
-    const bool leftUreterFree = o.leftBesideAbnormal || (o.left && o.left->ureterFree);
+    // an abnormal one, or when its own kidney's rule says so (both kidneys
+    // concluded as one, "双", by the right kidney's codes).
+    const View& v = d.v;
+    const int leftSource = o.left == o.right ? region::RightKidney : region::LeftKidney;
+    const bool rightUreterFree
+        = o.rightBesideAbnormal || (o.right && ureterFree(region::RightKidney, v.codes(region::RightKidney)));
+    const bool leftUreterFree = o.leftBesideAbnormal || (o.left && ureterFree(leftSource, v.codes(leftSource)));
     if (rightUreterFree && leftUreterFree)
         d.normals += u"双输尿管"_s;
     else if (rightUreterFree)
@@ -268,6 +280,14 @@ void kidneysImpression(ImpressionDraft& d)
 }
 
 } // namespace
+
+bool ureterFree(int kidney, const QString& codes)
+{
+    if (kidney != region::RightKidney && kidney != region::LeftKidney)
+        return false;
+    const Picks picks(kidney, codes);
+    return concludeKidneyAndUreter({picks, sideWordOf(kidney), true}).ureterFree;
+}
 
 const RegionFile& kidneys()
 {

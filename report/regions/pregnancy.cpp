@@ -103,10 +103,7 @@ Conclusion concludeEarly(const RuleInput& in, const QString& pregnancy)
         p << u"宫内节育环（带环妊娠）"_s;
     if (has(in, u"宫颈囊肿"_s))
         p << u"宫颈囊肿"_s;
-    Conclusion c = conclusionOf(joinPhrases(p, u"伴"_s));
-    if (has(in, u"子宫直肠窝积液"_s))
-        c.effusionLine = kEffusionLine;
-    return c;
+    return conclusionOf(joinPhrases(p, u"伴"_s));
 }
 
 // ---------------------------------------------------------------- 早早孕
@@ -521,10 +518,10 @@ void pregnancyImpression(ImpressionDraft& d)
         if (!v.ticked(r))
             continue;
         if (v.abnormal(r) && !v.holdsOnly(r, u"子宫直肠窝积液"_s)) {
-            const Conclusion c = v.conclude(r);
-            d.line(c.phrase);
-            if (!c.effusionLine.isEmpty())
-                d.effusionLine = c.effusionLine;
+            d.line(v.conclude(r).phrase);
+            const QString effusion = earlyPregnancyEffusionLine(r, v.codes(r));
+            if (!effusion.isEmpty())
+                d.effusionLine = effusion;
         } else {
             d.pregnancyNormal = normalImpressionSentence(r, NormalCase::Alone);
             d.earlyPregnancy = true;
@@ -545,6 +542,16 @@ void pregnancyImpression(ImpressionDraft& d)
 }
 
 } // namespace
+
+QString earlyPregnancyEffusionLine(int stage, const QString& codes)
+{
+    // The two early stages list the pouch fluid; it becomes its own
+    // numbered line after the pregnancy phrase.
+    if (stage != region::VeryEarlyPregnancy && stage != region::EarlyPregnancy)
+        return {};
+    const Picks picks(stage, codes);
+    return has({picks, {}, true}, u"子宫直肠窝积液"_s) ? kEffusionLine : QString();
+}
 
 const RegionFile& pregnancy()
 {

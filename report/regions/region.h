@@ -97,6 +97,28 @@ const RegionDefinition* regionDefinition(int number);
 const QList<ReportPart>& reportParts();
 
 namespace regions {
+
+// What a few regions conclude beside their phrase, for their own impression
+// assembly, each worked out in its region's file from the codes the
+// region's ConcludeRegion is given (tests and the impression reader ask here
+// too); a region without it gives nothing.
+//
+// Carotid, seminal vesicles: the side named normal beside findings on one
+// side only ("右侧颈动脉"); empty when both or neither side have findings.
+QString healthySideName(int regionNumber, const QString& codes);
+// Kidneys: the kidney's own phrase leaves its ureter free, so the ureter is
+// named normal.
+bool ureterFree(int kidney, const QString& codes);
+// Uterus, early pregnancies: the pouch fluid's line of its own ("子宫直肠窝积液。",
+// "盆腔积液。" after a total hysterectomy); empty without pouch fluid.
+QString effusionLine(int regionNumber, const QString& codes);
+
+// The region files' own parts of the above.
+QString carotidHealthySideName(const QString& codes);
+QString seminalVesiclesHealthySideName(const QString& codes);
+QString uterusEffusionLine(const QString& codes);
+QString earlyPregnancyEffusionLine(int stage, const QString& codes);
+
 // One function per region file.
 const RegionFile& eyes();
 const RegionFile& carotid();

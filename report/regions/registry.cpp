@@ -68,4 +68,26 @@ const QList<ReportPart>& reportParts()
     return all;
 }
 
+namespace regions {
+
+QString healthySideName(int regionNumber, const QString& codes)
+{
+    if (regionNumber == region::Carotid)
+        return carotidHealthySideName(codes);
+    if (regionNumber == region::SeminalVesicles)
+        return seminalVesiclesHealthySideName(codes);
+    return {};
+}
+
+QString effusionLine(int regionNumber, const QString& codes)
+{
+    if (regionNumber == region::Uterus)
+        return uterusEffusionLine(codes);
+    if (regionNumber == region::VeryEarlyPregnancy || regionNumber == region::EarlyPregnancy)
+        return earlyPregnancyEffusionLine(regionNumber, codes);
+    return {};
+}
+
+} // namespace regions
+
 } // namespace report

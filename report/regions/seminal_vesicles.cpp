@@ -100,7 +100,12 @@ Description describeSeminalVesicles(const RuleInput& in)
     return finish(svPart(in, right) + svPart(in, left), true);
 }
 
-Conclusion concludeSeminalVesicles(const RuleInput& in)
+struct SeminalVesiclesConclusion {
+    Conclusion conclusion;
+    QString healthySideName;
+};
+
+SeminalVesiclesConclusion concludeSeminalVesiclesSides(const RuleInput& in)
 {
     const QString right = u"右"_s;
     const QString left = u"左"_s;
@@ -140,12 +145,18 @@ Conclusion concludeSeminalVesicles(const RuleInput& in)
     }
     const bool tumour = (svHas(in, SvFinding::Tumour, right) && !rightAbsent)
         || (svHas(in, SvFinding::Tumour, left) && !leftAbsent);
-    Conclusion c = conclusionOf(withAdvice(joinPhrases(p, u"，"_s), tumour ? u"建议MRI进一步检查"_s : QString()));
+    SeminalVesiclesConclusion c{
+        conclusionOf(withAdvice(joinPhrases(p, u"，"_s), tumour ? u"建议MRI进一步检查"_s : QString())), {}};
     if (!svAnyOnSide(in, right))
         c.healthySideName = u"右侧精囊"_s;
     else if (!svAnyOnSide(in, left))
         c.healthySideName = u"左侧精囊"_s;
     return c;
+}
+
+Conclusion concludeSeminalVesicles(const RuleInput& in)
+{
+    return concludeSeminalVesiclesSides(in).conclusion;
 }
 
 // ---------------------------------------------------------------- normal texts
@@ -170,15 +181,20 @@ void seminalVesiclesImpression(ImpressionDraft& d)
     if (!v.ticked(r))
         return;
     if (v.abnormal(r)) {
-        const Conclusion c = v.conclude(r);
-        d.line(c.phrase);
-        d.normals += c.healthySideName;
+        d.line(v.conclude(r).phrase);
+        d.normals += seminalVesiclesHealthySideName(v.codes(r));
     } else {
         d.normals += normalImpressionName(r, NormalCase::Alone);
     }
 }
 
 } // namespace
+
+QString seminalVesiclesHealthySideName(const QString& codes)
+{
+    const Picks picks(region::SeminalVesicles, codes);
+    return concludeSeminalVesiclesSides({picks, {}, true}).healthySideName;
+}
 
 const RegionFile& seminalVesicles()
 {

@@ -260,10 +260,17 @@ Conclusion concludeUterus(const RuleInput& in)
     if (names(u"葡萄胎"_s) || names(u"绒癌"_s))
         advice << u"结合血HCG进一步检查"_s;
     const QString recommendation = advice.isEmpty() ? QString() : u"建议"_s + advice.join(u"及"_s);
-    Conclusion c = conclusionOf(withAdvice(joined, recommendation));
-    if (has(in, u"子宫直肠窝积液"_s))
-        c.effusionLine = totalHysterectomy ? u"盆腔积液。"_s : kEffusionLine;
-    return c;
+    return conclusionOf(withAdvice(joined, recommendation));
+}
+
+// The pouch fluid stands on a line of its own after the phrase; after a
+// total hysterectomy it is pelvic fluid. Not with a uterus that could not
+// be shown (its phrase says so alone).
+QString effusionLineOf(const RuleInput& in)
+{
+    if (has(in, u"子宫附件显示不清"_s) || !has(in, u"子宫直肠窝积液"_s))
+        return {};
+    return has(in, u"子宫全切术后"_s) ? u"盆腔积液。"_s : kEffusionLine;
 }
 
 // ---------------------------------------------------------------- normal texts
@@ -309,10 +316,10 @@ void uterusImpression(ImpressionDraft& d)
         normalUterus();
         d.effusionLine = u"子宫直肠窝积液。"_s;
     } else if (v.abnormal(r)) {
-        const Conclusion c = v.conclude(r);
-        d.line(c.phrase);
-        if (!c.effusionLine.isEmpty())
-            d.effusionLine = c.effusionLine;
+        d.line(v.conclude(r).phrase);
+        const QString effusion = uterusEffusionLine(v.codes(r));
+        if (!effusion.isEmpty())
+            d.effusionLine = effusion;
     } else {
         normalUterus();
     }
@@ -327,6 +334,12 @@ QString uterineMalformation(const RuleInput& in)
             return name;
     }
     return {};
+}
+
+QString uterusEffusionLine(const QString& codes)
+{
+    const Picks picks(region::Uterus, codes);
+    return effusionLineOf({picks, {}, true});
 }
 
 const RegionFile& uterus()

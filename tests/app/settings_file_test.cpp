@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "app/atomic_file.h"
 #include "app/gbk_text.h"
 #include "app/settings_file.h"
 
@@ -146,6 +147,61 @@ TEST_F(SettingsFileTest, RewriteIsAtomic)
         QFile f(path);
         f.open(QIODevice::ReadOnly);
         EXPECT_EQ(f.readAll(), before);
+    }
+}
+
+TEST_F(SettingsFileTest, UnreadableFileIsNeitherChangedNorReportedAsChanged)
+{
+    // A file that is there but cannot be read must not pass for an empty one:
+    // a delete would report success with the key still stored, and a write
+    // would replace everything the file holds by the one key.
+    const QByteArray stored = app::gbk::encode(u"[sjks]\r\n内科=张三§\r\n外科=\r\n"_s);
+    enum class Kind { Folder, NoPermission, TooLarge };
+    const struct {
+        const char* name;
+        Kind kind;
+    } cases[] = {{"a folder of that name", Kind::Folder},
+                 {"no read permission", Kind::NoPermission},
+                 {"larger than any settings file", Kind::TooLarge}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.path());
+        QByteArray before = stored;
+        if (c.kind == Kind::Folder) {
+            ASSERT_TRUE(QDir().mkpath(path));
+        } else {
+            if (c.kind == Kind::TooLarge)
+                before += QByteArray(int(app::kSettingsFileLimit), ';');
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(before);
+            f.close();
+            if (c.kind == Kind::NoPermission) {
+                QFile::setPermissions(path, QFileDevice::WriteOwner);
+                if (QFile(path).open(QIODevice::ReadOnly)) {
+                    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+                    continue; // the superuser reads it anyway: nothing to check
+                }
+            }
+        }
+        QStringList notices;
+        app::atomic_file::setUnsavedNoticeHandler([&](const QString& text) { notices << text; });
+        app::SettingsFile s(path);
+        EXPECT_FALSE(s.deleteKey(u"sjks"_s, u"内科"_s));
+        EXPECT_FALSE(s.deleteSection(u"sjks"_s));
+        EXPECT_FALSE(s.writeValue(u"sjks"_s, u"儿科"_s, QString()));
+        app::atomic_file::setUnsavedNoticeHandler({});
+        ASSERT_EQ(notices.size(), 3);
+        EXPECT_TRUE(notices.first().contains(u"set.dll"_s)) << notices.first().toStdString();
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (c.kind != Kind::Folder) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), before);
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{u"set.dll"_s});
     }
 }
 

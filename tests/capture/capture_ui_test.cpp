@@ -164,11 +164,20 @@ TEST_P(CaptureUi, GrabButtonSavesAFileAndListsIt)
     EXPECT_EQ(f.pictures.count(), 0);
 
     ASSERT_TRUE(f.startAndWait());
-    QTest::mouseClick(f.control("采集图像按钮"), Qt::LeftButton);
-    QTest::mouseClick(f.control("采集图像按钮"), Qt::LeftButton);
-    ASSERT_EQ(f.pictures.count(), 2);
-    EXPECT_EQ(f.pictureFiles().size(), 2) << "two grabs in one second keep two files";
-    EXPECT_NE(f.pictures.path(0), f.pictures.path(1));
+    // Three grabs in one second: written off the window thread, one after
+    // another, listed in the order asked and named in that order.
+    app::FixedClock clock(QDateTime(QDate(2024, 3, 7), QTime(9, 5, 30)));
+    app::Clock::setCurrent(&clock);
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(f.control("采集图像按钮"), Qt::LeftButton);
+    app::Clock::setCurrent(nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.grabber.isGrabbing(); }, 10000));
+    ASSERT_EQ(f.pictures.count(), 3);
+    EXPECT_EQ(f.pictureFiles().size(), 3) << "grabs in one second keep a file each";
+    const QStringList names{u"2024-3-7 9-5-30.bmp"_s, u"2024-3-7 9-5-30-2.bmp"_s, u"2024-3-7 9-5-30-3.bmp"_s};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(QFileInfo(f.pictures.path(i)).fileName(), names.at(i));
+    ASSERT_EQ(f.pictures.removeEntries(2, 2, true), QStringList());
     EXPECT_EQ(f.panel.pictureList()->view()->count(), 2);
     EXPECT_EQ(f.panel.pictureList()->view()->item(0)->text(), f.pictures.caption(0));
     // Card mode (the default): the picture has the device frame's size.
@@ -179,13 +188,13 @@ TEST_P(CaptureUi, GrabButtonSavesAFileAndListsIt)
     EXPECT_EQ(f.context.settings().read(app::SettingKey::CaptureMode), u"1"_s);
     EXPECT_TRUE(f.group()->captureModeMenu()->actions().at(1)->isChecked());
     QTest::mouseClick(f.control("采集图像按钮"), Qt::LeftButton);
-    ASSERT_EQ(f.pictures.count(), 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.pictures.count() == 3; }, 10000));
     EXPECT_EQ(QImage(f.pictures.path(2)).size(), QSize(458, 343));
     EXPECT_TRUE(f.compose.isEmpty()) << "a plain grab leaves the diagnosis picture";
 
     // The grab for a new examination also makes it the diagnosis picture.
     f.panel.grabForNewExamination();
-    EXPECT_EQ(f.pictures.count(), 4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.pictures.count() == 4; }, 10000));
     EXPECT_EQ(f.compose.currentPicture().size(), QSize(458, 343));
 }
 
@@ -387,7 +396,7 @@ TEST(GrabKey, F4GrabsOnTheDiagnosisPageOnlyWithVideoAndLogin)
     f4->press();
     EXPECT_EQ(window.pages()->currentIndex(), int(workstation::MainWindow::DiagnosisIndex)) << "the diagnosis page comes first";
     ASSERT_TRUE(done.wait(3000));
-    ASSERT_EQ(pictures.count(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pictures.count() == 1; }, 10000));
     EXPECT_TRUE(QFileInfo::exists(pictures.path(0)));
 
     video->stop();
@@ -414,7 +423,7 @@ TEST(GrabKey, NewExaminationRightClickClearsTheFormThenGrabs)
 
     QTest::mouseClick(page->form().newButton(), Qt::RightButton);
     EXPECT_TRUE(page->form().nameEdit()->text().isEmpty());
-    EXPECT_EQ(window.capture().pictures.count(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.capture().pictures.count() == 1; }, 10000));
     EXPECT_FALSE(window.capture().compose.image().isNull()) << "the grab is the new diagnosis picture";
 
     // 新建 with the left button empties the diagnosis picture.
@@ -472,6 +481,7 @@ TEST(CaptureUiFailure, AGrabThatCannotWriteSaysSo)
     ASSERT_TRUE(f.startAndWait());
     app::dialogs::clearShown();
     QTest::mouseClick(f.control("采集图像按钮"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.grabber.isGrabbing(); }, 10000));
     EXPECT_EQ(f.pictures.count(), 0);
     ASSERT_EQ(app::dialogs::shown().size(), 1);
     EXPECT_TRUE(app::dialogs::shown().at(0).text.startsWith(u"图片未采集成功"_s));

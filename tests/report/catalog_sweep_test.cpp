@@ -4,6 +4,7 @@
 
 #include "report/findings_catalog.h"
 #include "report/region_rules.h"
+#include "report/regions/region.h"
 
 #include "tests/report/test_selection.h"
 
@@ -86,7 +87,7 @@ protected:
                 // Only a "not shown" entry may leave the impression to a note,
                 // and a pouch effusion to its own line.
                 const bool hasNote = !notShownNote(r).isEmpty() || r == region::RightAdnexa || r == region::LeftAdnexa;
-                EXPECT_TRUE(hasNote || !c.effusionLine.isEmpty()) << label << " gives no impression phrase";
+                EXPECT_TRUE(hasNote || !regions::effusionLine(r, codes).isEmpty()) << label << " gives no impression phrase";
             }
         }
         EXPECT_EQ(ownDoppler[0], ownDoppler[1]) << label << ": OwnDoppler follows the report type";

@@ -4,6 +4,7 @@
 
 #include "report/findings_catalog.h"
 #include "report/region_rules.h"
+#include "report/regions/region.h"
 #include "report/rule_text.h"
 
 #include "tests/report/test_selection.h"
@@ -149,7 +150,7 @@ TEST(PhraseRules, CarotidNamesTheHealthySide)
         {{u"右颈动脉IMT增厚"_s, u"左锁骨下动脉盗血"_s}, {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(concludeRegion(region::Carotid, codesOf(region::Carotid, c.diseases), {}, true).healthySideName, c.healthy);
+        EXPECT_EQ(regions::healthySideName(region::Carotid, codesOf(region::Carotid, c.diseases)), c.healthy);
 }
 
 TEST(PhraseRules, KidneyCombinesHydronephrosisWithItsCause)
@@ -172,9 +173,10 @@ TEST(PhraseRules, KidneyCombinesHydronephrosisWithItsCause)
         {{u"右肾结石"_s, u"右肾盂癌"_s}, u"双"_s, u"双肾结石伴双肾实质性占位（肾盂Ca可能）。"_s, true},
     };
     for (const auto& c : cases) {
-        const Conclusion r = concludeRegion(region::RightKidney, codesOf(region::RightKidney, c.diseases), c.side, true);
+        const QString codes = codesOf(region::RightKidney, c.diseases);
+        const Conclusion r = concludeRegion(region::RightKidney, codes, c.side, true);
         EXPECT_EQ(r.phrase, c.phrase) << *c.diseases.begin();
-        EXPECT_EQ(r.ureterFree, c.ureterFree) << *c.diseases.begin();
+        EXPECT_EQ(regions::ureterFree(region::RightKidney, codes), c.ureterFree) << *c.diseases.begin();
         EXPECT_TRUE(r.produced);
     }
     // The left kidney's rule asks for the left entries.

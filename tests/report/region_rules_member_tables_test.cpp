@@ -5,6 +5,7 @@
 
 #include "report/findings_catalog.h"
 #include "report/region_rules.h"
+#include "report/regions/region.h"
 #include "tests/report/test_selection.h"
 
 #include <gtest/gtest.h>
@@ -259,12 +260,14 @@ TEST_P(ConcludeSpecifics, Holds)
 {
     const ConcludeCase& c = GetParam();
     SCOPED_TRACE(c.what);
-    const Conclusion r = conclude(c.region, codesOf(c.region, c.diseases), c.side, kColour);
+    const QString codes = codesOf(c.region, c.diseases);
+    const Conclusion r = conclude(c.region, codes, c.side, kColour);
     EXPECT_EQ(r.phrase, c.phrase);
     EXPECT_EQ(r.produced, c.produced);
-    EXPECT_EQ(r.effusionLine, c.effusionLine);
-    EXPECT_EQ(r.bothSides, c.bothSides);
-    EXPECT_EQ(r.healthySideName, c.healthySide);
+    // What the region works out beside its phrase, in its own file.
+    EXPECT_EQ(regions::effusionLine(c.region, codes), c.effusionLine);
+    EXPECT_EQ(describe(c.region, codes, c.side, kColour).bothSides, c.bothSides);
+    EXPECT_EQ(regions::healthySideName(c.region, codes), c.healthySide);
 }
 
 const ConcludeCase kConcludeCases[] = {

@@ -15,6 +15,7 @@
 
 #include "report/findings_catalog.h"
 #include "report/region_rules.h"
+#include "report/regions/region.h"
 #include "stats/impression_reading.h"
 #include "stats/statistics.h"
 #include "stats/stats_chart.h"
@@ -257,7 +258,8 @@ TEST(ImpressionRuleTest, EveryDiseaseIsPositiveAndCountedUnderItsCatalogPhrase)
             // The phrase as the catalog writes it stands in the text.
             bool inside = false;
             for (const QString& f : std::as_const(found))
-                inside = inside || c.phrase.contains(f) || c.effusionLine.contains(f);
+                inside = inside || c.phrase.contains(f)
+                    || report::regions::effusionLine(organ.number, QString(d.code)).contains(f);
             EXPECT_TRUE(inside) << organ.name.toStdString() << " " << d.name.toStdString() << ": "
                                 << text.toStdString() << " -> " << found.join(u" | "_s).toStdString();
             ++checked;

@@ -198,22 +198,28 @@ int main(int argc, char** argv)
     grabber.probeFrameSize();
     for (capture::CaptureMode mode : {capture::CaptureMode::Card, capture::CaptureMode::VideoBox}) {
         grabber.setCaptureMode(mode);
-        std::vector<double> times;
+        std::vector<double> times, held;
         for (int i = 0; i < 15; ++i) {
             QElapsedTimer t;
             t.start();
-            grabber.grabPicture();
-            // The list shows the thumbnail: what is posted meanwhile is handled.
+            // The grab is written on a worker; it has ended once listed. The
+            // window thread is held only until grabPicture() returns.
             QEventLoop turn;
-            QTimer::singleShot(0, &turn, &QEventLoop::quit);
+            QObject::connect(&grabber, &capture::FrameGrabber::grabFinished, &turn, &QEventLoop::quit);
+            grabber.grabPicture();
+            held.push_back(t.nsecsElapsed() / 1e6);
             turn.exec();
             times.push_back(t.nsecsElapsed() / 1e6);
         }
         std::sort(times.begin(), times.end());
-        out << u"grab to file and thumbnail, %1: median %2 ms, slowest %3 ms"_s
+        std::sort(held.begin(), held.end());
+        out << u"grab to file and thumbnail, %1: median %2 ms, slowest %3 ms; window thread held median %4 ms, "
+               "slowest %5 ms"_s
                    .arg(mode == capture::CaptureMode::Card ? u"card mode (1920x1080)"_s : u"video-box mode (458x343)"_s)
                    .arg(times[times.size() / 2], 0, 'f', 1)
                    .arg(times.back(), 0, 'f', 1)
+                   .arg(held[held.size() / 2], 0, 'f', 1)
+                   .arg(held.back(), 0, 'f', 1)
             << Qt::endl;
     }
     source.stop();
