@@ -73,18 +73,33 @@ QImage videoFrameToImage(const QVideoFrame& source)
     return frame.toImage();
 }
 
-QImage videoFramePreview(const QVideoFrame& source, const QSize& size)
+namespace {
+
+bool ownYuvFormat(QVideoFrameFormat::PixelFormat pf)
+{
+    return pf == QVideoFrameFormat::Format_NV12 || pf == QVideoFrameFormat::Format_NV21
+           || pf == QVideoFrameFormat::Format_YUYV || pf == QVideoFrameFormat::Format_UYVY
+           || pf == QVideoFrameFormat::Format_YUV420P;
+}
+
+// Whether this file's own code converts the frame; Qt's conversion is left
+// to the window thread, since it may set up graphics resources there.
+bool convertsOnItsOwn(const QVideoFrame& frame)
+{
+    const auto pf = frame.pixelFormat();
+    return frame.isValid() && plainOrientation(frame)
+           && (directImageFormat(pf) != QImage::Format_Invalid || ownYuvFormat(pf));
+}
+
+// The frame drawn at `size` by this file's own code; a null image when the
+// format is not one it knows or the frame cannot be read.
+QImage ownPicture(const QVideoFrame& source, const QSize& size)
 {
     QVideoFrame frame = source;
-    if (!frame.isValid() || size.isEmpty())
-        return {};
     const auto pf = frame.pixelFormat();
-    const bool yuv = pf == QVideoFrameFormat::Format_NV12 || pf == QVideoFrameFormat::Format_NV21
-                     || pf == QVideoFrameFormat::Format_YUYV || pf == QVideoFrameFormat::Format_UYVY
-                     || pf == QVideoFrameFormat::Format_YUV420P;
     const QImage::Format direct = directImageFormat(pf);
-    if ((direct == QImage::Format_Invalid && !yuv) || !plainOrientation(frame) || !frame.map(QVideoFrame::ReadOnly))
-        return videoFrameToImage(frame).scaled(size);
+    if (!convertsOnItsOwn(frame) || size.isEmpty() || !frame.map(QVideoFrame::ReadOnly))
+        return {};
     const int w = size.width(), h = size.height(), fw = frame.width(), fh = frame.height();
     // The source column and row of each preview pixel, as a stretched
     // drawing picks them.
@@ -154,6 +169,18 @@ QImage videoFramePreview(const QVideoFrame& source, const QSize& size)
     return out;
 }
 
+} // namespace
+
+QImage videoFramePreview(const QVideoFrame& frame, const QSize& size)
+{
+    if (!frame.isValid() || size.isEmpty())
+        return {};
+    QImage own = ownPicture(frame, size);
+    if (!own.isNull())
+        return own;
+    return videoFrameToImage(frame).scaled(size);
+}
+
 void VideoFrameHolder::keep(const QVideoFrame& frame)
 {
     m_frame = frame;
@@ -181,7 +208,11 @@ std::function<QImage()> VideoFrameHolder::latestFrameForWorker() const
 {
     if (m_convertedValid)
         return [image = m_converted] { return image; };
-    return [frame = m_frame] { return videoFrameToImage(frame); };
+    if (!convertsOnItsOwn(m_frame)) {
+        const QImage image = latestFrame();
+        return [image] { return image; };
+    }
+    return [frame = m_frame] { return ownPicture(frame, frame.size()); };
 }
 
 bool VideoFrameHolder::paintLatest(QPainter& painter, const QRect& target) const

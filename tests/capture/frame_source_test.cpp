@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -151,6 +153,16 @@ TEST(VideoFramePreview, AgreesWithTheFullConversionInEveryFormat)
         const QImage full = capture::videoFrameToImage(frame).convertToFormat(QImage::Format_RGB32);
         const QImage preview = capture::videoFramePreview(frame, QSize(16, 8));
         ASSERT_EQ(preview.size(), QSize(16, 8));
+        // A grab converts the held frame on its worker with this code's own
+        // conversion, never the media library's: the same picture.
+        capture::VideoFrameHolder held;
+        held.keep(frame);
+        QImage grabbed;
+        std::thread worker([convert = held.latestFrameForWorker(), &grabbed] { grabbed = convert(); });
+        worker.join();
+        ASSERT_EQ(grabbed.size(), size);
+        for (const QPoint at : {QPoint(10, 5), QPoint(50, 5), QPoint(10, 25), QPoint(50, 25)})
+            EXPECT_NEAR(qRed(grabbed.pixel(at)), qRed(full.pixel(at)), 6) << at.x() << "," << at.y();
         for (const QPoint at : {QPoint(3, 2), QPoint(12, 2), QPoint(3, 6), QPoint(12, 6)}) {
             const QRgb want = full.pixel(at.x() * 4 + 2, at.y() * 4 + 2), got = preview.pixel(at);
             EXPECT_NEAR(qRed(got), qRed(want), 6) << at.x() << "," << at.y();
