@@ -15,6 +15,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "department/libpq_on_demand.h"
+
 using namespace Qt::StringLiterals;
 
 // The schema files ride in this static library as resources.
@@ -261,8 +263,10 @@ ServerError ServerConnection::open(const ServerSettings& settings, int timeoutSe
     keys.push_back(nullptr);
     values.push_back(nullptr);
     m_conn = PQconnectdbParams(keys.data(), values.data(), 0);
-    if (!m_conn)
-        return {ServerFailure::Other, u"out of memory"_s, {}, 0};
+    if (!m_conn) {
+        const QString problem = serverLibraryProblem();
+        return {ServerFailure::Other, problem.isEmpty() ? u"out of memory"_s : problem, {}, 0};
+    }
     if (PQstatus(m_conn) != CONNECTION_OK) {
         const ServerError e = classifyConnectFailure(settings, QString::fromUtf8(PQerrorMessage(m_conn)),
                                                      PQconnectionUsedPassword(m_conn) != 0,
