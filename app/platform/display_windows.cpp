@@ -2,3 +2,4 @@
 
 // The desktop is always there for a program started on Windows.
 QString displayUnavailableReason(int, char**, int) { return {}; }
+void releaseDisplayCheck() {}
