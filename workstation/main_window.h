@@ -144,7 +144,6 @@ private:
     void grabByHotKey();
     void buildReportOutput();
     void buildServices();
-    void buildWorkingPages();
     void connectWorkingPages();
     void buildNextPart();
 
