@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace app {
+
 // Empty when the display the program would show its window on answers,
 // trying for up to waitMilliseconds while it may still be starting (the
 // workstation started with the desktop session). Otherwise why not, in the
@@ -17,3 +19,5 @@
 // resets itself, and the application's connection would wait for the reset.
 QString displayUnavailableReason(int argc, char** argv, int waitMilliseconds = 3000);
 void releaseDisplayCheck();
+
+} // namespace app

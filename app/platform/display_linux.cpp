@@ -9,6 +9,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace app {
+
 namespace {
 
 // Whether Qt would show the window through its X11 plugin.
@@ -67,3 +69,5 @@ void releaseDisplayCheck()
         xcb_disconnect(g_answered);
     g_answered = nullptr;
 }
+
+} // namespace app

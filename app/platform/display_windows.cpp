@@ -1,5 +1,9 @@
 #include "app/platform/display.h"
 
+namespace app {
+
 // The desktop is always there for a program started on Windows.
 QString displayUnavailableReason(int, char**, int) { return {}; }
 void releaseDisplayCheck() {}
+
+} // namespace app
