@@ -15,6 +15,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "department/libpq_on_demand.h"
+
 using namespace Qt::StringLiterals;
 
 // The schema files ride in this static library as resources. Q_INIT_RESOURCE
@@ -327,8 +329,10 @@ ServerError ServerConnection::open(const ServerSettings& settings, int timeoutSe
     bool interrupted = false, timedOut = false;
     m_conn = connectUnlessInterrupted(keys.data(), values.data(), timeoutSeconds, *m_interrupt, &interrupted,
                                       &timedOut);
-    if (!m_conn)
-        return {ServerFailure::Other, u"out of memory"_s, {}, 0};
+    if (!m_conn) {
+        const QString problem = serverLibraryProblem();
+        return {ServerFailure::Other, problem.isEmpty() ? u"out of memory"_s : problem, {}, 0};
+    }
     if (interrupted) {
         close();
         return {ServerFailure::Lost, u"interrupted"_s, {}, 0};

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QTabWidget>
 
 #include "admin/report_options.h"
@@ -75,23 +76,11 @@ int MainWindow::designedOuterHeight(app::Layout layout)
 }
 
 MainWindow::MainWindow(app::AppContext& context, QWidget* parent, std::unique_ptr<capture::FrameSource> videoSource,
-                       std::unique_ptr<capture::GlobalHotKey> hotKey)
+                       std::unique_ptr<capture::GlobalHotKey> hotKey, PageBuilding building)
     : QMainWindow(parent)
     , m_context(context)
     , m_recordSession(std::make_unique<records::RecordSession>())
-    , m_staffLists(new admin::StaffLists(context.settings(), this))
-    , m_reportOptions(new admin::ReportOptions(context.settings(), this))
-    , m_frameSource(videoSource ? std::move(videoSource) : capture::createFrameSource(QCoreApplication::arguments()))
-    , m_pictures(new capture::CapturedImageList(capture::desktopPictureFolder(context.folders().desktopFolder),
-                                       context.layout() == app::Layout::Compact ? QSize(64, 64) : QSize(75, 75), this))
-    , m_compose(std::make_unique<capture::ComposeCanvas>(QSize(), QSize()))
-    , m_grabber(new capture::FrameGrabber(*m_frameSource, context.settings(), *m_pictures, *m_compose,
-                                 capture::desktopPictureFolder(context.folders().desktopFolder),
-                                 context.layout() == app::Layout::Compact ? QSize(472, 184) : QSize(592, 231), this))
-    , m_capture(std::make_unique<capture::CaptureServices>(capture::CaptureServices{*m_frameSource, *m_grabber, *m_pictures, *m_compose}))
-    , m_personalTemplates(new report::PersonalTemplates(context.folders().accessoryFolder, this))
-    , m_logoChoice(new output::LogoChoice(context.settings(), context.folders().accessoryFolder, this))
-    , m_helpFile(std::make_unique<help::HelpFile>(help::helpFilePath(context.folders()), context.layout()))
+    , m_frameSource(std::move(videoSource))
 {
     const app::Layout layout = context.layout();
     setObjectName(layout == app::Layout::Compact ? u"小主窗口"_s : u"大主窗口"_s);
@@ -119,36 +108,15 @@ MainWindow::MainWindow(app::AppContext& context, QWidget* parent, std::unique_pt
     // Over the page control itself (its tabs and empty areas) the hint clears.
     m_hintLine->declare(m_pages, QString());
 
-    // Controls of other subsystems that the pages hold: built here, handed
-    // to the pages' constructors, placed by the pages.
-    buildReportOutput();
-    m_dicom = new DicomStation(context, *m_recordSession, *m_reportOptions, this);
-    m_department = new DepartmentStation(context, *m_recordSession, this);
-    auto* backup = new records::BackupGroup(context, *m_recordSession, nullptr);
-    const report::DiagnosisParts diagnosisParts{
-        [this](QWidget* page, const QRect& video, const QRect& list, const QRect& listButtons, const QRect& canvas) {
-            m_capturePanel = new capture::CapturePanel(m_context, *m_capture, {video, list, listButtons, canvas}, page);
-        },
-        m_diagnosisPrinting->button(), m_diagnosisLogo, m_dicom->worklistButton()};
-
+    // The login page is what the user sees first; the other tabs hold empty
+    // stand-ins until their pages are built (they are disabled before a
+    // login, and 帮助 is built before any click can reach it).
     m_loginPage = new records::LoginPage(context, *m_recordSession, m_pages);
-    m_diagnosisPage = new report::DiagnosisPage(context, {*m_staffLists, *m_reportOptions, *m_personalTemplates},
-                                        diagnosisParts, m_pages);
-    m_recordPage = new records::RecordPage(context, *m_recordSession, *m_staffLists,
-                                  {m_recordPrinting->button(), m_dicom->sendStrip(), m_department->stateLabel()}, m_pages);
-    m_settingsPage = new admin::SettingsPage(context, *m_staffLists, *m_reportOptions,
-                                             {m_settingsLogo, backup, m_department->networkTabs(m_dicom->settingsGroup())},
-                                             m_pages);
-    m_pageList = {m_loginPage,
-                  m_diagnosisPage,
-                  m_recordPage,
-                  new stats::StatsPage(context, *m_recordSession, *m_staffLists, m_pages),
-                  m_settingsPage,
-                  new help::KnowledgePage(context, *m_helpFile, m_pages),
-                  new help::HelpPage(context, *m_helpFile, m_pages)};
+    m_pageList = {m_loginPage};
     const char* const captions[] = {"登录", "诊断", "记录", "统计", "设置", "知识", "帮助"};
-    for (int i = 0; i < m_pageList.size(); ++i)
-        m_pages->addTab(m_pageList.at(i), QString::fromUtf8(captions[i]));
+    m_pages->addTab(m_loginPage, QString::fromUtf8(captions[LoginIndex]));
+    for (int i = DiagnosisIndex; i <= HelpIndex; ++i)
+        m_pages->addTab(new QWidget, QString::fromUtf8(captions[i]));
     m_pages->setCurrentIndex(LoginIndex);
     enableWorkingPages(false);
 
@@ -160,8 +128,116 @@ MainWindow::MainWindow(app::AppContext& context, QWidget* parent, std::unique_pt
     connect(m_loginPage, &records::LoginPage::unlocked, this, &MainWindow::openWorkingPages);
     connect(m_loginPage, &records::LoginPage::locked, this, [this] { enableWorkingPages(false); });
     connect(m_loginPage, &records::LoginPage::databaseCreatedWithoutPassword, this, &MainWindow::offerPassword);
+
+    // F4 grabs a frame from anywhere on the desktop where the platform
+    // allows it, else inside the workstation's window (the hint says so).
+    auto* relay = new QLabel(central);
+    relay->setObjectName(app::controlName(layout, "反射标签"));
+    relay->hide();
+    m_grabKey = new capture::GrabKey(this, hotKey ? std::move(hotKey) : capture::GlobalHotKey::create());
+    connect(m_grabKey, &capture::GrabKey::pressed, this, &MainWindow::captureHotKeyPressed);
+    connect(this, &MainWindow::captureHotKeyPressed, this, &MainWindow::grabByHotKey);
+    if (!m_grabKey->isSystemWide())
+        m_hintLine->setHint(m_grabKey->fallbackHint());
+
+    // The services and pages behind the login page, in the order they
+    // depend on each other; the last part puts the pages into their tabs.
+    m_buildSteps = {[this] { buildServices(); },
+                    [this] {
+                        m_diagnosisPage = new report::DiagnosisPage(
+                            m_context, {*m_staffLists, *m_reportOptions, *m_personalTemplates},
+                            report::DiagnosisParts{[this](QWidget* page, const QRect& video, const QRect& list,
+                                                  const QRect& listButtons, const QRect& canvas) {
+                                               m_capturePanel = new capture::CapturePanel(m_context, *m_capture,
+                                                                                 {video, list, listButtons, canvas}, page);
+                                           },
+                                           m_diagnosisPrinting->button(), m_diagnosisLogo, m_dicom->worklistButton()},
+                            m_pages);
+                        m_pageList << m_diagnosisPage;
+                    },
+                    [this] {
+                        m_recordPage = new records::RecordPage(
+                            m_context, *m_recordSession, *m_staffLists,
+                            {m_recordPrinting->button(), m_dicom->sendStrip(), m_department->stateLabel()}, m_pages);
+                        m_pageList << m_recordPage;
+                    },
+                    [this] { m_pageList << new stats::StatsPage(m_context, *m_recordSession, *m_staffLists, m_pages); },
+                    [this] {
+                        m_settingsPage = new admin::SettingsPage(
+                            m_context, *m_staffLists, *m_reportOptions,
+                            {m_settingsLogo, m_backup, m_department->networkTabs(m_dicom->settingsGroup())}, m_pages);
+                        m_pageList << m_settingsPage;
+                    },
+                    [this] { m_pageList << new help::KnowledgePage(m_context, *m_helpFile, m_pages); },
+                    [this] { m_pageList << new help::HelpPage(m_context, *m_helpFile, m_pages); },
+                    [this] { connectWorkingPages(); }};
+    if (building == PageBuilding::AllNow)
+        completeBuild();
+    else
+        // Watches for the first paint of the login page and for the user's
+        // first touch of the window.
+        QCoreApplication::instance()->installEventFilter(this);
+
+    // In the morning, a word about picture and export folders grown large;
+    // asked once the window is up, so the message stands in front of it.
+    QTimer::singleShot(0, this, [this] {
+        const QString desktop = m_context.folders().desktopFolder;
+        const QString warning = capture::warnFolderSizes(capture::folderSize(capture::desktopPictureFolder(desktop)),
+                                                capture::folderSize(QDir(desktop).filePath(u"导出报告"_s)),
+                                                app::Clock::current().now().time());
+        if (!warning.isEmpty())
+            app::dialogs::information(this, app::dialogs::noticeTitle(), warning);
+    });
+}
+
+void MainWindow::buildServices()
+{
+    const app::Layout layout = m_context.layout();
+    app::AppContext& context = m_context;
+    m_staffLists = new admin::StaffLists(context.settings(), this);
+    m_reportOptions = new admin::ReportOptions(context.settings(), this);
+    if (!m_frameSource)
+        m_frameSource = capture::createFrameSource(QCoreApplication::arguments());
+    m_pictures = new capture::CapturedImageList(capture::desktopPictureFolder(context.folders().desktopFolder),
+                                       layout == app::Layout::Compact ? QSize(64, 64) : QSize(75, 75), this);
+    m_compose = std::make_unique<capture::ComposeCanvas>(QSize(), QSize());
+    m_grabber = new capture::FrameGrabber(*m_frameSource, context.settings(), *m_pictures, *m_compose,
+                                 capture::desktopPictureFolder(context.folders().desktopFolder),
+                                 layout == app::Layout::Compact ? QSize(472, 184) : QSize(592, 231), this);
+    m_capture = std::make_unique<capture::CaptureServices>(capture::CaptureServices{*m_frameSource, *m_grabber, *m_pictures, *m_compose});
+    m_personalTemplates = new report::PersonalTemplates(context.folders().accessoryFolder, this);
+    m_logoChoice = new output::LogoChoice(context.settings(), context.folders().accessoryFolder, this);
+    m_helpFile = std::make_unique<help::HelpFile>(help::helpFilePath(context.folders()), layout);
+
+    // Controls of other subsystems that the pages hold: built here, handed
+    // to the pages' constructors, placed by the pages.
+    buildReportOutput();
+    m_dicom = new DicomStation(context, *m_recordSession, *m_reportOptions, this);
+    m_department = new DepartmentStation(context, *m_recordSession, this);
+    m_backup = new records::BackupGroup(context, *m_recordSession, nullptr);
+}
+
+void MainWindow::connectWorkingPages()
+{
+    // The built pages take the places of their stand-ins, in the same tabs
+    // with the same captions and states; the current page stays.
+    {
+        const QSignalBlocker quiet(m_pages);
+        const int current = m_pages->currentIndex();
+        for (int i = DiagnosisIndex; i < m_pageList.size(); ++i) {
+            QWidget* standIn = m_pages->widget(i);
+            const QString caption = m_pages->tabText(i);
+            const bool enabled = m_pages->isTabEnabled(i);
+            m_pages->removeTab(i);
+            m_pages->insertTab(i, m_pageList.at(i), caption);
+            m_pages->setTabEnabled(i, enabled);
+            delete standIn;
+        }
+        m_pages->setCurrentIndex(current);
+    }
+
     // The day's backup follows a login.
-    connect(m_loginPage, &records::LoginPage::loggedIn, backup, &records::BackupGroup::backUpAtLogin);
+    connect(m_loginPage, &records::LoginPage::loggedIn, m_backup, &records::BackupGroup::backUpAtLogin);
 
     // The capture and the diagnosis page: 新建 and the clearing strip clear
     // the picture, a picture changed by hand changes the form.
@@ -191,27 +267,31 @@ MainWindow::MainWindow(app::AppContext& context, QWidget* parent, std::unique_pt
     connect(m_loginPage, &records::LoginPage::loggedIn, m_department, &DepartmentStation::databaseOpened);
     connect(m_filing, &ExaminationFiling::filed, m_department, &DepartmentStation::examinationFiled);
 
-    // F4 grabs a frame from anywhere on the desktop where the platform
-    // allows it, else inside the workstation's window (the hint says so).
-    auto* relay = new QLabel(central);
-    relay->setObjectName(app::controlName(layout, "反射标签"));
-    relay->hide();
-    m_grabKey = new capture::GrabKey(this, hotKey ? std::move(hotKey) : capture::GlobalHotKey::create());
-    connect(m_grabKey, &capture::GrabKey::pressed, this, &MainWindow::captureHotKeyPressed);
-    connect(this, &MainWindow::captureHotKeyPressed, this, &MainWindow::grabByHotKey);
-    if (!m_grabKey->isSystemWide())
-        m_hintLine->setHint(m_grabKey->fallbackHint());
+    // The window became active before these pages were there: they hear of
+    // it now (the video starts).
+    if (m_wasActivated) {
+        for (int i = DiagnosisIndex; i < m_pageList.size(); ++i)
+            m_pageList.at(i)->windowFirstActivated();
+        m_capturePanel->windowFirstActivated();
+    }
+}
 
-    // In the morning, a word about picture and export folders grown large;
-    // asked once the window is up, so the message stands in front of it.
-    QTimer::singleShot(0, this, [this] {
-        const QString desktop = m_context.folders().desktopFolder;
-        const QString warning = capture::warnFolderSizes(capture::folderSize(capture::desktopPictureFolder(desktop)),
-                                                capture::folderSize(QDir(desktop).filePath(u"导出报告"_s)),
-                                                app::Clock::current().now().time());
-        if (!warning.isEmpty())
-            app::dialogs::information(this, app::dialogs::noticeTitle(), warning);
-    });
+void MainWindow::buildNextPart()
+{
+    if (m_buildSteps.isEmpty())
+        return;
+    const std::function<void()> step = m_buildSteps.takeFirst();
+    step();
+    if (m_buildSteps.isEmpty())
+        QCoreApplication::instance()->removeEventFilter(this);
+    else
+        QTimer::singleShot(0, this, &MainWindow::buildNextPart);
+}
+
+void MainWindow::completeBuild()
+{
+    while (!m_buildSteps.isEmpty())
+        buildNextPart();
 }
 
 capture::CaptureRegion MainWindow::captureRegion() const
@@ -228,7 +308,7 @@ void MainWindow::grabByHotKey()
 {
     // Only with the video running and the diagnosis page open to the user
     // (after a login); the page comes to the front first.
-    if (!m_frameSource->isRunning() || !m_pages->isTabEnabled(DiagnosisIndex))
+    if (!isBuilt() || !m_frameSource->isRunning() || !m_pages->isTabEnabled(DiagnosisIndex))
         return;
     if (m_pages->currentIndex() == DiagnosisIndex) {
         m_grabber->grabPicture();
@@ -246,6 +326,13 @@ void MainWindow::grabByHotKey()
 MainWindow::~MainWindow()
 {
     m_context.setHints(nullptr);
+    if (!isBuilt()) {
+        QCoreApplication::instance()->removeEventFilter(this);
+        // Parts built for pages that never came are not owned by a page.
+        for (QWidget* part : std::initializer_list<QWidget*>{m_backup, m_diagnosisLogo, m_settingsLogo})
+            if (part && !part->parent())
+                delete part;
+    }
     delete m_logoWindow;
     // The pages go first: they use the services until the end, and the
     // record database closes with them.
@@ -340,6 +427,34 @@ void MainWindow::toggleCompactOnly()
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (!isBuilt()) {
+        // While the pages behind the login page wait to be built: the first
+        // paint of the login page starts building them, a touch of the
+        // window by the user finishes them before the touch is handled.
+        switch (event->type()) {
+        case QEvent::Paint:
+            if (watched == m_loginPage && !m_firstPaintSeen) {
+                m_firstPaintSeen = true;
+                // Once the paint is on its way to the screen.
+                QTimer::singleShot(0, this, &MainWindow::buildNextPart);
+            }
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TabletPress:
+        case QEvent::DragEnter:
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w->window() == this)
+                completeBuild();
+            break;
+        default:
+            break;
+        }
+    }
     if (watched == m_hintLabel && event->type() == QEvent::MouseButtonDblClick)
         toggleCompactOnly();
     return QMainWindow::eventFilter(watched, event);
@@ -351,8 +466,10 @@ bool MainWindow::event(QEvent* event)
         m_wasActivated = true;
         for (app::Page* page : std::as_const(m_pageList))
             page->windowFirstActivated();
-        // The video starts after the window's first paint.
-        m_capturePanel->windowFirstActivated();
+        // The video starts after the window's first paint (pages built
+        // later hear of the activation when they are built).
+        if (m_capturePanel)
+            m_capturePanel->windowFirstActivated();
     }
     return QMainWindow::event(event);
 }
@@ -361,7 +478,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     // The video device is let go whenever the window closes, whatever state
     // the video is in; the close is never refused.
-    m_frameSource->stop();
+    if (m_frameSource)
+        m_frameSource->stop();
     event->accept();
 }
 

@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
 #include "app/layout_kind.h"
@@ -60,6 +61,7 @@ class DiagnosisPage;
 }
 
 namespace records {
+class BackupGroup;
 class LoginPage;
 class RecordPage;
 }
@@ -73,13 +75,28 @@ class ExaminationFiling;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
+    // When the pages behind the login page are built. AllNow: in the
+    // constructor. AfterFirstPaint: the window shows with the login page and
+    // the seven tabs; the other pages and the services behind them are built
+    // right after the window's first paint, one part per turn of the event
+    // loop, and at once when the user touches the window before that (a
+    // click or a key), so nothing can reach a page that is not there yet.
+    enum class PageBuilding { AllNow, AfterFirstPaint };
+
     // videoSource: where live video comes from; none gives the source the
     // command line names (the test pattern or the platform's video inputs).
     // hotKey: the system-wide grab key; none gives the platform's own.
     explicit MainWindow(app::AppContext& context, QWidget* parent = nullptr,
                         std::unique_ptr<capture::FrameSource> videoSource = nullptr,
-                        std::unique_ptr<capture::GlobalHotKey> hotKey = nullptr);
+                        std::unique_ptr<capture::GlobalHotKey> hotKey = nullptr,
+                        PageBuilding building = PageBuilding::AllNow);
     ~MainWindow() override;
+
+    // Builds what is still waiting to be built (AfterFirstPaint); nothing
+    // when all is built. The accessors of the pages and services below are
+    // valid once it has run.
+    void completeBuild();
+    bool isBuilt() const { return m_buildSteps.isEmpty(); }
 
     enum PageIndex { LoginIndex = 0, DiagnosisIndex, RecordIndex, StatisticsIndex, SettingsIndex, KnowledgeIndex, HelpIndex };
 
@@ -140,6 +157,9 @@ private:
     void toggleCompactOnly();
     void grabByHotKey();
     void buildReportOutput();
+    void buildServices();
+    void connectWorkingPages();
+    void buildNextPart();
 
     app::AppContext& m_context;
     // Declared before the pages they serve, so they outlive them.
@@ -167,6 +187,11 @@ private:
     DicomStation* m_dicom = nullptr;
     DepartmentStation* m_department = nullptr;
     QList<app::Page*> m_pageList;
+    // The parts still to build, in order (AfterFirstPaint), each run in a
+    // turn of its own.
+    QList<std::function<void()>> m_buildSteps;
+    bool m_firstPaintSeen = false;
+    records::BackupGroup* m_backup = nullptr;
     bool m_loggedIn = false; // a database was opened in this run
     int m_hintLabelDoubleClicks = 0;
     bool m_wasActivated = false;

@@ -45,6 +45,7 @@ int runWorkstation(int argc, char** argv)
         return 1;
     }
     QApplication app(argc, argv);
+    app::releaseDisplayCheck();
     // Records, pictures and exports are personal data: new files and
     // folders are readable by this account only.
     app::atomic_file::restrictNewFilesToOwner();
@@ -67,7 +68,8 @@ int runWorkstation(int argc, char** argv)
     int code = 0;
     {
         app::AppContext context(start.folders, start.layout);
-        MainWindow window(context);
+        // The login page shows first; the other pages are built right after.
+        MainWindow window(context, nullptr, nullptr, nullptr, MainWindow::PageBuilding::AfterFirstPaint);
         if (screen)
             window.placeOnWorkArea(screen->availableGeometry());
         watchFirstPaint(window);

@@ -13,6 +13,11 @@ namespace app {
 // workstation started with the desktop session). Otherwise why not, in the
 // user's words. Only the X11 display is checked; other platforms and an
 // explicitly chosen platform plugin are left to Qt.
+//
+// The connection that answered stays open until releaseDisplayCheck(), to be
+// called once the application has its own: an X server left without clients
+// resets itself, and the application's connection would wait for the reset.
 QString displayUnavailableReason(int argc, char** argv, int waitMilliseconds = 3000);
+void releaseDisplayCheck();
 
 } // namespace app

@@ -26,12 +26,19 @@ bool usesX11(int argc, char** argv)
     return qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qgetenv("XDG_SESSION_TYPE") != "wayland";
 }
 
+// The connection that answered the check, until the application has its own.
+xcb_connection_t* g_answered = nullptr;
+
 bool displayAnswers()
 {
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool ok = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return ok;
+    if (xcb_connection_has_error(connection) != 0) {
+        xcb_disconnect(connection);
+        return false;
+    }
+    releaseDisplayCheck();
+    g_answered = connection;
+    return true;
 }
 
 } // namespace
@@ -54,6 +61,13 @@ QString displayUnavailableReason(int argc, char** argv, int waitMilliseconds)
     return u"澄衡超声工作站无法启动：连接不上图形桌面（显示器“%1”），已等待%2秒。请确认桌面已经启动后再打开工作站。"_s
         .arg(display)
         .arg(waitMilliseconds / 1000);
+}
+
+void releaseDisplayCheck()
+{
+    if (g_answered)
+        xcb_disconnect(g_answered);
+    g_answered = nullptr;
 }
 
 } // namespace app

@@ -4,5 +4,6 @@ namespace app {
 
 // The desktop is always there for a program started on Windows.
 QString displayUnavailableReason(int, char**, int) { return {}; }
+void releaseDisplayCheck() {}
 
 } // namespace app

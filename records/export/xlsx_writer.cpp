@@ -8,6 +8,7 @@
 
 #include "app/atomic_file.h"
 #include "records/export/sheet_layout.h"
+#include "records/export/xlsxwriter_on_demand.h"
 
 using namespace Qt::StringLiterals;
 
@@ -40,7 +41,7 @@ SpreadsheetResult writeXlsx(const QString& path, const QList<QStringList>& rows,
     lxw_workbook_options options{};
     lxw_workbook* book = workbook_new_opt(QFile::encodeName(tempPath).constData(), &options);
     if (!book)
-        return {SpreadsheetResult::Failed, sheet::writeFailure(path, {})};
+        return {SpreadsheetResult::Failed, sheet::writeFailure(path, xlsxLibraryProblem())};
 
     // The first format of a workbook is its default: 宋体 10.
     lxw_format* defaultFormat = STAILQ_FIRST(book->formats);

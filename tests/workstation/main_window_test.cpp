@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTranslator>
@@ -12,6 +13,7 @@
 #include "app/ui/app_context.h"
 #include "app/ui/hint_line.h"
 #include "records/ui/login_page.h"
+#include "report/ui/diagnosis_page.h"
 #include "workstation/main_window.h"
 #include "workstation/workstation.h"
 #include "tests/app/test_folders.h"
@@ -92,6 +94,61 @@ TEST_P(MainWindowTest, PrintButtonsAndLogoCheckBoxesSitOnTheirPages)
             EXPECT_EQ(control->geometry(), c.compactPlace) << c.name.toStdString();
         }
     }
+}
+
+// What the user and the tests can reach of a window: every named object
+// with its class, and each tab with its caption, state and page.
+QStringList shape(const workstation::MainWindow& window)
+{
+    QStringList out;
+    for (const QObject* o : window.findChildren<QObject*>())
+        if (!o->objectName().isEmpty())
+            out << o->objectName() + u' ' + QString::fromLatin1(o->metaObject()->className());
+    out.sort();
+    const QTabWidget* pages = window.pages();
+    for (int i = 0; i < pages->count(); ++i)
+        out << u"%1 %2 %3 %4"_s.arg(i)
+                   .arg(pages->tabText(i), pages->isTabEnabled(i) ? u"on"_s : u"off"_s,
+                        QString::fromLatin1(pages->widget(i)->metaObject()->className()));
+    out << u"current %1"_s.arg(pages->currentIndex());
+    return out;
+}
+
+TEST_P(MainWindowTest, PagesBuiltAfterTheFirstPaintAreTheSameAsBuiltAtOnce)
+{
+    TestFolders folders;
+    app::AppContext context(folders.workingFolders(), GetParam());
+    const QStringList whole = shape(workstation::MainWindow(context));
+
+    workstation::MainWindow window(context, nullptr, nullptr, nullptr, workstation::MainWindow::PageBuilding::AfterFirstPaint);
+    EXPECT_FALSE(window.isBuilt());
+    EXPECT_EQ(window.diagnosisPage(), nullptr) << "only the login page before the first paint";
+    ASSERT_EQ(window.pages()->count(), 7) << "the seven tabs show from the start";
+    const QStringList captions{u"登录"_s, u"诊断"_s, u"记录"_s, u"统计"_s, u"设置"_s, u"知识"_s, u"帮助"_s};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(window.pages()->tabText(i), captions.at(i));
+        EXPECT_EQ(window.pages()->isTabEnabled(i), i == 0 || i == 6) << i;
+    }
+    window.show();
+    QTRY_VERIFY_WITH_TIMEOUT(window.isBuilt(), 20000);
+    EXPECT_EQ(shape(window), whole);
+}
+
+TEST_P(MainWindowTest, ATouchBeforeThePagesAreBuiltFindsThemBuilt)
+{
+    TestFolders folders;
+    app::AppContext context(folders.workingFolders(), GetParam());
+    workstation::MainWindow window(context, nullptr, nullptr, nullptr, workstation::MainWindow::PageBuilding::AfterFirstPaint);
+    QTabBar* tabs = window.pages()->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    // 帮助 is open before a login: a click on it lands on the help page.
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(workstation::MainWindow::HelpIndex).center());
+    EXPECT_TRUE(window.isBuilt());
+    EXPECT_EQ(window.pages()->currentIndex(), int(workstation::MainWindow::HelpIndex));
+    EXPECT_STREQ(window.pages()->currentWidget()->metaObject()->className(), "help::HelpPage");
+    // A login reaches every page and service it needs.
+    Q_EMIT window.loginPage()->loggedIn();
+    EXPECT_EQ(window.pages()->currentWidget(), static_cast<QWidget*>(window.diagnosisPage()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, MainWindowTest, ::testing::Values(app::Layout::Compact, app::Layout::Wide));
