@@ -27,6 +27,7 @@ public:
     Removal remove(const records::ExaminationSummary& which, const QString& who) override;
     QList<records::ExaminationSummary> between(const QDate& from, const QDate& to) override;
     QString lastError() const override { return m_error; }
+    void clearLastError() override { m_error.clear(); }
 
 private:
     // Runs the statement, connecting (again) first when needed.

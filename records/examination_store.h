@@ -68,8 +68,10 @@ public:
     using Visit = std::function<bool(const ExaminationSummary& summary, const app::Examination& exam)>;
     bool forEach(const QDate& from, const QDate& to, const Visit& visit);
 
-    // Why the last question failed, in the user's words.
+    // Why the last question failed, in the user's words; empty when it
+    // did not fail since clearLastError().
     virtual QString lastError() const = 0;
+    virtual void clearLastError() = 0;
 };
 
 } // namespace records

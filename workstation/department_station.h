@@ -34,7 +34,8 @@ public:
     // The upload state of the record shown, built without a page; the record
     // page takes and places it.
     department::UploadStateLabel* stateLabel() const { return m_label; }
-    // Follows the record shown on the record page.
+    // Follows the record shown on the record page, and hands it the
+    // department server's records (again after each change of the settings).
     void attach(RecordPage& records);
 
     // After a login: the queue of the database resumes.
@@ -52,6 +53,7 @@ private:
     // dialog while they go up.
     void uploadHistory();
     void showHint();
+    void handOverRecords();
 
     AppContext& m_context;
     records::RecordSession& m_session;
@@ -61,4 +63,5 @@ private:
     department::UploadStateLabel* m_label = nullptr;
     QTabWidget* m_tabs = nullptr;
     QString m_shownHint;
+    RecordPage* m_records = nullptr;
 };

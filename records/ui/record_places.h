@@ -9,6 +9,10 @@
 namespace record_places {
 
 inline const Placement kTreeFrame{{6, 6, 236, 636}, {8, 8, 300, 768}};
+// With a department server set up: the choice of the records shown
+// ("本机" / "科室服务器") above the tree, which gives up that room.
+inline const Placement kSourceBox{{6, 4, 236, 24}, {8, 6, 300, 28}};
+inline const Placement kTreeFrameBelowSource{{6, 32, 236, 610}, {8, 40, 300, 736}};
 inline const Placement kViewerGroup{{248, 2, 506, 592}, {314, 2, 628, 730}};
 // Room below the viewer for the print and export buttons.
 inline const Placement kButtonStrip{{248, 598, 506, 50}, {314, 736, 628, 46}};

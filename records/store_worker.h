@@ -1,0 +1,90 @@
+#pragma once
+// One examination store asked from the window thread without waiting for
+// it: the questions go, one after the other, to a thread of the worker's
+// own (a store and its connection are used by one thread at a time), and
+// each answer comes back on the window thread. An answer that takes longer
+// than the worker's patience is given up: the asker hears of it at once and
+// the late answer is dropped.
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "records/examination_store.h"
+
+namespace records {
+
+class StoreWorker : public QObject {
+    Q_OBJECT
+public:
+    StoreWorker(std::unique_ptr<ExaminationStore> store, int patienceMilliseconds, QObject* parent = nullptr);
+    // Drops the questions not yet asked and waits for the one being
+    // answered (bounded by the store's own timeouts).
+    ~StoreWorker() override;
+
+    // The message when an answer did not come in time.
+    static QString tooSlowText(int patienceMilliseconds);
+
+    // Asks question(store) on the worker's thread; answer(result, error)
+    // follows on this object's thread, error being the store's lastError()
+    // when the question failed, or the waiting message (and a default T)
+    // when no answer came in time; empty on success. Once, never twice.
+    template <typename T>
+    void ask(std::function<T(ExaminationStore&)> question, std::function<void(T result, const QString& error)> answer)
+    {
+        auto given = std::make_shared<bool>(false);
+        ++m_waiting;
+        Q_EMIT busyChanged(true);
+        QTimer::singleShot(m_patience, this, [this, given, answer] {
+            if (*given)
+                return;
+            *given = true;
+            settled();
+            answer(T{}, tooSlowText(m_patience));
+        });
+        post([this, question = std::move(question), given, answer](ExaminationStore& store) {
+            store.clearLastError();
+            auto result = std::make_shared<T>(question(store));
+            const QString error = store.lastError();
+            QMetaObject::invokeMethod(
+                this,
+                [this, given, answer, result, error] {
+                    if (*given)
+                        return;
+                    *given = true;
+                    settled();
+                    answer(std::move(*result), error);
+                },
+                Qt::QueuedConnection);
+        });
+    }
+
+    // Questions asked and not yet answered (or given up).
+    bool busy() const { return m_waiting > 0; }
+
+Q_SIGNALS:
+    void busyChanged(bool busy);
+
+private:
+    void post(std::function<void(ExaminationStore&)> job);
+    void settled();
+    void run();
+
+    std::unique_ptr<ExaminationStore> m_store;
+    int m_patience;
+    int m_waiting = 0;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void(ExaminationStore&)>> m_jobs;
+    bool m_quit = false;
+    std::thread m_thread;
+};
+
+} // namespace records
