@@ -6,21 +6,36 @@ namespace records {
 
 StoreWorker::StoreWorker(std::unique_ptr<ExaminationStore> store, int patienceMilliseconds, QObject* parent)
     : QObject(parent)
-    , m_store(std::move(store))
+    , m_core(std::make_shared<Core>())
     , m_patience(patienceMilliseconds)
-    , m_thread([this] { run(); })
 {
+    m_core->store = std::move(store);
+    m_thread = std::thread([core = m_core] { run(core); });
 }
 
 StoreWorker::~StoreWorker()
 {
+    stop();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void StoreWorker::stop()
+{
+    *m_alive = false;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_quit = true;
-        m_jobs.clear();
+        std::lock_guard<std::mutex> lock(m_core->mutex);
+        m_core->quit = true;
+        m_core->jobs.clear();
     }
-    m_wake.notify_all();
-    m_thread.join();
+    m_core->wake.notify_all();
+}
+
+void StoreWorker::retire()
+{
+    stop();
+    if (m_thread.joinable())
+        m_thread.detach();
 }
 
 QString StoreWorker::tooSlowText(int patienceMilliseconds)
@@ -31,10 +46,10 @@ QString StoreWorker::tooSlowText(int patienceMilliseconds)
 void StoreWorker::post(std::function<void(ExaminationStore&)> job)
 {
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_jobs.push_back(std::move(job));
+        std::lock_guard<std::mutex> lock(m_core->mutex);
+        m_core->jobs.push_back(std::move(job));
     }
-    m_wake.notify_one();
+    m_core->wake.notify_one();
 }
 
 void StoreWorker::settled()
@@ -43,19 +58,19 @@ void StoreWorker::settled()
         Q_EMIT busyChanged(false);
 }
 
-void StoreWorker::run()
+void StoreWorker::run(const std::shared_ptr<Core>& core)
 {
     for (;;) {
         std::function<void(ExaminationStore&)> job;
         {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_quit || !m_jobs.empty(); });
-            if (m_quit)
+            std::unique_lock<std::mutex> lock(core->mutex);
+            core->wake.wait(lock, [&] { return core->quit || !core->jobs.empty(); });
+            if (core->quit)
                 return;
-            job = std::move(m_jobs.front());
-            m_jobs.pop_front();
+            job = std::move(core->jobs.front());
+            core->jobs.pop_front();
         }
-        job(*m_store);
+        job(*core->store);
     }
 }
 

@@ -6,6 +6,7 @@
 // than the worker's patience is given up: the asker hears of it at once and
 // the late answer is dropped.
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -26,8 +27,12 @@ class StoreWorker : public QObject {
 public:
     StoreWorker(std::unique_ptr<ExaminationStore> store, int patienceMilliseconds, QObject* parent = nullptr);
     // Drops the questions not yet asked and waits for the one being
-    // answered (bounded by the store's own timeouts).
+    // answered (bounded by the store's own timeouts), unless retired.
     ~StoreWorker() override;
+    // No more answers are wanted (the server's settings changed): the
+    // question being answered ends on its thread, with its store, while
+    // this object goes at once.
+    void retire();
 
     // The message when an answer did not come in time.
     static QString tooSlowText(int patienceMilliseconds);
@@ -49,14 +54,17 @@ public:
             settled();
             answer(T{}, tooSlowText(m_patience));
         });
-        post([this, question = std::move(question), given, answer](ExaminationStore& store) {
+        // The answer goes by way of the application object, since this
+        // worker may have been retired meanwhile; `alive` says so, read on
+        // the window thread only.
+        post([this, alive = m_alive, question = std::move(question), given, answer](ExaminationStore& store) {
             store.clearLastError();
             auto result = std::make_shared<T>(question(store));
             const QString error = store.lastError();
             QMetaObject::invokeMethod(
-                this,
-                [this, given, answer, result, error] {
-                    if (*given)
+                QCoreApplication::instance(),
+                [this, alive, given, answer, result, error] {
+                    if (!*alive || *given)
                         return;
                     *given = true;
                     settled();
@@ -73,17 +81,24 @@ Q_SIGNALS:
     void busyChanged(bool busy);
 
 private:
+    // What the thread shares with this object; the thread keeps it as long
+    // as it runs.
+    struct Core {
+        std::unique_ptr<ExaminationStore> store;
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::deque<std::function<void(ExaminationStore&)>> jobs;
+        bool quit = false;
+    };
     void post(std::function<void(ExaminationStore&)> job);
     void settled();
-    void run();
+    void stop();
+    static void run(const std::shared_ptr<Core>& core);
 
-    std::unique_ptr<ExaminationStore> m_store;
+    std::shared_ptr<Core> m_core;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     int m_patience;
     int m_waiting = 0;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<std::function<void(ExaminationStore&)>> m_jobs;
-    bool m_quit = false;
     std::thread m_thread;
 };
 

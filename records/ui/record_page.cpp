@@ -399,9 +399,13 @@ void RecordPage::setDepartmentRecords(DepartmentRecords records)
     const bool had = bool(m_department.makeStore);
     if (m_source == Source::Department)
         setSource(Source::Room);
-    // The old server's worker goes with the old settings.
-    delete m_worker;
-    m_worker = nullptr;
+    // The old server's worker goes with the old settings, without waiting
+    // for a question it may be asking.
+    if (m_worker) {
+        m_worker->retire();
+        delete m_worker;
+        m_worker = nullptr;
+    }
     m_storeTree->setWorker(nullptr);
     m_department = std::move(records);
     const bool has = bool(m_department.makeStore);
@@ -500,6 +504,13 @@ void RecordPage::showDepartmentExamination(const records::ExaminationSummary& wh
         return;
     const quint64 asked = ++m_showAsked;
     const QString key = which.key;
+    // Until the answer comes the viewer shows nothing: never one
+    // examination beside another's selected item, to be printed or exported
+    // as "this person".
+    if (m_shownSummary.key != key) {
+        m_shownSummary = {};
+        m_viewer->showEmpty();
+    }
     worker->ask<std::optional<app::Examination>>(
         [key](records::ExaminationStore& store) { return store.load(key); },
         [this, which, asked](std::optional<app::Examination> exam, const QString& error) {

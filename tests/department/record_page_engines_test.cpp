@@ -4,7 +4,8 @@
 // the counts, a keyword search, a deletion and an export, each read off the
 // page's own controls; both transcripts must be the same. Then what only the
 // server has: a deletion someone else overtook, a server that cannot be
-// reached, and the month and year deletions that are off there.
+// reached or does not answer, and the month and year deletions that are off
+// there.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -18,6 +19,11 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "admin/staff_lists.h"
 #include "app/ui/app_context.h"
 #include "app/ui/dialogs.h"
@@ -26,6 +32,7 @@
 #include "department/server_examination_store.h"
 #include "department/server_store.h"
 #include "records/record_session.h"
+#include "records/store_worker.h"
 #include "records/ui/export_strip.h"
 #include "records/ui/record_page.h"
 #include "records/ui/record_search_panel.h"
@@ -356,30 +363,68 @@ TEST_P(RecordPageEngines, OnTheServerTheMonthAndYearDeletionsAreOffWithTheirReas
     }
 }
 
-TEST_P(RecordPageEngines, AServerThatCannotBeReachedIsToldAndTheWindowGoesOn)
+// A port that takes connections and never says a word, as a server that hangs.
+class SilentListener {
+public:
+    SilentListener()
+    {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (::bind(m_socket, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(m_socket, 8) == 0
+            && ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+            m_port = ntohs(a.sin_port);
+    }
+    ~SilentListener() { ::close(m_socket); }
+    int port() const { return m_port; }
+
+private:
+    int m_socket = -1;
+    int m_port = 0;
+};
+
+TEST_P(RecordPageEngines, AServerThatCannotBeReachedOrDoesNotAnswerIsToldAndTheWindowGoesOn)
 {
-    department::ServerSettings s;
-    s.host = u"127.0.0.1"_s;
-    s.port = test_support::freePort();
-    s.database = u"dept"_s;
-    s.user = u"app"_s;
-    s.room = u"B2"_s;
-    s.tlsMode = u"disable"_s;
-    handOver(s);
     for (const app::Examination& e : examinations())
         ASSERT_TRUE(session.fileExamination(e).ok());
-    page->setSource(RecordPage::Source::Department);
-    // The window thread is free while the server is asked.
-    EXPECT_TRUE(page->departmentBusy());
-    ASSERT_TRUE(settled());
-    EXPECT_FALSE(lastMessage().isEmpty());
-    EXPECT_TRUE(lastMessage().contains(u"拒绝"_s) || lastMessage().contains(u"连接"_s)) << lastMessage().toStdString();
-    EXPECT_EQ(tree()->model()->rowCount(), 0);
+    SilentListener silent;
+    ASSERT_GT(silent.port(), 0);
+    struct Case {
+        const char* what;
+        int port;
+        int patience;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"nothing listens", test_support::freePort(), 10000, u"拒绝连接"_s},
+        {"no answer", silent.port(), 300, records::StoreWorker::tooSlowText(300)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        department::ServerSettings s;
+        s.host = u"127.0.0.1"_s;
+        s.port = c.port;
+        s.database = u"dept"_s;
+        s.user = u"app"_s;
+        s.room = u"B2"_s;
+        s.tlsMode = u"disable"_s;
+        page->setDepartmentPatience(c.patience);
+        handOver(s);
+        dialogs::clearShown();
+        page->setSource(RecordPage::Source::Department);
+        // The window thread is free while the server is asked.
+        EXPECT_TRUE(page->departmentBusy());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs::shown().isEmpty(); }, 20000));
+        EXPECT_TRUE(lastMessage().contains(c.expected)) << lastMessage().toStdString();
+        EXPECT_EQ(tree()->model()->rowCount(), 0);
 
-    // Back on the room: everything there as before.
-    page->setSource(RecordPage::Source::Room);
-    EXPECT_EQ(treeText().toStdString(), "2025年,2025年/11月,2025年/11月/3—张三,2025年/11月/3—李四,2025年/12月,"
-                                        "2025年/12月/20—王五,2026年,2026年/1月,2026年/1月/5—赵六");
+        // Back on the room: everything there as before.
+        page->setSource(RecordPage::Source::Room);
+        EXPECT_EQ(treeText().toStdString(), "2025年,2025年/11月,2025年/11月/3—张三,2025年/11月/3—李四,2025年/12月,"
+                                            "2025年/12月/20—王五,2026年,2026年/1月,2026年/1月/5—赵六");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, RecordPageEngines, ::testing::Values(Layout::Compact, Layout::Wide));
