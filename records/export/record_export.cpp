@@ -175,7 +175,7 @@ ExportOutcome exportExaminations(ExaminationStore& store, const ExportFilter& fi
             return outcome;
         }
         // Deleted meanwhile from another room: no longer part of the export.
-        const std::optional<app::Examination> e = store.load(s.key);
+        const std::optional<app::Examination> e = store.loadWithoutPicture(s.key);
         if (!e) {
             if (store.lastError().isEmpty())
                 continue;
