@@ -104,6 +104,24 @@ RecordPage::RecordPage(AppContext& context, records::RecordSession& session, adm
         hints->declare(m_sourceBox, u"选择“本机”查看本检查室的记录，选择“科室服务器”查看全科各检查室的记录。"_s);
     m_storeTree = new records::StoreTreeModel(this);
     connect(m_storeTree, &records::StoreTreeModel::failed, this, &RecordPage::departmentFailed);
+    // The department's tree in the same place, shown instead of the room's.
+    m_storeView = new QTreeView(m_treeFrame);
+    m_storeView->setObjectName(controlName(l, "科室记录树型框"));
+    m_storeView->setGeometry(m_tree->geometry());
+    m_storeView->setHeaderHidden(true);
+    m_storeView->setUniformRowHeights(true);
+    m_storeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_storeView->setModel(m_storeTree);
+    m_storeView->hide();
+    connect(m_storeView, &QTreeView::expanded, this, [this](const QModelIndex& i) { m_storeTree->setExpanded(i, true); });
+    connect(m_storeView, &QTreeView::collapsed, this,
+            [this](const QModelIndex& i) { m_storeTree->setExpanded(i, false); });
+    connect(m_storeView, &QTreeView::pressed, this, [this](const QModelIndex& i) {
+        if (i.isValid() && i == m_storeView->currentIndex())
+            departmentItemPressed(i);
+    });
+    m_storeView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_storeView, &QWidget::customContextMenuRequested, this, &RecordPage::popUpTreeMenu);
     connect(m_search, &RecordSearchPanel::departmentHitChosen, this, &RecordPage::showDepartmentExamination);
 
     placePart(parts.printButton, this, l, "打印记录报告按钮", P::kPrintButton);
@@ -119,10 +137,6 @@ ViewedPatient RecordPage::viewedPatient() const
 
 void RecordPage::itemExpanded(const QModelIndex& index, bool open)
 {
-    if (m_source == Source::Department) {
-        m_storeTree->setExpanded(index, open);
-        return;
-    }
     records::RecordDatabase* db = m_session.database();
     if (!db || db->treeLoading())
         return;
@@ -136,21 +150,11 @@ void RecordPage::itemExpanded(const QModelIndex& index, bool open)
 
 void RecordPage::itemPressed(const QModelIndex& index)
 {
-    if (m_source == Source::Department) {
-        if (index.isValid() && index == m_tree->currentIndex())
-            departmentItemPressed(index);
-        return;
-    }
     if (index.isValid() && index == m_tree->currentIndex())
         showItem(m_session.treeModel().itemIndex(index));
 }
 
-int RecordPage::currentItem() const
-{
-    if (m_source == Source::Department)
-        return -1;
-    return m_session.treeModel().itemIndex(m_tree->currentIndex());
-}
+int RecordPage::currentItem() const { return m_session.treeModel().itemIndex(m_tree->currentIndex()); }
 
 void RecordPage::setCurrentItem(int index)
 {
@@ -207,7 +211,7 @@ void RecordPage::popUpTreeMenu(const QPoint& pos)
 {
     int kind; // 0 examination, 1 month, 2 year
     if (m_source == Source::Department) {
-        const QModelIndex current = m_tree->currentIndex();
+        const QModelIndex current = m_storeView->currentIndex();
         using K = records::StoreTreeModel::Kind;
         const K k = m_storeTree->kind(current);
         if (k == K::None)
@@ -237,8 +241,9 @@ void RecordPage::popUpTreeMenu(const QPoint& pos)
     }
     // Below the row under the mouse, rows being 30 pixels apart as the tree
     // was first drawn.
-    const QPoint global = m_tree->viewport()->mapToGlobal(pos);
-    const int top = m_tree->mapToGlobal(QPoint(0, 0)).y();
+    const QTreeView* view = department ? m_storeView : m_tree;
+    const QPoint global = view->viewport()->mapToGlobal(pos);
+    const int top = view->mapToGlobal(QPoint(0, 0)).y();
     m_menu->popup(QPoint(global.x(), top + (global.y() - top) / 30 * 30 + 22));
 }
 
@@ -250,7 +255,7 @@ void RecordPage::showCount(const QString& words, int count)
 void RecordPage::countDay()
 {
     if (m_source == Source::Department) {
-        countDepartment(u"此日人数为："_s, m_tree->currentIndex());
+        countDepartment(u"此日人数为："_s, m_storeView->currentIndex());
         return;
     }
     const int c = currentItem();
@@ -272,7 +277,7 @@ void RecordPage::countDay()
 void RecordPage::countMonth()
 {
     if (m_source == Source::Department) {
-        countDepartment(u"此月人数为："_s, m_tree->currentIndex());
+        countDepartment(u"此月人数为："_s, m_storeView->currentIndex());
         return;
     }
     records::RecordDatabase* db = m_session.database();
@@ -284,7 +289,7 @@ void RecordPage::countMonth()
 void RecordPage::countYear()
 {
     if (m_source == Source::Department) {
-        countDepartment(u"此年人数为："_s, m_tree->currentIndex());
+        countDepartment(u"此年人数为："_s, m_storeView->currentIndex());
         return;
     }
     records::RecordDatabase* db = m_session.database();
@@ -421,6 +426,7 @@ void RecordPage::placeTree()
     const Layout l = context().layout();
     m_treeFrame->setGeometry((m_sourceBox->isVisible() ? P::kTreeFrameBelowSource : P::kTreeFrame).in(l));
     m_tree->setGeometry(m_treeFrame->rect().adjusted(2, 2, -2, -2));
+    m_storeView->setGeometry(m_tree->geometry());
 }
 
 records::StoreWorker* RecordPage::departmentWorker()
@@ -432,7 +438,7 @@ records::StoreWorker* RecordPage::departmentWorker()
         late->setSingleShot(true);
         late->setInterval(200);
         connect(late, &QTimer::timeout, this, [this] {
-            m_tree->setCursor(Qt::BusyCursor);
+            m_storeView->setCursor(Qt::BusyCursor);
             m_viewer->setCursor(Qt::BusyCursor);
         });
         connect(m_worker, &records::StoreWorker::busyChanged, this, [this, late](bool busy) {
@@ -441,7 +447,7 @@ records::StoreWorker* RecordPage::departmentWorker()
                 return;
             }
             late->stop();
-            m_tree->unsetCursor();
+            m_storeView->unsetCursor();
             m_viewer->unsetCursor();
         });
     }
@@ -458,15 +464,12 @@ void RecordPage::setSource(Source source)
     if (source == m_source)
         return;
     m_source = source;
-    QItemSelectionModel* old = m_tree->selectionModel();
-    if (source == Source::Department) {
-        m_tree->setModel(m_storeTree);
-        m_storeTree->setWorker(departmentWorker());
-    } else {
-        m_tree->setModel(&m_session.treeModel());
-        m_storeTree->setWorker(nullptr);
-    }
-    delete old;
+    // Each source has a tree view of its own: the room's keeps its opened
+    // folders, its current item and its scrolling meanwhile.
+    const bool department = source == Source::Department;
+    m_storeTree->setWorker(department ? departmentWorker() : nullptr);
+    m_storeView->setVisible(department);
+    m_tree->setVisible(!department);
     // Nothing of the other source stays on the page.
     m_shownSummary = {};
     ++m_showAsked;
@@ -476,6 +479,9 @@ void RecordPage::setSource(Source source)
     m_exportStrip->setDepartmentStore(source == Source::Department ? m_department.makeStore
                                                                    : std::function<std::unique_ptr<records::ExaminationStore>()>());
     Q_EMIT recordShown(0);
+    // Back on the room: its current examination is shown again.
+    if (!department && currentItem() >= 0)
+        showItem(currentItem());
 }
 
 void RecordPage::departmentFailed(const QString& message)
@@ -521,8 +527,8 @@ void RecordPage::showDepartmentExamination(const records::ExaminationSummary& wh
                 m_shownSummary = which;
                 // Selected when its month is open, found from a hit or not.
                 const QModelIndex i = m_storeTree->indexOfKey(which.key);
-                if (i.isValid() && i != m_tree->currentIndex())
-                    m_tree->setCurrentIndex(i);
+                if (i.isValid() && i != m_storeView->currentIndex())
+                    m_storeView->setCurrentIndex(i);
             } else if (!error.isEmpty()) {
                 dialogs::error(window(), dialogs::errorTitle(), error);
             } else {
@@ -554,7 +560,7 @@ void RecordPage::countDepartment(const QString& words, const QModelIndex& index)
 void RecordPage::deleteDepartmentItem()
 {
     records::StoreWorker* worker = departmentWorker();
-    const QModelIndex current = m_tree->currentIndex();
+    const QModelIndex current = m_storeView->currentIndex();
     if (!worker || m_storeTree->kind(current) != records::StoreTreeModel::Kind::Examination)
         return;
     const records::ExaminationSummary which = m_storeTree->summary(current);
@@ -587,7 +593,7 @@ void RecordPage::deleteDepartmentItem()
                 if (!next.isValid() && parent.isValid() && m_storeTree->rowCount(parent) > 0)
                     next = parent;
                 if (next.isValid()) {
-                    m_tree->selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect);
+                    m_storeView->selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect);
                     departmentItemPressed(next);
                 } else {
                     m_shownSummary = {};

@@ -70,7 +70,9 @@ public:
     // How long the page waits for the server's answer (tests make it short).
     void setDepartmentPatience(int milliseconds) { m_patience = milliseconds; }
 
+    // The room's tree view, and the department's in its place while shown.
     QTreeView* treeView() const { return m_tree; }
+    QTreeView* departmentTreeView() const { return m_storeView; }
     RecordViewer* viewer() const { return m_viewer; }
     RecordSearchPanel* searchPanel() const { return m_search; }
     QMenu* treeMenu() const { return m_menu; }
@@ -158,6 +160,7 @@ private:
     DepartmentRecords m_department;
     QComboBox* m_sourceBox = nullptr;
     records::StoreTreeModel* m_storeTree = nullptr;
+    QTreeView* m_storeView = nullptr;
     records::StoreWorker* m_worker = nullptr; // made when the department is first shown
     records::ExaminationSummary m_shownSummary; // the department's examination in the viewer
     quint64 m_showAsked = 0;                     // the last examination asked for (a later click wins)

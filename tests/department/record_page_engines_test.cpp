@@ -137,7 +137,10 @@ protected:
     {
         return QTest::qWaitFor([&] { return !page->departmentBusy() && !page->searchPanel()->isRunning(); }, 20000);
     }
-    QTreeView* tree() { return page->treeView(); }
+    QTreeView* tree()
+    {
+        return page->source() == RecordPage::Source::Department ? page->departmentTreeView() : page->treeView();
+    }
     QString lastMessage() const
     {
         const auto& shown = dialogs::shown();
@@ -272,6 +275,7 @@ TEST_P(RecordPageEngines, TheRoomAndTheServerShowCountSearchDeleteAndExportAlike
         ASSERT_TRUE(session.fileExamination(e).ok());
     EXPECT_FALSE(page->sourceBox()->isVisible()) << "no server set up: no choice";
     const QString room = transcript(u"room.xls"_s);
+    press(find(u"20—王五"_s));
 
     if (!useServer())
         GTEST_SKIP() << TestCluster::unavailableReason().toStdString();
@@ -287,6 +291,7 @@ TEST_P(RecordPageEngines, TheRoomAndTheServerShowCountSearchDeleteAndExportAlike
     // After the deletion: the very same workbook from both engines.
     const QByteArray fromServer = exportBytes(u"department-after.xls"_s);
     page->setSource(RecordPage::Source::Room);
+    EXPECT_EQ(page->examination().name, u"王五"_s) << "the room's current examination is shown again";
     EXPECT_EQ(fromServer, exportBytes(u"room-after.xls"_s));
 
     // Back on the room's records: the pair's tree as it was (李四 deleted there too).
