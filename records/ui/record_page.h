@@ -1,17 +1,17 @@
 #pragma once
 // The page 记录: the record tree of the open database (one tree item per
 // row, in the same order), beside the record viewer, the search and the
-// spreadsheet export.
-
-#include <QPointer>
+// spreadsheet export. With a department server set up, the same page shows
+// the department's examinations instead, asked of the server off the window
+// thread.
 
 #include <functional>
 #include <memory>
 
 #include "app/examination.h"
-#include "records/examination_store.h"
 #include "app/ui/layout.h"
 #include "app/ui/page.h"
+#include "records/examination_store.h"
 #include "records/ui/export_strip.h"
 #include "records/record_database.h"
 
