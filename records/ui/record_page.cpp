@@ -24,25 +24,27 @@
 
 using namespace Qt::StringLiterals;
 
+namespace records {
+
 namespace {
 
 enum MenuAction { CountDayAction, CountMonthAction, CountYearAction, DeleteItemAction, DeleteMonthAction, DeleteYearAction };
 
 } // namespace
 
-RecordPage::RecordPage(AppContext& context, records::RecordSession& session, admin::StaffLists& staff,
+RecordPage::RecordPage(app::AppContext& context, records::RecordSession& session, admin::StaffLists& staff,
                        const RecordParts& parts, QWidget* parent)
-    : Page(context, parent)
+    : app::Page(context, parent)
     , m_session(session)
 {
     namespace P = record_places;
-    const Layout l = context.layout();
+    const app::Layout l = context.layout();
     m_treeFrame = new QFrame(this);
-    placeControl(m_treeFrame, l, "记录树外形框", P::kTreeFrame);
+    app::placeControl(m_treeFrame, l, "记录树外形框", P::kTreeFrame);
     m_treeFrame->setFrameShape(QFrame::StyledPanel);
 
     m_tree = new QTreeView(m_treeFrame);
-    m_tree->setObjectName(controlName(l, "记录树型框"));
+    m_tree->setObjectName(app::controlName(l, "记录树型框"));
     m_tree->setGeometry(m_treeFrame->rect().adjusted(2, 2, -2, -2));
     m_tree->setHeaderHidden(true);
     // Every row has the same height, so the view stays fast with a hundred
@@ -94,19 +96,19 @@ RecordPage::RecordPage(AppContext& context, records::RecordSession& session, adm
 
     // The choice of source, shown once a department server is set up.
     m_sourceBox = new QComboBox(this);
-    placeControl(m_sourceBox, l, "记录来源组合框", P::kSourceBox);
+    app::placeControl(m_sourceBox, l, "记录来源组合框", P::kSourceBox);
     m_sourceBox->addItem(u"本机"_s);
     m_sourceBox->addItem(u"科室服务器"_s);
     m_sourceBox->hide();
     connect(m_sourceBox, &QComboBox::activated, this,
             [this](int i) { setSource(i == 1 ? Source::Department : Source::Room); });
-    if (HintLine* hints = context.hints())
+    if (app::HintLine* hints = context.hints())
         hints->declare(m_sourceBox, u"选择“本机”查看本检查室的记录，选择“科室服务器”查看全科各检查室的记录。"_s);
     m_storeTree = new records::StoreTreeModel(this);
     connect(m_storeTree, &records::StoreTreeModel::failed, this, &RecordPage::departmentFailed);
     // The department's tree in the same place, shown instead of the room's.
     m_storeView = new QTreeView(m_treeFrame);
-    m_storeView->setObjectName(controlName(l, "科室记录树型框"));
+    m_storeView->setObjectName(app::controlName(l, "科室记录树型框"));
     m_storeView->setGeometry(m_tree->geometry());
     m_storeView->setHeaderHidden(true);
     m_storeView->setUniformRowHeights(true);
@@ -124,9 +126,9 @@ RecordPage::RecordPage(AppContext& context, records::RecordSession& session, adm
     connect(m_storeView, &QWidget::customContextMenuRequested, this, &RecordPage::popUpTreeMenu);
     connect(m_search, &RecordSearchPanel::departmentHitChosen, this, &RecordPage::showDepartmentExamination);
 
-    placePart(parts.printButton, this, l, "打印记录报告按钮", P::kPrintButton);
-    placePart(parts.sendStrip, this, l, "发送状态条", P::kSendStrip);
-    placePart(parts.uploadState, this, l, "上传状态标签", P::kUploadState);
+    app::placePart(parts.printButton, this, l, "打印记录报告按钮", P::kPrintButton);
+    app::placePart(parts.sendStrip, this, l, "发送状态条", P::kSendStrip);
+    app::placePart(parts.uploadState, this, l, "上传状态标签", P::kUploadState);
 }
 
 ViewedPatient RecordPage::viewedPatient() const
@@ -249,7 +251,7 @@ void RecordPage::popUpTreeMenu(const QPoint& pos)
 
 void RecordPage::showCount(const QString& words, int count)
 {
-    dialogs::information(window(), dialogs::noticeTitle(), words + QString::number(count));
+    app::dialogs::information(window(), app::dialogs::noticeTitle(), words + QString::number(count));
 }
 
 void RecordPage::countDay()
@@ -337,7 +339,7 @@ void RecordPage::deleteCurrent(const QString& question, bool defaultNo)
     const int a = currentItem();
     if (!db || a < 0 || m_source == Source::Department)
         return;
-    if (!question.isEmpty() && !dialogs::ask(window(), dialogs::questionTitle(), question, defaultNo))
+    if (!question.isEmpty() && !app::dialogs::ask(window(), app::dialogs::questionTitle(), question, defaultNo))
         return;
     // Every deletion renumbers the records: hits found before would open
     // other examinations.
@@ -351,10 +353,10 @@ void RecordPage::deleteCurrent(const QString& question, bool defaultNo)
     // worker thread with the connection, the tree follows here.
     m_deleting = true;
     auto end = std::make_shared<int>(-1);
-    auto progress = std::make_shared<QPointer<LongWorkDialog>>();
-    LongWork* job = records::runOnRecordConnection<bool>(
+    auto progress = std::make_shared<QPointer<app::LongWorkDialog>>();
+    app::LongWork* job = records::runOnRecordConnection<bool>(
         m_session, this, {u"正在删除记录，请稍候…"_s, false, m_progressAfter},
-        [db, a, end](LongWork& work) {
+        [db, a, end](app::LongWork& work) {
             return db->deleteSubtreeRows(a, end.get(), [&work](int done, int total) { work.reportProgress(done, total); });
         },
         [this, db, a, p, end, scrolledTo, progress](bool deleted) {
@@ -381,10 +383,10 @@ void RecordPage::deleteCurrent(const QString& question, bool defaultNo)
             }
             m_deleting = false;
             if (!deleted)
-                dialogs::error(window(), dialogs::errorTitle(), u"记录库无法写入，所选记录未能删除，记录库保持原样。"_s);
+                app::dialogs::error(window(), app::dialogs::errorTitle(), u"记录库无法写入，所选记录未能删除，记录库保持原样。"_s);
             Q_EMIT deletionFinished(deleted);
         });
-    *progress = job->findChild<LongWorkDialog*>();
+    *progress = job->findChild<app::LongWorkDialog*>();
 }
 
 void RecordPage::hitChosen(int item)
@@ -423,7 +425,7 @@ void RecordPage::setDepartmentRecords(DepartmentRecords records)
 void RecordPage::placeTree()
 {
     namespace P = record_places;
-    const Layout l = context().layout();
+    const app::Layout l = context().layout();
     m_treeFrame->setGeometry((m_sourceBox->isVisible() ? P::kTreeFrameBelowSource : P::kTreeFrame).in(l));
     m_tree->setGeometry(m_treeFrame->rect().adjusted(2, 2, -2, -2));
     m_storeView->setGeometry(m_tree->geometry());
@@ -486,7 +488,7 @@ void RecordPage::setSource(Source source)
 
 void RecordPage::departmentFailed(const QString& message)
 {
-    dialogs::error(window(), dialogs::errorTitle(), message);
+    app::dialogs::error(window(), app::dialogs::errorTitle(), message);
     Q_EMIT departmentAnswered();
 }
 
@@ -530,9 +532,9 @@ void RecordPage::showDepartmentExamination(const records::ExaminationSummary& wh
                 if (i.isValid() && i != m_storeView->currentIndex())
                     m_storeView->setCurrentIndex(i);
             } else if (!error.isEmpty()) {
-                dialogs::error(window(), dialogs::errorTitle(), error);
+                app::dialogs::error(window(), app::dialogs::errorTitle(), error);
             } else {
-                dialogs::information(window(), dialogs::noticeTitle(), u"这份检查已在另一个检查室被删除。"_s);
+                app::dialogs::information(window(), app::dialogs::noticeTitle(), u"这份检查已在另一个检查室被删除。"_s);
                 m_storeTree->removeExamination(m_storeTree->indexOfKey(which.key));
             }
             Q_EMIT recordShown(0);
@@ -552,7 +554,7 @@ void RecordPage::countDepartment(const QString& words, const QModelIndex& index)
                          if (error.isEmpty())
                              showCount(words, count);
                          else
-                             dialogs::error(window(), dialogs::errorTitle(), error);
+                             app::dialogs::error(window(), app::dialogs::errorTitle(), error);
                          Q_EMIT departmentAnswered();
                      });
 }
@@ -564,7 +566,7 @@ void RecordPage::deleteDepartmentItem()
     if (!worker || m_storeTree->kind(current) != records::StoreTreeModel::Kind::Examination)
         return;
     const records::ExaminationSummary which = m_storeTree->summary(current);
-    if (!dialogs::ask(window(), dialogs::questionTitle(),
+    if (!app::dialogs::ask(window(), app::dialogs::questionTitle(),
                       u"确定删除%1“%2”的检查记录吗？"_s.arg(output::reportDateText(which.time.date()), which.name.trimmed()),
                       true))
         return;
@@ -607,15 +609,15 @@ void RecordPage::deleteDepartmentItem()
             case Removal::Stale:
                 // Someone else changed it first: nothing was deleted; the
                 // tree is read again to show what is there now.
-                dialogs::information(window(), dialogs::noticeTitle(), error);
+                app::dialogs::information(window(), app::dialogs::noticeTitle(), error);
                 m_storeTree->reload();
                 break;
             case Removal::Missing:
-                dialogs::information(window(), dialogs::noticeTitle(),
+                app::dialogs::information(window(), app::dialogs::noticeTitle(),
                                      error.isEmpty() ? u"这份检查已在另一个检查室被删除。"_s : error);
                 break;
             case Removal::Failed:
-                dialogs::error(window(), dialogs::errorTitle(),
+                app::dialogs::error(window(), app::dialogs::errorTitle(),
                                error.isEmpty() ? u"科室服务器上的记录未能删除。"_s : error);
                 break;
             }
@@ -623,3 +625,5 @@ void RecordPage::deleteDepartmentItem()
             Q_EMIT departmentAnswered();
         });
 }
+
+} // namespace records

@@ -19,17 +19,18 @@ class QComboBox;
 class QFrame;
 class QMenu;
 class QTreeView;
-class RecordSearchPanel;
-class RecordViewer;
 namespace admin {
 class StaffLists;
 }
 
 namespace records {
+
+class RecordSearchPanel;
+class RecordViewer;
+
 class RecordSession;
 class StoreTreeModel;
 class StoreWorker;
-}
 
 // Controls of other subsystems, built by the shell for this page and put at
 // the places of record_places.h. Either may be null.
@@ -47,10 +48,10 @@ struct DepartmentRecords {
     QString who;
 };
 
-class RecordPage : public Page {
+class RecordPage : public app::Page {
     Q_OBJECT
 public:
-    RecordPage(AppContext& context, records::RecordSession& session, admin::StaffLists& staff, const RecordParts& parts,
+    RecordPage(app::AppContext& context, records::RecordSession& session, admin::StaffLists& staff, const RecordParts& parts,
                QWidget* parent);
 
     // Where the records shown come from: the room's record database (as
@@ -166,3 +167,5 @@ private:
     quint64 m_showAsked = 0;                     // the last examination asked for (a later click wins)
     int m_patience = 10000;
 };
+
+} // namespace records

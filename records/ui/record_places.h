@@ -6,24 +6,28 @@
 
 #include "app/ui/layout.h"
 
+namespace records {
+
 namespace record_places {
 
-inline const Placement kTreeFrame{{6, 6, 236, 636}, {8, 8, 300, 768}};
+inline const app::Placement kTreeFrame{{6, 6, 236, 636}, {8, 8, 300, 768}};
 // With a department server set up: the choice of the records shown
 // ("本机" / "科室服务器") above the tree, which gives up that room.
-inline const Placement kSourceBox{{6, 4, 236, 24}, {8, 6, 300, 28}};
-inline const Placement kTreeFrameBelowSource{{6, 32, 236, 610}, {8, 40, 300, 736}};
-inline const Placement kViewerGroup{{248, 2, 506, 592}, {314, 2, 628, 730}};
+inline const app::Placement kSourceBox{{6, 4, 236, 24}, {8, 6, 300, 28}};
+inline const app::Placement kTreeFrameBelowSource{{6, 32, 236, 610}, {8, 40, 300, 736}};
+inline const app::Placement kViewerGroup{{248, 2, 506, 592}, {314, 2, 628, 730}};
 // Room below the viewer for the print and export buttons.
-inline const Placement kButtonStrip{{248, 598, 506, 50}, {314, 736, 628, 46}};
+inline const app::Placement kButtonStrip{{248, 598, 506, 50}, {314, 736, 628, 46}};
 // The print button "打印报告" in that strip.
-inline const Placement kPrintButton{{649, 619, 84, 24}, {830, 750, 96, 28}};
+inline const app::Placement kPrintButton{{649, 619, 84, 24}, {830, 750, 96, 28}};
 // The sending state with "发送到PACS", on the viewer's free row right of the
 // remark's caption (built by dicom/ui).
-inline const Placement kSendStrip{{300, 513, 440, 22}, {400, 654, 530, 23}};
+inline const app::Placement kSendStrip{{300, 513, 440, 22}, {400, 654, 530, 23}};
 // The upload state to the department server, on the viewer's title row
 // (built by department/ui).
-inline const Placement kUploadState{{600, 0, 150, 18}, {780, 0, 158, 20}};
-inline const Placement kSearchGroup{{760, 2, 218, 646}, {948, 2, 306, 780}};
+inline const app::Placement kUploadState{{600, 0, 150, 18}, {780, 0, 158, 20}};
+inline const app::Placement kSearchGroup{{760, 2, 218, 646}, {948, 2, 306, 780}};
 
 } // namespace record_places
+
+} // namespace records

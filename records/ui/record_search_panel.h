@@ -14,20 +14,23 @@
 #include "app/layout_kind.h"
 #include "records/examination_store.h"
 #include "records/record_search.h"
-
-class AppContext;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeView;
-class SearchHitModel;
 class QStandardItemModel;
 
+namespace app {
+class AppContext;
+}
+
 namespace records {
+
+class SearchHitModel;
+
 class RecordFile;
 class RecordSession;
 class StoreWorker;
-}
 
 // The spinner beside the keyword label: only its two arrows count.
 class ScopeSpinner : public QAbstractSpinBox {
@@ -46,7 +49,7 @@ protected:
 class RecordSearchPanel : public QGroupBox {
     Q_OBJECT
 public:
-    RecordSearchPanel(AppContext& context, records::RecordSession& session, QWidget* parent);
+    RecordSearchPanel(app::AppContext& context, records::RecordSession& session, QWidget* parent);
 
     // The search button: RecordSearch.
     void search();
@@ -89,7 +92,7 @@ private:
     QString scopeWords() const;
 
     records::RecordSession& m_session;
-    Layout m_layout;
+    app::Layout m_layout;
     QLineEdit* m_name = nullptr;
     QLineEdit* m_referring = nullptr;
     QLineEdit* m_examining = nullptr;
@@ -116,3 +119,5 @@ private:
     quint64 m_departmentAsked = 0; // the last search sent (a cleared list drops its answer)
     bool m_departmentRunning = false;
 };
+
+} // namespace records

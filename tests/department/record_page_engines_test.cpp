@@ -42,7 +42,14 @@
 #include "tests/support/loopback.h"
 
 using namespace Qt::StringLiterals;
+using app::AppContext;
+using app::controlName;
+using app::Layout;
 using department_test::TestCluster;
+using records::ExportStrip;
+using records::RecordPage;
+using records::RecordParts;
+namespace dialogs = app::dialogs;
 
 namespace {
 
