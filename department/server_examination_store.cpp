@@ -108,7 +108,14 @@ QList<records::ExaminationSummary> ServerExaminationStore::examinations(int year
     return summaries(r);
 }
 
-std::optional<app::Examination> ServerExaminationStore::load(const QString& key)
+std::optional<app::Examination> ServerExaminationStore::load(const QString& key) { return loadExam(key, true); }
+
+std::optional<app::Examination> ServerExaminationStore::loadWithoutPicture(const QString& key)
+{
+    return loadExam(key, false);
+}
+
+std::optional<app::Examination> ServerExaminationStore::loadExam(const QString& key, bool withPicture)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
         const bool wasOpen = m_connection.isOpen();
@@ -117,7 +124,7 @@ std::optional<app::Examination> ServerExaminationStore::load(const QString& key)
             failed(e);
             return std::nullopt;
         }
-        const std::optional<StoredExamination> s = loadExamination(m_connection, QUuid::fromString(key), &e);
+        const std::optional<StoredExamination> s = loadExamination(m_connection, QUuid::fromString(key), &e, withPicture);
         if (e.ok()) {
             if (!s || s->deletedAt.isValid())
                 return std::nullopt;

@@ -22,17 +22,20 @@ public:
     QList<int> months(int year) override;
     QList<records::ExaminationSummary> examinations(int year, int month) override;
     std::optional<app::Examination> load(const QString& key) override;
+    std::optional<app::Examination> loadWithoutPicture(const QString& key) override;
     int count(const QDate& from, const QDate& to) override;
     QList<records::ExaminationSummary> search(const QString& keyword, int limit) override;
     Removal remove(const records::ExaminationSummary& which, const QString& who) override;
     QList<records::ExaminationSummary> between(const QDate& from, const QDate& to) override;
     QString lastError() const override { return m_error; }
+    void clearLastError() override { m_error.clear(); }
 
 private:
     // Runs the statement, connecting (again) first when needed.
     bool query(const QByteArray& sql, const QVariantList& values, QueryResult* result);
     QList<records::ExaminationSummary> summaries(const QueryResult& r) const;
     bool failed(const ServerError& e);
+    std::optional<app::Examination> loadExam(const QString& key, bool withPicture);
 
     ServerSettings m_settings;
     int m_timeout;

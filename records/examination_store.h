@@ -41,6 +41,8 @@ public:
     virtual QList<ExaminationSummary> examinations(int year, int month) = 0;
 
     virtual std::optional<app::Examination> load(const QString& key) = 0;
+    // The same without the picture (for the export, which never writes it).
+    virtual std::optional<app::Examination> loadWithoutPicture(const QString& key) { return load(key); }
 
     // Examinations from the day `from` to the day `to`, both included.
     virtual int count(const QDate& from, const QDate& to) = 0;
@@ -68,8 +70,10 @@ public:
     using Visit = std::function<bool(const ExaminationSummary& summary, const app::Examination& exam)>;
     bool forEach(const QDate& from, const QDate& to, const Visit& visit);
 
-    // Why the last question failed, in the user's words.
+    // Why the last question failed, in the user's words; empty when it
+    // did not fail since clearLastError().
     virtual QString lastError() const = 0;
+    virtual void clearLastError() = 0;
 };
 
 } // namespace records

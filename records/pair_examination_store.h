@@ -21,6 +21,7 @@ public:
     Removal remove(const ExaminationSummary& which, const QString& who) override;
     QList<ExaminationSummary> between(const QDate& from, const QDate& to) override;
     QString lastError() const override { return m_error; }
+    void clearLastError() override { m_error.clear(); }
 
 private:
     QList<ExaminationSummary> summaries(const class Condition& condition, bool newestFirst, int limit);

@@ -7,6 +7,7 @@
 #include "app/ui/dialogs.h"
 #include "app/ui/hint_line.h"
 #include "app/ui/layout.h"
+#include "department/server_examination_store.h"
 #include "department/ui/department_settings_group.h"
 #include "department/ui/history_upload.h"
 #include "department/room_number.h"
@@ -35,6 +36,7 @@ DepartmentStation::DepartmentStation(app::AppContext& context, records::RecordSe
     connect(m_group, &department::DepartmentSettingsGroup::changed, this, [this] {
         m_settings = m_group->settings();
         m_queue->attach();
+        handOverRecords();
     });
     connect(m_group, &department::DepartmentSettingsGroup::historyRequested, this, &DepartmentStation::uploadHistory);
     m_label = new department::UploadStateLabel(*m_queue, nullptr);
@@ -60,6 +62,25 @@ void DepartmentStation::attach(records::RecordPage& records)
         m_shownNumber = roomNumberOf(m_shownItem);
         m_label->showItem(m_shownItem);
     });
+    m_records = &records;
+    handOverRecords();
+}
+
+void DepartmentStation::handOverRecords()
+{
+    if (!m_records)
+        return;
+    records::DepartmentRecords source;
+    const department::ServerSettings s = m_settings;
+    if (s.isSet() && s.incompleteReason().isEmpty()) {
+        // Each user of the store (the page's worker, an export) gets its own
+        // connection, made on its own thread.
+        source.makeStore = [s]() -> std::unique_ptr<records::ExaminationStore> {
+            return std::make_unique<department::ServerExaminationStore>(s);
+        };
+        source.who = u"检查室 %1"_s.arg(s.room);
+    }
+    m_records->setDepartmentRecords(std::move(source));
 }
 
 void DepartmentStation::databaseOpened()

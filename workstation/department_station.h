@@ -44,7 +44,8 @@ public:
     // The upload state of the record shown, built without a page; the record
     // page takes and places it.
     department::UploadStateLabel* stateLabel() const { return m_label; }
-    // Follows the record shown on the record page.
+    // Follows the record shown on the record page, and hands it the
+    // department server's records (again after each change of the settings).
     void attach(records::RecordPage& records);
 
     // After a login: the queue of the database resumes.
@@ -71,6 +72,7 @@ private:
     // progress dialog and 取消.
     void uploadHistory();
     void showHint();
+    void handOverRecords();
 
     app::AppContext& m_context;
     records::RecordSession& m_session;
@@ -87,6 +89,7 @@ private:
     // The examination filed last from the form and its number.
     std::optional<app::Examination> m_lastFiled;
     QString m_lastFiledNumber;
+    records::RecordPage* m_records = nullptr;
 };
 
 } // namespace workstation

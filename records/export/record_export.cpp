@@ -1,6 +1,7 @@
 #include "records/export/record_export.h"
 
 #include "app/examination.h"
+#include "records/examination_store.h"
 #include "records/record_schema.h"
 #include "records/record_search.h"
 
@@ -113,6 +114,104 @@ QString nothingToExportMessage()
     return u"数据库中没有找到符合条件的记录，不能导出。"_s;
 }
 
+namespace {
+
+// Writes the rows read (the reading took the first n steps of progress).
+ExportOutcome writeExport(const QList<ExportRecord>& records, const QString& path, const ExportProgress& progress)
+{
+    ExportOutcome outcome;
+    const qsizetype n = records.size();
+    const ExportProgress writing = [&](qsizetype done, qsizetype rowsTotal) {
+        return !progress || progress(n + done, n + rowsTotal);
+    };
+    const SpreadsheetResult written =
+        writeSpreadsheet(path, spreadsheetFormatFor(path), exportSheetRows(records), writing);
+    switch (written.status) {
+    case SpreadsheetResult::Written: outcome.status = ExportOutcome::Written; break;
+    case SpreadsheetResult::Cancelled: outcome.status = ExportOutcome::Cancelled; break;
+    case SpreadsheetResult::Refused: outcome.status = ExportOutcome::Refused; break;
+    case SpreadsheetResult::Failed: outcome.status = ExportOutcome::Failed; break;
+    }
+    outcome.rows = n;
+    outcome.message = written.message;
+    return outcome;
+}
+
+} // namespace
+
+ExportOutcome exportExaminations(ExaminationStore& store, const ExportFilter& filter, const QString& path,
+                                 const ExportProgress& progress)
+{
+    ExportOutcome outcome;
+    const SpreadsheetFormat format = spreadsheetFormatFor(path);
+    const QDate low = qMin(filter.from, filter.to);
+    const QDate high = qMax(filter.from, filter.to);
+    store.clearLastError();
+    const QList<ExaminationSummary> found = store.between(low, high);
+    if (!store.lastError().isEmpty()) {
+        outcome.message = u"读取科室服务器失败，没有导出：%1"_s.arg(store.lastError());
+        return outcome;
+    }
+    // The selection is known before any examination is read whole: one the
+    // format cannot hold is refused at once.
+    const qsizetype expected = found.size();
+    const QString department = app::withoutBlanks(filter.department);
+    const bool narrowed = filter.thisPerson || (!department.isEmpty() && department != u"所有科"_s);
+    if (!narrowed && expected > maxDataRows(format)) {
+        outcome.status = ExportOutcome::Refused;
+        outcome.message = tooManyRowsMessage(format, expected);
+        return outcome;
+    }
+    const qsizetype total = 2 * expected + 1;
+    if (progress && !progress(0, total)) {
+        outcome.status = ExportOutcome::Cancelled;
+        return outcome;
+    }
+    QList<ExportRecord> records;
+    qsizetype seen = 0;
+    for (const ExaminationSummary& s : found) {
+        if (progress && !progress(++seen, total)) {
+            outcome.status = ExportOutcome::Cancelled;
+            return outcome;
+        }
+        // Deleted meanwhile from another room: no longer part of the export.
+        const std::optional<app::Examination> e = store.loadWithoutPicture(s.key);
+        if (!e) {
+            if (store.lastError().isEmpty())
+                continue;
+            outcome.message = u"读取科室服务器失败，没有导出：%1"_s.arg(store.lastError());
+            return outcome;
+        }
+        ExportRecord r;
+        r.icon = e->sex == app::Sex::Male ? int(MaleExamIcon) : int(OtherExamIcon);
+        // The wall-clock time, as a stored row gives it.
+        r.examTime = QDateTime(e->time.date(), e->time.time(), Qt::UTC);
+        r.name = e->name;
+        r.sex = app::sexCode(e->sex);
+        r.age = e->age;
+        r.ageUnit = app::ageUnitCode(e->ageUnit);
+        r.addressTitle = app::addressTitleCode(e->addressTitle);
+        r.address = e->address;
+        r.impression = e->impression;
+        r.department = e->department;
+        r.referringDoctor = e->referringDoctor;
+        r.examiningDoctor = e->examiningDoctor;
+        if (passesExportFilter(r, filter))
+            records.append(r);
+    }
+    if (records.isEmpty()) {
+        outcome.status = ExportOutcome::NothingFound;
+        outcome.message = nothingToExportMessage();
+        return outcome;
+    }
+    if (records.size() > maxDataRows(format)) {
+        outcome.status = ExportOutcome::Refused;
+        outcome.message = tooManyRowsMessage(format, records.size());
+        return outcome;
+    }
+    return writeExport(records, path, progress);
+}
+
 ExportOutcome exportExaminations(const RecordFile& file, const ExportFilter& filter, const QString& path,
                                  const ExportProgress& progress)
 {
@@ -159,20 +258,7 @@ ExportOutcome exportExaminations(const RecordFile& file, const ExportFilter& fil
         outcome.message = nothingToExportMessage();
         return outcome;
     }
-    const qsizetype n = records.size();
-    const ExportProgress writing = [&](qsizetype done, qsizetype rowsTotal) {
-        return !progress || progress(n + done, n + rowsTotal);
-    };
-    const SpreadsheetResult written = writeSpreadsheet(path, format, exportSheetRows(records), writing);
-    switch (written.status) {
-    case SpreadsheetResult::Written: outcome.status = ExportOutcome::Written; break;
-    case SpreadsheetResult::Cancelled: outcome.status = ExportOutcome::Cancelled; break;
-    case SpreadsheetResult::Refused: outcome.status = ExportOutcome::Refused; break;
-    case SpreadsheetResult::Failed: outcome.status = ExportOutcome::Failed; break;
-    }
-    outcome.rows = n;
-    outcome.message = written.message;
-    return outcome;
+    return writeExport(records, path, progress);
 }
 
 } // namespace records

@@ -13,6 +13,10 @@
 #include "records/record_file.h"
 
 namespace records {
+class ExaminationStore;
+}
+
+namespace records {
 
 // The examinations of the database that pass the filter, in file order.
 // False when the database could not be read. progress(examinationsRead) is
@@ -43,6 +47,13 @@ QString nothingToExportMessage();
 // read), on cancel and on failure. progress(done, total) runs from the
 // start over the reading and the writing.
 ExportOutcome exportExaminations(const RecordFile& file, const ExportFilter& filter, const QString& path,
+                                 const ExportProgress& progress = {});
+
+// The same export from an examination store (the department server's): the
+// examinations of the day range asked for, each read and filtered as a
+// stored row is, in the order of their time. The store is asked on the
+// calling thread.
+ExportOutcome exportExaminations(ExaminationStore& store, const ExportFilter& filter, const QString& path,
                                  const ExportProgress& progress = {});
 
 } // namespace records

@@ -14,6 +14,7 @@
 #include "app/ui/dialogs.h"
 #include "app/ui/hint_line.h"
 #include "app/ui/layout.h"
+#include "records/examination_store.h"
 #include "records/export/record_export.h"
 #include "records/record_session.h"
 #include "records/ui/record_work.h"
@@ -163,7 +164,7 @@ void ExportStrip::startExport()
     // "导出此人" with no patient in the viewer does nothing at all.
     if (f.thisPerson && f.personName.isEmpty())
         return;
-    if (!m_session.file()) {
+    if (!m_departmentStore && !m_session.file()) {
         app::dialogs::information(this, app::dialogs::noticeTitle(), u"还没有打开数据库，不能导出。"_s);
         return;
     }
@@ -178,6 +179,22 @@ void ExportStrip::startExport()
 void ExportStrip::runExport(const records::ExportFilter& f, const QString& path)
 {
     m_exporting = true;
+    if (m_departmentStore) {
+        // The server is read on the worker with a connection of the export's
+        // own; the room's record connection stays free.
+        app::runShownWork<records::ExportOutcome>(
+            this, {u"正在从科室服务器导出检查记录……"_s, true, 400},
+            [make = m_departmentStore, f, path](app::LongWork& work) {
+                const std::unique_ptr<records::ExaminationStore> store = make();
+                return records::exportExaminations(*store, f, path, work.progressSteps());
+            },
+            [this, path](records::ExportOutcome outcome) {
+                m_exporting = false;
+                tell(outcome, path);
+                Q_EMIT exportFinished();
+            });
+        return;
+    }
     records::RecordFile* file = m_session.file();
     records::runOnRecordConnection<records::ExportOutcome>(
         m_session, this, {u"正在导出检查记录……"_s, true, 400},

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 #include "records/export/export_rows.h"
 class QComboBox;
@@ -26,7 +27,7 @@ class ClickableLabel;
 }
 
 namespace records {
-
+class ExaminationStore;
 class RecordSession;
 struct ExportOutcome;
 
@@ -59,6 +60,12 @@ public:
     // The toggle label pressed: the other choice.
     void toggleVariant();
 
+    // Exports the department server's examinations instead of the room's
+    // (null: the room's again); each export makes a store of its own on its
+    // worker thread.
+    using StoreMaker = std::function<std::unique_ptr<records::ExaminationStore>()>;
+    void setDepartmentStore(StoreMaker make) { m_departmentStore = std::move(make); }
+
 Q_SIGNALS:
     // An export has ended (written, cancelled, refused or failed), after its
     // message.
@@ -86,6 +93,7 @@ private:
     QDateEdit* m_to = nullptr;
     Choice m_choice = Choice::AllExaminations;
     bool m_exporting = false;
+    StoreMaker m_departmentStore;
 };
 
 } // namespace records

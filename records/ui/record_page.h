@@ -1,14 +1,21 @@
 #pragma once
 // The page 记录: the record tree of the open database (one tree item per
 // row, in the same order), beside the record viewer, the search and the
-// spreadsheet export.
+// spreadsheet export. With a department server set up, the same page shows
+// the department's examinations instead, asked of the server off the window
+// thread.
+
+#include <functional>
+#include <memory>
 
 #include "app/examination.h"
 #include "app/ui/layout.h"
 #include "app/ui/page.h"
+#include "records/examination_store.h"
 #include "records/ui/export_strip.h"
 #include "records/record_database.h"
 
+class QComboBox;
 class QFrame;
 class QMenu;
 class QTreeView;
@@ -22,6 +29,8 @@ class RecordSearchPanel;
 class RecordViewer;
 
 class RecordSession;
+class StoreTreeModel;
+class StoreWorker;
 
 // Controls of other subsystems, built by the shell for this page and put at
 // the places of record_places.h. Either may be null.
@@ -31,13 +40,40 @@ struct RecordParts {
     QWidget* uploadState = nullptr; // "未上传"/"已上传" of the record shown, right of the viewer's title row
 };
 
+// The department server as the page's second source of records: a store
+// with a connection of its own for each user of it (the page's worker, each
+// export), and whom a deletion there is recorded as made by.
+struct DepartmentRecords {
+    std::function<std::unique_ptr<records::ExaminationStore>()> makeStore; // null: no server set up
+    QString who;
+};
+
 class RecordPage : public app::Page {
     Q_OBJECT
 public:
     RecordPage(app::AppContext& context, records::RecordSession& session, admin::StaffLists& staff, const RecordParts& parts,
                QWidget* parent);
 
+    // Where the records shown come from: the room's record database (as
+    // ever) or the department server (every room's examinations).
+    enum class Source { Room, Department };
+    Source source() const { return m_source; }
+    // Shows the records of that source; the department only once a server
+    // is set up. The tree, the viewer, the hits and the export start afresh.
+    void setSource(Source source);
+    // The shell hands over the department server (again after each change of
+    // its settings); without one the choice of source is hidden.
+    void setDepartmentRecords(DepartmentRecords records);
+    QComboBox* sourceBox() const { return m_sourceBox; }
+    records::StoreTreeModel* departmentTree() const { return m_storeTree; }
+    // A question to the department server is waiting for its answer.
+    bool departmentBusy() const;
+    // How long the page waits for the server's answer (tests make it short).
+    void setDepartmentPatience(int milliseconds) { m_patience = milliseconds; }
+
+    // The room's tree view, and the department's in its place while shown.
     QTreeView* treeView() const { return m_tree; }
+    QTreeView* departmentTreeView() const { return m_storeView; }
     RecordViewer* viewer() const { return m_viewer; }
     RecordSearchPanel* searchPanel() const { return m_search; }
     QMenu* treeMenu() const { return m_menu; }
@@ -50,7 +86,8 @@ public:
     void showItem(int index);
     // Shows the last row of the database.
     void showLastRecord();
-    // The record number the viewer shows (0: none yet).
+    // The record number the viewer shows (0: none yet, or an examination of
+    // the department server).
     int shownRecord() const;
 
     // The patient the record viewer shows: its name and sex.
@@ -86,6 +123,8 @@ Q_SIGNALS:
     void recordShown(int record);
     // A deletion asked for from the tree's menu has ended (after its message).
     void deletionFinished(bool deleted);
+    // An answer of the department server was shown (after its message, if any).
+    void departmentAnswered();
 
 private:
     void itemExpanded(const QModelIndex& index, bool open);
@@ -97,6 +136,14 @@ private:
     // the export strip start empty.
     void databaseChanged();
     void showCount(const QString& words, int count);
+    // The department server's side of the page.
+    void departmentItemPressed(const QModelIndex& index);
+    void showDepartmentExamination(const records::ExaminationSummary& which);
+    void countDepartment(const QString& words, const QModelIndex& index);
+    void deleteDepartmentItem();
+    void departmentFailed(const QString& message);
+    void placeTree();
+    records::StoreWorker* departmentWorker();
 
     records::RecordSession& m_session;
     QFrame* m_treeFrame = nullptr;
@@ -109,6 +156,16 @@ private:
     int m_progressAfter = 500;
     bool m_lastDeletionShowedProgress = false;
     bool m_deleting = false; // a deletion may reload the tree: that is no change of database
+
+    Source m_source = Source::Room;
+    DepartmentRecords m_department;
+    QComboBox* m_sourceBox = nullptr;
+    records::StoreTreeModel* m_storeTree = nullptr;
+    QTreeView* m_storeView = nullptr;
+    records::StoreWorker* m_worker = nullptr; // made when the department is first shown
+    records::ExaminationSummary m_shownSummary; // the department's examination in the viewer
+    quint64 m_showAsked = 0;                     // the last examination asked for (a later click wins)
+    int m_patience = 10000;
 };
 
 } // namespace records

@@ -11,6 +11,10 @@ namespace records {
 namespace record_places {
 
 inline const app::Placement kTreeFrame{{6, 6, 236, 636}, {8, 8, 300, 768}};
+// With a department server set up: the choice of the records shown
+// ("本机" / "科室服务器") above the tree, which gives up that room.
+inline const app::Placement kSourceBox{{6, 4, 236, 24}, {8, 6, 300, 28}};
+inline const app::Placement kTreeFrameBelowSource{{6, 32, 236, 610}, {8, 40, 300, 736}};
 inline const app::Placement kViewerGroup{{248, 2, 506, 592}, {314, 2, 628, 730}};
 // Room below the viewer for the print and export buttons.
 inline const app::Placement kButtonStrip{{248, 598, 506, 50}, {314, 736, 628, 46}};

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QTreeView>
 
 #include "app/examination.h"
@@ -13,7 +14,10 @@
 #include "app/ui/dialogs.h"
 #include "app/ui/hint_line.h"
 #include "app/ui/layout.h"
+#include "records/record_schema.h"
 #include "records/record_session.h"
+#include "records/record_tree_icons.h"
+#include "records/store_worker.h"
 #include "records/ui/search_hit_model.h"
 
 using namespace Qt::StringLiterals;
@@ -142,9 +146,17 @@ RecordSearchPanel::RecordSearchPanel(app::AppContext& context, records::RecordSe
     connect(m_clearButton, &QPushButton::clicked, this, &RecordSearchPanel::clearButtonClicked);
     connect(m_spinner, &ScopeSpinner::stepped, this, &RecordSearchPanel::cycleScope);
     connect(m_list, &QTreeView::clicked, this, [this](const QModelIndex& index) {
-        if (index.isValid())
-            Q_EMIT hitChosen(m_hits->item(index.row()));
+        if (!index.isValid())
+            return;
+        if (m_worker) {
+            if (index.row() < m_departmentFound.size())
+                Q_EMIT departmentHitChosen(m_departmentFound.at(index.row()));
+            return;
+        }
+        Q_EMIT hitChosen(m_hits->item(index.row()));
     });
+    m_departmentHits = new QStandardItemModel(0, 4, this);
+    m_departmentHits->setHorizontalHeaderLabels({u"姓名"_s, u"性别"_s, u"路径"_s, u"计数"_s});
     m_stepTimer.setSingleShot(true);
     m_stepTimer.setInterval(0);
     connect(&m_stepTimer, &QTimer::timeout, this, &RecordSearchPanel::runStep);
@@ -182,10 +194,98 @@ void RecordSearchPanel::cycleScope(bool up)
     m_keywordLabel->setText(records::scopeCaption(m_scope));
 }
 
+void RecordSearchPanel::setDepartmentWorker(records::StoreWorker* worker)
+{
+    forgetHits();
+    m_worker = worker;
+    const bool department = worker != nullptr;
+    // The server is searched by keyword in every field alone.
+    const QString only = department ? u"在科室服务器上只按关键字在全部项目（姓名也在内）中搜索。"_s : QString();
+    for (QWidget* w : {static_cast<QWidget*>(m_name), static_cast<QWidget*>(m_referring),
+                       static_cast<QWidget*>(m_examining), static_cast<QWidget*>(m_exclusion),
+                       static_cast<QWidget*>(m_spinner)}) {
+        w->setEnabled(!department);
+        w->setToolTip(only);
+    }
+    if (department) {
+        m_scope = records::KeywordScope::WholeRecord;
+        m_keywordLabel->setText(records::scopeCaption(m_scope));
+    }
+    m_list->setModel(department ? static_cast<QAbstractItemModel*>(m_departmentHits) : m_hits);
+    QHeaderView* header = m_list->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setSectionResizeMode(SearchHitModel::PathColumn, QHeaderView::Stretch);
+    fitColumns();
+}
+
+void RecordSearchPanel::searchDepartment(const QString& keyword)
+{
+    m_searchButton->setText(u"正搜索中…"_s);
+    m_clearButton->setText(u"停止搜索"_s);
+    m_count->setText(u"正在搜索…"_s);
+    m_departmentHits->removeRows(0, m_departmentHits->rowCount());
+    m_departmentFound.clear();
+    const quint64 asked = ++m_departmentAsked;
+    m_departmentRunning = true;
+    m_worker->ask<QList<records::ExaminationSummary>>(
+        [keyword](records::ExaminationStore& store) { return store.search(keyword, kDepartmentHitLimit); },
+        [this, asked](QList<records::ExaminationSummary> hits, const QString& error) {
+            if (asked != m_departmentAsked)
+                return; // stopped or emptied meanwhile
+            m_departmentRunning = false;
+            m_searchButton->setText(u"搜索"_s);
+            m_clearButton->setText(u"清空"_s);
+            if (!error.isEmpty()) {
+                m_count->clear();
+                app::dialogs::error(window(), app::dialogs::errorTitle(), error);
+            } else {
+                showDepartmentHits(hits);
+            }
+            Q_EMIT departmentSearchFinished();
+        });
+}
+
+void RecordSearchPanel::showDepartmentHits(const QList<records::ExaminationSummary>& hits)
+{
+    m_departmentFound = hits;
+    for (int i = 0; i < hits.size(); ++i) {
+        const records::ExaminationSummary& h = hits.at(i);
+        const QDate day = h.time.date();
+        const int icon = h.sex == app::Sex::Male ? int(records::MaleExamIcon) : int(records::OtherExamIcon);
+        auto* name = new QStandardItem(records::recordTreeIcon(icon, icon + 1), h.name);
+        auto* sex = new QStandardItem(h.sex == app::Sex::Male ? u"男"_s : h.sex == app::Sex::Female ? u"女"_s : QString());
+        auto* path = new QStandardItem(u"%1年\\%2月\\%3—%4"_s.arg(day.year()).arg(day.month()).arg(day.day()).arg(h.name));
+        auto* count = new QStandardItem(QString::number(i + 1));
+        count->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        for (QStandardItem* c : {name, sex, path, count}) {
+            c->setEditable(false);
+            c->setToolTip(c->text());
+        }
+        m_departmentHits->appendRow({name, sex, path, count});
+    }
+    fitColumns();
+    const int found = int(hits.size());
+    m_count->setText(found == 0 ? u"未找到"_s
+                     : found >= kDepartmentHitLimit ? u"共找到 %1 条以上，列出最新的 %1 条"_s.arg(found)
+                                                    : u"共找到 %1 条"_s.arg(found));
+}
+
 void RecordSearchPanel::search()
 {
     if (m_search)
         return; // a second press while a search runs does nothing
+    if (m_worker) {
+        if (m_departmentRunning)
+            return; // a search of the server is waiting for its answer
+        const QString keyword = app::withoutBlanks(m_keyword->text());
+        if (keyword.isEmpty()) {
+            app::dialogs::information(window(), app::dialogs::noticeTitle(), u"请在关键字框中输入要在科室服务器上搜索的内容。"_s);
+            return;
+        }
+        searchDepartment(keyword);
+        return;
+    }
     records::SearchCriteria c;
     c.name = app::withoutBlanks(m_name->text());
     c.referringDoctor = app::withoutBlanks(m_referring->text());
@@ -264,7 +364,7 @@ void RecordSearchPanel::fitColumns()
     QHeaderView* header = m_list->header();
     const QFontMetrics fm = m_list->fontMetrics();
     const int pad = 10;
-    const QString digits(QString::number(std::max(m_hits->hitCount(), 99)).size(), u'0');
+    const QString digits(QString::number(std::max(hitCount(), 99)).size(), u'0');
     const int count = std::max(fm.horizontalAdvance(u"计数"_s), fm.horizontalAdvance(digits)) + pad;
     const int sex = fm.horizontalAdvance(u"性别"_s) + pad;
     const int room = m_list->width() - 2 * m_list->frameWidth() - m_list->verticalScrollBar()->sizeHint().width();
@@ -295,26 +395,38 @@ void RecordSearchPanel::stop()
 {
     if (m_search)
         finish();
+    if (m_departmentRunning) {
+        // The server's answer, when it comes, is dropped.
+        ++m_departmentAsked;
+        m_departmentRunning = false;
+        m_count->setText(u"已停止，未找到"_s);
+        m_searchButton->setText(u"搜索"_s);
+        m_clearButton->setText(u"清空"_s);
+    }
 }
 
 void RecordSearchPanel::forgetHits()
 {
     stop();
     m_hits->clear();
+    m_departmentHits->removeRows(0, m_departmentHits->rowCount());
+    m_departmentFound.clear();
     m_count->clear();
 }
 
-int RecordSearchPanel::hitCount() const { return m_hits->hitCount(); }
+int RecordSearchPanel::hitCount() const { return m_worker ? int(m_departmentFound.size()) : m_hits->hitCount(); }
 
 void RecordSearchPanel::clearButtonClicked()
 {
     // The button stops a running search ("停止搜索") and otherwise empties
     // the list ("清空").
-    if (m_search) {
+    if (isRunning()) {
         stop();
         return;
     }
     m_hits->clear();
+    m_departmentHits->removeRows(0, m_departmentHits->rowCount());
+    m_departmentFound.clear();
     m_count->clear();
 }
 

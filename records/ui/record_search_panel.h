@@ -12,11 +12,13 @@
 #include <memory>
 
 #include "app/layout_kind.h"
+#include "records/examination_store.h"
 #include "records/record_search.h"
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeView;
+class QStandardItemModel;
 
 namespace app {
 class AppContext;
@@ -28,6 +30,7 @@ class SearchHitModel;
 
 class RecordFile;
 class RecordSession;
+class StoreWorker;
 
 // The spinner beside the keyword label: only its two arrows count.
 class ScopeSpinner : public QAbstractSpinBox {
@@ -50,12 +53,20 @@ public:
 
     // The search button: RecordSearch.
     void search();
-    bool isRunning() const { return m_search != nullptr; }
+    bool isRunning() const { return m_search != nullptr || m_departmentRunning; }
     // Ends a running search; its rows stay.
     void stop();
     // Stops a running search and removes every row: a deletion renumbers the
     // records, so the stored hits would point at other examinations.
     void forgetHits();
+
+    // The department server's examinations are searched instead of the
+    // room's (null: the room's again): by keyword in every field, newest
+    // first, through the server's trigram index. The other inputs and the
+    // keyword scope are the room's alone and are off meanwhile.
+    void setDepartmentWorker(records::StoreWorker* worker);
+    // At most this many of the server's hits are listed, the newest.
+    static constexpr int kDepartmentHitLimit = 1000;
 
     QTreeView* resultList() const { return m_list; }
     // Hits found by the last search (the list may show fewer until scrolled).
@@ -64,9 +75,15 @@ public:
 Q_SIGNALS:
     // A hit was clicked: show that item.
     void hitChosen(int item);
+    // A hit of the department server was clicked.
+    void departmentHitChosen(const records::ExaminationSummary& which);
+    // The department server's answer to a search is listed (or its failure told).
+    void departmentSearchFinished();
 
 private:
     void runStep();
+    void searchDepartment(const QString& keyword);
+    void showDepartmentHits(const QList<records::ExaminationSummary>& hits);
     void finish();
     void clearButtonClicked();
     void cycleScope(bool up);
@@ -95,6 +112,12 @@ private:
     const records::RecordFile* m_searchFile = nullptr;
     QTimer m_stepTimer;
     int m_batch = 0;
+
+    records::StoreWorker* m_worker = nullptr; // the department server's, when searched
+    QStandardItemModel* m_departmentHits = nullptr;
+    QList<records::ExaminationSummary> m_departmentFound;
+    quint64 m_departmentAsked = 0; // the last search sent (a cleared list drops its answer)
+    bool m_departmentRunning = false;
 };
 
 } // namespace records
