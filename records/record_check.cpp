@@ -124,6 +124,8 @@ void BackgroundCheck::run(const RecordFile& file, const QString& edbPath, const 
         if (m_stopped)
             return;
         if (file.changeCount() == before) {
+            if (found.isEmpty())
+                file.noteFoundSound();
             done(found);
             return;
         }

@@ -2,11 +2,20 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
+#include <QUrl>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <vector>
+
+// Compiled in from the header alone: nothing to link.
+#define XXH_INLINE_ALL
+#include <xxhash.h>
 #include <thread>
 #include <unistd.h>
 
@@ -187,18 +196,305 @@ StepResult copyWholeFile(int from, int to, qint64 doneBefore, qint64 total, cons
     return out == st.st_size ? StepResult::Done : StepResult::Failed;
 }
 
-// Syncs both written files on a thread of its own while the copy is checked
-// (the check reads the copy from memory and costs processor time, the sync
-// waits for the disk). The files are closed only after the check has closed
-// its connection: closing a handle drops every lock this process holds on
-// the file.
-RecordFile::BackupOutcome syncWhileChecking(CopyTarget& edb, CopyTarget& edt, const QString& edbPath,
-                                            const RecordFile::CopyCheck& checkCopy)
+// ---------------------------------------------------------------------------
+// Checking a copy made as files.
+//
+// The copy is proven whole by reading it back and comparing it, piece by
+// piece, with the source as it was read while the copy was made (nothing can
+// write the source meanwhile: the pair is held exclusively and a change
+// through this connection starts the copy again). That catches every spoilt
+// byte, pictures included, where SQLite's quick check of the copy sees only
+// damage to the pages' structure. The source itself is quick-checked while
+// it is copied, so damage already in the working pair is never saved as a
+// backup; the copy, equal to it byte for byte, needs no check of its own.
+
+// Pieces compared at once; each has its own fingerprint, so reading back
+// can be shared between threads. Read into a buffer that stays in the
+// processor's cache: reading through a mapping costs several times more
+// processor time on this kind of machine (a fault per page).
+constexpr qint64 kPieceBytes = 1024 * 1024;
+
+// A fingerprint of a piece: XXH3, as fast as the memory can be read, and
+// made for telling changed bytes apart (not for adversaries).
+quint64 fingerprint(const char* data, size_t length) { return XXH3_64bits(data, length); }
+
+// Fingerprints of the pieces of the first `size` bytes behind a handle (the
+// pages come from the kernel's cache where the copy just put them, or from
+// the disk); every stride-th piece from `first`, the others left 0. Empty
+// when a piece could not be read whole.
+std::vector<quint64> fingerprints(int fd, qint64 size, int stride = 1, int first = 0)
+{
+    const qint64 pieces = (size + kPieceBytes - 1) / kPieceBytes;
+    std::vector<quint64> out(size_t(pieces), 0);
+    std::vector<char> buffer(static_cast<size_t>(kPieceBytes));
+    for (qint64 k = first; k < pieces; k += stride) {
+        const qint64 at = k * kPieceBytes;
+        const size_t length = size_t(std::min(kPieceBytes, size - at));
+        size_t got = 0;
+        while (got < length) {
+            const ssize_t n = ::pread(fd, buffer.data() + got, length - got, at + qint64(got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return {};
+            got += size_t(n);
+        }
+        out[size_t(k)] = fingerprint(buffer.data(), length);
+    }
+    return out;
+}
+
+// A read-only file layer over a handle this process already holds on a
+// database file, for checking the working pair without a lock. The handle is
+// never closed: closing any handle on a file drops every lock this process
+// holds on it. Pages are read with pread, not mapped (cheaper here, and
+// SQLite alone maps at most 2 GB). The size is the one at opening: the files
+// of a pair only grow, and a change while the check reads voids its answer.
+struct HeldFile {
+    sqlite3_file base;
+    int fd;
+    sqlite3_int64 size;
+};
+
+int heldClose(sqlite3_file*) { return SQLITE_OK; }
+
+int heldRead(sqlite3_file* p, void* data, int amount, sqlite3_int64 offset)
+{
+    auto* f = reinterpret_cast<HeldFile*>(p);
+    const sqlite3_int64 wanted = std::clamp<sqlite3_int64>(f->size - offset, 0, amount);
+    sqlite3_int64 got = 0;
+    while (got < wanted) {
+        const ssize_t n = ::pread(f->fd, static_cast<char*>(data) + got, size_t(wanted - got), offset + got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return SQLITE_IOERR_READ;
+        if (n == 0)
+            break;
+        got += n;
+    }
+    if (got == amount)
+        return SQLITE_OK;
+    std::memset(static_cast<char*>(data) + got, 0, size_t(amount - got));
+    return SQLITE_IOERR_SHORT_READ;
+}
+
+int heldReadOnly(sqlite3_file*, const void*, int, sqlite3_int64) { return SQLITE_READONLY; }
+int heldTruncate(sqlite3_file*, sqlite3_int64) { return SQLITE_READONLY; }
+int heldSync(sqlite3_file*, int) { return SQLITE_OK; }
+int heldFileSize(sqlite3_file* p, sqlite3_int64* size)
+{
+    *size = reinterpret_cast<HeldFile*>(p)->size;
+    return SQLITE_OK;
+}
+int heldLock(sqlite3_file*, int) { return SQLITE_OK; }
+int heldCheckReservedLock(sqlite3_file*, int* out)
+{
+    *out = 0;
+    return SQLITE_OK;
+}
+int heldFileControl(sqlite3_file*, int, void*) { return SQLITE_NOTFOUND; }
+int heldSectorSize(sqlite3_file*) { return 4096; }
+int heldDeviceCharacteristics(sqlite3_file*) { return SQLITE_IOCAP_IMMUTABLE; }
+int heldShmMap(sqlite3_file*, int, int, int, void volatile**) { return SQLITE_IOERR_SHMMAP; }
+int heldShmLock(sqlite3_file*, int, int, int) { return SQLITE_IOERR_SHMLOCK; }
+void heldShmBarrier(sqlite3_file*) {}
+int heldShmUnmap(sqlite3_file*, int) { return SQLITE_OK; }
+
+const sqlite3_io_methods kHeldMethods = {
+    2, heldClose, heldRead, heldReadOnly, heldTruncate, heldSync, heldFileSize, heldLock, heldLock,
+    heldCheckReservedLock, heldFileControl, heldSectorSize, heldDeviceCharacteristics, heldShmMap, heldShmLock,
+    heldShmBarrier, heldShmUnmap, nullptr, nullptr,
+};
+
+sqlite3_vfs* systemVfs() { return sqlite3_vfs_find(nullptr); }
+
+// The database file comes from the handle named in the name's "handle"
+// parameter; anything else SQLite opens (a temporary file for sorting)
+// goes to the system layer.
+int heldOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* p, int flags, int* outFlags)
+{
+    if (!(flags & SQLITE_OPEN_MAIN_DB))
+        return systemVfs()->xOpen(systemVfs(), name, p, flags, outFlags);
+    auto* f = reinterpret_cast<HeldFile*>(p);
+    f->base.pMethods = nullptr;
+    const sqlite3_int64 fd = sqlite3_uri_int64(name, "handle", -1);
+    struct stat st {};
+    if (fd < 0 || ::fstat(int(fd), &st) != 0 || st.st_size <= 0)
+        return SQLITE_CANTOPEN;
+    f->fd = int(fd);
+    f->size = st.st_size;
+    f->base.pMethods = &kHeldMethods;
+    if (outFlags)
+        *outFlags = SQLITE_OPEN_READONLY;
+    return SQLITE_OK;
+}
+
+int heldDelete(sqlite3_vfs*, const char* name, int syncDir) { return systemVfs()->xDelete(systemVfs(), name, syncDir); }
+int heldAccess(sqlite3_vfs*, const char* name, int flags, int* out)
+{
+    return systemVfs()->xAccess(systemVfs(), name, flags, out);
+}
+int heldFullPathname(sqlite3_vfs*, const char* name, int n, char* out)
+{
+    return systemVfs()->xFullPathname(systemVfs(), name, n, out);
+}
+int heldRandomness(sqlite3_vfs*, int n, char* out) { return systemVfs()->xRandomness(systemVfs(), n, out); }
+int heldSleep(sqlite3_vfs*, int micro) { return systemVfs()->xSleep(systemVfs(), micro); }
+int heldCurrentTime(sqlite3_vfs*, double* out) { return systemVfs()->xCurrentTime(systemVfs(), out); }
+int heldLastError(sqlite3_vfs*, int n, char* out) { return systemVfs()->xGetLastError(systemVfs(), n, out); }
+
+const char* heldVfsName()
+{
+    static const char* const name = [] {
+        static sqlite3_vfs vfs {};
+        vfs.iVersion = 1;
+        vfs.szOsFile = std::max<int>(int(sizeof(HeldFile)), systemVfs()->szOsFile);
+        vfs.mxPathname = systemVfs()->mxPathname;
+        vfs.zName = "uw-held-readonly";
+        vfs.xOpen = heldOpen;
+        vfs.xDelete = heldDelete;
+        vfs.xAccess = heldAccess;
+        vfs.xFullPathname = heldFullPathname;
+        vfs.xRandomness = heldRandomness;
+        vfs.xSleep = heldSleep;
+        vfs.xCurrentTime = heldCurrentTime;
+        vfs.xGetLastError = heldLastError;
+        return sqlite3_vfs_register(&vfs, 0) == SQLITE_OK ? vfs.zName : nullptr;
+    }();
+    return name;
+}
+
+// SQLite's quick check of one file of the working pair through the handle
+// held on it. Empty when it passes; otherwise what it found.
+QString quickCheckHeld(const QString& path, int fd)
+{
+    const char* vfs = heldVfsName();
+    if (!vfs)
+        return u"无法检查"_s;
+    QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    url.setQuery(u"mode=ro&immutable=1&handle=%1"_s.arg(fd));
+    sqlite3* db = nullptr;
+    QString found;
+    if (sqlite3_open_v2(url.toEncoded().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, vfs) != SQLITE_OK)
+        found = db ? QString::fromUtf8(sqlite3_errmsg(db)) : u"无法打开"_s;
+    else {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA quick_check(10)", -1, &s, nullptr) != SQLITE_OK) {
+            found = QString::fromUtf8(sqlite3_errmsg(db));
+        } else {
+            QStringList lines;
+            int rc = SQLITE_ROW;
+            while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+                lines << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+            if (rc != SQLITE_DONE)
+                lines << QString::fromUtf8(sqlite3_errmsg(db));
+            if (lines != QStringList{u"ok"_s})
+                found = lines.join(u"; "_s);
+        }
+        sqlite3_finalize(s);
+    }
+    sqlite3_close_v2(db);
+    return found;
+}
+
+// What is learnt about the source while it is copied: both files quick-
+// checked and fingerprinted, each on a thread of its own.
+class SourceCheck {
+public:
+    SourceCheck(const QString& edbPath, const QString& edtPath, const int handles[2], const qint64 sizes[2],
+                bool checkPages)
+        : m_checked(checkPages)
+    {
+        if (checkPages) {
+            m_threads.emplace_back([=, this] { m_found[0] = quickCheckHeld(edbPath, handles[0]); });
+            m_threads.emplace_back([=, this] { m_found[1] = quickCheckHeld(edtPath, handles[1]); });
+        }
+        m_threads.emplace_back([=, this] {
+            m_prints[0] = fingerprints(handles[0], sizes[0]);
+            m_prints[1] = fingerprints(handles[1], sizes[1]);
+           
+        });
+    }
+    ~SourceCheck() { wait(); }
+    SourceCheck(const SourceCheck&) = delete;
+    SourceCheck& operator=(const SourceCheck&) = delete;
+
+    void wait()
+    {
+        for (std::thread& t : m_threads) {
+            if (t.joinable())
+                t.join();
+        }
+    }
+    // After wait(): whether the pages were checked, whether both files
+    // passed (or were not checked), and their fingerprints.
+    bool checked() const { return m_checked; }
+    bool sound() const { return m_found[0].isEmpty() && m_found[1].isEmpty(); }
+    const std::vector<quint64>& prints(int which) const { return m_prints[which]; }
+
+private:
+    bool m_checked;
+    QString m_found[2];
+    std::vector<quint64> m_prints[2];
+    std::vector<std::thread> m_threads;
+};
+
+// Syncs both written files on a thread of its own while the copy is read
+// back on two more and compared with the source (reading costs processor
+// time, the sync waits for the disk), and meanwhile lets the caller count the
+// copy; then waits for the source's own check. The written files are closed
+// only after that count has closed its connection: closing a handle drops
+// every lock this process holds on the file.
+RecordFile::BackupOutcome syncWhileComparing(CopyTarget& edb, CopyTarget& edt, const qint64 sizes[2],
+                                             SourceCheck& source, const QString& edbPath,
+                                             const RecordFile::CopyCheck& checkCopy)
 {
     bool synced = false;
+   
     std::thread syncer([&] { synced = ::fsync(edb.fd()) == 0 && ::fsync(edt.fd()) == 0; });
-    const bool passed = !checkCopy || checkCopy(edbPath);
+    // Read back through handles of their own: the written handles are
+    // write-only.
+    const QString paths[2] = {edbPath, RecordFile::dataPathFor(edbPath)};
+    int readers[2] = {-1, -1};
+    bool sizesRight = true;
+    for (int i = 0; i < 2; ++i) {
+        readers[i] = ::open(QFile::encodeName(paths[i]).constData(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        sizesRight = sizesRight && readers[i] >= 0 && ::fstat(readers[i], &st) == 0 && st.st_size == sizes[i];
+    }
+    std::vector<quint64> halves[2][2]; // [thread][file]
+    std::vector<std::thread> readingBack;
+    if (sizesRight) {
+        for (int t = 0; t < 2; ++t) {
+            readingBack.emplace_back([&, t] {
+                for (int i = 0; i < 2; ++i)
+                    halves[t][i] = fingerprints(readers[i], sizes[i], 2, t);
+            });
+        }
+    }
+    const bool counted = sizesRight && (!checkCopy || checkCopy(edbPath, true));
+   
+    for (std::thread& t : readingBack)
+        t.join();
+   
+    for (int fd : readers) {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    source.wait();
+   
+    bool same = counted;
+    for (int i = 0; i < 2 && same; ++i) {
+        std::vector<quint64> copy = halves[0][i];
+        same = copy.size() == halves[1][i].size() && (sizes[i] == 0 || !source.prints(i).empty());
+        for (size_t k = 1; same && k < copy.size(); k += 2)
+            copy[k] = halves[1][i][k];
+        same = same && copy == source.prints(i);
+    }
+    const bool passed = same && source.sound();
     syncer.join();
+   
     const bool closed = edb.close() && edt.close();
     if (!synced || !closed)
         return RecordFile::BackupOutcome::Failed;
@@ -239,6 +535,27 @@ void RecordFile::closeCopyHandles() const
             ::close(handle);
         handle = -1;
     }
+}
+
+namespace {
+
+// How long a passed quick check of the working pair is trusted.
+constexpr qint64 kSoundForMs = 24LL * 3600 * 1000;
+
+qint64 steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+void RecordFile::noteFoundSound() const { m_foundSoundAt = std::max<qint64>(1, steadyMs()); }
+
+bool RecordFile::foundSoundRecently() const
+{
+    const qint64 at = m_foundSoundAt;
+    return at > 0 && steadyMs() - at < kSoundForMs;
 }
 
 qint64 RecordFile::changeCount() const
@@ -283,27 +600,40 @@ RecordFile::BackupOutcome RecordFile::backupTo(const QString& edbPath, const Bac
     if (m_exclusive && sqlite3_get_autocommit(m_db)) {
         const int handles[2] = {copyHandle(0), copyHandle(1)};
         if (handles[0] >= 0 && handles[1] >= 0) {
-            struct stat a {}, b {};
-            ::fstat(handles[0], &a);
-            ::fstat(handles[1], &b);
-            const qint64 total = qint64(a.st_size) + qint64(b.st_size);
             for (int attempt = 0; attempt < 3; ++attempt) {
                 removeTarget(edbPath);
                 const sqlite3_int64 changes = sqlite3_total_changes64(m_db);
+                struct stat a {}, b {};
+                ::fstat(handles[0], &a);
+                ::fstat(handles[1], &b);
+                const qint64 total = qint64(a.st_size) + qint64(b.st_size);
+                const qint64 sizes[2] = {qint64(a.st_size), qint64(b.st_size)};
+                // The source is checked and fingerprinted while it is copied.
+               
+                SourceCheck source(m_path, dataPathFor(m_path), handles, sizes, !foundSoundRecently());
                 CopyTarget edb(edbPath);
                 CopyTarget edt(edtPath);
                 StepResult r = copyWholeFile(handles[0], edb.fd(), 0, total, progress);
                 if (r == StepResult::Done)
                     r = copyWholeFile(handles[1], edt.fd(), a.st_size, total, progress);
                 if (r != StepResult::Done) {
+                    source.wait();
                     edb.close();
                     edt.close();
                     removeTarget(edbPath);
                     return r == StepResult::Stopped ? BackupOutcome::Stopped : BackupOutcome::Failed;
                 }
-                if (sqlite3_total_changes64(m_db) != changes || !sqlite3_get_autocommit(m_db))
+                if (sqlite3_total_changes64(m_db) != changes || !sqlite3_get_autocommit(m_db)) {
+                    source.wait();
                     continue;
-                const BackupOutcome outcome = syncWhileChecking(edb, edt, edbPath, checkCopy);
+                }
+                const BackupOutcome outcome = syncWhileComparing(edb, edt, sizes, source, edbPath, checkCopy);
+                // A change while the source was still being checked makes
+                // its answer void.
+                if (sqlite3_total_changes64(m_db) != changes)
+                    continue;
+                if (source.checked() && source.sound())
+                    noteFoundSound();
                 if (outcome != BackupOutcome::Done)
                     removeTarget(edbPath);
                 return outcome;
@@ -330,7 +660,7 @@ RecordFile::BackupOutcome RecordFile::backupTo(const QString& edbPath, const Bac
         }
         if (sqlite3_total_changes64(m_db) != changes)
             continue;
-        if (checkCopy && !checkCopy(edbPath)) {
+        if (checkCopy && !checkCopy(edbPath, false)) {
             removeTarget(edbPath);
             return BackupOutcome::CheckFailed;
         }
