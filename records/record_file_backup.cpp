@@ -8,16 +8,18 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 // Compiled in from the header alone: nothing to link.
 #define XXH_INLINE_ALL
 #include <xxhash.h>
-#include <thread>
-#include <unistd.h>
 
 #include "records/record_file_layers.h"
 #include "records/record_sql.h"
@@ -122,9 +124,6 @@ StepResult copySchema(sqlite3* source, const char* schema, const QString& target
     return closeDest(result);
 }
 
-// Pieces of the kernel's copy between two looks at the progress.
-constexpr qint64 kCopyStep = 64LL * 1024 * 1024;
-
 // A new owner-only file a copy is written into, closed when it goes.
 class CopyTarget {
 public:
@@ -147,67 +146,6 @@ private:
     int m_fd;
 };
 
-// Copies the whole file behind `from` into `to`, in the kernel (no pass
-// through this process's memory), without a sync: the caller syncs it.
-// Progress counts bytes.
-StepResult copyWholeFile(int from, int to, qint64 doneBefore, qint64 total, const RecordFile::BackupProgress& progress)
-{
-    struct stat st {};
-    if (::fstat(from, &st) != 0 || to < 0)
-        return StepResult::Failed;
-    loff_t in = 0;
-    loff_t out = 0;
-    bool kernelCopy = true;
-    while (in < st.st_size) {
-        const size_t want = size_t(std::min<qint64>(kCopyStep, st.st_size - in));
-        ssize_t n = -1;
-        if (kernelCopy) {
-            n = ::copy_file_range(from, &in, to, &out, want, 0);
-            if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL)) {
-                kernelCopy = false; // another file system or an older kernel: copy by hand
-                continue;
-            }
-        } else {
-            QByteArray buffer(qsizetype(std::min<size_t>(want, 4 * 1024 * 1024)), Qt::Uninitialized);
-            n = ::pread(from, buffer.data(), size_t(buffer.size()), in);
-            if (n > 0) {
-                qsizetype written = 0;
-                while (written < n) {
-                    const ssize_t w = ::pwrite(to, buffer.constData() + written, size_t(n - written), out + written);
-                    if (w <= 0) {
-                        n = -1;
-                        break;
-                    }
-                    written += w;
-                }
-                if (n > 0) {
-                    in += n;
-                    out += n;
-                }
-            }
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return StepResult::Failed; // a write error, or the file shorter than it was
-        if (progress && !progress(doneBefore + in, total))
-            return StepResult::Stopped;
-    }
-    return out == st.st_size ? StepResult::Done : StepResult::Failed;
-}
-
-// ---------------------------------------------------------------------------
-// Checking a copy made as files.
-//
-// The copy is proven whole by reading it back and comparing it, piece by
-// piece, with the source as it was read while the copy was made (nothing can
-// write the source meanwhile: the pair is held exclusively and a change
-// through this connection starts the copy again). That catches every spoilt
-// byte, pictures included, where SQLite's quick check of the copy sees only
-// damage to the pages' structure. The source itself is quick-checked while
-// it is copied, so damage already in the working pair is never saved as a
-// backup; the copy, equal to it byte for byte, needs no check of its own.
-
 // Pieces compared at once; each has its own fingerprint, so reading back
 // can be shared between threads. Read into a buffer that stays in the
 // processor's cache: reading through a mapping costs several times more
@@ -217,6 +155,8 @@ constexpr qint64 kPieceBytes = 1024 * 1024;
 // A fingerprint of a piece: XXH3, as fast as the memory can be read, and
 // made for telling changed bytes apart (not for adversaries).
 quint64 fingerprint(const char* data, size_t length) { return XXH3_64bits(data, length); }
+
+bool readWhole(int fd, char* data, size_t length, qint64 at);
 
 // Fingerprints of the pieces of the first `size` bytes behind a handle (the
 // pages come from the kernel's cache where the copy just put them, or from
@@ -230,19 +170,161 @@ std::vector<quint64> fingerprints(int fd, qint64 size, int stride = 1, int first
     for (qint64 k = first; k < pieces; k += stride) {
         const qint64 at = k * kPieceBytes;
         const size_t length = size_t(std::min(kPieceBytes, size - at));
-        size_t got = 0;
-        while (got < length) {
-            const ssize_t n = ::pread(fd, buffer.data() + got, length - got, at + qint64(got));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return {};
-            got += size_t(n);
-        }
+        if (!readWhole(fd, buffer.data(), length, at))
+            return {};
         out[size_t(k)] = fingerprint(buffer.data(), length);
     }
     return out;
 }
+
+// Pieces copied between two looks at the progress.
+constexpr qint64 kPiecesPerLook = 64;
+
+// Reads length bytes at `at` whole into data.
+bool readWhole(int fd, char* data, size_t length, qint64 at)
+{
+    size_t got = 0;
+    while (got < length) {
+        const ssize_t n = ::pread(fd, data + got, length - got, at + qint64(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        got += size_t(n);
+    }
+    return true;
+}
+
+// Fingerprints the pieces of a file as they are copied, on a thread of its
+// own that follows the copy (each piece is read again while the kernel's
+// cache still holds it), so the copy itself does not wait for it.
+class TrailingPrints {
+public:
+    TrailingPrints(int fd, qint64 size, std::vector<quint64>& prints)
+        : m_pieces((size + kPieceBytes - 1) / kPieceBytes)
+    {
+        prints.assign(size_t(m_pieces), 0);
+        m_thread = std::thread([this, fd, size, &prints] {
+            std::vector<char> buffer(static_cast<size_t>(kPieceBytes));
+            for (qint64 k = 0; k < m_pieces; ++k) {
+                {
+                    std::unique_lock lock(m_mutex);
+                    m_moved.wait(lock, [&] { return m_copied > k || m_stopped; });
+                    if (m_copied <= k)
+                        return;
+                }
+                const qint64 at = k * kPieceBytes;
+                const size_t length = size_t(std::min(kPieceBytes, size - at));
+                if (!readWhole(fd, buffer.data(), length, at)) {
+                    m_failed = true;
+                    return;
+                }
+                prints[size_t(k)] = fingerprint(buffer.data(), length);
+            }
+        });
+    }
+    ~TrailingPrints() { finish(); }
+    TrailingPrints(const TrailingPrints&) = delete;
+    TrailingPrints& operator=(const TrailingPrints&) = delete;
+
+    // Pieces before `pieces` are copied.
+    void copied(qint64 pieces)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_copied = pieces;
+        }
+        m_moved.notify_one();
+    }
+    // Waits for the pieces copied so far; true when every piece of the
+    // file was fingerprinted.
+    bool finish()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopped = true;
+        }
+        m_moved.notify_one();
+        if (m_thread.joinable())
+            m_thread.join();
+        return !m_failed && m_copied == m_pieces;
+    }
+
+private:
+    const qint64 m_pieces;
+    std::mutex m_mutex;
+    std::condition_variable m_moved;
+    qint64 m_copied = 0;
+    bool m_stopped = false;
+    std::atomic<bool> m_failed{false};
+    std::thread m_thread;
+};
+
+// Copies the first `size` bytes of the file behind `from` into `to`, piece
+// by piece, in the kernel (no pass through this process's memory), without a
+// sync: the caller syncs it. Each piece's fingerprint is taken from the
+// source just after it is copied. Progress counts bytes.
+StepResult copyWholeFile(int from, int to, qint64 size, qint64 doneBefore, qint64 total,
+                         const RecordFile::BackupProgress& progress, std::vector<quint64>& prints)
+{
+    if (to < 0)
+        return StepResult::Failed;
+    TrailingPrints trail(from, size, prints);
+    const qint64 pieces = (size + kPieceBytes - 1) / kPieceBytes;
+    std::vector<char> buffer;
+    bool kernelCopy = true;
+    for (qint64 k = 0; k < pieces; ++k) {
+        const qint64 at = k * kPieceBytes;
+        const size_t length = size_t(std::min(kPieceBytes, size - at));
+        size_t copied = 0;
+        while (kernelCopy && copied < length) {
+            loff_t in = at + qint64(copied);
+            loff_t out = in;
+            const ssize_t n = ::copy_file_range(from, &in, to, &out, length - copied, 0);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL))
+                kernelCopy = false; // another file system or an older kernel: copied by hand
+            else if (n <= 0)
+                return StepResult::Failed; // a write error, or the file shorter than it was
+            else
+                copied += size_t(n);
+        }
+        if (copied < length) {
+            buffer.resize(static_cast<size_t>(kPieceBytes));
+            if (!readWhole(from, buffer.data() + copied, length - copied, at + qint64(copied)))
+                return StepResult::Failed;
+            for (size_t written = copied; written < length;) {
+                const ssize_t w = ::pwrite(to, buffer.data() + written, length - written, at + qint64(written));
+                if (w < 0 && errno == EINTR)
+                    continue;
+                if (w <= 0)
+                    return StepResult::Failed;
+                written += size_t(w);
+            }
+        }
+        trail.copied(k + 1);
+        if (progress && (k % kPiecesPerLook == kPiecesPerLook - 1 || k == pieces - 1)
+            && !progress(doneBefore + at + qint64(length), total))
+            return StepResult::Stopped;
+    }
+    return trail.finish() ? StepResult::Done : StepResult::Failed;
+}
+
+// ---------------------------------------------------------------------------
+// Checking a copy made as files.
+//
+// The copy is proven whole by reading it back and comparing it, piece by
+// piece, with the source as it was read while the copy was made (nothing can
+// write the source meanwhile: the pair is held exclusively and a change
+// through this connection starts the copy again). That catches every spoilt
+// byte, pictures included, where SQLite's quick check of the copy sees only
+// damage to the pages' structure. The source itself is quick-checked while
+// it is copied (unless such a check passed within the last day), so damage
+// already in the working pair is never saved as a backup; the copy, equal
+// to it byte for byte, needs no check of its own. The copy is read back from
+// the kernel's cache, which is what the sync writes to the disk; a failed
+// write there is reported by the sync.
 
 // A read-only file layer over a handle this process already holds on a
 // database file, for checking the working pair without a lock. The handle is
@@ -398,23 +480,17 @@ QString quickCheckHeld(const QString& path, int fd)
     return found;
 }
 
-// What is learnt about the source while it is copied: both files quick-
-// checked and fingerprinted, each on a thread of its own.
+// The source's pages quick-checked while it is copied, each file on a
+// thread of its own.
 class SourceCheck {
 public:
-    SourceCheck(const QString& edbPath, const QString& edtPath, const int handles[2], const qint64 sizes[2],
-                bool checkPages)
+    SourceCheck(const QString& edbPath, const QString& edtPath, const int handles[2], bool checkPages)
         : m_checked(checkPages)
     {
         if (checkPages) {
             m_threads.emplace_back([=, this] { m_found[0] = quickCheckHeld(edbPath, handles[0]); });
             m_threads.emplace_back([=, this] { m_found[1] = quickCheckHeld(edtPath, handles[1]); });
         }
-        m_threads.emplace_back([=, this] {
-            m_prints[0] = fingerprints(handles[0], sizes[0]);
-            m_prints[1] = fingerprints(handles[1], sizes[1]);
-           
-        });
     }
     ~SourceCheck() { wait(); }
     SourceCheck(const SourceCheck&) = delete;
@@ -427,16 +503,14 @@ public:
                 t.join();
         }
     }
-    // After wait(): whether the pages were checked, whether both files
-    // passed (or were not checked), and their fingerprints.
+    // After wait(): whether the pages were checked, and whether both files
+    // passed (or were not checked).
     bool checked() const { return m_checked; }
     bool sound() const { return m_found[0].isEmpty() && m_found[1].isEmpty(); }
-    const std::vector<quint64>& prints(int which) const { return m_prints[which]; }
 
 private:
     bool m_checked;
     QString m_found[2];
-    std::vector<quint64> m_prints[2];
     std::vector<std::thread> m_threads;
 };
 
@@ -447,11 +521,11 @@ private:
 // only after that count has closed its connection: closing a handle drops
 // every lock this process holds on the file.
 RecordFile::BackupOutcome syncWhileComparing(CopyTarget& edb, CopyTarget& edt, const qint64 sizes[2],
-                                             SourceCheck& source, const QString& edbPath,
+                                             const std::vector<quint64> sourcePrints[2], SourceCheck& source,
+                                             const QString& edbPath,
                                              const RecordFile::CopyCheck& checkCopy)
 {
     bool synced = false;
-   
     std::thread syncer([&] { synced = ::fsync(edb.fd()) == 0 && ::fsync(edt.fd()) == 0; });
     // Read back through handles of their own: the written handles are
     // write-only.
@@ -474,27 +548,23 @@ RecordFile::BackupOutcome syncWhileComparing(CopyTarget& edb, CopyTarget& edt, c
         }
     }
     const bool counted = sizesRight && (!checkCopy || checkCopy(edbPath, true));
-   
     for (std::thread& t : readingBack)
         t.join();
-   
     for (int fd : readers) {
         if (fd >= 0)
             ::close(fd);
     }
     source.wait();
-   
     bool same = counted;
     for (int i = 0; i < 2 && same; ++i) {
         std::vector<quint64> copy = halves[0][i];
-        same = copy.size() == halves[1][i].size() && (sizes[i] == 0 || !source.prints(i).empty());
+        same = copy.size() == halves[1][i].size();
         for (size_t k = 1; same && k < copy.size(); k += 2)
             copy[k] = halves[1][i][k];
-        same = same && copy == source.prints(i);
+        same = same && copy == sourcePrints[i];
     }
     const bool passed = same && source.sound();
     syncer.join();
-   
     const bool closed = edb.close() && edt.close();
     if (!synced || !closed)
         return RecordFile::BackupOutcome::Failed;
@@ -608,14 +678,16 @@ RecordFile::BackupOutcome RecordFile::backupTo(const QString& edbPath, const Bac
                 ::fstat(handles[1], &b);
                 const qint64 total = qint64(a.st_size) + qint64(b.st_size);
                 const qint64 sizes[2] = {qint64(a.st_size), qint64(b.st_size)};
-                // The source is checked and fingerprinted while it is copied.
+                // The source is fingerprinted piece by piece as it is copied and,
+                // unless found sound recently, quick-checked meanwhile.
                
-                SourceCheck source(m_path, dataPathFor(m_path), handles, sizes, !foundSoundRecently());
+                SourceCheck source(m_path, dataPathFor(m_path), handles, !foundSoundRecently());
                 CopyTarget edb(edbPath);
                 CopyTarget edt(edtPath);
-                StepResult r = copyWholeFile(handles[0], edb.fd(), 0, total, progress);
+                std::vector<quint64> prints[2];
+                StepResult r = copyWholeFile(handles[0], edb.fd(), sizes[0], 0, total, progress, prints[0]);
                 if (r == StepResult::Done)
-                    r = copyWholeFile(handles[1], edt.fd(), a.st_size, total, progress);
+                    r = copyWholeFile(handles[1], edt.fd(), sizes[1], sizes[0], total, progress, prints[1]);
                 if (r != StepResult::Done) {
                     source.wait();
                     edb.close();
@@ -627,7 +699,7 @@ RecordFile::BackupOutcome RecordFile::backupTo(const QString& edbPath, const Bac
                     source.wait();
                     continue;
                 }
-                const BackupOutcome outcome = syncWhileComparing(edb, edt, sizes, source, edbPath, checkCopy);
+                const BackupOutcome outcome = syncWhileComparing(edb, edt, sizes, prints, source, edbPath, checkCopy);
                 // A change while the source was still being checked makes
                 // its answer void.
                 if (sqlite3_total_changes64(m_db) != changes)
