@@ -74,7 +74,11 @@ QString quickCheckCopy(const QString& edbPath)
 BackgroundCheck::BackgroundCheck(const RecordFile& file, Done done)
 {
     const QString edbPath = file.path();
-    m_thread = std::thread([this, &file, edbPath, done = std::move(done)] { run(file, edbPath, done); });
+    file.noteCheckRunning(true);
+    m_thread = std::thread([this, &file, edbPath, done = std::move(done)] {
+        run(file, edbPath, done);
+        file.noteCheckRunning(false);
+    });
 }
 
 BackgroundCheck::~BackgroundCheck()

@@ -235,6 +235,10 @@ public:
     // again. Safe from any thread.
     void noteFoundSound() const;
     bool foundSoundRecently() const;
+    // While such a check runs elsewhere (the background check), a backup
+    // waits for its answer instead of checking the same pages again.
+    void noteCheckRunning(bool running) const { m_checkRunning = running; }
+    bool checkRunning() const { return m_checkRunning; }
     bool isExclusive() const { return m_exclusive; }
     // Changes made through this connection so far; safe from any thread.
     qint64 changeCount() const;
@@ -331,6 +335,7 @@ private:
     // When a quick check of both files last passed (steady clock, ms; 0
     // never).
     mutable std::atomic<qint64> m_foundSoundAt{0};
+    mutable std::atomic<bool> m_checkRunning{false};
     int copyHandle(int which) const;
     void closeCopyHandles() const;
     int m_depth = 0; // transaction nesting

@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <mutex>
 #include <sys/stat.h>
 #include <thread>
@@ -195,16 +196,23 @@ bool readWhole(int fd, char* data, size_t length, qint64 at)
     return true;
 }
 
+qint64 physicalMemory()
+{
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    return pages > 0 && pageSize > 0 ? qint64(pages) * pageSize : std::numeric_limits<qint64>::max();
+}
+
 // Fingerprints the pieces of a file as they are copied, on a thread of its
 // own that follows the copy (each piece is read again while the kernel's
 // cache still holds it), so the copy itself does not wait for it.
 class TrailingPrints {
 public:
-    TrailingPrints(int fd, qint64 size, std::vector<quint64>& prints)
+    TrailingPrints(int fd, qint64 size, std::vector<quint64>& prints, bool dropCopied)
         : m_pieces((size + kPieceBytes - 1) / kPieceBytes)
     {
         prints.assign(size_t(m_pieces), 0);
-        m_thread = std::thread([this, fd, size, &prints] {
+        m_thread = std::thread([this, fd, size, &prints, dropCopied] {
             std::vector<char> buffer(static_cast<size_t>(kPieceBytes));
             for (qint64 k = 0; k < m_pieces; ++k) {
                 {
@@ -220,6 +228,11 @@ public:
                     return;
                 }
                 prints[size_t(k)] = fingerprint(buffer.data(), length);
+                // A data file larger than the memory would otherwise push the
+                // copy's first pages out of the kernel's cache before they
+                // are read back; its pieces are not wanted there again soon.
+                if (dropCopied)
+                    ::posix_fadvise(fd, at, off_t(length), POSIX_FADV_DONTNEED);
             }
         });
     }
@@ -269,7 +282,7 @@ StepResult copyWholeFile(int from, int to, qint64 size, qint64 doneBefore, qint6
 {
     if (to < 0)
         return StepResult::Failed;
-    TrailingPrints trail(from, size, prints);
+    TrailingPrints trail(from, size, prints, size > physicalMemory() / 4);
     const qint64 pieces = (size + kPieceBytes - 1) / kPieceBytes;
     std::vector<char> buffer;
     bool kernelCopy = true;
@@ -481,15 +494,23 @@ QString quickCheckHeld(const QString& path, int fd)
 }
 
 // The source's pages quick-checked while it is copied, each file on a
-// thread of its own.
+// thread of its own, unless a check of the pair passed within the last day.
+// A background check under way is waited for first: its answer comes sooner
+// than a second check's would.
 class SourceCheck {
 public:
-    SourceCheck(const QString& edbPath, const QString& edtPath, const int handles[2], bool checkPages)
-        : m_checked(checkPages)
+    SourceCheck(const RecordFile& file, const int handles[2])
     {
-        if (checkPages) {
-            m_threads.emplace_back([=, this] { m_found[0] = quickCheckHeld(edbPath, handles[0]); });
-            m_threads.emplace_back([=, this] { m_found[1] = quickCheckHeld(edtPath, handles[1]); });
+        const QString paths[2] = {file.path(), RecordFile::dataPathFor(file.path())};
+        for (int i = 0; i < 2; ++i) {
+            m_threads.emplace_back([this, &file, i, path = paths[i], fd = handles[i]] {
+                while (file.checkRunning() && !file.foundSoundRecently())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                if (file.foundSoundRecently())
+                    return;
+                m_found[i] = quickCheckHeld(path, fd);
+                m_ran[i] = true;
+            });
         }
     }
     ~SourceCheck() { wait(); }
@@ -503,14 +524,14 @@ public:
                 t.join();
         }
     }
-    // After wait(): whether the pages were checked, and whether both files
-    // passed (or were not checked).
-    bool checked() const { return m_checked; }
+    // After wait(): whether this check read both files' pages, and whether
+    // they passed (or needed no check).
+    bool checked() const { return m_ran[0] && m_ran[1]; }
     bool sound() const { return m_found[0].isEmpty() && m_found[1].isEmpty(); }
 
 private:
-    bool m_checked;
     QString m_found[2];
+    bool m_ran[2] = {false, false};
     std::vector<std::thread> m_threads;
 };
 
@@ -680,8 +701,7 @@ RecordFile::BackupOutcome RecordFile::backupTo(const QString& edbPath, const Bac
                 const qint64 sizes[2] = {qint64(a.st_size), qint64(b.st_size)};
                 // The source is fingerprinted piece by piece as it is copied and,
                 // unless found sound recently, quick-checked meanwhile.
-               
-                SourceCheck source(m_path, dataPathFor(m_path), handles, !foundSoundRecently());
+                SourceCheck source(*this, handles);
                 CopyTarget edb(edbPath);
                 CopyTarget edt(edtPath);
                 std::vector<quint64> prints[2];

@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 
 #include "records/record_backup.h"
+#include "records/record_check.h"
 #include "records/record_database.h"
 #include "records/record_file_layers.h"
 #include "records/record_session.h"
@@ -318,6 +319,9 @@ TEST_F(BackupTest, ADamagedDatabaseIsRefusedAndNeverRotatesOutAGoodBackup)
     file = RecordFile::open(path, RecordFile::Sharing::Exclusive);
     ASSERT_TRUE(file) << "damage in the middle of the data file is not seen at opening";
 
+    // The first while the check after login still reads the pair: the
+    // backup waits for its answer, which is not a pass.
+    BackgroundCheck check(*file, [](const QString&) {});
     for (int n = 1; n <= 3; ++n) {
         const BackupResult r = backupDatabase(*file, path, folder, now.addDays(n));
         EXPECT_EQ(r.status, BackupResult::Failed);
