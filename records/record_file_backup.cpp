@@ -276,13 +276,15 @@ private:
 // Copies the first `size` bytes of the file behind `from` into `to`, piece
 // by piece, in the kernel (no pass through this process's memory), without a
 // sync: the caller syncs it. Each piece's fingerprint is taken from the
-// source just after it is copied. Progress counts bytes.
+// source just after it is copied; with dropCopied, a file larger than a
+// quarter of the memory leaves the cache piece by piece. Progress counts
+// bytes.
 StepResult copyWholeFile(int from, int to, qint64 size, qint64 doneBefore, qint64 total,
-                         const RecordFile::BackupProgress& progress, std::vector<quint64>& prints)
+                         const RecordFile::BackupProgress& progress, std::vector<quint64>& prints, bool dropCopied)
 {
     if (to < 0)
         return StepResult::Failed;
-    TrailingPrints trail(from, size, prints, size > physicalMemory() / 4);
+    TrailingPrints trail(from, size, prints, dropCopied && size > physicalMemory() / 4);
     const qint64 pieces = (size + kPieceBytes - 1) / kPieceBytes;
     std::vector<char> buffer;
     bool kernelCopy = true;
@@ -705,9 +707,13 @@ RecordFile::BackupOutcome RecordFile::backupTo(const QString& edbPath, const Bac
                 CopyTarget edb(edbPath);
                 CopyTarget edt(edtPath);
                 std::vector<quint64> prints[2];
-                StepResult r = copyWholeFile(handles[0], edb.fd(), sizes[0], 0, total, progress, prints[0]);
+                // Pieces copied may leave the cache only when no check of the
+                // pages is to read them again.
+                const bool dropCopied = foundSoundRecently() && !checkRunning();
+                StepResult r =
+                    copyWholeFile(handles[0], edb.fd(), sizes[0], 0, total, progress, prints[0], dropCopied);
                 if (r == StepResult::Done)
-                    r = copyWholeFile(handles[1], edt.fd(), sizes[1], sizes[0], total, progress, prints[1]);
+                    r = copyWholeFile(handles[1], edt.fd(), sizes[1], sizes[0], total, progress, prints[1], dropCopied);
                 if (r != StepResult::Done) {
                     source.wait();
                     edb.close();
