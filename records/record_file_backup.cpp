@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <fcntl.h>
 #include <limits>
 #include <mutex>
@@ -463,8 +464,10 @@ const char* heldVfsName()
 }
 
 // SQLite's quick check of one file of the working pair through the handle
-// held on it. Empty when it passes; otherwise what it found.
-QString quickCheckHeld(const QString& path, int fd)
+// held on it. Empty when it passes; otherwise what it found. running is
+// told the connection while the check reads (and null after), so that it
+// can be interrupted; it returns false when the check is no longer wanted.
+QString quickCheckHeld(const QString& path, int fd, const std::function<bool(sqlite3*)>& running)
 {
     const char* vfs = heldVfsName();
     if (!vfs)
@@ -473,9 +476,11 @@ QString quickCheckHeld(const QString& path, int fd)
     url.setQuery(u"mode=ro&immutable=1&handle=%1"_s.arg(fd));
     sqlite3* db = nullptr;
     QString found;
-    if (sqlite3_open_v2(url.toEncoded().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, vfs) != SQLITE_OK)
+    if (sqlite3_open_v2(url.toEncoded().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, vfs) != SQLITE_OK) {
         found = db ? QString::fromUtf8(sqlite3_errmsg(db)) : u"无法打开"_s;
-    else {
+    } else if (!running(db)) {
+        found = u"已停止"_s;
+    } else {
         sqlite3_stmt* s = nullptr;
         if (sqlite3_prepare_v2(db, "PRAGMA quick_check(10)", -1, &s, nullptr) != SQLITE_OK) {
             found = QString::fromUtf8(sqlite3_errmsg(db));
@@ -490,6 +495,7 @@ QString quickCheckHeld(const QString& path, int fd)
                 found = lines.join(u"; "_s);
         }
         sqlite3_finalize(s);
+        running(nullptr);
     }
     sqlite3_close_v2(db);
     return found;
@@ -506,11 +512,15 @@ public:
         const QString paths[2] = {file.path(), RecordFile::dataPathFor(file.path())};
         for (int i = 0; i < 2; ++i) {
             m_threads.emplace_back([this, &file, i, path = paths[i], fd = handles[i]] {
-                while (file.checkRunning() && !file.foundSoundRecently())
+                while (file.checkRunning() && !file.foundSoundRecently() && !m_stopped)
                     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                if (file.foundSoundRecently())
+                if (file.foundSoundRecently() || m_stopped)
                     return;
-                m_found[i] = quickCheckHeld(path, fd);
+                m_found[i] = quickCheckHeld(path, fd, [this, i](sqlite3* db) {
+                    std::lock_guard lock(m_mutex);
+                    m_dbs[i] = db;
+                    return !m_stopped;
+                });
                 m_ran[i] = true;
             });
         }
@@ -518,6 +528,21 @@ public:
     ~SourceCheck() { wait(); }
     SourceCheck(const SourceCheck&) = delete;
     SourceCheck& operator=(const SourceCheck&) = delete;
+
+    // Ends the check at once: the copy was stopped, failed or has to start
+    // again. Its answer is void.
+    void stop()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopped = true;
+            for (sqlite3* db : m_dbs) {
+                if (db)
+                    sqlite3_interrupt(db);
+            }
+        }
+        wait();
+    }
 
     void wait()
     {
@@ -534,6 +559,9 @@ public:
 private:
     QString m_found[2];
     bool m_ran[2] = {false, false};
+    std::mutex m_mutex;
+    sqlite3* m_dbs[2] = {nullptr, nullptr};
+    std::atomic<bool> m_stopped{false};
     std::vector<std::thread> m_threads;
 };
 
@@ -715,14 +743,14 @@ RecordFile::BackupOutcome RecordFile::backupTo(const QString& edbPath, const Bac
                 if (r == StepResult::Done)
                     r = copyWholeFile(handles[1], edt.fd(), sizes[1], sizes[0], total, progress, prints[1], dropCopied);
                 if (r != StepResult::Done) {
-                    source.wait();
+                    source.stop();
                     edb.close();
                     edt.close();
                     removeTarget(edbPath);
                     return r == StepResult::Stopped ? BackupOutcome::Stopped : BackupOutcome::Failed;
                 }
                 if (sqlite3_total_changes64(m_db) != changes || !sqlite3_get_autocommit(m_db)) {
-                    source.wait();
+                    source.stop();
                     continue;
                 }
                 const BackupOutcome outcome = syncWhileComparing(edb, edt, sizes, prints, source, edbPath, checkCopy);
