@@ -19,12 +19,12 @@ namespace {
 Result newPassword(const QString& typed, const QString& confirmTyped)
 {
     Result r;
-    r.newPassword = normalisePassword(typed);
-    if (r.newPassword != normalisePassword(confirmTyped)) {
+    r.newPassword = app::normalisePassword(typed);
+    if (r.newPassword != app::normalisePassword(confirmTyped)) {
         r.outcome = Outcome::Mismatch;
         return r;
     }
-    r.newHash = hashPassword(r.newPassword);
+    r.newHash = app::hashPassword(r.newPassword);
     // An empty hash for a real password would silently remove the password.
     r.outcome = (r.newHash.isEmpty() && !r.newPassword.isEmpty()) ? Outcome::Failed : Outcome::Changed;
     return r;
@@ -34,8 +34,8 @@ Result newPassword(const QString& typed, const QString& confirmTyped)
 
 Result change(const QString& currentHash, const QString& oldTyped, const QString& newTyped, const QString& confirmTyped)
 {
-    const QString old = normalisePassword(oldTyped);
-    const bool oldRight = currentHash.isEmpty() ? old.isEmpty() : verifyPassword(currentHash, old);
+    const QString old = app::normalisePassword(oldTyped);
+    const bool oldRight = currentHash.isEmpty() ? old.isEmpty() : app::verifyPassword(currentHash, old);
     if (!oldRight) {
         Result r;
         r.outcome = Outcome::WrongOld;
@@ -46,9 +46,9 @@ Result change(const QString& currentHash, const QString& oldTyped, const QString
 
 Result offer(const QString& typed, const QString& confirmTyped) { return newPassword(typed, confirmTyped); }
 
-bool store(SettingsFile& settings, const QString& hash)
+bool store(app::SettingsFile& settings, const QString& hash)
 {
-    return settings.write(SettingKey::LoginPassword, hash);
+    return settings.write(app::SettingKey::LoginPassword, hash);
 }
 
 } // namespace login_password

@@ -6,7 +6,9 @@
 
 #include <QString>
 
+namespace app {
 class SettingsFile;
+}
 
 namespace admin {
 
@@ -41,7 +43,7 @@ Result offer(const QString& typed, const QString& confirmTyped);
 // Makes hash the login password from now on (the settings file is read at
 // every login). False when the settings file could not be written: the old
 // password stays.
-bool store(SettingsFile& settings, const QString& hash);
+bool store(app::SettingsFile& settings, const QString& hash);
 
 } // namespace login_password
 

@@ -38,18 +38,18 @@ QString paperReminder(bool paperIsA4)
         : u"当前用16开纸打印报告，若需A4纸打印请右击<打印报告>按钮或到设置标签页进行设置。"_s;
 }
 
-ReportOptions::ReportOptions(SettingsFile& settings, QObject* parent)
+ReportOptions::ReportOptions(app::SettingsFile& settings, QObject* parent)
     : QObject(parent)
     , m_settings(settings)
-    , m_colourReport(settings.read(SettingKey::ReportType).isEmpty())
-    , m_reportTitle(settings.read(SettingKey::ReportTitle))
-    , m_paperIsA4(settings.read(SettingKey::Paper) == QLatin1String("1"))
-    , m_reportFontSize(settings.readInt(SettingKey::ReportFontSize))
-    , m_reviewEnabled(!settings.read(SettingKey::ReviewEnabled).isEmpty())
-    , m_templateButtonMode(settings.read(SettingKey::TemplateButtonMode))
+    , m_colourReport(settings.read(app::SettingKey::ReportType).isEmpty())
+    , m_reportTitle(settings.read(app::SettingKey::ReportTitle))
+    , m_paperIsA4(settings.read(app::SettingKey::Paper) == QLatin1String("1"))
+    , m_reportFontSize(settings.readInt(app::SettingKey::ReportFontSize))
+    , m_reviewEnabled(!settings.read(app::SettingKey::ReviewEnabled).isEmpty())
+    , m_templateButtonMode(settings.read(app::SettingKey::TemplateButtonMode))
 {
     if (m_reportTitle.isEmpty())
-        m_reportTitle = defaultReportTitle();
+        m_reportTitle = app::defaultReportTitle();
 }
 
 bool ReportOptions::templateButtonShown() const
@@ -59,7 +59,7 @@ bool ReportOptions::templateButtonShown() const
 
 bool ReportOptions::setColourReport(bool colour)
 {
-    if (!m_settings.write(SettingKey::ReportType, colour ? QString() : u"1"_s))
+    if (!m_settings.write(app::SettingKey::ReportType, colour ? QString() : u"1"_s))
         return false;
     m_colourReport = colour;
     Q_EMIT changed();
@@ -69,7 +69,7 @@ bool ReportOptions::setColourReport(bool colour)
 bool ReportOptions::setReportTitle(const QString& typed)
 {
     const QString title = app::withoutBlanks(typed);
-    if (!m_settings.write(SettingKey::ReportTitle, title))
+    if (!m_settings.write(app::SettingKey::ReportTitle, title))
         return false;
     m_reportTitle = title.isEmpty() ? plainReportTitle() : title;
     Q_EMIT changed();
@@ -78,7 +78,7 @@ bool ReportOptions::setReportTitle(const QString& typed)
 
 bool ReportOptions::setPaperIsA4(bool a4)
 {
-    if (!m_settings.write(SettingKey::Paper, a4 ? u"1"_s : QString()))
+    if (!m_settings.write(app::SettingKey::Paper, a4 ? u"1"_s : QString()))
         return false;
     m_paperIsA4 = a4;
     Q_EMIT changed();
@@ -87,7 +87,7 @@ bool ReportOptions::setPaperIsA4(bool a4)
 
 bool ReportOptions::setReportFontSize(int size, bool store)
 {
-    if (store && !m_settings.write(SettingKey::ReportFontSize, QString::number(size)))
+    if (store && !m_settings.write(app::SettingKey::ReportFontSize, QString::number(size)))
         return false;
     m_reportFontSize = size;
     Q_EMIT changed();
@@ -96,7 +96,7 @@ bool ReportOptions::setReportFontSize(int size, bool store)
 
 bool ReportOptions::setReviewEnabled(bool on)
 {
-    if (!m_settings.write(SettingKey::ReviewEnabled, on ? u"真"_s : QString()))
+    if (!m_settings.write(app::SettingKey::ReviewEnabled, on ? u"真"_s : QString()))
         return false;
     m_reviewEnabled = on;
     Q_EMIT changed();
@@ -106,7 +106,7 @@ bool ReportOptions::setReviewEnabled(bool on)
 bool ReportOptions::setTemplateButtonShown(bool shown)
 {
     const QString mode = shown ? templateButtonShownMode() : templateButtonDefaultMode();
-    if (!m_settings.write(SettingKey::TemplateButtonMode, mode))
+    if (!m_settings.write(app::SettingKey::TemplateButtonMode, mode))
         return false;
     m_templateButtonMode = mode;
     Q_EMIT changed();

@@ -9,7 +9,9 @@
 #include <QObject>
 #include <QString>
 
+namespace app {
 class SettingsFile;
+}
 
 namespace admin {
 
@@ -31,7 +33,7 @@ inline QString plainReportTitle() { using namespace Qt::StringLiterals; return u
 class ReportOptions : public QObject {
     Q_OBJECT
 public:
-    explicit ReportOptions(SettingsFile& settings, QObject* parent = nullptr);
+    explicit ReportOptions(app::SettingsFile& settings, QObject* parent = nullptr);
 
     bool colourReport() const { return m_colourReport; }
     // The stored title, the default title when none was ever stored.
@@ -60,7 +62,7 @@ Q_SIGNALS:
     void changed();
 
 private:
-    SettingsFile& m_settings;
+    app::SettingsFile& m_settings;
     bool m_colourReport = true;
     QString m_reportTitle;
     bool m_paperIsA4 = false;

@@ -9,11 +9,11 @@ using namespace Qt::StringLiterals;
 
 namespace admin {
 
-StaffLists::StaffLists(SettingsFile& settings, QObject* parent)
+StaffLists::StaffLists(app::SettingsFile& settings, QObject* parent)
     : QObject(parent)
     , m_settings(settings)
-    , m_departments(settings.keyNames(departmentSection()))
-    , m_examiningDoctors(splitNameList(settings.read(SettingKey::ExaminingDoctors)))
+    , m_departments(settings.keyNames(app::departmentSection()))
+    , m_examiningDoctors(app::splitNameList(settings.read(app::SettingKey::ExaminingDoctors)))
 {
 }
 
@@ -36,7 +36,7 @@ QStringList StaffLists::departmentDoctors(const QString& department) const
 {
     if (department.isEmpty())
         return {};
-    return splitNameList(m_settings.readValue(departmentSection(), department));
+    return app::splitNameList(m_settings.readValue(app::departmentSection(), department));
 }
 
 int StaffLists::examiningDoctorIndex(const QString& name) const
@@ -65,7 +65,7 @@ bool StaffLists::storeExaminingDoctors(const QStringList& doctors)
 {
     // The stored text is rebuilt from the list, so it always holds exactly
     // the listed names, each followed by the separator.
-    if (!m_settings.write(SettingKey::ExaminingDoctors, joinNameList(doctors)))
+    if (!m_settings.write(app::SettingKey::ExaminingDoctors, app::joinNameList(doctors)))
         return false;
     m_examiningDoctors = doctors;
     return true;
@@ -99,7 +99,7 @@ bool StaffLists::deleteExaminingDoctor(int index)
 bool StaffLists::appendDepartment(const QString& name, const QString& firstDoctor)
 {
     if (name.isEmpty()
-        || !m_settings.writeValue(departmentSection(), name, firstDoctor.isEmpty() ? QString() : firstDoctor + listSeparator()))
+        || !m_settings.writeValue(app::departmentSection(), name, firstDoctor.isEmpty() ? QString() : firstDoctor + app::listSeparator()))
         return false;
     m_departments << name;
     return true;
@@ -115,7 +115,7 @@ bool StaffLists::addDepartment(const QString& name, const QString& firstDoctor)
 
 bool StaffLists::deleteDepartment(int index)
 {
-    if (index < 0 || index >= m_departments.size() || !m_settings.deleteKey(departmentSection(), m_departments.at(index)))
+    if (index < 0 || index >= m_departments.size() || !m_settings.deleteKey(app::departmentSection(), m_departments.at(index)))
         return false;
     m_departments.removeAt(index);
     Q_EMIT changed();
@@ -128,7 +128,7 @@ bool StaffLists::appendDepartmentDoctor(const QString& department, const QString
         return false;
     QStringList doctors = departmentDoctors(department);
     doctors << name;
-    return m_settings.writeValue(departmentSection(), department, joinNameList(doctors));
+    return m_settings.writeValue(app::departmentSection(), department, app::joinNameList(doctors));
 }
 
 bool StaffLists::addDepartmentDoctor(const QString& department, const QString& name)
@@ -145,7 +145,7 @@ bool StaffLists::deleteDepartmentDoctor(const QString& department, int index)
     if (index < 0 || index >= doctors.size())
         return false;
     doctors.removeAt(index);
-    if (!m_settings.writeValue(departmentSection(), department, joinNameList(doctors)))
+    if (!m_settings.writeValue(app::departmentSection(), department, app::joinNameList(doctors)))
         return false;
     Q_EMIT changed();
     return true;
@@ -157,11 +157,11 @@ bool StaffLists::learnFromFiling(const QString& department, const QString& refer
     const QString d = app::withoutBlanks(department);
     QString r = app::withoutBlanks(referringDoctor);
     const QString e = app::withoutBlanks(examiningDoctor);
-    if (!isStorableName(r))
+    if (!app::isStorableName(r))
         r.clear();
     bool learnt = false;
 
-    if (!d.isEmpty() && isStorableName(d)) {
+    if (!d.isEmpty() && app::isStorableName(d)) {
         const int listed = departmentKeyIndex(d);
         if (listed < 0) {
             learnt = appendDepartment(d, r);
@@ -173,7 +173,7 @@ bool StaffLists::learnFromFiling(const QString& department, const QString& refer
             }
         }
     }
-    if (!e.isEmpty() && isStorableName(e) && examiningDoctorIndex(e) < 0) {
+    if (!e.isEmpty() && app::isStorableName(e) && examiningDoctorIndex(e) < 0) {
         learnt = appendExaminingDoctor(e) || learnt;
     }
     if (learnt)

@@ -15,7 +15,9 @@
 
 #include "app/settings_values.h" // unstorableNameMessage
 
+namespace app {
 class SettingsFile;
+}
 
 namespace admin {
 
@@ -24,7 +26,7 @@ class StaffLists : public QObject {
 public:
     // Reads the lists from the settings file; departments are read whole,
     // however long the list grows.
-    explicit StaffLists(SettingsFile& settings, QObject* parent = nullptr);
+    explicit StaffLists(app::SettingsFile& settings, QObject* parent = nullptr);
 
     const QStringList& examiningDoctors() const;
     const QStringList& departments() const;
@@ -78,7 +80,7 @@ private:
     bool appendDepartmentDoctor(const QString& department, const QString& name);
     bool storeExaminingDoctors(const QStringList& doctors);
 
-    SettingsFile& m_settings;
+    app::SettingsFile& m_settings;
     QStringList m_departments;
     QStringList m_examiningDoctors;
 };

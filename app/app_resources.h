@@ -3,8 +3,12 @@
 
 #include <QImage>
 
+namespace app {
+
 // The built-in logo, a 106 x 106 picture.
 QImage builtInLogo();
 
 // Registers the pictures before their first use.
 void initAppResources();
+
+} // namespace app

@@ -18,6 +18,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace app {
+
 namespace {
 
 QString marker() { return u".未完成"_s; }
@@ -320,3 +322,5 @@ QString failureText(const QString& path, const QString& reason)
 }
 
 } // namespace atomic_file
+
+} // namespace app

@@ -20,6 +20,8 @@
 
 #include <functional>
 
+namespace app {
+
 class AtomicFile {
 public:
     // mode: the permissions of the new file (owner-only unless a file must be
@@ -119,3 +121,5 @@ void restrictNewFilesToOwner();
 QString failureText(const QString& path, const QString& reason);
 
 } // namespace atomic_file
+
+} // namespace app

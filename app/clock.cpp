@@ -1,5 +1,7 @@
 #include "app/clock.h"
 
+namespace app {
+
 namespace {
 
 class SystemClock : public Clock {
@@ -21,3 +23,5 @@ void Clock::setCurrent(const Clock* clock)
 {
     gCurrent = clock ? clock : &kSystem;
 }
+
+} // namespace app

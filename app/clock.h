@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 
+namespace app {
+
 class Clock {
 public:
     virtual ~Clock() = default;
@@ -23,3 +25,5 @@ public:
 private:
     QDateTime m_time;
 };
+
+} // namespace app

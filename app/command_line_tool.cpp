@@ -6,6 +6,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace app {
+
 namespace {
 
 void write(FILE* stream, const QString& text)
@@ -84,3 +86,5 @@ void CommandLineTool::tell(const QString& text) const
 {
     writeErr(text + u'\n');
 }
+
+} // namespace app

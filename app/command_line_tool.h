@@ -18,6 +18,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace app {
+
 class CommandLineTool {
 public:
     enum Exit : int { Succeeded = 0, Failed = 1, BadArguments = 2 };
@@ -53,3 +55,5 @@ private:
     QString m_name;
     QString m_usage;
 };
+
+} // namespace app

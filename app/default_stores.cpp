@@ -7,6 +7,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace app {
+
 namespace {
 
 QByteArray linesToStore(std::initializer_list<const char*> lines)
@@ -47,3 +49,5 @@ QByteArray defaultNoteStore()
         "中、晚孕备注=胎方位、胎心、脐带绕颈、羊水量仅反映探查时的情况。受胎儿体位、透声条件等因素限制未能完全探查到胎儿颅内细微结构及五官（双眼、双耳、鼻、口唇）、手指、脚趾等小器官细微结构情况。胆脾胰尚未能清楚显示。双肾受体位、遮挡等因素影响不能保证同时探及。孕18周后因各种影响因素不能保证所检查项目均能完整检查到。孕30周后因宫内拥挤等因素，未能保证完整探查到四肢情况。心脏畸形不能完全排除。",
     });
 }
+
+} // namespace app

@@ -4,5 +4,9 @@
 
 #include <QByteArray>
 
+namespace app {
+
 QByteArray defaultTemplateStore(); // GBK bytes, CR LF line ends
 QByteArray defaultNoteStore();     // GBK bytes, CR LF line ends
+
+} // namespace app

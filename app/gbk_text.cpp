@@ -3,6 +3,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+namespace app {
+
 namespace gbk {
 
 namespace {
@@ -43,3 +45,5 @@ int byteLength(const QString& text)
 }
 
 } // namespace gbk
+
+} // namespace app

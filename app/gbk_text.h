@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace app {
+
 namespace gbk {
 
 QByteArray encode(const QString& text);
@@ -16,3 +18,5 @@ QString decode(const QByteArray& bytes);
 int byteLength(const QString& text);
 
 } // namespace gbk
+
+} // namespace app

@@ -6,6 +6,8 @@
 #include <QThread>
 #include <QTimer>
 
+namespace app {
+
 namespace {
 
 // Tools and core tests run without a GUI application: no cursor to show.
@@ -126,3 +128,5 @@ void LongWork::ended()
     m_cursor.reset();
     Q_EMIT finished();
 }
+
+} // namespace app

@@ -23,6 +23,8 @@
 class QThread;
 class QTimer;
 
+namespace app {
+
 class WaitCursor {
 public:
     // shown false: nothing (for work that is known to be quick).
@@ -127,3 +129,5 @@ LongWork* runLongWork(QObject* context, std::function<T()> work, std::function<v
     job->start([result, work = std::move(work)] { *result = work(); });
     return job;
 }
+
+} // namespace app

@@ -10,6 +10,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace app {
+
 namespace modules {
 
 namespace {
@@ -83,3 +85,5 @@ bool playSound(const QString& file, float volume, QObject* owner)
 }
 
 } // namespace modules
+
+} // namespace app

@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QString>
 
+namespace app {
+
 namespace modules {
 
 // The modules' names, without prefix or suffix.
@@ -26,3 +28,5 @@ QFunctionPointer resolve(const QString& module, const char* entry, QString* why 
 bool playSound(const QString& file, float volume, QObject* owner);
 
 } // namespace modules
+
+} // namespace app

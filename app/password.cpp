@@ -2,6 +2,8 @@
 
 #include <sodium.h>
 
+namespace app {
+
 QString normalisePassword(const QString& typed)
 {
     QString out;
@@ -37,3 +39,5 @@ bool verifyPassword(const QString& stored, const QString& typed)
     const QByteArray pw = typed.toUtf8();
     return crypto_pwhash_str_verify(s.constData(), pw.constData(), (unsigned long long)pw.size()) == 0;
 }
+
+} // namespace app

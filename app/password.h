@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace app {
+
 // What the user typed, as the password is compared: full-width characters
 // folded to their half-width forms and every space removed.
 QString normalisePassword(const QString& typed);
@@ -16,3 +18,5 @@ QString hashPassword(const QString& password);
 // True when `typed` is the password whose hash is `stored`. An empty stored
 // value accepts nothing here: callers check "no password set" first.
 bool verifyPassword(const QString& stored, const QString& typed);
+
+} // namespace app

@@ -5,6 +5,8 @@
 
 #include <QtGlobal>
 
+namespace app {
+
 inline qint64 retryPause(qint64 base, int failures, qint64 cap)
 {
     qint64 d = base;
@@ -12,3 +14,5 @@ inline qint64 retryPause(qint64 base, int failures, qint64 cap)
         d *= 2;
     return qMin(d, cap);
 }
+
+} // namespace app

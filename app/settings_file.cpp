@@ -8,6 +8,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace app {
+
 namespace {
 
 // Leading characters with codes up to 32 do not count: a name made only of
@@ -96,17 +98,17 @@ namespace ini {
 
 bool isSectionLine(const QString& line, QString* name)
 {
-    return ::isSectionLine(line, name);
+    return app::isSectionLine(line, name);
 }
 
 bool isEntryLine(const QString& line, QString* key, QString* value)
 {
-    return ::isEntryLine(line, key, value);
+    return app::isEntryLine(line, key, value);
 }
 
 bool sameName(const QString& a, const QString& b)
 {
-    return ::sameName(a, b);
+    return app::sameName(a, b);
 }
 
 } // namespace ini
@@ -287,3 +289,5 @@ int settingToInt(const QString& text)
         return 0;
     return int(negative ? -v : v);
 }
+
+} // namespace app

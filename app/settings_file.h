@@ -15,6 +15,8 @@
 
 #include "app/settings_keys.h"
 
+namespace app {
+
 // A settings file larger than this is not read (it is refused at start).
 constexpr qint64 kSettingsFileLimit = 1024 * 1024;
 
@@ -67,3 +69,5 @@ bool sameName(const QString& a, const QString& b);
 // Text to integer as settings are read: leading blanks skipped, an optional
 // sign and the digits that follow; anything that is not a number gives 0.
 int settingToInt(const QString& text);
+
+} // namespace app

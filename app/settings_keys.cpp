@@ -4,6 +4,8 @@
 
 #include "app/video_label.h"
 
+namespace app {
+
 namespace {
 
 // The decimal text of a non-negative number, made at compile time, so a
@@ -27,7 +29,6 @@ template <int N>
 inline constexpr DecimalText<N> kDecimalText{};
 
 } // namespace
-
 
 // A key added to the enumeration without its row here stops the build: the
 // switch names every key and has no default.
@@ -88,3 +89,5 @@ const SettingKeyInfo& settingKeyInfo(SettingKey key)
     // some other key in its place would damage the settings file.
     qFatal("settingKeyInfo: unknown settings key %d", int(key));
 }
+
+} // namespace app

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+namespace app {
+
 enum class SettingKey {
     ReportFontSize,         // set/ztdx
     WideTemplateFontSize,   // set/mbjztdx
@@ -69,3 +71,5 @@ inline QString listSeparator() { using namespace Qt::StringLiterals; return u"§
 // Well-known values.
 inline QString compactOnlyValue() { using namespace Qt::StringLiterals; return u"只显示小界面"_s; }
 inline QString defaultReportTitle() { using namespace Qt::StringLiterals; return u"XX医院超声影像报告单"_s; }
+
+} // namespace app

@@ -6,6 +6,8 @@
 
 #include "app/settings_keys.h"
 
+namespace app {
+
 QString addressCaption(const QString& code)
 {
     bool ok = false;
@@ -42,3 +44,5 @@ QString unstorableNameMessage(const QString& name)
         return u"名称中不能含有“§”、“=”、“[”、“]”、“;”、“★◎◆”、“△▲”或换行符，请修改后再操作。"_s;
     return {};
 }
+
+} // namespace app

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace app {
+
 // Caption of the address field for a stored code: "地址", "住院号", "门诊号",
 // "床号", "部位"; empty for any other code.
 QString addressCaption(const QString& code);
@@ -23,3 +25,5 @@ QString joinNameList(const QStringList& names);
 // user why, or an empty text when the name can be stored.
 QString unstorableNameMessage(const QString& name);
 inline bool isStorableName(const QString& name) { return unstorableNameMessage(name).isEmpty(); }
+
+} // namespace app

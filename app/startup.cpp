@@ -12,6 +12,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace app {
+
 namespace {
 
 const char* const kAccessoryFolderName = "工作站附属文件";
@@ -137,7 +139,6 @@ QString instanceMarkerName()
     return u"chcsgzz.txt"_s;
 }
 
-
 StartupOutcome runStartup(Platform& platform, const QString& executablePath, const QString& tempFolder,
                           const QString& userDataFolder, int screenHeight)
 {
@@ -156,3 +157,5 @@ StartupOutcome runStartup(Platform& platform, const QString& executablePath, con
     out.layout = chooseLayout(SettingsFile(f.settingsPath()).read(SettingKey::CompactOnly), screenHeight);
     return out;
 }
+
+} // namespace app

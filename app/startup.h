@@ -7,6 +7,8 @@
 
 #include "app/layout_kind.h"
 
+namespace app {
+
 struct WorkingFolders {
     QString executablePath;  // the running executable
     QString dataFolder;      // the executable's folder
@@ -54,7 +56,6 @@ int centredTop(int workAreaBottom, int windowHeight);
 // Name of the instance marker in the temporary folder.
 QString instanceMarkerName();
 
-
 struct StartupOutcome {
     bool proceed = false; // false: another copy runs; end quietly with code 0
     WorkingFolders folders;
@@ -67,3 +68,5 @@ struct StartupOutcome {
 // choice. The subsystems read their own settings afterwards.
 StartupOutcome runStartup(Platform& platform, const QString& executablePath, const QString& tempFolder,
                           const QString& userDataFolder, int screenHeight);
+
+} // namespace app

@@ -5,4 +5,8 @@
 
 #include <QSize>
 
+namespace app {
+
 inline constexpr QSize kVideoLabelSize{458, 343};
+
+} // namespace app

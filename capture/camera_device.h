@@ -19,6 +19,8 @@
 class QPainter;
 class QRect;
 
+namespace capture {
+
 class CameraDevice {
 public:
     class Listener {
@@ -51,3 +53,5 @@ public:
 // The media module's entry point that makes a device, resolved by name.
 using CreateCameraDevice = CameraDevice* (*)(CameraDevice::Listener* listener);
 inline constexpr char kCreateCameraDeviceEntry[] = "uwCreateCameraDevice";
+
+} // namespace capture

@@ -4,6 +4,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace capture {
+
 CameraFrameSource::CameraFrameSource(QObject* parent) : FrameSource(parent) {}
 
 CameraFrameSource::~CameraFrameSource() = default;
@@ -13,7 +15,7 @@ CameraDevice* CameraFrameSource::device() const
     if (!m_tried) {
         m_tried = true;
         const auto create = reinterpret_cast<CreateCameraDevice>(
-            modules::resolve(modules::media(), kCreateCameraDeviceEntry, &m_missing));
+            app::modules::resolve(app::modules::media(), kCreateCameraDeviceEntry, &m_missing));
         auto* self = const_cast<CameraFrameSource*>(this);
         if (create)
             m_device.reset(create(self));
@@ -55,3 +57,5 @@ void CameraFrameSource::stopSource()
     if (m_device)
         m_device->stop();
 }
+
+} // namespace capture

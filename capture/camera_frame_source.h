@@ -8,6 +8,8 @@
 #include "capture/camera_device.h"
 #include "capture/frame_source.h"
 
+namespace capture {
+
 class CameraFrameSource : public FrameSource, private CameraDevice::Listener {
     Q_OBJECT
 public:
@@ -34,3 +36,5 @@ private:
     mutable bool m_tried = false;
     mutable QString m_missing;
 };
+
+} // namespace capture

@@ -1,5 +1,7 @@
 #include "capture/canvas_sizes.h"
 
+namespace capture {
+
 namespace {
 
 // a * b / c truncated toward zero, without the rounding of a double ratio.
@@ -62,3 +64,5 @@ QImage grabPicture(CaptureMode mode, const QImage& deviceFrame, const CanvasSize
 {
     return cutRegion(grabSource(mode, deviceFrame, label), sizes, region, label);
 }
+
+} // namespace capture

@@ -10,6 +10,7 @@
 #include "app/video_label.h"
 #include "capture/capture_region.h"
 
+namespace capture {
 
 struct CanvasSizes {
     QSize frame;   // FrameCanvas: the device frame (card) or the video label (video box)
@@ -20,22 +21,24 @@ struct CanvasSizes {
 
 // The FrameCanvas size: the probed device frame in card mode when the video
 // runs and a frame size is known, the video label otherwise.
-QSize probeFrameSize(CaptureMode mode, bool videoRunning, QSize probedFrame, QSize label = kVideoLabelSize);
+QSize probeFrameSize(CaptureMode mode, bool videoRunning, QSize probedFrame, QSize label = app::kVideoLabelSize);
 
 // region: left, top, width and height in video-label pixels.
 CanvasSizes recomputeCanvasSizes(QSize frameCanvas, const QRect& region, QSize diagnosisCanvas,
-                                 QSize label = kVideoLabelSize);
+                                 QSize label = app::kVideoLabelSize);
 
 // What the grab starts from: the device frame as it is (card), or the preview
 // as shown, the frame stretched over the video label (video box).
-QImage grabSource(CaptureMode mode, const QImage& deviceFrame, QSize label = kVideoLabelSize);
+QImage grabSource(CaptureMode mode, const QImage& deviceFrame, QSize label = app::kVideoLabelSize);
 
 // The cut: the source is stretched to the FrameCanvas when its size differs
 // (a format changed since the last probe), then the region is copied out at
 // x = Fw * L / Lw, y = Fh * T / Lh with the CropCanvas's size.
-QImage cutRegion(const QImage& source, const CanvasSizes& sizes, const QRect& region, QSize label = kVideoLabelSize);
+QImage cutRegion(const QImage& source, const CanvasSizes& sizes, const QRect& region, QSize label = app::kVideoLabelSize);
 
 // One grab from a frame in memory to the picture to save: the grab source of
 // the mode, cut with the canvases of the latest recompute.
 QImage grabPicture(CaptureMode mode, const QImage& deviceFrame, const CanvasSizes& sizes, const QRect& region,
-                   QSize label = kVideoLabelSize);
+                   QSize label = app::kVideoLabelSize);
+
+} // namespace capture

@@ -4,9 +4,11 @@
 #include "app/settings_keys.h"
 #include "app/video_label.h"
 
+namespace capture {
+
 namespace {
 
-int readCorrected(SettingsFile& s, SettingKey key, int bound, bool isMinimum)
+int readCorrected(app::SettingsFile& s, app::SettingKey key, int bound, bool isMinimum)
 {
     const int v = s.readInt(key);
     if ((isMinimum && v < bound) || (!isMinimum && v > bound)) {
@@ -21,17 +23,19 @@ int readCorrected(SettingsFile& s, SettingKey key, int bound, bool isMinimum)
 
 } // namespace
 
-CaptureRegion CaptureRegion::loadCorrected(SettingsFile& settings)
+CaptureRegion CaptureRegion::loadCorrected(app::SettingsFile& settings)
 {
     CaptureRegion r;
-    r.left = readCorrected(settings, SettingKey::CaptureLeft, 0, true);
-    r.width = readCorrected(settings, SettingKey::CaptureWidth, kVideoLabelSize.width(), false);
-    r.top = readCorrected(settings, SettingKey::CaptureTop, 0, true);
-    r.height = readCorrected(settings, SettingKey::CaptureHeight, kVideoLabelSize.height(), false);
+    r.left = readCorrected(settings, app::SettingKey::CaptureLeft, 0, true);
+    r.width = readCorrected(settings, app::SettingKey::CaptureWidth, app::kVideoLabelSize.width(), false);
+    r.top = readCorrected(settings, app::SettingKey::CaptureTop, 0, true);
+    r.height = readCorrected(settings, app::SettingKey::CaptureHeight, app::kVideoLabelSize.height(), false);
     return r;
 }
 
-CaptureMode loadCaptureMode(const SettingsFile& settings)
+CaptureMode loadCaptureMode(const app::SettingsFile& settings)
 {
-    return settings.read(SettingKey::CaptureMode).isEmpty() ? CaptureMode::Card : CaptureMode::VideoBox;
+    return settings.read(app::SettingKey::CaptureMode).isEmpty() ? CaptureMode::Card : CaptureMode::VideoBox;
 }
+
+} // namespace capture

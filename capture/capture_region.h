@@ -7,18 +7,22 @@
 
 #include "app/video_label.h"
 
+namespace app {
 class SettingsFile;
+}
+
+namespace capture {
 
 struct CaptureRegion {
     int left = 0;
-    int width = kVideoLabelSize.width();
+    int width = app::kVideoLabelSize.width();
     int top = 0;
-    int height = kVideoLabelSize.height();
+    int height = app::kVideoLabelSize.height();
 
     // Reads the region. A value beyond its bound (left or top below 0, width
     // or height beyond the video label) is replaced by the bound, which is written
     // back to the settings file.
-    static CaptureRegion loadCorrected(SettingsFile& settings);
+    static CaptureRegion loadCorrected(app::SettingsFile& settings);
 
     QRect rect() const { return {left, top, width, height}; }
     static CaptureRegion fromRect(const QRect& r) { return {r.left(), r.width(), r.top(), r.height()}; }
@@ -29,4 +33,6 @@ struct CaptureRegion {
 enum class CaptureMode { Card, VideoBox };
 
 // An empty stored value means the capture card; any other the video box.
-CaptureMode loadCaptureMode(const SettingsFile& settings);
+CaptureMode loadCaptureMode(const app::SettingsFile& settings);
+
+} // namespace capture

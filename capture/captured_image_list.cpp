@@ -7,6 +7,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace capture {
+
 CapturedImageList::CapturedImageList(QString pictureFolder, QSize thumbnailSize, QObject* parent)
     : QObject(parent)
     , m_pictureFolder(std::move(pictureFolder))
@@ -82,3 +84,5 @@ CapturedImageList::PatientMove CapturedImageList::moveToPatientFolder(int first,
     Q_EMIT changed();
     return result;
 }
+
+} // namespace capture

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QVector>
 
+namespace capture {
+
 class CapturedImageList : public QObject {
     Q_OBJECT
 public:
@@ -49,3 +51,5 @@ private:
     QStringList m_paths;
     QVector<QImage> m_thumbnails;
 };
+
+} // namespace capture

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace capture {
+
 namespace {
 
 QImage whiteCanvas(QSize size)
@@ -131,3 +133,5 @@ void ComposeCanvas::removeDiagnosisHalf(int canvasX, int canvasWidth)
     fitPicture(m_compose, m_current);
     m_displayed = m_current;
 }
+
+} // namespace capture

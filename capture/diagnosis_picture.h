@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QSize>
 
+namespace capture {
+
 // Fills the canvas white and draws the picture into it, scaled up or down to
 // touch two opposite sides, centred on the other axis.
 void fitPicture(QImage& canvas, const QImage& picture);
@@ -58,3 +60,5 @@ private:
     QImage m_displayed;
     Arrangement m_arrangement = Arrangement::Single;
 };
+
+} // namespace capture

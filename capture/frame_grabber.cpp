@@ -12,7 +12,9 @@
 
 using namespace Qt::StringLiterals;
 
-FrameGrabber::FrameGrabber(FrameSource& source, SettingsFile& settings, CapturedImageList& pictures,
+namespace capture {
+
+FrameGrabber::FrameGrabber(FrameSource& source, app::SettingsFile& settings, CapturedImageList& pictures,
                            ComposeCanvas& compose, QString pictureFolder, QSize diagnosisCanvas, QObject* parent)
     : QObject(parent)
     , m_source(source)
@@ -36,7 +38,7 @@ bool FrameGrabber::setCaptureMode(CaptureMode mode)
 {
     // The grab follows the choice at once; whether the next start keeps it
     // is the settings file's to say (told where every write is told).
-    const bool kept = m_settings.write(SettingKey::CaptureMode, mode == CaptureMode::Card ? QString() : u"1"_s);
+    const bool kept = m_settings.write(app::SettingKey::CaptureMode, mode == CaptureMode::Card ? QString() : u"1"_s);
     const bool changed = mode != m_mode;
     m_mode = mode;
     probeFrameSize();
@@ -48,11 +50,11 @@ bool FrameGrabber::setCaptureMode(CaptureMode mode)
 bool FrameGrabber::setRegion(const CaptureRegion& region, RegionValuesSaved saved)
 {
     m_region = region;
-    const std::pair<bool, std::pair<SettingKey, int>> values[] = {
-        {saved.left, {SettingKey::CaptureLeft, region.left}},
-        {saved.width, {SettingKey::CaptureWidth, region.width}},
-        {saved.top, {SettingKey::CaptureTop, region.top}},
-        {saved.height, {SettingKey::CaptureHeight, region.height}},
+    const std::pair<bool, std::pair<app::SettingKey, int>> values[] = {
+        {saved.left, {app::SettingKey::CaptureLeft, region.left}},
+        {saved.width, {app::SettingKey::CaptureWidth, region.width}},
+        {saved.top, {app::SettingKey::CaptureTop, region.top}},
+        {saved.height, {app::SettingKey::CaptureHeight, region.height}},
     };
     bool kept = true;
     for (const auto& [save, value] : values) {
@@ -66,13 +68,13 @@ bool FrameGrabber::setRegion(const CaptureRegion& region, RegionValuesSaved save
 
 void FrameGrabber::probeFrameSize()
 {
-    m_frameCanvas = ::probeFrameSize(m_mode, m_source.isRunning(), m_source.frameSize());
+    m_frameCanvas = capture::probeFrameSize(m_mode, m_source.isRunning(), m_source.frameSize());
     recomputeCanvasSizes();
 }
 
 void FrameGrabber::recomputeCanvasSizes()
 {
-    m_sizes = ::recomputeCanvasSizes(m_frameCanvas, m_region.rect(), m_diagnosisCanvas);
+    m_sizes = capture::recomputeCanvasSizes(m_frameCanvas, m_region.rect(), m_diagnosisCanvas);
     m_compose.setCanvasSizes(m_sizes.compose, m_sizes.merge);
 }
 
@@ -84,8 +86,8 @@ FrameGrabber::Outcome FrameGrabber::grabPicture(bool forNewExamination)
     out.taken = true;
     // Cutting, saving and listing a full-size frame takes a noticeable
     // moment (a third of a second for a 1080p bitmap).
-    WaitCursor waiting;
-    out.picture = ::grabPicture(m_mode, m_source.latestFrame(), m_sizes, m_region.rect());
+    app::WaitCursor waiting;
+    out.picture = capture::grabPicture(m_mode, m_source.latestFrame(), m_sizes, m_region.rect());
     if (out.picture.isNull()) {
         out.error = u"视频设备还没有送来画面"_s;
         waiting.release();
@@ -96,7 +98,7 @@ FrameGrabber::Outcome FrameGrabber::grabPicture(bool forNewExamination)
         // Grabs cut off by a kill or a power cut left their temporary files:
         // looked for at the first grab of a run, not at start or every grab.
         m_folderSwept = true;
-        atomic_file::removeStaleTemporaries(m_pictureFolder);
+        app::atomic_file::removeStaleTemporaries(m_pictureFolder);
     }
     if (!ensurePictureFolder(m_pictureFolder)) {
         out.error = u"无法建立图片文件夹 %1"_s.arg(m_pictureFolder);
@@ -104,7 +106,7 @@ FrameGrabber::Outcome FrameGrabber::grabPicture(bool forNewExamination)
         Q_EMIT grabFailed(out.error);
         return out;
     }
-    const SavedPicture saved = savePicture(out.picture, m_pictureFolder, Clock::current());
+    const SavedPicture saved = savePicture(out.picture, m_pictureFolder, app::Clock::current());
     if (saved.path.isEmpty()) {
         out.error = u"图片无法保存：%1"_s.arg(saved.error);
         waiting.release();
@@ -119,3 +121,5 @@ FrameGrabber::Outcome FrameGrabber::grabPicture(bool forNewExamination)
     m_pictures.appendPicture(out.path, out.picture);
     return out;
 }
+
+} // namespace capture

@@ -14,17 +14,22 @@
 #include "capture/capture_region.h"
 #include "capture/region_bars.h"
 
+namespace app {
+class SettingsFile;
+}
+
+namespace capture {
+
 class CapturedImageList;
 class ComposeCanvas;
 class FrameSource;
-class SettingsFile;
 
 class FrameGrabber : public QObject {
     Q_OBJECT
 public:
     // diagnosisCanvas: the visible diagnosis canvas of the layout in use
     // (472 x 184 compact, 592 x 231 wide); the composed picture keeps its aspect.
-    FrameGrabber(FrameSource& source, SettingsFile& settings, CapturedImageList& pictures, ComposeCanvas& compose,
+    FrameGrabber(FrameSource& source, app::SettingsFile& settings, CapturedImageList& pictures, ComposeCanvas& compose,
                  QString pictureFolder, QSize diagnosisCanvas, QObject* parent = nullptr);
 
     CaptureMode captureMode() const { return m_mode; }
@@ -69,7 +74,7 @@ private:
     void recomputeCanvasSizes();
 
     FrameSource& m_source;
-    SettingsFile& m_settings;
+    app::SettingsFile& m_settings;
     CapturedImageList& m_pictures;
     ComposeCanvas& m_compose;
     QString m_pictureFolder;
@@ -77,6 +82,8 @@ private:
     bool m_folderSwept = false; // stale temporaries of the picture folder removed
     CaptureMode m_mode;
     CaptureRegion m_region;
-    QSize m_frameCanvas = kVideoLabelSize;
+    QSize m_frameCanvas = app::kVideoLabelSize;
     CanvasSizes m_sizes;
 };
+
+} // namespace capture

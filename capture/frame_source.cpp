@@ -2,8 +2,9 @@
 
 #include <QPainter>
 
-
 using namespace Qt::StringLiterals;
+
+namespace capture {
 
 FrameSource::FrameSource(QObject* parent)
     : QObject(parent)
@@ -75,3 +76,5 @@ void FrameSource::setState(State state)
     m_state = state;
     Q_EMIT stateChanged(state);
 }
+
+} // namespace capture

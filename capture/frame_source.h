@@ -14,6 +14,10 @@
 
 #include <memory>
 
+class QPainter;
+
+namespace capture {
+
 struct VideoInput {
     QByteArray id;
     QString description;
@@ -31,8 +35,6 @@ struct VideoFormat {
             && maxFrameRate == o.maxFrameRate && pixelFormat == o.pixelFormat;
     }
 };
-
-class QPainter;
 
 class FrameSource : public QObject {
     Q_OBJECT
@@ -102,3 +104,4 @@ private:
     int m_firstFrameTimeoutMs = 3000;
 };
 
+} // namespace capture

@@ -5,6 +5,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace capture {
+
 bool wantsTestPattern(const QStringList& arguments)
 {
     return arguments.contains(u"--video-source=test-pattern"_s);
@@ -16,3 +18,5 @@ std::unique_ptr<FrameSource> createFrameSource(const QStringList& arguments, QOb
         return std::make_unique<TestPatternSource>(parent);
     return std::make_unique<CameraFrameSource>(parent);
 }
+
+} // namespace capture

@@ -15,6 +15,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace capture {
+
 namespace {
 
 // The next free name for a file: "stem.ext", then "stem-2.ext", "stem-3.ext"...
@@ -39,7 +41,7 @@ QString desktopPictureFolder(const QString& desktop)
 
 QByteArray pictureFolderNote()
 {
-    return gbk::encode(
+    return app::gbk::encode(
         u"说明：\r\n\r\n     软件每次截图都会保存到当前文件夹中，并显示到图片列表框中。\r\n"
         u"     文件夹中图片可以直接拖放到诊断图片框中发报告。\r\n\r\n"
         u"     发完报告后用过的图片都可以删除。删除此文件夹及此文件夹中任意文件或文件夹都不影响数据库已经记录的数据。\r\n"
@@ -50,9 +52,9 @@ bool ensurePictureFolder(const QString& folder)
 {
     if (QFileInfo(folder).isDir())
         return true;
-    if (!atomic_file::makeOwnFolder(folder))
+    if (!app::atomic_file::makeOwnFolder(folder))
         return false;
-    atomic_file::write(QDir(folder).filePath(u"说明.txt"_s), pictureFolderNote());
+    app::atomic_file::write(QDir(folder).filePath(u"说明.txt"_s), pictureFolderNote());
     return true;
 }
 
@@ -74,7 +76,7 @@ QString itemCaption(const QString& path)
     return path.mid(from, dot - from);
 }
 
-SavedPicture savePicture(const QImage& picture, const QString& folder, const Clock& clock)
+SavedPicture savePicture(const QImage& picture, const QString& folder, const app::Clock& clock)
 {
     if (picture.isNull())
         return {{}, u"没有可保存的图片"_s};
@@ -91,7 +93,7 @@ SavedPicture savePicture(const QImage& picture, const QString& folder, const Clo
     buffer.open(QIODevice::WriteOnly);
     if (!QImageWriter(&buffer, "bmp").write(picture))
         return {{}, u"图片无法编码"_s};
-    AtomicFile file(dir.filePath(name));
+    app::AtomicFile file(dir.filePath(name));
     if (!file.open() || !file.write(bytes))
         return {{}, file.errorString()};
     const QString path = file.commitUnderFreeName(
@@ -211,3 +213,5 @@ QString warnFolderSizes(qint64 pictureFolderBytes, qint64 exportFolderBytes, con
                u"删除此文件夹中的图片及文件夹不影响数据库中的数据。"_s;
     return {};
 }
+
+} // namespace capture

@@ -9,7 +9,11 @@
 #include <QStringList>
 #include <QTime>
 
+namespace app {
 class Clock;
+}
+
+namespace capture {
 
 // desktop + "超声检查图片".
 QString desktopPictureFolder(const QString& desktop);
@@ -33,7 +37,7 @@ struct SavedPicture {
 // Writes the picture as a bitmap into the folder under the name of the
 // clock's time, whole or not at all (owner-only). A file of that name is never overwritten: a second grab in the
 // same second is saved as "... 9-5-30-2.bmp", a third "-3" and so on.
-SavedPicture savePicture(const QImage& picture, const QString& folder, const Clock& clock);
+SavedPicture savePicture(const QImage& picture, const QString& folder, const app::Clock& clock);
 
 // A file operation on a listed picture.
 struct FileOutcome {
@@ -71,3 +75,5 @@ qint64 folderSize(const QString& folder);
 // large (pictures from 150.0 MiB, exports from 50.0 MiB, each rounded to one
 // decimal), empty when none is due.
 QString warnFolderSizes(qint64 pictureFolderBytes, qint64 exportFolderBytes, const QTime& now);
+
+} // namespace capture

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace capture {
+
 namespace {
 
 constexpr int kBarThickness = 5;
@@ -45,11 +47,11 @@ RegionBarMove dragRegionBar(const RegionDrag& drag, const QRect& region, QPoint 
         m.region = QRect(L, p + kBarThickness - o.y(), W, drag.extentAtPress - (p - drag.startPosition));
         break;
     case RegionBar::Right:
-        p = clampBar(p, o.x() + L + kMinimumExtent, o.x() + kVideoLabelSize.width());
+        p = clampBar(p, o.x() + L + kMinimumExtent, o.x() + app::kVideoLabelSize.width());
         m.region = QRect(L, T, drag.extentAtPress + (p - drag.startPosition), H);
         break;
     case RegionBar::Bottom:
-        p = clampBar(p, o.y() + T + kMinimumExtent, o.y() + kVideoLabelSize.height());
+        p = clampBar(p, o.y() + T + kMinimumExtent, o.y() + app::kVideoLabelSize.height());
         m.region = QRect(L, T, W, drag.extentAtPress + (p - drag.startPosition));
         break;
     }
@@ -67,3 +69,5 @@ RegionValuesSaved regionValuesSavedOnRelease(RegionBar bar)
     }
     return {};
 }
+
+} // namespace capture

@@ -6,6 +6,8 @@
 #include <QPoint>
 #include <QRect>
 
+namespace capture {
+
 enum class RegionBar { Left, Top, Right, Bottom };
 
 struct RegionDrag {
@@ -33,3 +35,5 @@ struct RegionValuesSaved {
     bool left = false, width = false, top = false, height = false;
 };
 RegionValuesSaved regionValuesSavedOnRelease(RegionBar bar);
+
+} // namespace capture

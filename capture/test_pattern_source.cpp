@@ -7,6 +7,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace capture {
+
 namespace {
 
 // The fan: apex at the top middle, opening 70 degrees each way, reaching 90 %
@@ -146,3 +148,5 @@ QImage TestPatternSource::render(const QImage& background, quint64 frameNumber)
     }
     return image;
 }
+
+} // namespace capture

@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+namespace capture {
+
 class TestPatternSource : public FrameSource {
     Q_OBJECT
 public:
@@ -47,3 +49,5 @@ private:
     bool m_silent = false;
     quint64 m_count = 0;
 };
+
+} // namespace capture

@@ -20,7 +20,7 @@ using namespace department;
 
 int main(int argc, char** argv)
 {
-    const CommandLineTool tool(
+    const app::CommandLineTool tool(
         u"ultrasound-migrate"_s,
         u"ultrasound-migrate 数据库.edb postgresql://用户[:密码]@主机[:端口]/数据库[?sslmode=prefer] --room 检查室代码\n"
         "\n"
@@ -31,7 +31,7 @@ int main(int argc, char** argv)
         "退出码：0 服务器上已有该数据库的全部检查，1 失败，2 参数错误。"_s);
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    if (CommandLineTool::asksForHelp(args))
+    if (app::CommandLineTool::asksForHelp(args))
         return tool.help();
     QString room;
     const int at = int(args.indexOf(u"--room"_s));
@@ -91,5 +91,5 @@ int main(int argc, char** argv)
                   .arg(n.serverTotal));
     if (n.stored + n.alreadyThere != n.local)
         return tool.failed(u"有 %1 份检查未能上传。"_s.arg(n.local - n.stored - n.alreadyThere));
-    return CommandLineTool::Succeeded;
+    return app::CommandLineTool::Succeeded;
 }

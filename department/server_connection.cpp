@@ -17,7 +17,8 @@
 
 using namespace Qt::StringLiterals;
 
-// The schema files ride in this static library as resources.
+// The schema files ride in this static library as resources. Q_INIT_RESOURCE
+// declares the registration function where it is used: outside any namespace.
 static void initSchemaResources()
 {
     static const bool done = [] {

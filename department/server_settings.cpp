@@ -58,15 +58,15 @@ QString ServerSettings::incompleteReason() const
     return {};
 }
 
-ServerSettings ServerSettings::load(const SettingsFile& file, const QString& accessoryFolder)
+ServerSettings ServerSettings::load(const app::SettingsFile& file, const QString& accessoryFolder)
 {
     ServerSettings s;
-    s.host = file.read(SettingKey::DepartmentHost).trimmed();
-    s.port = file.readInt(SettingKey::DepartmentPort);
-    s.database = file.read(SettingKey::DepartmentDatabase).trimmed();
-    s.user = file.read(SettingKey::DepartmentUser).trimmed();
-    s.room = file.read(SettingKey::DepartmentRoom).trimmed();
-    s.tlsMode = file.read(SettingKey::DepartmentTlsMode).trimmed();
+    s.host = file.read(app::SettingKey::DepartmentHost).trimmed();
+    s.port = file.readInt(app::SettingKey::DepartmentPort);
+    s.database = file.read(app::SettingKey::DepartmentDatabase).trimmed();
+    s.user = file.read(app::SettingKey::DepartmentUser).trimmed();
+    s.room = file.read(app::SettingKey::DepartmentRoom).trimmed();
+    s.tlsMode = file.read(app::SettingKey::DepartmentTlsMode).trimmed();
     if (!tlsModes().contains(s.tlsMode))
         s.tlsMode = u"prefer"_s;
     if (!accessoryFolder.isEmpty())
@@ -170,7 +170,7 @@ bool storePassword(const QString& passfile, const ServerSettings& s, const QStri
     if (f.exists()) {
         if (!f.open(QIODevice::ReadOnly)) {
             if (error)
-                *error = atomic_file::failureText(passfile, f.errorString());
+                *error = app::atomic_file::failureText(passfile, f.errorString());
             return false;
         }
         lines = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
@@ -186,7 +186,7 @@ bool storePassword(const QString& passfile, const ServerSettings& s, const QStri
     QByteArray bytes = kept.join(u'\n').toUtf8();
     if (!bytes.isEmpty())
         bytes += '\n';
-    return atomic_file::write(passfile, bytes, error, 0600);
+    return app::atomic_file::write(passfile, bytes, error, 0600);
 }
 
 } // namespace department

@@ -10,7 +10,9 @@
 
 #include <vector>
 
+namespace app {
 class SettingsFile;
+}
 
 namespace department {
 
@@ -29,7 +31,7 @@ struct ServerSettings {
     // empty when nothing is.
     QString incompleteReason() const;
 
-    static ServerSettings load(const SettingsFile& file, const QString& accessoryFolder);
+    static ServerSettings load(const app::SettingsFile& file, const QString& accessoryFolder);
 
     // libpq's keywords and values for this server, connecting within
     // timeoutSeconds (libpq waits at least 2 s).

@@ -245,7 +245,7 @@ void UploadQueue::examinationFiled(int item)
     pump();
 }
 
-qint64 UploadQueue::retryDelay(int attempts) const { return retryPause(m_retryBase, attempts, 300000); }
+qint64 UploadQueue::retryDelay(int attempts) const { return app::retryPause(m_retryBase, attempts, 300000); }
 
 void UploadQueue::pump()
 {

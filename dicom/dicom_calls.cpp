@@ -22,7 +22,7 @@ const Toolkit* loadedToolkit(QString* why)
     static const Toolkit* calls = nullptr;
     static QString missing;
     std::call_once(once, [] {
-        const auto entry = reinterpret_cast<ToolkitEntry>(modules::resolve(modules::dicom(), kToolkitEntry, &missing));
+        const auto entry = reinterpret_cast<ToolkitEntry>(app::modules::resolve(app::modules::dicom(), kToolkitEntry, &missing));
         calls = entry ? entry() : nullptr;
     });
     if (!calls && why)

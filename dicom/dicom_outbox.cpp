@@ -263,7 +263,7 @@ void Outbox::built(quint64 generation, int item, const QList<QByteArray>& object
     pump();
 }
 
-qint64 Outbox::retryDelay(int attempts) const { return retryPause(m_retryBase, attempts, 600000); }
+qint64 Outbox::retryDelay(int attempts) const { return app::retryPause(m_retryBase, attempts, 600000); }
 
 void Outbox::pump()
 {

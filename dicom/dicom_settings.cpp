@@ -6,16 +6,16 @@ using namespace Qt::StringLiterals;
 
 namespace dicom {
 
-Settings Settings::load(const SettingsFile& file)
+Settings Settings::load(const app::SettingsFile& file)
 {
     Settings s;
-    s.ownAe = file.read(SettingKey::DicomOwnAe).trimmed();
-    s.worklist = {file.read(SettingKey::DicomWorklistAe).trimmed(), file.read(SettingKey::DicomWorklistHost).trimmed(),
-                  file.readInt(SettingKey::DicomWorklistPort)};
-    s.pacs = {file.read(SettingKey::DicomPacsAe).trimmed(), file.read(SettingKey::DicomPacsHost).trimmed(),
-              file.readInt(SettingKey::DicomPacsPort)};
-    s.sendCharset = file.read(SettingKey::DicomSendCharset).trimmed();
-    s.assumedCharset = file.read(SettingKey::DicomAssumedCharset).trimmed();
+    s.ownAe = file.read(app::SettingKey::DicomOwnAe).trimmed();
+    s.worklist = {file.read(app::SettingKey::DicomWorklistAe).trimmed(), file.read(app::SettingKey::DicomWorklistHost).trimmed(),
+                  file.readInt(app::SettingKey::DicomWorklistPort)};
+    s.pacs = {file.read(app::SettingKey::DicomPacsAe).trimmed(), file.read(app::SettingKey::DicomPacsHost).trimmed(),
+              file.readInt(app::SettingKey::DicomPacsPort)};
+    s.sendCharset = file.read(app::SettingKey::DicomSendCharset).trimmed();
+    s.assumedCharset = file.read(app::SettingKey::DicomAssumedCharset).trimmed();
     // A value written by hand that names no offered set falls back to the default.
     auto known = [](const QList<Charset>& list, const QString& term) {
         for (const Charset& c : list) {
@@ -28,8 +28,8 @@ Settings Settings::load(const SettingsFile& file)
         s.sendCharset = sendCharsets().first().term;
     if (!known(replyCharsets(), s.assumedCharset))
         s.assumedCharset = replyCharsets().first().term;
-    s.autoSend = !file.read(SettingKey::DicomAutoSend).trimmed().isEmpty()
-                 && file.read(SettingKey::DicomAutoSend).trimmed() != u"0"_s;
+    s.autoSend = !file.read(app::SettingKey::DicomAutoSend).trimmed().isEmpty()
+                 && file.read(app::SettingKey::DicomAutoSend).trimmed() != u"0"_s;
     return s;
 }
 

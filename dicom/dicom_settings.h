@@ -7,7 +7,9 @@
 #include <QList>
 #include <QString>
 
+namespace app {
 class SettingsFile;
+}
 
 namespace dicom {
 
@@ -27,7 +29,7 @@ struct Settings {
     bool autoSend = false;
     int timeoutSeconds = 5; // connecting, and waiting for each answer
 
-    static Settings load(const SettingsFile& file);
+    static Settings load(const app::SettingsFile& file);
 };
 
 // A character set as DICOM names it (Specific Character Set) and as the

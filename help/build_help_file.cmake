@@ -48,7 +48,7 @@ foreach(layout compact wide)
   file(MD5 ${OUT}/${layout}.rcc digest_${layout})
 endforeach()
 
-set(code "// Generated from the help pages at build time; do not edit.\n#include \"help/help_file.h\"\n\nQByteArray help::expectedHelpFileDigest(Layout layout)\n{\n    return layout == Layout::Compact ? QByteArrayLiteral(\"${digest_compact}\")\n                                     : QByteArrayLiteral(\"${digest_wide}\");\n}\n")
+set(code "// Generated from the help pages at build time; do not edit.\n#include \"help/help_file.h\"\n\nQByteArray help::expectedHelpFileDigest(app::Layout layout)\n{\n    return layout == app::Layout::Compact ? QByteArrayLiteral(\"${digest_compact}\")\n                                     : QByteArrayLiteral(\"${digest_wide}\");\n}\n")
 # Rewritten only when a digest changed, so the library is not rebuilt for nothing.
 set(target ${OUT}/help_file_digests.cpp)
 if(EXISTS ${target})

@@ -21,15 +21,15 @@ QByteArray md5Hex(const QByteArray& bytes)
 
 } // namespace
 
-QString helpFilePath(const WorkingFolders& folders)
+QString helpFilePath(const app::WorkingFolders& folders)
 {
     const QString name = u"澄衡超声工作站使用帮助.rcc"_s;
     return QDir(folders.accessoryBesideExecutable() ? folders.dataFolder : folders.accessoryFolder).filePath(name);
 }
 
-QByteArray embeddedHelpFile(Layout layout)
+QByteArray embeddedHelpFile(app::Layout layout)
 {
-    QFile f(layout == Layout::Compact ? u":/help-file/compact.rcc"_s : u":/help-file/wide.rcc"_s);
+    QFile f(layout == app::Layout::Compact ? u":/help-file/compact.rcc"_s : u":/help-file/wide.rcc"_s);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
@@ -38,7 +38,7 @@ QString helpResourceRoot()
     return u"/帮助页"_s;
 }
 
-HelpFile::HelpFile(QString path, Layout layout)
+HelpFile::HelpFile(QString path, app::Layout layout)
     : m_path(std::move(path))
     , m_layout(layout)
 {
@@ -70,7 +70,7 @@ HelpFile::Check HelpFile::ensure() const
     existing.close();
 
     // The manual is for every account of the machine; it holds no patient data.
-    if (own.isEmpty() || !atomic_file::write(m_path, own, nullptr, 0644))
+    if (own.isEmpty() || !app::atomic_file::write(m_path, own, nullptr, 0644))
         return Check::Unwritable;
     return Check::Written;
 }

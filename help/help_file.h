@@ -10,21 +10,23 @@
 
 #include "app/layout_kind.h"
 
+namespace app {
 struct WorkingFolders;
+}
 
 namespace help {
 
 // "澄衡超声工作站使用帮助.rcc" in the executable's folder, or in the
 // working files folder when the workstation moved that folder away because
 // the executable's folder cannot be written.
-QString helpFilePath(const WorkingFolders& folders);
+QString helpFilePath(const app::WorkingFolders& folders);
 
 // The MD5 digest of the layout's help file as 32 lowercase hexadecimal
 // digits, computed when the program was built.
-QByteArray expectedHelpFileDigest(Layout layout);
+QByteArray expectedHelpFileDigest(app::Layout layout);
 
 // The layout's help file as the program carries it.
-QByteArray embeddedHelpFile(Layout layout);
+QByteArray embeddedHelpFile(app::Layout layout);
 
 // Where the pages appear once the help file is registered: ":/帮助页/参考值.htm".
 QString helpResourceRoot();
@@ -37,7 +39,7 @@ public:
         Unwritable // it was missing or different and could not be written
     };
 
-    HelpFile(QString path, Layout layout);
+    HelpFile(QString path, app::Layout layout);
     ~HelpFile();
     HelpFile(const HelpFile&) = delete;
     HelpFile& operator=(const HelpFile&) = delete;
@@ -66,7 +68,7 @@ private:
     void unregisterPages();
 
     QString m_path;
-    Layout m_layout;
+    app::Layout m_layout;
     QByteArray m_pages; // the registered bytes, alive while registered
 };
 

@@ -21,7 +21,7 @@ const QString& exportFolderName()
 
 QByteArray explanationBytes()
 {
-    return gbk::encode(u"说明：\r\n\r\n     如果导出报告到桌面，都会保存在当前文件夹中一个以检查日期命名的子文件夹中。\r\n"
+    return app::gbk::encode(u"说明：\r\n\r\n     如果导出报告到桌面，都会保存在当前文件夹中一个以检查日期命名的子文件夹中。\r\n"
                        u"     删除此文件夹及此文件夹中任意文件或文件夹都不影响数据库已经记录的数据。\r\n"
                        u"          \r\n     "_s);
 }
@@ -53,7 +53,7 @@ QString nameForFileName(const QString& name)
     // would make a file name the file system refuses.
     constexpr int kNameBytes = 30;
     QString cut = name.trimmed();
-    while (gbk::encode(cut).size() > kNameBytes) {
+    while (app::gbk::encode(cut).size() > kNameBytes) {
         cut.chop(1);
         if (!cut.isEmpty() && cut.back().isHighSurrogate())
             cut.chop(1);
@@ -66,16 +66,16 @@ ExportPathResult exportPath(const QString& desktopFolder, const QDate& date, con
 {
     const QString folder = QDir(desktopFolder).filePath(exportFolderName());
     if (!QFileInfo(folder).isDir()) {
-        if (!atomic_file::makeOwnFolder(folder))
+        if (!app::atomic_file::makeOwnFolder(folder))
             return {{}, u"无法在桌面上建立文件夹“%1”，请检查桌面能否写入、磁盘是否已满。"_s.arg(exportFolderName())};
-        atomic_file::write(QDir(folder).filePath(u"说明.txt"_s), explanationBytes());
+        app::atomic_file::write(QDir(folder).filePath(u"说明.txt"_s), explanationBytes());
     }
     const QString dateFolder = QDir(folder).filePath(exportDateFolderName(date));
-    if (!atomic_file::makeOwnFolder(dateFolder))
+    if (!app::atomic_file::makeOwnFolder(dateFolder))
         return {{}, u"无法建立文件夹“%1”，请检查桌面能否写入、磁盘是否已满。"_s.arg(dateFolder)};
 
     // Exports killed half-way leave their temporary files here.
-    atomic_file::removeStaleTemporaries(dateFolder);
+    app::atomic_file::removeStaleTemporaries(dateFolder);
     const QString stem = fileNameSafe(nameForFileName(name));
     for (int n = 1;; ++n) {
         const QString candidate = QDir(dateFolder).filePath(u"%1%2.%3"_s.arg(stem).arg(n).arg(suffix));

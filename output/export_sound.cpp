@@ -73,8 +73,8 @@ QString ensureExportSoundFile(const QString& accessoryFolder)
     const QString path = QDir(accessoryFolder).filePath(u"导出.wav"_s);
     if (QFile::exists(path))
         return path;
-    atomic_file::makeOwnFolder(accessoryFolder);
-    if (!atomic_file::write(path, exportSoundWav()))
+    app::atomic_file::makeOwnFolder(accessoryFolder);
+    if (!app::atomic_file::write(path, exportSoundWav()))
         return {};
     return path;
 }

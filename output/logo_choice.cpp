@@ -16,15 +16,15 @@ namespace output {
 
 namespace {
 
-SettingKey keyOf(LogoOffset which)
+app::SettingKey keyOf(LogoOffset which)
 {
     switch (which) {
-    case LogoOffset::ShiftX: return SettingKey::LogoShiftX;
-    case LogoOffset::ShiftY: return SettingKey::LogoShiftY;
-    case LogoOffset::ExtraWidth: return SettingKey::LogoExtraWidth;
-    case LogoOffset::ExtraHeight: return SettingKey::LogoExtraHeight;
+    case LogoOffset::ShiftX: return app::SettingKey::LogoShiftX;
+    case LogoOffset::ShiftY: return app::SettingKey::LogoShiftY;
+    case LogoOffset::ExtraWidth: return app::SettingKey::LogoExtraWidth;
+    case LogoOffset::ExtraHeight: return app::SettingKey::LogoExtraHeight;
     }
-    return SettingKey::LogoShiftX;
+    return app::SettingKey::LogoShiftX;
 }
 
 int& fieldOf(LogoOffsets& o, LogoOffset which)
@@ -78,11 +78,11 @@ QString millimetreTextFromOffset(int hundredths)
     return QString::number(hundredths / 100.0);
 }
 
-LogoChoice::LogoChoice(SettingsFile& settings, const QString& accessoryFolder, QObject* parent)
+LogoChoice::LogoChoice(app::SettingsFile& settings, const QString& accessoryFolder, QObject* parent)
     : QObject(parent)
     , m_settings(settings)
     , m_accessoryFolder(accessoryFolder)
-    , m_mode(modeFromText(settings.read(SettingKey::LogoMode)))
+    , m_mode(modeFromText(settings.read(app::SettingKey::LogoMode)))
     , m_offsets(LogoOffsets::load(settings))
     , m_picture(pictureOf(m_mode))
 {
@@ -120,7 +120,7 @@ bool LogoChoice::setMode(LogoMode mode)
 {
     // A choice the settings file cannot keep is not taken up (told where
     // every settings write is told): the report keeps the logo it shows.
-    if (!m_settings.write(SettingKey::LogoMode, modeText(mode)))
+    if (!m_settings.write(app::SettingKey::LogoMode, modeText(mode)))
         return false;
     m_mode = mode;
     if (mode != LogoMode::None)
@@ -133,7 +133,7 @@ bool LogoChoice::setMode(LogoMode mode)
 QImage LogoChoice::pictureOf(LogoMode mode) const
 {
     if (mode == LogoMode::BuiltIn)
-        return builtInLogo();
+        return app::builtInLogo();
     if (mode == LogoMode::Own)
         return QImage(ownLogoPath()); // recognised by content, not by the name's ".bmp"
     return {};
@@ -177,9 +177,9 @@ bool LogoChoice::adoptOwnLogo(const QString& chosenFile, QString* reason)
     }
     const QByteArray bytes = source.readAll();
     // Written whole or not at all, so a failed copy never leaves half a logo.
-    atomic_file::makeOwnFolder(m_accessoryFolder);
+    app::atomic_file::makeOwnFolder(m_accessoryFolder);
     QString why;
-    if (!atomic_file::write(ownLogoPath(), bytes, &why)) {
+    if (!app::atomic_file::write(ownLogoPath(), bytes, &why)) {
         if (reason)
             *reason = u"无法保存标志图片到“%1”（%2），原来的标志保持不变。"_s.arg(QDir::toNativeSeparators(ownLogoPath()), why);
         return false;

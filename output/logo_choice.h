@@ -12,7 +12,9 @@
 #include "output/logo_offsets.h"
 #include "output/report_values.h"
 
+namespace app {
 class SettingsFile;
+}
 
 namespace output {
 
@@ -30,7 +32,7 @@ QString millimetreTextFromOffset(int hundredths);
 class LogoChoice : public QObject {
     Q_OBJECT
 public:
-    LogoChoice(SettingsFile& settings, const QString& accessoryFolder, QObject* parent = nullptr);
+    LogoChoice(app::SettingsFile& settings, const QString& accessoryFolder, QObject* parent = nullptr);
 
     LogoMode mode() const { return m_mode; }
     bool shown() const { return m_mode != LogoMode::None; }
@@ -70,7 +72,7 @@ private:
     bool setMode(LogoMode mode);
     QImage pictureOf(LogoMode mode) const;
 
-    SettingsFile& m_settings;
+    app::SettingsFile& m_settings;
     QString m_accessoryFolder;
     LogoMode m_mode = LogoMode::BuiltIn;
     LogoMode m_lastShown = LogoMode::BuiltIn;

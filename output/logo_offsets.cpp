@@ -3,12 +3,16 @@
 #include "app/settings_file.h"
 #include "app/settings_keys.h"
 
-LogoOffsets LogoOffsets::load(const SettingsFile& settings)
+namespace output {
+
+LogoOffsets LogoOffsets::load(const app::SettingsFile& settings)
 {
     LogoOffsets o;
-    o.shiftX = settings.readInt(SettingKey::LogoShiftX);
-    o.shiftY = settings.readInt(SettingKey::LogoShiftY);
-    o.extraWidth = settings.readInt(SettingKey::LogoExtraWidth);
-    o.extraHeight = settings.readInt(SettingKey::LogoExtraHeight);
+    o.shiftX = settings.readInt(app::SettingKey::LogoShiftX);
+    o.shiftY = settings.readInt(app::SettingKey::LogoShiftY);
+    o.extraWidth = settings.readInt(app::SettingKey::LogoExtraWidth);
+    o.extraHeight = settings.readInt(app::SettingKey::LogoExtraHeight);
     return o;
 }
+
+} // namespace output

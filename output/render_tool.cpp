@@ -51,9 +51,9 @@ const char* exampleInput()
 )";
 }
 
-const CommandLineTool& tool()
+const app::CommandLineTool& tool()
 {
-    static const CommandLineTool t(
+    static const app::CommandLineTool t(
         u"ultrasound-render"_s,
         u"ultrasound-render 输入.json 输出.pdf|输出.jpg|输出.png\n"
         "      ultrasound-render --example\n"
@@ -199,11 +199,11 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
-    if (CommandLineTool::asksForHelp(args))
+    if (app::CommandLineTool::asksForHelp(args))
         return tool().help();
     if (args.size() == 1 && args.first() == u"--example"_s) {
-        CommandLineTool::writeOut(QString::fromUtf8(exampleInput()));
-        return CommandLineTool::Succeeded;
+        app::CommandLineTool::writeOut(QString::fromUtf8(exampleInput()));
+        return app::CommandLineTool::Succeeded;
     }
     if (args.size() != 2)
         return tool().badArguments(args.isEmpty() ? QStringList() : QStringList{u"需要一个输入文件和一个输出文件。"_s});
@@ -261,7 +261,7 @@ int main(int argc, char** argv)
     const QJsonObject logo = json.value(u"logo"_s).toObject();
     const QString mode = logo.value(u"mode"_s).toString(u"默认"_s);
     if (mode == u"默认"_s) {
-        values.logo = builtInLogo();
+        values.logo = app::builtInLogo();
     } else if (mode == u"自选"_s) {
         const QString file = logo.value(u"file"_s).toString();
         if (!values.logo.load(file))
@@ -280,7 +280,7 @@ int main(int argc, char** argv)
         QString reason;
         if (!output::writeReportPdf(target, paper, values, &reason))
             return tool().failed(reason);
-        return CommandLineTool::Succeeded;
+        return app::CommandLineTool::Succeeded;
     }
     // The desktop export is a JPEG at quality 100; PNG is for looking at the
     // layout without compression. Texts too long for one picture go on in
@@ -292,5 +292,5 @@ int main(int argc, char** argv)
         if (!output::writeReportPicture(file, pictures.at(i), &why, png ? "png" : "jpg"))
             return tool().failed(u"无法写入“%1”：%2。"_s.arg(file, why));
     }
-    return CommandLineTool::Succeeded;
+    return app::CommandLineTool::Succeeded;
 }

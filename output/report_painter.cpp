@@ -223,7 +223,7 @@ void ReportPages::paint(QPainter& painter, int page) const
 
 void ReportPages::paintTitle(QPainter& painter) const
 {
-    const int titleBytes = gbk::byteLength(m_values.title);
+    const int titleBytes = app::gbk::byteLength(m_values.title);
     setFont(painter, titleIsLarge(m_layout, titleBytes) ? m_layout.titleLargePoints : m_layout.titleSmallPoints,
             true);
     text(painter, {titleX(m_layout, titleBytes), m_layout.titleY}, m_values.title);
@@ -408,7 +408,7 @@ bool writeReportPdf(const QString& path, Paper paper, const ReportValues& values
     const ReportLayout& layout = printedPageLayout(paper);
     // Written whole or not at all: a full disk leaves the earlier file (or
     // none), never an empty PDF under the report's name.
-    AtomicFile file(path);
+    app::AtomicFile file(path);
     if (!file.open()) {
         if (reason)
             *reason = u"文件“%1”无法写入：%2。"_s.arg(path, file.errorString());
@@ -470,7 +470,7 @@ namespace output {
 
 bool writeReportPicture(const QString& path, const QImage& picture, QString* reason, const char* format)
 {
-    AtomicFile file(path);
+    app::AtomicFile file(path);
     bool written = file.open();
     if (written) {
         QImageWriter writer(file.device(), format);

@@ -39,7 +39,7 @@ const QList<QByteArray>& openingMarks()
     static const QList<QByteArray> marks = [] {
         QList<QByteArray> list;
         for (const QString& m : {u"《"_s, u"（"_s, u"“"_s, u"〈"_s, u"‘"_s})
-            list.append(gbk::encode(m));
+            list.append(app::gbk::encode(m));
         return list;
     }();
     return marks;
@@ -51,7 +51,7 @@ const QList<QByteArray>& closingMarks()
         QList<QByteArray> list;
         for (const QString& m : {u"》"_s, u"）"_s, u"”"_s, u"〉"_s, u"，"_s, u"。"_s, u"？"_s, u"："_s,
                                  u"’"_s, u"；"_s, u"、"_s})
-            list.append(gbk::encode(m));
+            list.append(app::gbk::encode(m));
         return list;
     }();
     return marks;
@@ -125,7 +125,7 @@ int nextLineLength(const QByteArray& rest, int lineBytes)
 
 QString wrapReportText(const QString& text, int lineBytes)
 {
-    QByteArray rest = gbk::encode(text);
+    QByteArray rest = app::gbk::encode(text);
     if (lineBytes < 4) // too narrow to hold a character and its mark
         return text;
     QByteArray wrapped;
@@ -140,7 +140,7 @@ QString wrapReportText(const QString& text, int lineBytes)
         rest.remove(0, length);
     }
     wrapped += rest;
-    return gbk::decode(wrapped);
+    return app::gbk::decode(wrapped);
 }
 
 } // namespace output

@@ -16,6 +16,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace records {
+
 namespace login {
 
 QString noPasswordPrompt() { return u"未设密码可直接登录"_s; }
@@ -161,14 +163,14 @@ bool passwordAccepted(const QString& passwordHash, const QString& entered, bool 
 {
     if (passwordHash.isEmpty())
         return entered.isEmpty() || boxShowsPrompt;
-    return verifyPassword(passwordHash, entered);
+    return app::verifyPassword(passwordHash, entered);
 }
 
 bool unlockAccepted(const QString& passwordHash, const QString& entered)
 {
     if (passwordHash.isEmpty())
         return entered.isEmpty();
-    return verifyPassword(passwordHash, entered);
+    return app::verifyPassword(passwordHash, entered);
 }
 
 bool noDatabaseGiven(const QString& path) { return path.isEmpty() || path == noDatabaseText(); }
@@ -222,3 +224,5 @@ qint64 freeDiskBytes(const QString& path)
 }
 
 } // namespace login
+
+} // namespace records

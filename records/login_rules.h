@@ -8,8 +8,8 @@
 #include "app/layout_kind.h"
 
 namespace records {
+
 class RecordFile;
-}
 
 namespace login {
 
@@ -91,3 +91,5 @@ double recentBytesPerDay(const records::RecordFile& file);
 qint64 freeDiskBytes(const QString& path);
 
 } // namespace login
+
+} // namespace records

@@ -22,7 +22,7 @@ QString backupMark() { return u"_备份_"_s; }
 // backup left it.
 QString unfinishedPath(const QString& finalPath)
 {
-    return atomic_file::temporaryPathFor(finalPath, u".edb"_s);
+    return app::atomic_file::temporaryPathFor(finalPath, u".edb"_s);
 }
 
 // What killed backups of this database left in the folder: temporary pairs
@@ -30,7 +30,7 @@ QString unfinishedPath(const QString& finalPath)
 // wrote.
 void removeLeftovers(const QString& folder, const QString& databasePath)
 {
-    atomic_file::removeStaleTemporaries(folder);
+    app::atomic_file::removeStaleTemporaries(folder);
     const QRegularExpression older(u"^"_s
                                    + QRegularExpression::escape(QFileInfo(databasePath).completeBaseName() + backupMark())
                                    + u"\\d{8}_\\d{6}_未完成\\.ed[bt]$"_s);
@@ -85,7 +85,7 @@ bool renamePair(const QString& from, const QString& to)
         QFile::rename(toData, fromData);
         return false;
     }
-    atomic_file::syncFolder(QFileInfo(to).absolutePath());
+    app::atomic_file::syncFolder(QFileInfo(to).absolutePath());
     return true;
 }
 

@@ -195,7 +195,7 @@ bool RecordSession::swapInStagedPair(const QString& path, int stopAfter)
     removePair(bakEdb);
     // Until the upgraded pair is confirmed, this marker says the old pair
     // beside it is the one to go back to.
-    if (!atomic_file::write(upgradeMarkerPath(path), "upgrade\n"))
+    if (!app::atomic_file::write(upgradeMarkerPath(path), "upgrade\n"))
         return false;
     const std::pair<QString, QString> moves[] = {{edb, bakEdb}, {edt, bakEdt}, {stgEdb, edb}, {stgEdt, edt}};
     int done = 0;

@@ -23,14 +23,14 @@ QString columnName(int i) { return u"f%1"_s.arg(i + 1); }
 
 QString cutToBytes(const QString& text, int maxBytes)
 {
-    if (maxBytes <= 0 || gbk::byteLength(text) <= maxBytes)
+    if (maxBytes <= 0 || app::gbk::byteLength(text) <= maxBytes)
         return text;
     QString out;
     int used = 0;
     for (int i = 0; i < text.size();) {
         const int len = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
         const QString ch = text.mid(i, len);
-        const int w = gbk::byteLength(ch);
+        const int w = app::gbk::byteLength(ch);
         if (used + w > maxBytes)
             break;
         out += ch;

@@ -21,9 +21,9 @@ namespace {
 
 using namespace report;
 
-const CommandLineTool& tool()
+const app::CommandLineTool& tool()
 {
-    static const CommandLineTool t(u"ultrasound-compose"_s,
+    static const app::CommandLineTool t(u"ultrasound-compose"_s,
                                    u"ultrasound-compose [--b-mode] 选择...\n"
                                    "      ultrasound-compose --catalog [--b-mode]\n"
                                    "按快捷按钮的写法组成超声所见、超声提示和备注，以一个 JSON 对象输出。\n"
@@ -71,8 +71,8 @@ int listCatalog(bool colour)
                             concl.produced ? QString() : u" 备注："_s + notShownNote(organ.number));
         }
     }
-    CommandLineTool::writeOut(out);
-    return CommandLineTool::Succeeded;
+    app::CommandLineTool::writeOut(out);
+    return app::CommandLineTool::Succeeded;
 }
 
 } // namespace
@@ -82,7 +82,7 @@ int main(int argc, char* argv[])
     tool();
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
-    if (CommandLineTool::asksForHelp(args))
+    if (app::CommandLineTool::asksForHelp(args))
         return tool().help();
     const bool colour = !args.removeAll(u"--b-mode"_s);
     const bool catalog = args.removeAll(u"--catalog"_s) > 0;
@@ -105,6 +105,6 @@ int main(int argc, char* argv[])
     texts.insert(u"findings"_s, quickDescription(selection, colour));
     texts.insert(u"impression"_s, quickConclusion(selection, colour));
     texts.insert(u"remark"_s, quickRemark(selection));
-    CommandLineTool::writeOut(QString::fromUtf8(QJsonDocument(texts).toJson(QJsonDocument::Compact)) + u'\n');
-    return CommandLineTool::Succeeded;
+    app::CommandLineTool::writeOut(QString::fromUtf8(QJsonDocument(texts).toJson(QJsonDocument::Compact)) + u'\n');
+    return app::CommandLineTool::Succeeded;
 }

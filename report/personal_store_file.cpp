@@ -15,15 +15,15 @@ namespace {
 bool isReadableLine(const QString& text)
 {
     const QString t = text.trimmed();
-    return t.isEmpty() || t.startsWith(QLatin1Char(';')) || ini::isSectionLine(t, nullptr)
-        || ini::isEntryLine(t, nullptr, nullptr);
+    return t.isEmpty() || t.startsWith(QLatin1Char(';')) || app::ini::isSectionLine(t, nullptr)
+        || app::ini::isEntryLine(t, nullptr, nullptr);
 }
 
 } // namespace
 
 bool writeStoreAtomically(const QString& path, const QByteArray& bytes)
 {
-    return atomic_file::write(path, bytes);
+    return app::atomic_file::write(path, bytes);
 }
 
 StoreLines StoreLines::read(const QString& path)
@@ -41,10 +41,10 @@ StoreLines StoreLines::read(const QString& path)
         if (raw.endsWith('\r'))
             raw.chop(1);
         Line l;
-        l.text = gbk::decode(raw);
+        l.text = app::gbk::decode(raw);
         // Bytes that do not come back the same way are not text: they stay
         // as they were found.
-        l.readable = gbk::encode(l.text) == raw && !raw.contains('\0') && isReadableLine(l.text);
+        l.readable = app::gbk::encode(l.text) == raw && !raw.contains('\0') && isReadableLine(l.text);
         if (!l.readable)
             l.raw = raw;
         doc.m_lines << l;
@@ -56,7 +56,7 @@ QByteArray StoreLines::bytes() const
 {
     QByteArray out;
     for (const Line& l : m_lines) {
-        out += l.readable ? gbk::encode(l.text) : l.raw;
+        out += l.readable ? app::gbk::encode(l.text) : l.raw;
         out += "\r\n";
     }
     return out;
@@ -72,9 +72,9 @@ QStringList StoreLines::sections() const
     QStringList names;
     for (const Line& l : m_lines) {
         QString name;
-        if (!l.readable || !ini::isSectionLine(l.text, &name) || name.isEmpty())
+        if (!l.readable || !app::ini::isSectionLine(l.text, &name) || name.isEmpty())
             continue;
-        if (std::none_of(names.begin(), names.end(), [&](const QString& n) { return ini::sameName(n, name); }))
+        if (std::none_of(names.begin(), names.end(), [&](const QString& n) { return app::ini::sameName(n, name); }))
             names << name;
     }
     return names;
@@ -84,7 +84,7 @@ int StoreLines::header(const QString& section) const
 {
     for (int i = 0; i < size(); ++i) {
         QString name;
-        if (m_lines.at(i).readable && ini::isSectionLine(m_lines.at(i).text, &name) && ini::sameName(name, section))
+        if (m_lines.at(i).readable && app::ini::isSectionLine(m_lines.at(i).text, &name) && app::ini::sameName(name, section))
             return i;
     }
     return -1;
@@ -93,7 +93,7 @@ int StoreLines::header(const QString& section) const
 int StoreLines::sectionEnd(int headerLine) const
 {
     for (int i = headerLine + 1; i < size(); ++i) {
-        if (m_lines.at(i).readable && ini::isSectionLine(m_lines.at(i).text, nullptr))
+        if (m_lines.at(i).readable && app::ini::isSectionLine(m_lines.at(i).text, nullptr))
             return i;
     }
     return size();
@@ -107,9 +107,9 @@ QStringList StoreLines::keys(const QString& section) const
         return names;
     for (int i = h + 1; i < sectionEnd(h); ++i) {
         QString key;
-        if (!m_lines.at(i).readable || !ini::isEntryLine(m_lines.at(i).text, &key, nullptr) || key.isEmpty())
+        if (!m_lines.at(i).readable || !app::ini::isEntryLine(m_lines.at(i).text, &key, nullptr) || key.isEmpty())
             continue;
-        if (std::none_of(names.begin(), names.end(), [&](const QString& n) { return ini::sameName(n, key); }))
+        if (std::none_of(names.begin(), names.end(), [&](const QString& n) { return app::ini::sameName(n, key); }))
             names << key;
     }
     return names;
@@ -122,7 +122,7 @@ int StoreLines::entry(const QString& section, const QString& key) const
         return -1;
     for (int i = h + 1; i < sectionEnd(h); ++i) {
         QString k;
-        if (m_lines.at(i).readable && ini::isEntryLine(m_lines.at(i).text, &k, nullptr) && ini::sameName(k, key))
+        if (m_lines.at(i).readable && app::ini::isEntryLine(m_lines.at(i).text, &k, nullptr) && app::ini::sameName(k, key))
             return i;
     }
     return -1;
@@ -138,7 +138,7 @@ QString StoreLines::keyAt(int line) const
 {
     QString key;
     if (m_lines.at(line).readable)
-        ini::isEntryLine(m_lines.at(line).text, &key, nullptr);
+        app::ini::isEntryLine(m_lines.at(line).text, &key, nullptr);
     return key;
 }
 

@@ -58,7 +58,7 @@ QString nameRefusal(const QString& name, const QString& emptyMessage)
 {
     if (name.isEmpty())
         return emptyMessage;
-    return unstorableNameMessage(name);
+    return app::unstorableNameMessage(name);
 }
 
 const QString kGone = u"此项已不在文件中，可能已被删除或改名。"_s;
@@ -80,7 +80,7 @@ int nextEntry(const StoreLines& lines, int line)
 QString storedSection(const StoreLines& lines, const QString& name)
 {
     for (const QString& s : lines.sections()) {
-        if (ini::sameName(s, name))
+        if (app::ini::sameName(s, name))
             return s;
     }
     return name;
@@ -132,7 +132,7 @@ StoreOutcome moveEntry(StoreLines& lines, const QString& fromSection, const QStr
     const int target = lines.entry(toSection, targetKey);
     if (picked < 0 || target < 0)
         return refused(kMoveGone);
-    if (!ini::sameName(fromSection, toSection) && lines.entry(toSection, key) >= 0)
+    if (!app::ini::sameName(fromSection, toSection) && lines.entry(toSection, key) >= 0)
         return refused(namesakeMessage);
     if (picked == target)
         return unchanged();

@@ -145,7 +145,7 @@ void paintStatisticsSheet(QPainter& painter, const Statistics& s, QPagedPaintDev
 bool writeStatisticsPdf(const QString& path, const Statistics& s, QString* reason)
 {
     // Written whole under a temporary name, then put in place.
-    AtomicFile file(path);
+    app::AtomicFile file(path);
     if (!file.open()) {
         if (reason)
             *reason = u"文件“%1”无法写入。"_s.arg(path);

@@ -18,7 +18,9 @@
 
 using namespace Qt::StringLiterals;
 
-DepartmentStation::DepartmentStation(AppContext& context, records::RecordSession& session, QObject* parent)
+namespace workstation {
+
+DepartmentStation::DepartmentStation(app::AppContext& context, records::RecordSession& session, QObject* parent)
     : QObject(parent)
     , m_context(context)
     , m_session(session)
@@ -29,7 +31,7 @@ DepartmentStation::DepartmentStation(AppContext& context, records::RecordSession
     connect(m_queue, &department::UploadQueue::hintChanged, this, &DepartmentStation::showHint);
 
     m_group = new department::DepartmentSettingsGroup(m_context, nullptr);
-    m_group->setObjectName(controlName(m_context.layout(), "科室服务器分组框"));
+    m_group->setObjectName(app::controlName(m_context.layout(), "科室服务器分组框"));
     connect(m_group, &department::DepartmentSettingsGroup::changed, this, [this] {
         m_settings = m_group->settings();
         m_queue->attach();
@@ -51,9 +53,9 @@ QTabWidget* DepartmentStation::networkTabs(QWidget* dicomGroup)
     return m_tabs;
 }
 
-void DepartmentStation::attach(RecordPage& records)
+void DepartmentStation::attach(records::RecordPage& records)
 {
-    connect(&records, &RecordPage::recordShown, this, [this](int row) { m_label->showItem(itemNumberOf(row)); });
+    connect(&records, &records::RecordPage::recordShown, this, [this](int row) { m_label->showItem(itemNumberOf(row)); });
 }
 
 void DepartmentStation::databaseOpened()
@@ -97,15 +99,15 @@ void DepartmentStation::uploadHistory()
 {
     const department::ServerSettings s = m_group->settings();
     if (!s.isSet() || !s.incompleteReason().isEmpty()) {
-        dialogs::information(m_group, dialogs::noticeTitle(),
+        app::dialogs::information(m_group, app::dialogs::noticeTitle(),
                              s.isSet() ? s.incompleteReason() : u"请先填写科室服务器的主机。"_s);
         return;
     }
     if (!m_session.file()) {
-        dialogs::information(m_group, dialogs::noticeTitle(), u"请先登录记录数据库。"_s);
+        app::dialogs::information(m_group, app::dialogs::noticeTitle(), u"请先登录记录数据库。"_s);
         return;
     }
-    if (!dialogs::ask(m_group, dialogs::questionTitle(),
+    if (!app::dialogs::ask(m_group, app::dialogs::questionTitle(),
                       u"把本机记录数据库中设置科室服务器之前的检查也上传到服务器吗？\n"
                       "上传在后台进行，可以照常工作；已在服务器上的检查不会重复。"_s))
         return;
@@ -113,17 +115,17 @@ void DepartmentStation::uploadHistory()
     const int queued = m_queue->queueHistory();
     QApplication::restoreOverrideCursor();
     if (queued < 0) {
-        dialogs::error(m_group, dialogs::errorTitle(), u"上传队列无法写入记录数据库。"_s);
+        app::dialogs::error(m_group, app::dialogs::errorTitle(), u"上传队列无法写入记录数据库。"_s);
         return;
     }
     const int total = m_queue->waiting();
     if (total == 0) {
-        dialogs::information(m_group, dialogs::doneTitle(), u"本机的检查都已在科室服务器上。"_s);
+        app::dialogs::information(m_group, app::dialogs::doneTitle(), u"本机的检查都已在科室服务器上。"_s);
         return;
     }
     // Progress as the queue drains; closing the dialog leaves it draining.
     auto* progress = new QProgressDialog(u"正在上传本机历史记录……"_s, u"在后台继续"_s, 0, total, m_group);
-    progress->setObjectName(controlName(m_context.layout(), "上传历史记录进度框"));
+    progress->setObjectName(app::controlName(m_context.layout(), "上传历史记录进度框"));
     progress->setWindowTitle(u"科室服务器"_s);
     progress->setAttribute(Qt::WA_DeleteOnClose);
     progress->setMinimumDuration(0);
@@ -141,3 +143,5 @@ void DepartmentStation::uploadHistory()
     update();
     progress->show();
 }
+
+} // namespace workstation

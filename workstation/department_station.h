@@ -8,10 +8,7 @@
 #include <QObject>
 
 #include "department/server_settings.h"
-
-class AppContext;
 class QTabWidget;
-class RecordPage;
 
 namespace records {
 class RecordSession;
@@ -22,10 +19,20 @@ class UploadQueue;
 class UploadStateLabel;
 } // namespace department
 
+namespace app {
+class AppContext;
+}
+
+namespace records {
+class RecordPage;
+}
+
+namespace workstation {
+
 class DepartmentStation : public QObject {
     Q_OBJECT
 public:
-    DepartmentStation(AppContext& context, records::RecordSession& session, QObject* parent);
+    DepartmentStation(app::AppContext& context, records::RecordSession& session, QObject* parent);
 
     // The settings page's network groups, built without a page: the DICOM
     // group (the DICOM station's) and "科室服务器" as two tabs, since the page
@@ -35,7 +42,7 @@ public:
     // page takes and places it.
     department::UploadStateLabel* stateLabel() const { return m_label; }
     // Follows the record shown on the record page.
-    void attach(RecordPage& records);
+    void attach(records::RecordPage& records);
 
     // After a login: the queue of the database resumes.
     void databaseOpened();
@@ -53,7 +60,7 @@ private:
     void uploadHistory();
     void showHint();
 
-    AppContext& m_context;
+    app::AppContext& m_context;
     records::RecordSession& m_session;
     department::ServerSettings m_settings; // as stored; read again after each change on the settings page
     department::UploadQueue* m_queue = nullptr;
@@ -62,3 +69,5 @@ private:
     QTabWidget* m_tabs = nullptr;
     QString m_shownHint;
 };
+
+} // namespace workstation

@@ -17,7 +17,9 @@
 
 using namespace Qt::StringLiterals;
 
-DicomStation::DicomStation(AppContext& context, records::RecordSession& session, admin::ReportOptions& options,
+namespace workstation {
+
+DicomStation::DicomStation(app::AppContext& context, records::RecordSession& session, admin::ReportOptions& options,
                            QObject* parent)
     : QObject(parent)
     , m_context(context)
@@ -32,10 +34,10 @@ DicomStation::DicomStation(AppContext& context, records::RecordSession& session,
     m_worklistButton->setToolTip(u"从 RIS 的工作列表选择今天的患者，填入姓名、性别、年龄、送检科室和医师。"_s);
     m_strip = new dicom::SendStatusStrip(*m_outbox, nullptr);
     m_group = new dicom::DicomSettingsGroup(m_context, nullptr);
-    m_group->setObjectName(controlName(m_context.layout(), "DICOM分组框"));
+    m_group->setObjectName(app::controlName(m_context.layout(), "DICOM分组框"));
 }
 
-void DicomStation::attach(DiagnosisPage& diagnosis, RecordPage& records, const ComposeCanvas& compose,
+void DicomStation::attach(report::DiagnosisPage& diagnosis, records::RecordPage& records, const capture::ComposeCanvas& compose,
                           output::ReportOutputControls& diagnosisPrinting, output::ReportOutputControls& recordPrinting)
 {
     m_diagnosis = &diagnosis;
@@ -46,9 +48,9 @@ void DicomStation::attach(DiagnosisPage& diagnosis, RecordPage& records, const C
 
     connect(m_worklistButton, &QPushButton::clicked, this, &DicomStation::openWorklist);
     // A new patient is typed by hand until the worklist is asked again.
-    connect(&diagnosis, &DiagnosisPage::newExaminationStarted, this, [this] { m_chosen.reset(); });
+    connect(&diagnosis, &report::DiagnosisPage::newExaminationStarted, this, [this] { m_chosen.reset(); });
 
-    connect(&records, &RecordPage::recordShown, this, [this](int row) {
+    connect(&records, &records::RecordPage::recordShown, this, [this](int row) {
         m_shownRow = row;
         m_strip->showItem(itemNumberOf(row));
     });
@@ -149,3 +151,5 @@ void DicomStation::sendRecord(int item)
     exam.paper = m_options.paperIsA4() ? output::Paper::A4 : output::Paper::Sixteenmo;
     m_outbox->enqueue(exam);
 }
+
+} // namespace workstation

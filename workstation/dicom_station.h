@@ -17,12 +17,7 @@
 #include "dicom/ui/worklist_window.h"
 #include "dicom/worklist_entry.h"
 #include "output/report_values.h"
-
-class AppContext;
-class ComposeCanvas;
-class DiagnosisPage;
 class QPushButton;
-class RecordPage;
 namespace admin {
 class ReportOptions;
 }
@@ -38,15 +33,33 @@ class DicomSettingsGroup;
 class SendStatusStrip;
 } // namespace dicom
 
+namespace app {
+class AppContext;
+}
+
+namespace capture {
+class ComposeCanvas;
+}
+
+namespace report {
+class DiagnosisPage;
+}
+
+namespace records {
+class RecordPage;
+}
+
+namespace workstation {
+
 class DicomStation : public QObject {
     Q_OBJECT
 public:
-    DicomStation(AppContext& context, records::RecordSession& session, admin::ReportOptions& options, QObject* parent);
+    DicomStation(app::AppContext& context, records::RecordSession& session, admin::ReportOptions& options, QObject* parent);
 
     // Connects the controls with the pages that hold them. printing: the
     // report snapshots (title and logo included) of the diagnosis and record
     // pages.
-    void attach(DiagnosisPage& diagnosis, RecordPage& records, const ComposeCanvas& compose,
+    void attach(report::DiagnosisPage& diagnosis, records::RecordPage& records, const capture::ComposeCanvas& compose,
                 output::ReportOutputControls& diagnosisPrinting, output::ReportOutputControls& recordPrinting);
 
     // After a login: the queue of the database resumes.
@@ -70,14 +83,14 @@ private:
     int itemNumberOf(int row) const;
     void sendRecord(int item);
 
-    AppContext& m_context;
+    app::AppContext& m_context;
     records::RecordSession& m_session;
     admin::ReportOptions& m_options;
     dicom::Settings m_settings;
     dicom::Outbox* m_outbox = nullptr;
-    DiagnosisPage* m_diagnosis = nullptr;
-    RecordPage* m_records = nullptr;
-    const ComposeCanvas* m_compose = nullptr;
+    report::DiagnosisPage* m_diagnosis = nullptr;
+    records::RecordPage* m_records = nullptr;
+    const capture::ComposeCanvas* m_compose = nullptr;
     output::ReportOutputControls* m_diagnosisPrinting = nullptr;
     output::ReportOutputControls* m_recordPrinting = nullptr;
     QPushButton* m_worklistButton = nullptr;
@@ -87,3 +100,5 @@ private:
     std::optional<dicom::WorklistEntry> m_chosen;
     int m_shownRow = 0;
 };
+
+} // namespace workstation

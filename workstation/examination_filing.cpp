@@ -11,7 +11,9 @@
 
 using namespace Qt::StringLiterals;
 
-ExaminationFiling::ExaminationFiling(DiagnosisPage& diagnosis, RecordPage& records, admin::StaffLists& staff,
+namespace workstation {
+
+ExaminationFiling::ExaminationFiling(report::DiagnosisPage& diagnosis, records::RecordPage& records, admin::StaffLists& staff,
                                      QObject* parent)
     : QObject(parent)
     , m_encoding(this)
@@ -40,7 +42,7 @@ void ExaminationFiling::file(const app::Examination& given)
     // the window's thread, under the wait cursor once it lasts.
     auto bytes = std::make_shared<QByteArray>();
     auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(&m_encoding, &LongWork::finished, this, [this, exam, bytes, connection] {
+    *connection = connect(&m_encoding, &app::LongWork::finished, this, [this, exam, bytes, connection] {
         disconnect(*connection);
         exam->picture = *bytes;
         // A report picture that could not be encoded is not filed without it
@@ -56,12 +58,12 @@ void ExaminationFiling::store(const app::Examination& exam, bool pictureLost)
     records::FilingResult result{-1, records::FilingFailure::PictureNotEncoded};
     if (!pictureLost) {
         // The database commit waits for the disk.
-        WaitCursor waiting;
+        app::WaitCursor waiting;
         result = m_records.fileExamination(exam);
     }
     if (!result.ok()) {
         m_diagnosis.showFilingOutcome(false);
-        dialogs::error(m_diagnosis.window(), dialogs::errorTitle(), records::filingFailureMessage(result.failure));
+        app::dialogs::error(m_diagnosis.window(), app::dialogs::errorTitle(), records::filingFailureMessage(result.failure));
         Q_EMIT finished(false);
         return;
     }
@@ -83,3 +85,5 @@ void ExaminationFiling::store(const app::Examination& exam, bool pictureLost)
     Q_EMIT filed(result.index, exam);
     Q_EMIT finished(true);
 }
+
+} // namespace workstation

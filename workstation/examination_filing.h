@@ -13,17 +13,24 @@
 #include "app/examination.h"
 #include "app/long_work.h"
 #include "records/record_database.h"
-
-class DiagnosisPage;
-class RecordPage;
 namespace admin {
 class StaffLists;
 }
 
+namespace report {
+class DiagnosisPage;
+}
+
+namespace records {
+class RecordPage;
+}
+
+namespace workstation {
+
 class ExaminationFiling : public QObject {
     Q_OBJECT
 public:
-    ExaminationFiling(DiagnosisPage& diagnosis, RecordPage& records, admin::StaffLists& staff, QObject* parent);
+    ExaminationFiling(report::DiagnosisPage& diagnosis, records::RecordPage& records, admin::StaffLists& staff, QObject* parent);
 
     // Where the composed report picture comes from (the diagnosis canvas, at
     // its full size); without one, no picture is filed.
@@ -46,10 +53,12 @@ Q_SIGNALS:
 private:
     void store(const app::Examination& exam, bool pictureLost);
 
-    LongWork m_encoding;
+    app::LongWork m_encoding;
 
-    DiagnosisPage& m_diagnosis;
-    RecordPage& m_records;
+    report::DiagnosisPage& m_diagnosis;
+    records::RecordPage& m_records;
     admin::StaffLists& m_staff;
     std::function<QImage()> m_picture;
 };
+
+} // namespace workstation

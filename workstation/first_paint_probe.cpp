@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <ctime>
 
+namespace workstation {
+
 namespace {
 
 class FirstPaintProbe : public QObject {
@@ -48,3 +50,5 @@ void watchFirstPaint(QWidget& window)
         return;
     QCoreApplication::instance()->installEventFilter(new FirstPaintProbe(window));
 }
+
+} // namespace workstation

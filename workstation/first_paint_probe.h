@@ -6,4 +6,8 @@
 
 class QWidget;
 
+namespace workstation {
+
 void watchFirstPaint(QWidget& window);
+
+} // namespace workstation

@@ -2,5 +2,5 @@
 
 int main(int argc, char** argv)
 {
-    return runWorkstation(argc, argv);
+    return workstation::runWorkstation(argc, argv);
 }

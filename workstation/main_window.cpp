@@ -55,45 +55,47 @@
 
 using namespace Qt::StringLiterals;
 
+namespace workstation {
+
 namespace {
 
-const Placement kPageControl{{4, 4, 988, 679}, {5, 4, 1264, 813}};
-const Placement kHintLabel{{368, 4, 620, 20}, {488, 0, 780, 28}};
+const app::Placement kPageControl{{4, 4, 988, 679}, {5, 4, 1264, 813}};
+const app::Placement kHintLabel{{368, 4, 620, 20}, {488, 0, 780, 28}};
 
 } // namespace
 
-QSize MainWindow::clientSize(Layout layout)
+QSize MainWindow::clientSize(app::Layout layout)
 {
-    return layout == Layout::Compact ? QSize(996, 687) : QSize(1274, 822);
+    return layout == app::Layout::Compact ? QSize(996, 687) : QSize(1274, 822);
 }
 
-int MainWindow::designedOuterHeight(Layout layout)
+int MainWindow::designedOuterHeight(app::Layout layout)
 {
-    return layout == Layout::Compact ? 719 : 850;
+    return layout == app::Layout::Compact ? 719 : 850;
 }
 
-MainWindow::MainWindow(AppContext& context, QWidget* parent, std::unique_ptr<FrameSource> videoSource,
-                       std::unique_ptr<GlobalHotKey> hotKey)
+MainWindow::MainWindow(app::AppContext& context, QWidget* parent, std::unique_ptr<capture::FrameSource> videoSource,
+                       std::unique_ptr<capture::GlobalHotKey> hotKey)
     : QMainWindow(parent)
     , m_context(context)
     , m_recordSession(std::make_unique<records::RecordSession>())
     , m_staffLists(new admin::StaffLists(context.settings(), this))
     , m_reportOptions(new admin::ReportOptions(context.settings(), this))
-    , m_frameSource(videoSource ? std::move(videoSource) : createFrameSource(QCoreApplication::arguments()))
-    , m_pictures(new CapturedImageList(desktopPictureFolder(context.folders().desktopFolder),
-                                       context.layout() == Layout::Compact ? QSize(64, 64) : QSize(75, 75), this))
-    , m_compose(std::make_unique<ComposeCanvas>(QSize(), QSize()))
-    , m_grabber(new FrameGrabber(*m_frameSource, context.settings(), *m_pictures, *m_compose,
-                                 desktopPictureFolder(context.folders().desktopFolder),
-                                 context.layout() == Layout::Compact ? QSize(472, 184) : QSize(592, 231), this))
-    , m_capture(std::make_unique<CaptureServices>(CaptureServices{*m_frameSource, *m_grabber, *m_pictures, *m_compose}))
+    , m_frameSource(videoSource ? std::move(videoSource) : capture::createFrameSource(QCoreApplication::arguments()))
+    , m_pictures(new capture::CapturedImageList(capture::desktopPictureFolder(context.folders().desktopFolder),
+                                       context.layout() == app::Layout::Compact ? QSize(64, 64) : QSize(75, 75), this))
+    , m_compose(std::make_unique<capture::ComposeCanvas>(QSize(), QSize()))
+    , m_grabber(new capture::FrameGrabber(*m_frameSource, context.settings(), *m_pictures, *m_compose,
+                                 capture::desktopPictureFolder(context.folders().desktopFolder),
+                                 context.layout() == app::Layout::Compact ? QSize(472, 184) : QSize(592, 231), this))
+    , m_capture(std::make_unique<capture::CaptureServices>(capture::CaptureServices{*m_frameSource, *m_grabber, *m_pictures, *m_compose}))
     , m_personalTemplates(new report::PersonalTemplates(context.folders().accessoryFolder, this))
     , m_logoChoice(new output::LogoChoice(context.settings(), context.folders().accessoryFolder, this))
     , m_helpFile(std::make_unique<help::HelpFile>(help::helpFilePath(context.folders()), context.layout()))
 {
-    const Layout layout = context.layout();
-    setObjectName(layout == Layout::Compact ? u"小主窗口"_s : u"大主窗口"_s);
-    initAppResources();
+    const app::Layout layout = context.layout();
+    setObjectName(layout == app::Layout::Compact ? u"小主窗口"_s : u"大主窗口"_s);
+    app::initAppResources();
     setWindowIcon(QIcon(u":/app/icon.png"_s));
     setWindowTitle(u"澄衡超声工作站 V4.2"_s);
     setFixedSize(clientSize(layout));
@@ -102,17 +104,17 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent, std::unique_ptr<Fra
     setCentralWidget(central);
 
     m_pages = new QTabWidget(central);
-    placeControl(m_pages, layout, "主高级选择夹", kPageControl);
+    app::placeControl(m_pages, layout, "主高级选择夹", kPageControl);
 
     m_hintLabel = new QLabel(central);
-    placeControl(m_hintLabel, layout, "提示透明标签", kHintLabel);
+    app::placeControl(m_hintLabel, layout, "提示透明标签", kHintLabel);
     m_hintLabel->setAttribute(Qt::WA_TranslucentBackground);
     m_hintLabel->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
     m_hintLabel->setStyleSheet(u"color: #1f4e79;"_s);
     m_hintLabel->installEventFilter(this); // the hidden compact-layout toggle
     m_hintLabel->raise();
 
-    m_hintLine = new HintLine(m_hintLabel, this);
+    m_hintLine = new app::HintLine(m_hintLabel, this);
     context.setHints(m_hintLine);
     // Over the page control itself (its tabs and empty areas) the hint clears.
     m_hintLine->declare(m_pages, QString());
@@ -122,17 +124,17 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent, std::unique_ptr<Fra
     buildReportOutput();
     m_dicom = new DicomStation(context, *m_recordSession, *m_reportOptions, this);
     m_department = new DepartmentStation(context, *m_recordSession, this);
-    auto* backup = new BackupGroup(context, *m_recordSession, nullptr);
-    const DiagnosisParts diagnosisParts{
+    auto* backup = new records::BackupGroup(context, *m_recordSession, nullptr);
+    const report::DiagnosisParts diagnosisParts{
         [this](QWidget* page, const QRect& video, const QRect& list, const QRect& listButtons, const QRect& canvas) {
-            m_capturePanel = new CapturePanel(m_context, *m_capture, {video, list, listButtons, canvas}, page);
+            m_capturePanel = new capture::CapturePanel(m_context, *m_capture, {video, list, listButtons, canvas}, page);
         },
         m_diagnosisPrinting->button(), m_diagnosisLogo, m_dicom->worklistButton()};
 
-    m_loginPage = new LoginPage(context, *m_recordSession, m_pages);
-    m_diagnosisPage = new DiagnosisPage(context, {*m_staffLists, *m_reportOptions, *m_personalTemplates},
+    m_loginPage = new records::LoginPage(context, *m_recordSession, m_pages);
+    m_diagnosisPage = new report::DiagnosisPage(context, {*m_staffLists, *m_reportOptions, *m_personalTemplates},
                                         diagnosisParts, m_pages);
-    m_recordPage = new RecordPage(context, *m_recordSession, *m_staffLists,
+    m_recordPage = new records::RecordPage(context, *m_recordSession, *m_staffLists,
                                   {m_recordPrinting->button(), m_dicom->sendStrip(), m_department->stateLabel()}, m_pages);
     m_settingsPage = new admin::SettingsPage(context, *m_staffLists, *m_reportOptions,
                                              {m_settingsLogo, backup, m_department->networkTabs(m_dicom->settingsGroup())},
@@ -151,51 +153,51 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent, std::unique_ptr<Fra
     enableWorkingPages(false);
 
     connect(m_pages, &QTabWidget::currentChanged, this, &MainWindow::pageChanged);
-    connect(m_loginPage, &LoginPage::loggedIn, this, [this] {
+    connect(m_loginPage, &records::LoginPage::loggedIn, this, [this] {
         m_loggedIn = true;
         openWorkingPages();
     });
-    connect(m_loginPage, &LoginPage::unlocked, this, &MainWindow::openWorkingPages);
-    connect(m_loginPage, &LoginPage::locked, this, [this] { enableWorkingPages(false); });
-    connect(m_loginPage, &LoginPage::databaseCreatedWithoutPassword, this, &MainWindow::offerPassword);
+    connect(m_loginPage, &records::LoginPage::unlocked, this, &MainWindow::openWorkingPages);
+    connect(m_loginPage, &records::LoginPage::locked, this, [this] { enableWorkingPages(false); });
+    connect(m_loginPage, &records::LoginPage::databaseCreatedWithoutPassword, this, &MainWindow::offerPassword);
     // The day's backup follows a login.
-    connect(m_loginPage, &LoginPage::loggedIn, backup, &BackupGroup::backUpAtLogin);
+    connect(m_loginPage, &records::LoginPage::loggedIn, backup, &records::BackupGroup::backUpAtLogin);
 
     // The capture and the diagnosis page: 新建 and the clearing strip clear
     // the picture, a picture changed by hand changes the form.
-    connect(m_diagnosisPage, &DiagnosisPage::diagnosisPictureClearRequested, m_capturePanel,
-            &CapturePanel::clearDiagnosisPicture);
-    connect(m_diagnosisPage, &DiagnosisPage::newExaminationGrabRequested, m_capturePanel,
-            &CapturePanel::grabForNewExamination);
-    connect(m_capturePanel, &CapturePanel::diagnosisPictureChangedByHand, m_diagnosisPage,
-            &DiagnosisPage::diagnosisPictureChangedByHand);
+    connect(m_diagnosisPage, &report::DiagnosisPage::diagnosisPictureClearRequested, m_capturePanel,
+            &capture::CapturePanel::clearDiagnosisPicture);
+    connect(m_diagnosisPage, &report::DiagnosisPage::newExaminationGrabRequested, m_capturePanel,
+            &capture::CapturePanel::grabForNewExamination);
+    connect(m_capturePanel, &capture::CapturePanel::diagnosisPictureChangedByHand, m_diagnosisPage,
+            &report::DiagnosisPage::diagnosisPictureChangedByHand);
 
     // 记录备案 on the diagnosis page files into the record page's database,
     // with the composed diagnosis picture.
     m_filing = new ExaminationFiling(*m_diagnosisPage, *m_recordPage, *m_staffLists, this);
     m_filing->setPictureSource([this] { return m_compose->image(); });
-    connect(m_diagnosisPage, &DiagnosisPage::fileRequested, m_filing, &ExaminationFiling::file);
-    connect(m_filing, &ExaminationFiling::filed, m_diagnosisPage, &DiagnosisPage::collapsePersonalTemplateTree);
+    connect(m_diagnosisPage, &report::DiagnosisPage::fileRequested, m_filing, &ExaminationFiling::file);
+    connect(m_filing, &ExaminationFiling::filed, m_diagnosisPage, &report::DiagnosisPage::collapsePersonalTemplateTree);
 
     // DICOM: the worklist fills the form, filing feeds the sending queue of
     // the database logged in to.
     m_dicom->attach(*m_diagnosisPage, *m_recordPage, *m_compose, *m_diagnosisPrinting, *m_recordPrinting);
-    connect(m_loginPage, &LoginPage::loggedIn, m_dicom, &DicomStation::databaseOpened);
+    connect(m_loginPage, &records::LoginPage::loggedIn, m_dicom, &DicomStation::databaseOpened);
     connect(m_filing, &ExaminationFiling::filed, m_dicom, &DicomStation::examinationFiled);
 
     // The department server: every filing is queued for upload from the
     // room's own pair.
     m_department->attach(*m_recordPage);
-    connect(m_loginPage, &LoginPage::loggedIn, m_department, &DepartmentStation::databaseOpened);
+    connect(m_loginPage, &records::LoginPage::loggedIn, m_department, &DepartmentStation::databaseOpened);
     connect(m_filing, &ExaminationFiling::filed, m_department, &DepartmentStation::examinationFiled);
 
     // F4 grabs a frame from anywhere on the desktop where the platform
     // allows it, else inside the workstation's window (the hint says so).
     auto* relay = new QLabel(central);
-    relay->setObjectName(controlName(layout, "反射标签"));
+    relay->setObjectName(app::controlName(layout, "反射标签"));
     relay->hide();
-    m_grabKey = new GrabKey(this, hotKey ? std::move(hotKey) : GlobalHotKey::create());
-    connect(m_grabKey, &GrabKey::pressed, this, &MainWindow::captureHotKeyPressed);
+    m_grabKey = new capture::GrabKey(this, hotKey ? std::move(hotKey) : capture::GlobalHotKey::create());
+    connect(m_grabKey, &capture::GrabKey::pressed, this, &MainWindow::captureHotKeyPressed);
     connect(this, &MainWindow::captureHotKeyPressed, this, &MainWindow::grabByHotKey);
     if (!m_grabKey->isSystemWide())
         m_hintLine->setHint(m_grabKey->fallbackHint());
@@ -204,20 +206,20 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent, std::unique_ptr<Fra
     // asked once the window is up, so the message stands in front of it.
     QTimer::singleShot(0, this, [this] {
         const QString desktop = m_context.folders().desktopFolder;
-        const QString warning = warnFolderSizes(folderSize(desktopPictureFolder(desktop)),
-                                                folderSize(QDir(desktop).filePath(u"导出报告"_s)),
-                                                Clock::current().now().time());
+        const QString warning = capture::warnFolderSizes(capture::folderSize(capture::desktopPictureFolder(desktop)),
+                                                capture::folderSize(QDir(desktop).filePath(u"导出报告"_s)),
+                                                app::Clock::current().now().time());
         if (!warning.isEmpty())
-            dialogs::information(this, dialogs::noticeTitle(), warning);
+            app::dialogs::information(this, app::dialogs::noticeTitle(), warning);
     });
 }
 
-CaptureRegion MainWindow::captureRegion() const
+capture::CaptureRegion MainWindow::captureRegion() const
 {
     return m_grabber->region();
 }
 
-CaptureMode MainWindow::captureMode() const
+capture::CaptureMode MainWindow::captureMode() const
 {
     return m_grabber->captureMode();
 }
@@ -260,7 +262,7 @@ void MainWindow::placeOnWorkArea(const QRect& workArea)
     // it moves left just enough to be seen whole.
     const int designedWidth = clientSize(m_context.layout()).width() + 6;
     const int left = std::max(workArea.x(), std::min(50, workArea.x() + workArea.width() - designedWidth));
-    move(left, centredTop(bottom, designedOuterHeight(m_context.layout())));
+    move(left, app::centredTop(bottom, designedOuterHeight(m_context.layout())));
 }
 
 void MainWindow::buildReportOutput()
@@ -308,7 +310,7 @@ void MainWindow::openWorkingPages()
 void MainWindow::offerPassword()
 {
     auto* offer = new admin::PasswordOfferWindow(m_context, m_loginPage);
-    connect(offer, &admin::PasswordOfferWindow::passwordSet, m_loginPage, &LoginPage::showChosenPassword);
+    connect(offer, &admin::PasswordOfferWindow::passwordSet, m_loginPage, &records::LoginPage::showChosenPassword);
     offer->open();
 }
 
@@ -327,10 +329,10 @@ void MainWindow::toggleCompactOnly()
     // the layout changes at the next start.
     if (++m_hintLabelDoubleClicks % 3 != 0)
         return;
-    const bool forced = m_context.settings().read(SettingKey::CompactOnly) == compactOnlyValue();
+    const bool forced = m_context.settings().read(app::SettingKey::CompactOnly) == app::compactOnlyValue();
     // Nothing changes before the next start: a write that failed is told by
     // the context and leaves the layout as it was.
-    const bool kept = m_context.settings().write(SettingKey::CompactOnly, forced ? QString() : compactOnlyValue());
+    const bool kept = m_context.settings().write(app::SettingKey::CompactOnly, forced ? QString() : app::compactOnlyValue());
     Q_UNUSED(kept)
 }
 
@@ -345,7 +347,7 @@ bool MainWindow::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate && !m_wasActivated) {
         m_wasActivated = true;
-        for (Page* page : std::as_const(m_pageList))
+        for (app::Page* page : std::as_const(m_pageList))
             page->windowFirstActivated();
         // The video starts after the window's first paint.
         m_capturePanel->windowFirstActivated();
@@ -360,3 +362,5 @@ void MainWindow::closeEvent(QCloseEvent* event)
     m_frameSource->stop();
     event->accept();
 }
+
+} // namespace workstation

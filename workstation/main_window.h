@@ -15,24 +15,8 @@
 #include "capture/capture_region.h"
 #include "capture/frame_source.h"
 #include "capture/platform/global_hot_key.h"
-
-class AppContext;
-class CapturedImageList;
-class CapturePanel;
-class ComposeCanvas;
-class FrameGrabber;
-class GrabKey;
-struct CaptureServices;
-class DepartmentStation;
-class DicomStation;
-class ExaminationFiling;
-class HintLine;
 class QLabel;
 class QTabWidget;
-class DiagnosisPage;
-class LoginPage;
-class Page;
-class RecordPage;
 namespace admin {
 class SettingsPage;
 class ReportOptions;
@@ -56,24 +40,54 @@ class LogoWindow;
 class ReportOutputControls;
 }
 
+namespace app {
+class AppContext;
+class HintLine;
+class Page;
+}
+
+namespace capture {
+class CapturedImageList;
+class CapturePanel;
+class ComposeCanvas;
+class FrameGrabber;
+class GrabKey;
+struct CaptureServices;
+}
+
+namespace report {
+class DiagnosisPage;
+}
+
+namespace records {
+class LoginPage;
+class RecordPage;
+}
+
+namespace workstation {
+
+class DepartmentStation;
+class DicomStation;
+class ExaminationFiling;
+
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     // videoSource: where live video comes from; none gives the source the
     // command line names (the test pattern or the platform's video inputs).
     // hotKey: the system-wide grab key; none gives the platform's own.
-    explicit MainWindow(AppContext& context, QWidget* parent = nullptr,
-                        std::unique_ptr<FrameSource> videoSource = nullptr,
-                        std::unique_ptr<GlobalHotKey> hotKey = nullptr);
+    explicit MainWindow(app::AppContext& context, QWidget* parent = nullptr,
+                        std::unique_ptr<capture::FrameSource> videoSource = nullptr,
+                        std::unique_ptr<capture::GlobalHotKey> hotKey = nullptr);
     ~MainWindow() override;
 
     enum PageIndex { LoginIndex = 0, DiagnosisIndex, RecordIndex, StatisticsIndex, SettingsIndex, KnowledgeIndex, HelpIndex };
 
     QTabWidget* pages() const { return m_pages; }
-    HintLine* hintLine() const { return m_hintLine; }
-    LoginPage* loginPage() const { return m_loginPage; }
-    DiagnosisPage* diagnosisPage() const { return m_diagnosisPage; }
-    RecordPage* recordPage() const { return m_recordPage; }
+    app::HintLine* hintLine() const { return m_hintLine; }
+    records::LoginPage* loginPage() const { return m_loginPage; }
+    report::DiagnosisPage* diagnosisPage() const { return m_diagnosisPage; }
+    records::RecordPage* recordPage() const { return m_recordPage; }
     admin::SettingsPage* settingsPage() const { return m_settingsPage; }
 
     records::RecordSession& recordSession() const { return *m_recordSession; }
@@ -86,12 +100,12 @@ public:
     // The personal template and note stores.
     report::PersonalTemplates& personalTemplates() const { return *m_personalTemplates; }
     // The capture and output settings, read (and corrected) as the shell starts.
-    CaptureRegion captureRegion() const;
-    CaptureMode captureMode() const;
+    capture::CaptureRegion captureRegion() const;
+    capture::CaptureMode captureMode() const;
     // The capture services: the video source, the grab, the picture list and
     // the composed diagnosis picture.
-    CaptureServices& capture() const { return *m_capture; }
-    GrabKey* grabKey() const { return m_grabKey; }
+    capture::CaptureServices& capture() const { return *m_capture; }
+    capture::GrabKey* grabKey() const { return m_grabKey; }
     output::LogoChoice& logoChoice() const { return *m_logoChoice; }
     // The "打印报告" buttons of the diagnosis and record pages, the logo window.
     output::ReportOutputControls* diagnosisPrinting() const { return m_diagnosisPrinting; }
@@ -101,8 +115,8 @@ public:
     help::HelpFile& helpFile() const { return *m_helpFile; }
 
     // Client size of the layout, and the window's designed outer height.
-    static QSize clientSize(Layout layout);
-    static int designedOuterHeight(Layout layout);
+    static QSize clientSize(app::Layout layout);
+    static int designedOuterHeight(app::Layout layout);
 
     // Places the window: left as designed, vertically centred on the work area.
     void placeOnWorkArea(const QRect& workArea);
@@ -127,32 +141,32 @@ private:
     void grabByHotKey();
     void buildReportOutput();
 
-    AppContext& m_context;
+    app::AppContext& m_context;
     // Declared before the pages they serve, so they outlive them.
     std::unique_ptr<records::RecordSession> m_recordSession;
     admin::StaffLists* m_staffLists = nullptr;
     admin::ReportOptions* m_reportOptions = nullptr;
-    std::unique_ptr<FrameSource> m_frameSource;
-    CapturedImageList* m_pictures = nullptr;
-    std::unique_ptr<ComposeCanvas> m_compose;
-    FrameGrabber* m_grabber = nullptr;
-    std::unique_ptr<CaptureServices> m_capture;
-    GrabKey* m_grabKey = nullptr;
+    std::unique_ptr<capture::FrameSource> m_frameSource;
+    capture::CapturedImageList* m_pictures = nullptr;
+    std::unique_ptr<capture::ComposeCanvas> m_compose;
+    capture::FrameGrabber* m_grabber = nullptr;
+    std::unique_ptr<capture::CaptureServices> m_capture;
+    capture::GrabKey* m_grabKey = nullptr;
     report::PersonalTemplates* m_personalTemplates = nullptr;
     output::LogoChoice* m_logoChoice = nullptr;
     std::unique_ptr<help::HelpFile> m_helpFile;
     QTabWidget* m_pages = nullptr;
     QLabel* m_hintLabel = nullptr;
-    HintLine* m_hintLine = nullptr;
-    LoginPage* m_loginPage = nullptr;
-    DiagnosisPage* m_diagnosisPage = nullptr;
-    RecordPage* m_recordPage = nullptr;
+    app::HintLine* m_hintLine = nullptr;
+    records::LoginPage* m_loginPage = nullptr;
+    report::DiagnosisPage* m_diagnosisPage = nullptr;
+    records::RecordPage* m_recordPage = nullptr;
     admin::SettingsPage* m_settingsPage = nullptr;
-    CapturePanel* m_capturePanel = nullptr;
+    capture::CapturePanel* m_capturePanel = nullptr;
     ExaminationFiling* m_filing = nullptr;
     DicomStation* m_dicom = nullptr;
     DepartmentStation* m_department = nullptr;
-    QList<Page*> m_pageList;
+    QList<app::Page*> m_pageList;
     bool m_loggedIn = false; // a database was opened in this run
     int m_hintLabelDoubleClicks = 0;
     bool m_wasActivated = false;
@@ -162,3 +176,5 @@ private:
     output::LogoCheckBox* m_diagnosisLogo = nullptr;
     output::LogoCheckBox* m_settingsLogo = nullptr;
 };
+
+} // namespace workstation

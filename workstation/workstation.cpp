@@ -22,6 +22,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace workstation {
+
 bool installQtChinese(QTranslator& translator)
 {
     const QLocale chinese(QLocale::Chinese, QLocale::China);
@@ -38,14 +40,14 @@ int runWorkstation(int argc, char** argv)
 {
     // Qt aborts when it finds no display; the person starting the
     // workstation is told why instead, and the exit status says it failed.
-    if (const QString reason = displayUnavailableReason(argc, argv); !reason.isEmpty()) {
+    if (const QString reason = app::displayUnavailableReason(argc, argv); !reason.isEmpty()) {
         std::fprintf(stderr, "%s\n", qUtf8Printable(reason));
         return 1;
     }
     QApplication app(argc, argv);
     // Records, pictures and exports are personal data: new files and
     // folders are readable by this account only.
-    atomic_file::restrictNewFilesToOwner();
+    app::atomic_file::restrictNewFilesToOwner();
     QApplication::setApplicationName(u"ChengHengUltrasound"_s);
     QApplication::setOrganizationName(u"ChengHeng"_s);
     // The user reads Chinese in Qt's own dialogs and menus too.
@@ -55,8 +57,8 @@ int runWorkstation(int argc, char** argv)
     QScreen* screen = QGuiApplication::primaryScreen();
     const int screenHeight = screen ? screen->geometry().height() : 768;
 
-    auto platform = Platform::create();
-    const StartupOutcome start = runStartup(*platform, QCoreApplication::applicationFilePath(), QDir::tempPath(),
+    auto platform = app::Platform::create();
+    const app::StartupOutcome start = app::runStartup(*platform, QCoreApplication::applicationFilePath(), QDir::tempPath(),
                                             QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
                                             screenHeight);
     if (!start.proceed)
@@ -64,7 +66,7 @@ int runWorkstation(int argc, char** argv)
 
     int code = 0;
     {
-        AppContext context(start.folders, start.layout);
+        app::AppContext context(start.folders, start.layout);
         MainWindow window(context);
         if (screen)
             window.placeOnWorkArea(screen->availableGeometry());
@@ -72,12 +74,14 @@ int runWorkstation(int argc, char** argv)
         window.show();
         if (!start.settingsNotice.isEmpty())
             QTimer::singleShot(0, &window, [&window, &start] {
-                dialogs::error(&window, dialogs::noticeTitle(), start.settingsNotice);
+                app::dialogs::error(&window, app::dialogs::noticeTitle(), start.settingsNotice);
             });
         code = app.exec();
     }
     // Shutdown: every database is closed with its page; the scratch
     // databases go.
-    removeScratchDatabases(start.folders.accessoryFolder);
+    app::removeScratchDatabases(start.folders.accessoryFolder);
     return code;
 }
+
+} // namespace workstation

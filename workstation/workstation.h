@@ -2,6 +2,8 @@
 
 class QTranslator;
 
+namespace workstation {
+
 // The workstation's entry: start-up, the main window, and shutdown. Returns
 // the event loop's exit status (0 when another copy already runs).
 int runWorkstation(int argc, char** argv);
@@ -14,3 +16,5 @@ int runWorkstation(int argc, char** argv);
 // texts are missing (the Debian package qt6-translations-l10n); Qt's own
 // texts are then English.
 bool installQtChinese(QTranslator& translator);
+
+} // namespace workstation

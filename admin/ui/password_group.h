@@ -4,7 +4,9 @@
 
 #include <QGroupBox>
 
+namespace app {
 class AppContext;
+}
 class QLineEdit;
 class QPushButton;
 
@@ -14,12 +16,12 @@ class PasswordGroup : public QGroupBox {
     Q_OBJECT
 public:
     // Built inside the settings page at its place there.
-    PasswordGroup(AppContext& context, QWidget* page);
+    PasswordGroup(app::AppContext& context, QWidget* page);
 
     void changePassword();
 
 private:
-    AppContext& m_context;
+    app::AppContext& m_context;
     QLineEdit* m_old = nullptr;
     QLineEdit* m_new = nullptr;
     QLineEdit* m_confirm = nullptr;

@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace admin {
 
-PasswordOfferWindow::PasswordOfferWindow(AppContext& context, QWidget* parent)
+PasswordOfferWindow::PasswordOfferWindow(app::AppContext& context, QWidget* parent)
     : QDialog(parent)
     , m_context(context)
 {
@@ -85,13 +85,13 @@ void PasswordOfferWindow::confirm()
         m_typed->setFocus();
         return;
     case login_password::Outcome::Failed:
-        dialogs::error(this, dialogs::errorTitle(), login_password::failedMessage());
+        app::dialogs::error(this, app::dialogs::errorTitle(), login_password::failedMessage());
         return;
     default:
         break;
     }
     if (!login_password::store(m_context.settings(), r.newHash)) {
-        dialogs::error(this, dialogs::errorTitle(), login_password::failedMessage());
+        app::dialogs::error(this, app::dialogs::errorTitle(), login_password::failedMessage());
         return;
     }
     Q_EMIT passwordSet(r.newPassword);

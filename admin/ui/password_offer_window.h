@@ -5,7 +5,9 @@
 
 #include <QDialog>
 
+namespace app {
 class AppContext;
+}
 class QLineEdit;
 class QRadioButton;
 
@@ -14,7 +16,7 @@ namespace admin {
 class PasswordOfferWindow : public QDialog {
     Q_OBJECT
 public:
-    PasswordOfferWindow(AppContext& context, QWidget* parent);
+    PasswordOfferWindow(app::AppContext& context, QWidget* parent);
 
 Q_SIGNALS:
     // A password was set (the plain, normalised text, for the login box).
@@ -27,7 +29,7 @@ protected:
 private:
     void confirm();
 
-    AppContext& m_context;
+    app::AppContext& m_context;
     QRadioButton* m_skip = nullptr;
     QRadioButton* m_set = nullptr;
     QLineEdit* m_typed = nullptr;

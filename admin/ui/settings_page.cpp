@@ -28,28 +28,28 @@ namespace S = settings_places;
 
 // The name rows of the three list groups: name label and box, operation
 // label and box, button; a second row for the department doctors; the note.
-const Placement kNameLabel{{12, 24, 56, 24}, {16, 28, 64, 26}};
-const Placement kNameBox{{70, 24, 150, 24}, {84, 28, 200, 26}};
-const Placement kOperationLabel{{232, 24, 56, 24}, {300, 28, 64, 26}};
-const Placement kOperationBox{{290, 24, 80, 24}, {368, 28, 100, 26}};
-const Placement kOperationButton{{384, 22, 80, 28}, {488, 26, 90, 30}};
+const app::Placement kNameLabel{{12, 24, 56, 24}, {16, 28, 64, 26}};
+const app::Placement kNameBox{{70, 24, 150, 24}, {84, 28, 200, 26}};
+const app::Placement kOperationLabel{{232, 24, 56, 24}, {300, 28, 64, 26}};
+const app::Placement kOperationBox{{290, 24, 80, 24}, {368, 28, 100, 26}};
+const app::Placement kOperationButton{{384, 22, 80, 28}, {488, 26, 90, 30}};
 const int kSecondRow[] = {32, 34}; // compact, wide: offset of the doctor row
-const Placement kNote{{12, 56, 456, 22}, {16, 62, 570, 24}};
+const app::Placement kNote{{12, 56, 456, 22}, {16, 62, 570, 24}};
 
 // The option rows: label, list or box, note or button.
-const Placement kOptionLabel{{12, 26, 70, 24}, {16, 30, 84, 26}};
-const Placement kOptionList{{84, 26, 120, 24}, {104, 30, 150, 26}};
-const Placement kOptionNote{{214, 26, 250, 24}, {266, 30, 330, 26}};
-const Placement kTitleBox{{84, 26, 280, 24}, {104, 30, 380, 26}};
-const Placement kTitleButton{{376, 24, 80, 28}, {496, 28, 100, 30}};
-const Placement kTitleNote{{12, 56, 300, 22}, {16, 62, 400, 24}};
+const app::Placement kOptionLabel{{12, 26, 70, 24}, {16, 30, 84, 26}};
+const app::Placement kOptionList{{84, 26, 120, 24}, {104, 30, 150, 26}};
+const app::Placement kOptionNote{{214, 26, 250, 24}, {266, 30, 330, 26}};
+const app::Placement kTitleBox{{84, 26, 280, 24}, {104, 30, 380, 26}};
+const app::Placement kTitleButton{{376, 24, 80, 28}, {496, 28, 100, 30}};
+const app::Placement kTitleNote{{12, 56, 300, 22}, {16, 62, 400, 24}};
 
 QRect below(const QRect& r, int dy)
 {
     return r.translated(0, dy);
 }
 
-QGroupBox* makeGroup(QWidget* page, Layout l, const char* caption, const Placement& place)
+QGroupBox* makeGroup(QWidget* page, app::Layout l, const char* caption, const app::Placement& place)
 {
     auto* g = new QGroupBox(QString::fromUtf8(caption), page);
     g->setGeometry(place.in(l));
@@ -64,10 +64,10 @@ QLabel* makeLabel(QWidget* parent, const QString& caption, const QRect& place)
 }
 
 // A name box: typed text stays as typed, Enter adds nothing to the list.
-QComboBox* makeNameBox(QWidget* parent, Layout l, const char* stem, const QRect& place)
+QComboBox* makeNameBox(QWidget* parent, app::Layout l, const char* stem, const QRect& place)
 {
     auto* box = new QComboBox(parent);
-    box->setObjectName(controlName(l, stem));
+    box->setObjectName(app::controlName(l, stem));
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setCompleter(nullptr);
@@ -75,25 +75,25 @@ QComboBox* makeNameBox(QWidget* parent, Layout l, const char* stem, const QRect&
     return box;
 }
 
-QComboBox* makeList(QWidget* parent, Layout l, const char* stem, const QStringList& items, const QRect& place)
+QComboBox* makeList(QWidget* parent, app::Layout l, const char* stem, const QStringList& items, const QRect& place)
 {
     auto* box = new QComboBox(parent);
-    box->setObjectName(controlName(l, stem));
+    box->setObjectName(app::controlName(l, stem));
     box->addItems(items);
     box->setGeometry(place);
     return box;
 }
 
-QComboBox* makeOperationBox(QWidget* parent, Layout l, const char* stem, const QRect& place)
+QComboBox* makeOperationBox(QWidget* parent, app::Layout l, const char* stem, const QRect& place)
 {
     // Adding is what the page is mostly used for: it is chosen at start.
     return makeList(parent, l, stem, {u"增加"_s, u"删除"_s}, place);
 }
 
-QPushButton* makeButton(QWidget* parent, Layout l, const char* stem, const QRect& place)
+QPushButton* makeButton(QWidget* parent, app::Layout l, const char* stem, const QRect& place)
 {
     auto* b = new QPushButton(u"确定"_s, parent);
-    b->setObjectName(controlName(l, stem));
+    b->setObjectName(app::controlName(l, stem));
     b->setGeometry(place);
     return b;
 }
@@ -115,19 +115,19 @@ void setNames(QComboBox* box, const QStringList& names)
 
 } // namespace
 
-SettingsPage::SettingsPage(AppContext& context, StaffLists& staff, ReportOptions& options,
+SettingsPage::SettingsPage(app::AppContext& context, StaffLists& staff, ReportOptions& options,
                            const SettingsParts& parts, QWidget* parent)
-    : Page(context, parent)
+    : app::Page(context, parent)
     , m_staff(staff)
     , m_options(options)
 {
     buildStaffGroups();
     new PasswordGroup(context, this);
     buildOptionGroups();
-    const Layout l = context.layout();
-    placePart(parts.logoCheckBox, this, l, "设置显示标志选择框", settings_places::kLogoCheckBox);
-    placePart(parts.backupGroup, this, l, "数据库备份分组框", settings_places::kBackupGroup);
-    placePart(parts.networkGroups, this, l, "网络设置标签页", settings_places::kDicomGroup);
+    const app::Layout l = context.layout();
+    app::placePart(parts.logoCheckBox, this, l, "设置显示标志选择框", settings_places::kLogoCheckBox);
+    app::placePart(parts.backupGroup, this, l, "数据库备份分组框", settings_places::kBackupGroup);
+    app::placePart(parts.networkGroups, this, l, "网络设置标签页", settings_places::kDicomGroup);
 
     connect(&m_staff, &StaffLists::changed, this, &SettingsPage::refillStaffLists);
     connect(&m_options, &ReportOptions::changed, this, &SettingsPage::showOptions);
@@ -138,8 +138,8 @@ SettingsPage::SettingsPage(AppContext& context, StaffLists& staff, ReportOptions
 
 void SettingsPage::buildStaffGroups()
 {
-    const Layout l = context().layout();
-    const bool wide = l == Layout::Wide;
+    const app::Layout l = context().layout();
+    const bool wide = l == app::Layout::Wide;
     const int secondRow = kSecondRow[wide ? 1 : 0];
 
     QGroupBox* doctors = makeGroup(this, l, "超声检查医师增删", S::kExaminingDoctorGroup);
@@ -186,7 +186,7 @@ void SettingsPage::buildStaffGroups()
 
 void SettingsPage::buildOptionGroups()
 {
-    const Layout l = context().layout();
+    const app::Layout l = context().layout();
 
     QGroupBox* type = makeGroup(this, l, "超声报告类型", S::kReportTypeGroup);
     makeLabel(type, u"报告类型"_s, kOptionLabel.in(l));
@@ -198,7 +198,7 @@ void SettingsPage::buildOptionGroups()
     QGroupBox* title = makeGroup(this, l, "报告单标题设置", S::kReportTitleGroup);
     makeLabel(title, u"报告单标题"_s, kOptionLabel.in(l));
     m_reportTitle = new QLineEdit(title);
-    m_reportTitle->setObjectName(controlName(l, "报告单标题编辑框"));
+    m_reportTitle->setObjectName(app::controlName(l, "报告单标题编辑框"));
     m_reportTitle->setGeometry(kTitleBox.in(l));
     QPushButton* titleButton = makeButton(title, l, "报告单标题按钮", kTitleButton.in(l));
     makeLabel(title, u"（如：某某医院超声影像报告单）"_s, kTitleNote.in(l));
@@ -221,14 +221,14 @@ void SettingsPage::buildOptionGroups()
     connect(m_fontSize, qOverload<int>(&QComboBox::activated), this, &SettingsPage::fontSizeChosen);
 
     m_review = new QCheckBox(u"启用报告审核项"_s, this);
-    placeControl(m_review, l, "启用审核选择框", S::kReviewCheckBox);
+    app::placeControl(m_review, l, "启用审核选择框", S::kReviewCheckBox);
     connect(m_review, &QCheckBox::clicked, this, [this](bool on) {
         if (!m_options.setReviewEnabled(on))
             showOptions(); // the box shows what is kept
     });
 
     m_templateButton = new QCheckBox(u"显示个人模板按钮"_s, this);
-    placeControl(m_templateButton, l, "显示个人模板按钮选择框", S::kTemplateButtonCheckBox);
+    app::placeControl(m_templateButton, l, "显示个人模板按钮选择框", S::kTemplateButtonCheckBox);
     connect(m_templateButton, &QCheckBox::clicked, this, [this](bool on) {
         if (!m_options.setTemplateButtonShown(on))
             showOptions();
@@ -246,17 +246,17 @@ void SettingsPage::activated()
 
 void SettingsPage::notice(const QString& text)
 {
-    dialogs::information(this, dialogs::noticeTitle(), text);
+    app::dialogs::information(this, app::dialogs::noticeTitle(), text);
 }
 
 void SettingsPage::done(const QString& text)
 {
-    dialogs::information(this, dialogs::doneTitle(), text);
+    app::dialogs::information(this, app::dialogs::doneTitle(), text);
 }
 
 bool SettingsPage::refuseUnstorable(const QString& name)
 {
-    const QString message = unstorableNameMessage(name);
+    const QString message = app::unstorableNameMessage(name);
     if (message.isEmpty())
         return false;
     notice(message);

@@ -28,10 +28,10 @@ struct SettingsParts {
     QWidget* networkGroups = nullptr; // "DICOM" and "科室服务器", one place for both
 };
 
-class SettingsPage : public Page {
+class SettingsPage : public app::Page {
     Q_OBJECT
 public:
-    SettingsPage(AppContext& context, StaffLists& staff, ReportOptions& options, const SettingsParts& parts,
+    SettingsPage(app::AppContext& context, StaffLists& staff, ReportOptions& options, const SettingsParts& parts,
                  QWidget* parent);
 
     void activated() override;

@@ -6,9 +6,13 @@
 
 #include <QString>
 
+namespace app {
+
 // Empty when the display the program would show its window on answers,
 // trying for up to waitMilliseconds while it may still be starting (the
 // workstation started with the desktop session). Otherwise why not, in the
 // user's words. Only the X11 display is checked; other platforms and an
 // explicitly chosen platform plugin are left to Qt.
 QString displayUnavailableReason(int argc, char** argv, int waitMilliseconds = 3000);
+
+} // namespace app

@@ -9,6 +9,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace app {
+
 namespace {
 
 // Whether Qt would show the window through its X11 plugin.
@@ -53,3 +55,5 @@ QString displayUnavailableReason(int argc, char** argv, int waitMilliseconds)
         .arg(display)
         .arg(waitMilliseconds / 1000);
 }
+
+} // namespace app

@@ -5,6 +5,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace app {
+
 bool Platform::canCreateFilesIn(const QString& folder) const
 {
     // Trying is the only sure answer: permission bits say nothing about a
@@ -12,3 +14,5 @@ bool Platform::canCreateFilesIn(const QString& folder) const
     QTemporaryFile probe(QDir(folder).filePath(u"probe-XXXXXX"_s));
     return probe.open();
 }
+
+} // namespace app

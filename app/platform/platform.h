@@ -5,6 +5,8 @@
 #include <QString>
 #include <memory>
 
+namespace app {
+
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -33,3 +35,5 @@ public:
 
 // File name of the workstation's desktop shortcut on this platform.
 QString desktopShortcutFileName();
+
+} // namespace app

@@ -16,6 +16,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace app {
+
 namespace {
 
 // The first word of a launcher's Exec line: the program it starts.
@@ -115,3 +117,5 @@ QString desktopShortcutFileName()
 {
     return u"澄衡超声工作站.desktop"_s;
 }
+
+} // namespace app

@@ -12,6 +12,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace app {
+
 namespace {
 
 class WindowsPlatform : public Platform {
@@ -64,3 +66,5 @@ QString desktopShortcutFileName()
 {
     return u"澄衡超声工作站.lnk"_s;
 }
+
+} // namespace app

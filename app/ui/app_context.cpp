@@ -10,6 +10,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace app {
+
 AppContext::AppContext(WorkingFolders folders, Layout layout, QObject* parent)
     : QObject(parent)
     , m_folders(std::move(folders))
@@ -40,3 +42,5 @@ void AppContext::setHint(const QString& text)
     if (m_hints)
         m_hints->setHint(text);
 }
+
+} // namespace app

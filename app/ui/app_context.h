@@ -11,9 +11,11 @@
 #include "app/layout_kind.h"
 #include "app/settings_file.h"
 #include "app/startup.h"
+class QWidget;
+
+namespace app {
 
 class HintLine;
-class QWidget;
 
 class AppContext : public QObject {
     Q_OBJECT
@@ -39,3 +41,5 @@ private:
     HintLine* m_hints = nullptr;
     QStringList m_pendingNotices;
 };
+
+} // namespace app

@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 
+namespace app {
+
 ClickableLabel::ClickableLabel(QWidget* parent)
     : QLabel(parent)
 {
@@ -29,3 +31,5 @@ void ClickableLabel::mouseDoubleClickEvent(QMouseEvent* event)
     // was announced already, so only the label's own handling runs.
     QLabel::mousePressEvent(event);
 }
+
+} // namespace app

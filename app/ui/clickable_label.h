@@ -6,6 +6,8 @@
 
 #include <QLabel>
 
+namespace app {
+
 class ClickableLabel : public QLabel {
     Q_OBJECT
 public:
@@ -23,3 +25,5 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
+
+} // namespace app

@@ -14,6 +14,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace app {
+
 namespace dialogs {
 
 QString noticeTitle() { return u"提示"_s; }
@@ -199,3 +201,5 @@ void clearShown()
 }
 
 } // namespace dialogs
+
+} // namespace app

@@ -9,6 +9,8 @@
 
 class QWidget;
 
+namespace app {
+
 namespace dialogs {
 
 // The fixed titles of the workstation's messages.
@@ -59,3 +61,5 @@ const QList<Shown>& shown();
 void clearShown();
 
 } // namespace dialogs
+
+} // namespace app

@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+namespace app {
+
 HintLine::HintLine(QLabel* label, QObject* parent)
     : QObject(parent)
     , m_label(label)
@@ -81,3 +83,5 @@ bool HintLine::eventFilter(QObject* watched, QEvent* event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+} // namespace app

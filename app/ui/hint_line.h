@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <functional>
 
+namespace app {
+
 class HintLine : public QObject {
     Q_OBJECT
 public:
@@ -47,3 +49,5 @@ private:
     QHash<QObject*, Entry> m_entries;
     int m_writes = 0;
 };
+
+} // namespace app

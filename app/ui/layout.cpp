@@ -4,6 +4,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace app {
+
 QString controlName(Layout layout, const char* stemUtf8)
 {
     return (layout == Layout::Compact ? u"小"_s : u"大"_s) + QString::fromUtf8(stemUtf8);
@@ -24,3 +26,5 @@ void placePart(QWidget* part, QWidget* page, Layout layout, const char* stemUtf8
     part->setParent(page);
     placeControl(part, layout, stemUtf8, placement);
 }
+
+} // namespace app

@@ -10,6 +10,8 @@
 
 class QWidget;
 
+namespace app {
+
 // "小" + stem or "大" + stem; stem is UTF-8.
 QString controlName(Layout layout, const char* stemUtf8);
 
@@ -26,3 +28,5 @@ void placeControl(QWidget* widget, Layout layout, const char* stemUtf8, const Pl
 // A control another part of the program built for a page: moved onto the
 // page, named for the layout and put at its place. Nothing for a null one.
 void placePart(QWidget* part, QWidget* page, Layout layout, const char* stemUtf8, const Placement& placement);
+
+} // namespace app

@@ -10,6 +10,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace app {
+
 namespace {
 
 // A dialog the user cannot close while the work runs: without 取消 the work
@@ -163,3 +165,5 @@ void LongWorkDialog::release()
         m_dialog = nullptr;
     }
 }
+
+} // namespace app

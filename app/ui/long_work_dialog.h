@@ -23,6 +23,8 @@
 class QProgressDialog;
 class QTimer;
 
+namespace app {
+
 class LongWorkDialog : public QObject {
     Q_OBJECT
 public:
@@ -78,3 +80,5 @@ LongWork* runShownWork(QWidget* context, const LongWorkDialog::Options& shown, s
     job->start([job, result, work = std::move(work)] { *result = work(*job); });
     return job;
 }
+
+} // namespace app

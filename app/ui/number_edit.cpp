@@ -4,6 +4,8 @@
 
 #include "app/platform/num_lock.h"
 
+namespace app {
+
 NumberEdit::NumberEdit(QWidget* parent)
     : QLineEdit(parent)
 {
@@ -15,3 +17,5 @@ void NumberEdit::mousePressEvent(QMouseEvent* event)
         ensureNumLockOn();
     QLineEdit::mousePressEvent(event);
 }
+
+} // namespace app

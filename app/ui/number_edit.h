@@ -4,6 +4,8 @@
 
 #include <QLineEdit>
 
+namespace app {
+
 class NumberEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -12,3 +14,5 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
 };
+
+} // namespace app

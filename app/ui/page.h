@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+namespace app {
+
 class AppContext;
 
 class Page : public QWidget {
@@ -28,3 +30,5 @@ protected:
 private:
     AppContext& m_context;
 };
+
+} // namespace app

@@ -5,6 +5,8 @@
 
 #include "app/ui/layout.h"
 
+namespace app {
+
 namespace particulars_places {
 
 inline const Placement kNameLabel{{6, 18, 26, 22}, {8, 20, 26, 24}};
@@ -30,3 +32,5 @@ inline const Placement kRemarkTitle{{4, 514, 200, 20}, {6, 654, 300, 22}};
 inline const Placement kRemark{{4, 534, 498, 52}, {6, 676, 616, 48}};
 
 } // namespace particulars_places
+
+} // namespace app

@@ -2,6 +2,8 @@
 
 #include <QMimeData>
 
+namespace app {
+
 PlainTextBox::PlainTextBox(QWidget* parent)
     : QPlainTextEdit(parent)
 {
@@ -26,3 +28,5 @@ void PlainTextBox::insertFromMimeData(const QMimeData* source)
     if (holdsText(source))
         QPlainTextEdit::insertFromMimeData(source);
 }
+
+} // namespace app

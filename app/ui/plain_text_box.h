@@ -11,6 +11,8 @@
 
 #include <QPlainTextEdit>
 
+namespace app {
+
 class PlainTextBox : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -23,3 +25,5 @@ protected:
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
 };
+
+} // namespace app

@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 
+namespace app {
+
 RightClickButton::RightClickButton(const QString& text, QWidget* parent)
     : QPushButton(text, parent)
 {
@@ -16,3 +18,5 @@ void RightClickButton::mousePressEvent(QMouseEvent* event)
     }
     QPushButton::mousePressEvent(event);
 }
+
+} // namespace app

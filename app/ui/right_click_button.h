@@ -4,6 +4,8 @@
 
 #include <QPushButton>
 
+namespace app {
+
 class RightClickButton : public QPushButton {
     Q_OBJECT
 public:
@@ -15,3 +17,5 @@ Q_SIGNALS:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
 };
+
+} // namespace app

@@ -35,18 +35,18 @@ double median(std::vector<double> v)
 
 // Frame in memory -> region cut -> bitmap file on disk -> thumbnail, as one
 // grab does.
-double grabMilliseconds(CaptureMode mode, const QImage& frame, const QRect& region, const QString& folder)
+double grabMilliseconds(capture::CaptureMode mode, const QImage& frame, const QRect& region, const QString& folder)
 {
     std::vector<double> times;
     for (int i = 0; i < kRuns; ++i) {
         QElapsedTimer t;
         t.start();
-        const QSize canvas = probeFrameSize(mode, true, frame.size());
-        const CanvasSizes sizes = recomputeCanvasSizes(canvas, region, kCompactDiagnosisCanvas);
-        const QImage picture = grabPicture(mode, frame, sizes, region);
-        const SavedPicture saved = savePicture(picture, folder, Clock::current());
+        const QSize canvas = capture::probeFrameSize(mode, true, frame.size());
+        const capture::CanvasSizes sizes = capture::recomputeCanvasSizes(canvas, region, kCompactDiagnosisCanvas);
+        const QImage picture = capture::grabPicture(mode, frame, sizes, region);
+        const capture::SavedPicture saved = capture::savePicture(picture, folder, app::Clock::current());
         QImage thumbnail(64, 64, QImage::Format_RGB32); // the compact list's thumbnail
-        fitPicture(thumbnail, picture);
+        capture::fitPicture(thumbnail, picture);
         times.push_back(t.nsecsElapsed() / 1e6);
         if (saved.path.isEmpty())
             return -1;
@@ -68,7 +68,7 @@ double conversionMilliseconds(QSize size, QVideoFrameFormat::PixelFormat format)
         video.unmap();
         QElapsedTimer t;
         t.start();
-        const QImage image = videoFrameToImage(video);
+        const QImage image = capture::videoFrameToImage(video);
         times.push_back(t.nsecsElapsed() / 1e6);
         if (image.isNull())
             return -1;
@@ -86,15 +86,15 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
 
     QTemporaryDir folder;
-    const QImage frame = TestPatternSource::render(TestPatternSource::renderBackground(QSize(1920, 1080)), 7);
-    const QRect whole(QPoint(0, 0), kVideoLabelSize);
+    const QImage frame = capture::TestPatternSource::render(capture::TestPatternSource::renderBackground(QSize(1920, 1080)), 7);
+    const QRect whole(QPoint(0, 0), app::kVideoLabelSize);
     const QRect region(40, 20, 380, 300);
 
     out << u"frame to file written and thumbnail made, 1920x1080, median of %1 runs:"_s.arg(kRuns) << Qt::endl;
-    out << u"  card mode, whole frame     %1 ms"_s.arg(grabMilliseconds(CaptureMode::Card, frame, whole, folder.path()), 0, 'f', 1) << Qt::endl;
-    out << u"  card mode, region 380x300  %1 ms"_s.arg(grabMilliseconds(CaptureMode::Card, frame, region, folder.path()), 0, 'f', 1) << Qt::endl;
-    out << u"  video-box mode, whole      %1 ms"_s.arg(grabMilliseconds(CaptureMode::VideoBox, frame, whole, folder.path()), 0, 'f', 1) << Qt::endl;
-    out << u"  video-box mode, region     %1 ms"_s.arg(grabMilliseconds(CaptureMode::VideoBox, frame, region, folder.path()), 0, 'f', 1) << Qt::endl;
+    out << u"  card mode, whole frame     %1 ms"_s.arg(grabMilliseconds(capture::CaptureMode::Card, frame, whole, folder.path()), 0, 'f', 1) << Qt::endl;
+    out << u"  card mode, region 380x300  %1 ms"_s.arg(grabMilliseconds(capture::CaptureMode::Card, frame, region, folder.path()), 0, 'f', 1) << Qt::endl;
+    out << u"  video-box mode, whole      %1 ms"_s.arg(grabMilliseconds(capture::CaptureMode::VideoBox, frame, whole, folder.path()), 0, 'f', 1) << Qt::endl;
+    out << u"  video-box mode, region     %1 ms"_s.arg(grabMilliseconds(capture::CaptureMode::VideoBox, frame, region, folder.path()), 0, 'f', 1) << Qt::endl;
     out << u"device frame conversion (camera path), 1920x1080, median:"_s << Qt::endl;
     out << u"  BGRA %1 ms, NV12 %2 ms, YUYV %3 ms"_s
                .arg(conversionMilliseconds(frame.size(), QVideoFrameFormat::Format_BGRA8888), 0, 'f', 1)
@@ -104,13 +104,13 @@ int main(int argc, char** argv)
 
     // The synthetic source for three seconds; each frame is scaled to the
     // preview's size as a preview would, and the busy time is summed.
-    TestPatternSource source(nullptr, QSize(1920, 1080), 30);
+    capture::TestPatternSource source(nullptr, QSize(1920, 1080), 30);
     int shown = 0;
     qint64 busyNs = 0;
-    QObject::connect(&source, &FrameSource::frameArrived, &app, [&] {
+    QObject::connect(&source, &capture::FrameSource::frameArrived, &app, [&] {
         QElapsedTimer t;
         t.start();
-        const QImage preview = source.latestFrame().scaled(kVideoLabelSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        const QImage preview = source.latestFrame().scaled(app::kVideoLabelSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         if (!preview.isNull())
             ++shown;
         busyNs += t.nsecsElapsed();

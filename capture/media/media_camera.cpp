@@ -10,6 +10,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace capture {
+
 namespace {
 
 QCameraDevice chosenDevice(const QByteArray& id)
@@ -127,3 +129,5 @@ void MediaCamera::onInputsChanged()
             return;
     fail(u"视频设备已拔出"_s);
 }
+
+} // namespace capture

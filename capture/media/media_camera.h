@@ -14,6 +14,8 @@ class QMediaCaptureSession;
 class QMediaDevices;
 class QVideoSink;
 
+namespace capture {
+
 class MediaCamera : public QObject, public CameraDevice {
     Q_OBJECT
 public:
@@ -43,3 +45,5 @@ private:
     QByteArray m_activeId;
     VideoFrameHolder m_frame;
 };
+
+} // namespace capture

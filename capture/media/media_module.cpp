@@ -8,9 +8,9 @@
 
 extern "C" {
 
-Q_DECL_EXPORT CameraDevice* uwCreateCameraDevice(CameraDevice::Listener* listener)
+Q_DECL_EXPORT capture::CameraDevice* uwCreateCameraDevice(capture::CameraDevice::Listener* listener)
 {
-    return new MediaCamera(*listener);
+    return new capture::MediaCamera(*listener);
 }
 
 // Plays the sound file once; the effect goes with owner.

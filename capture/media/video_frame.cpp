@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace capture {
+
 namespace {
 
 QImage::Format directImageFormat(QVideoFrameFormat::PixelFormat f)
@@ -188,3 +190,5 @@ bool VideoFrameHolder::paintLatest(QPainter& painter, const QRect& target) const
     painter.drawImage(target.topLeft(), m_preview);
     return true;
 }
+
+} // namespace capture

@@ -9,6 +9,8 @@
 class QPainter;
 class QRect;
 
+namespace capture {
+
 // A device frame as a picture. Frames whose bytes already are a picture
 // format (BGRA, BGRX, RGBA, RGBX) are copied straight; the others go through
 // the media library's conversion.
@@ -37,3 +39,5 @@ private:
     mutable QImage m_preview;
     mutable bool m_previewValid = false;
 };
+
+} // namespace capture

@@ -1,5 +1,7 @@
 #include "capture/platform/global_hot_key.h"
 
+namespace capture {
+
 namespace {
 // An automatic repeat arrives as a release and a new press at the same moment;
 // no hand releases and presses a key again within this time.
@@ -24,3 +26,5 @@ void HotKeyDebounce::release(quint32 time)
     m_released = true;
     m_lastRelease = time;
 }
+
+} // namespace capture

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace capture {
+
 // Holding a key makes the system repeat it; only the first press of a hold
 // counts, so a long press grabs one picture, not a burst.
 class HotKeyDebounce {
@@ -47,3 +49,5 @@ public:
 Q_SIGNALS:
     void pressed();
 };
+
+} // namespace capture

@@ -15,6 +15,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace capture {
+
 namespace {
 
 constexpr xcb_keysym_t kKeysymF4 = 0xffc1;
@@ -122,3 +124,5 @@ std::unique_ptr<GlobalHotKey> GlobalHotKey::create(QObject* parent)
 {
     return std::make_unique<X11GlobalHotKey>(parent);
 }
+
+} // namespace capture

@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+namespace capture {
+
 namespace {
 
 constexpr int kHotKeyId = 0x4634; // "F4"
@@ -64,3 +66,5 @@ std::unique_ptr<GlobalHotKey> GlobalHotKey::create(QObject* parent)
 {
     return std::make_unique<WindowsGlobalHotKey>(parent);
 }
+
+} // namespace capture

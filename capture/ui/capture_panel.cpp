@@ -14,7 +14,9 @@
 
 using namespace Qt::StringLiterals;
 
-CapturePanel::CapturePanel(AppContext& context, CaptureServices& services, const CapturePlaces& places,
+namespace capture {
+
+CapturePanel::CapturePanel(app::AppContext& context, CaptureServices& services, const CapturePlaces& places,
                            QWidget* page)
     : QObject(page)
     , m_context(context)
@@ -27,9 +29,9 @@ CapturePanel::CapturePanel(AppContext& context, CaptureServices& services, const
     connect(&services.grabber, &FrameGrabber::diagnosisPictureChanged, m_canvas, &DiagnosisCanvas::refresh);
     // A grab that wrote no file says so, whichever way it was asked for.
     connect(&services.grabber, &FrameGrabber::grabFailed, this, [page](const QString& error) {
-        dialogs::error(page->window(), dialogs::noticeTitle(), u"图片未采集成功：%1"_s.arg(error));
+        app::dialogs::error(page->window(), app::dialogs::noticeTitle(), u"图片未采集成功：%1"_s.arg(error));
     });
-    if (HintLine* hints = context.hints())
+    if (app::HintLine* hints = context.hints())
         hints->declare(m_canvas, u"诊断图片为一幅时双击可清除，诊断图片为两幅时，其中一幅图片被双击，可将其清除。"_s);
 }
 
@@ -55,3 +57,5 @@ void CapturePanel::clearDiagnosisPicture()
 {
     m_canvas->clearPicture();
 }
+
+} // namespace capture

@@ -6,7 +6,12 @@
 #include <QObject>
 #include <QRect>
 
+namespace app {
 class AppContext;
+}
+
+namespace capture {
+
 class DiagnosisCanvas;
 class PictureListPanel;
 class VideoGroup;
@@ -22,7 +27,7 @@ struct CapturePlaces {
 class CapturePanel : public QObject {
     Q_OBJECT
 public:
-    CapturePanel(AppContext& context, CaptureServices& services, const CapturePlaces& places, QWidget* page);
+    CapturePanel(app::AppContext& context, CaptureServices& services, const CapturePlaces& places, QWidget* page);
 
     VideoGroup* videoGroup() const { return m_video; }
     PictureListPanel* pictureList() const { return m_list; }
@@ -45,9 +50,11 @@ Q_SIGNALS:
     void diagnosisPictureChangedByHand();
 
 private:
-    AppContext& m_context;
+    app::AppContext& m_context;
     CaptureServices& m_services;
     VideoGroup* m_video = nullptr;
     PictureListPanel* m_list = nullptr;
     DiagnosisCanvas* m_canvas = nullptr;
 };
+
+} // namespace capture

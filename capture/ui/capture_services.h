@@ -1,4 +1,7 @@
 #pragma once
+
+namespace capture {
+
 // The capture services the shell owns for the whole run and hands to the
 // diagnosis page: the video source, the grab, the list of grabbed pictures
 // and the composed diagnosis picture that filing and printing read.
@@ -14,3 +17,5 @@ struct CaptureServices {
     CapturedImageList& pictures;
     ComposeCanvas& compose;
 };
+
+} // namespace capture

@@ -16,6 +16,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace capture {
+
 namespace {
 
 // Ultrasound pictures are a few MB at most; a larger file is not read.
@@ -57,11 +59,11 @@ bool carriesFiles(const QMimeData* data)
 
 } // namespace
 
-DiagnosisCanvas::DiagnosisCanvas(Layout layout, ComposeCanvas& compose, const QRect& place, QWidget* page)
+DiagnosisCanvas::DiagnosisCanvas(app::Layout layout, ComposeCanvas& compose, const QRect& place, QWidget* page)
     : QLabel(page)
     , m_compose(compose)
 {
-    setObjectName(controlName(layout, "诊断画板"));
+    setObjectName(app::controlName(layout, "诊断画板"));
     setGeometry(place);
     setAcceptDrops(true);
     setFrameShape(QFrame::Box);
@@ -120,7 +122,7 @@ void DiagnosisCanvas::tellRefused(const QString& text)
 {
     // After the drop has ended: a message box inside it would hold the
     // dragging program too.
-    QTimer::singleShot(0, this, [this, text] { dialogs::information(this, dialogs::noticeTitle(), text); });
+    QTimer::singleShot(0, this, [this, text] { app::dialogs::information(this, app::dialogs::noticeTitle(), text); });
 }
 
 void DiagnosisCanvas::dropEvent(QDropEvent* event)
@@ -156,3 +158,5 @@ void DiagnosisCanvas::contextMenuEvent(QContextMenuEvent* event)
 {
     m_menu->exec(event->globalPos());
 }
+
+} // namespace capture

@@ -8,15 +8,17 @@
 #include <QLabel>
 
 #include "app/layout_kind.h"
+class QMenu;
+
+namespace capture {
 
 class ComposeCanvas;
-class QMenu;
 
 class DiagnosisCanvas : public QLabel {
     Q_OBJECT
 public:
     // place: on the page (472 x 184 compact, 592 x 231 wide).
-    DiagnosisCanvas(Layout layout, ComposeCanvas& compose, const QRect& place, QWidget* page);
+    DiagnosisCanvas(app::Layout layout, ComposeCanvas& compose, const QRect& place, QWidget* page);
 
     // Picture bytes dropped at canvas x; false (and nothing changed) for
     // bytes that are no picture.
@@ -47,3 +49,5 @@ private:
     ComposeCanvas& m_compose;
     QMenu* m_menu = nullptr;
 };
+
+} // namespace capture

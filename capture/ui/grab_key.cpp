@@ -5,6 +5,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace capture {
+
 GrabKey::GrabKey(QWidget* window, std::unique_ptr<GlobalHotKey> hotKey)
     : QObject(window)
     , m_hotKey(std::move(hotKey))
@@ -21,3 +23,5 @@ GrabKey::GrabKey(QWidget* window, std::unique_ptr<GlobalHotKey> hotKey)
     f4->setAutoRepeat(false); // a held key grabs one picture, not a burst
     connect(f4, &QShortcut::activated, this, &GrabKey::pressed);
 }
+
+} // namespace capture

@@ -11,6 +11,8 @@
 
 class QWidget;
 
+namespace capture {
+
 class GrabKey : public QObject {
     Q_OBJECT
 public:
@@ -28,3 +30,5 @@ private:
     std::unique_ptr<GlobalHotKey> m_hotKey;
     QString m_fallbackHint;
 };
+
+} // namespace capture

@@ -8,6 +8,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace capture {
+
 PatientFolderWindow::PatientFolderWindow(CapturedImageList& pictures, int first, int last, QWidget* parent)
     : QDialog(parent)
     , m_pictures(pictures)
@@ -29,13 +31,15 @@ void PatientFolderWindow::confirm()
 {
     const CapturedImageList::PatientMove moved = m_pictures.moveToPatientFolder(m_first, m_last, m_name->text());
     if (!moved.refusal.isEmpty()) {
-        dialogs::information(this, dialogs::noticeTitle(), moved.refusal);
+        app::dialogs::information(this, app::dialogs::noticeTitle(), moved.refusal);
         m_name->clear();
         m_name->setFocus(Qt::OtherFocusReason);
         return;
     }
     if (!moved.failures.isEmpty())
-        dialogs::error(this, dialogs::noticeTitle(),
+        app::dialogs::error(this, app::dialogs::noticeTitle(),
                        moved.failures.join(u"\n"_s) + u"\n\n这些图片仍留在图片列表中。"_s);
     accept();
 }
+
+} // namespace capture

@@ -3,9 +3,11 @@
 // range of listed pictures moves into.
 
 #include <QDialog>
+class QLineEdit;
+
+namespace capture {
 
 class CapturedImageList;
-class QLineEdit;
 
 class PatientFolderWindow : public QDialog {
     Q_OBJECT
@@ -24,3 +26,5 @@ private:
     int m_last;
     QLineEdit* m_name = nullptr;
 };
+
+} // namespace capture

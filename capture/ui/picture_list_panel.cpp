@@ -17,17 +17,19 @@
 
 using namespace Qt::StringLiterals;
 
+namespace capture {
+
 namespace {
 
 // The list inside its shape box, and the buttons in their room beside it.
-const Placement kList{{5, 1, 342, 82}, {4, 3, 492, 106}};
-const Placement kMoveButton{{1, 0, 104, 25}, {2, 3, 106, 30}};
-const Placement kClearKeepButton{{1, 30, 104, 24}, {2, 40, 106, 30}};
-const Placement kClearDeleteButton{{1, 59, 104, 25}, {2, 77, 106, 30}};
+const app::Placement kList{{5, 1, 342, 82}, {4, 3, 492, 106}};
+const app::Placement kMoveButton{{1, 0, 104, 25}, {2, 3, 106, 30}};
+const app::Placement kClearKeepButton{{1, 30, 104, 24}, {2, 40, 106, 30}};
+const app::Placement kClearDeleteButton{{1, 59, 104, 25}, {2, 77, 106, 30}};
 
-void placeIn(QWidget* w, Layout l, const char* stem, const Placement& p, QPoint origin)
+void placeIn(QWidget* w, app::Layout l, const char* stem, const app::Placement& p, QPoint origin)
 {
-    w->setObjectName(controlName(l, stem));
+    w->setObjectName(app::controlName(l, stem));
     w->setGeometry(p.in(l).translated(origin));
 }
 
@@ -64,23 +66,23 @@ QMimeData* PictureListView::mimeData(const QList<QListWidgetItem*>& items) const
     return data;
 }
 
-PictureListPanel::PictureListPanel(AppContext& context, CapturedImageList& pictures, const QRect& shapeBox,
+PictureListPanel::PictureListPanel(app::AppContext& context, CapturedImageList& pictures, const QRect& shapeBox,
                                    const QRect& buttons, QWidget* page)
     : QObject(page)
     , m_context(context)
     , m_pictures(pictures)
     , m_layout(context.layout())
 {
-    const Layout l = m_layout;
+    const app::Layout l = m_layout;
     auto* shape = new QFrame(page);
-    shape->setObjectName(controlName(l, "截图列表外形框"));
+    shape->setObjectName(app::controlName(l, "截图列表外形框"));
     shape->setGeometry(shapeBox);
     shape->setFrameShape(QFrame::StyledPanel);
     m_view = new PictureListView(shape);
-    placeControl(m_view, l, "截图超级列表框", kList);
-    const int thumb = l == Layout::Compact ? 64 : 75;
+    app::placeControl(m_view, l, "截图超级列表框", kList);
+    const int thumb = l == app::Layout::Compact ? 64 : 75;
     m_view->setIconSize(QSize(thumb, thumb));
-    if (l == Layout::Compact) {
+    if (l == app::Layout::Compact) {
         // The compact list is 82 pixels high: a 64-pixel thumbnail and its caption fit only without the
         // spacing around items, with a small caption font and without scroll bars. The newest picture is
         // scrolled into view on every grab; the mouse wheel and the arrow keys reach the older ones.
@@ -143,7 +145,7 @@ PictureListPanel::PictureListPanel(AppContext& context, CapturedImageList& pictu
     connect(m_view, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { showInViewer(m_view->row(item)); });
 
-    if (HintLine* hints = context.hints())
+    if (app::HintLine* hints = context.hints())
         hints->declare(m_view, u"图片列表中的图片可以直接拖放到诊断图片框中。双击图片列表框中某图片，可展开查看该图片。"_s);
 
     connect(&m_pictures, &CapturedImageList::changed, this, &PictureListPanel::refill);
@@ -166,7 +168,7 @@ void PictureListPanel::refill()
 void PictureListPanel::reportFailures(const QStringList& failures)
 {
     if (!failures.isEmpty())
-        dialogs::error(m_view->window(), dialogs::noticeTitle(),
+        app::dialogs::error(m_view->window(), app::dialogs::noticeTitle(),
                        failures.join(u"\n"_s) + u"\n\n这些图片仍留在图片列表中。"_s);
 }
 
@@ -205,3 +207,5 @@ void PictureListPanel::showInViewer(int k)
     }
     m_viewer->showPicture(m_pictures.path(k));
 }
+
+} // namespace capture

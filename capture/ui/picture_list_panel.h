@@ -8,12 +8,17 @@
 #include <QObject>
 
 #include "app/layout_kind.h"
-
-class AppContext;
-class CapturedImageList;
-class PictureViewer;
 class QMenu;
 class QPushButton;
+
+namespace app {
+class AppContext;
+}
+
+namespace capture {
+
+class CapturedImageList;
+class PictureViewer;
 
 // The list view itself: drags carry the picture's file, marked as coming
 // from the list.
@@ -34,7 +39,7 @@ class PictureListPanel : public QObject {
 public:
     // shapeBox: the list's frame on the page; buttons: the room beside it
     // for the three buttons, one above the other.
-    PictureListPanel(AppContext& context, CapturedImageList& pictures, const QRect& shapeBox, const QRect& buttons,
+    PictureListPanel(app::AppContext& context, CapturedImageList& pictures, const QRect& shapeBox, const QRect& buttons,
                      QWidget* page);
 
     PictureListView* view() const { return m_view; }
@@ -53,11 +58,13 @@ private:
     void refill();
     void reportFailures(const QStringList& failures);
 
-    AppContext& m_context;
+    app::AppContext& m_context;
     CapturedImageList& m_pictures;
-    Layout m_layout;
+    app::Layout m_layout;
     PictureListView* m_view = nullptr;
     QMenu* m_menu = nullptr;
     QPushButton* m_moveButton = nullptr;
     PictureViewer* m_viewer = nullptr;
 };
+
+} // namespace capture

@@ -10,6 +10,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace capture {
+
 namespace {
 
 constexpr int kTitleHeight = 31;
@@ -130,3 +132,5 @@ void PictureViewer::keyPressEvent(QKeyEvent* event)
     }
     QWidget::keyPressEvent(event);
 }
+
+} // namespace capture

@@ -14,6 +14,8 @@ class QLabel;
 class QScrollArea;
 class QToolButton;
 
+namespace capture {
+
 class PictureViewer : public QWidget {
     Q_OBJECT
 public:
@@ -46,3 +48,5 @@ private:
     bool m_showActualSize = false;
     double m_scale = 1.0;
 };
+
+} // namespace capture

@@ -7,6 +7,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace capture {
+
 namespace {
 
 bool isSideBar(RegionBar bar)
@@ -48,7 +50,7 @@ void RegionBarLabel::mouseReleaseEvent(QMouseEvent* event)
     Q_EMIT released();
 }
 
-RegionEditor::RegionEditor(Layout layout, FrameGrabber& grabber, QWidget* parent, QPoint origin)
+RegionEditor::RegionEditor(app::Layout layout, FrameGrabber& grabber, QWidget* parent, QPoint origin)
     : QObject(parent)
     , m_layout(layout)
     , m_grabber(grabber)
@@ -57,7 +59,7 @@ RegionEditor::RegionEditor(Layout layout, FrameGrabber& grabber, QWidget* parent
     const char* stems[] = {"左标签", "上标签", "右标签", "下标签"};
     for (RegionBar b : {RegionBar::Left, RegionBar::Top, RegionBar::Right, RegionBar::Bottom}) {
         auto* label = new RegionBarLabel(b, parent);
-        label->setObjectName(controlName(layout, stems[int(b)]));
+        label->setObjectName(app::controlName(layout, stems[int(b)]));
         connect(label, &RegionBarLabel::pressedAt, this, [this, label](QPoint g) { press(label, g); });
         connect(label, &RegionBarLabel::movedTo, this, [this, label](QPoint g) { move(label, g); });
         connect(label, &RegionBarLabel::released, this, [this, label] { release(label); });
@@ -71,7 +73,7 @@ void RegionEditor::place()
 {
     // Compact bars are 482 x 5 and 5 x 382, wide ones 526 x 5 and 5 x 358,
     // each reaching a little beyond the label on both ends.
-    const bool compact = m_layout == Layout::Compact;
+    const bool compact = m_layout == app::Layout::Compact;
     const int across = compact ? 482 : 526;
     const int down = compact ? 382 : 358;
     const int acrossLeft = m_origin.x() - (across - 458) / 2;
@@ -125,3 +127,5 @@ void RegionEditor::release(RegionBarLabel* bar)
 {
     m_grabber.setRegion(CaptureRegion::fromRect(m_region), regionValuesSavedOnRelease(bar->bar()));
 }
+
+} // namespace capture

@@ -11,6 +11,8 @@
 #include "app/layout_kind.h"
 #include "capture/region_bars.h"
 
+namespace capture {
+
 class FrameGrabber;
 
 class RegionBarLabel : public QLabel {
@@ -38,7 +40,7 @@ class RegionEditor : public QObject {
     Q_OBJECT
 public:
     // parent: where the bars lie; origin: the video label's top-left there.
-    RegionEditor(Layout layout, FrameGrabber& grabber, QWidget* parent, QPoint origin);
+    RegionEditor(app::Layout layout, FrameGrabber& grabber, QWidget* parent, QPoint origin);
 
     bool isOpen() const { return m_open; }
     void setOpen(bool open);
@@ -50,7 +52,7 @@ private:
     void move(RegionBarLabel* bar, QPoint globalPos);
     void release(RegionBarLabel* bar);
 
-    Layout m_layout;
+    app::Layout m_layout;
     FrameGrabber& m_grabber;
     QPoint m_origin;
     RegionBarLabel* m_bars[4] = {};
@@ -59,3 +61,5 @@ private:
     int m_mouseAtPress = 0;
     QRect m_region;
 };
+
+} // namespace capture

@@ -11,6 +11,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace capture {
+
 QString videoFormatText(const VideoFormat& f)
 {
     const QString rate = qFuzzyCompare(f.minFrameRate, f.maxFrameRate)
@@ -46,13 +48,13 @@ int pickOne(QWidget* parent, const QString& title, const QStringList& lines, int
 
 } // namespace
 
-void rememberedVideoSettings(const SettingsFile& settings, FrameSource& source)
+void rememberedVideoSettings(const app::SettingsFile& settings, FrameSource& source)
 {
-    const QByteArray device = settings.read(SettingKey::VideoDevice).toUtf8();
+    const QByteArray device = settings.read(app::SettingKey::VideoDevice).toUtf8();
     const QList<VideoInput> inputs = source.inputs();
     const bool present = std::any_of(inputs.begin(), inputs.end(), [&](const VideoInput& i) { return i.id == device; });
     source.setInput(present ? device : QByteArray());
-    const QString format = settings.read(SettingKey::VideoFormat);
+    const QString format = settings.read(app::SettingKey::VideoFormat);
     for (const VideoFormat& f : source.formats()) {
         if (!format.isEmpty() && videoFormatText(f) == format) {
             source.setFormat(f);
@@ -62,7 +64,7 @@ void rememberedVideoSettings(const SettingsFile& settings, FrameSource& source)
     source.setFormat(VideoFormat{});
 }
 
-bool chooseVideoDevice(QWidget* parent, SettingsFile& settings, FrameSource& source)
+bool chooseVideoDevice(QWidget* parent, app::SettingsFile& settings, FrameSource& source)
 {
     const QList<VideoInput> inputs = source.inputs();
     QStringList lines;
@@ -77,7 +79,7 @@ bool chooseVideoDevice(QWidget* parent, SettingsFile& settings, FrameSource& sou
         return false;
     // Used now even when the settings file cannot keep it for the next start
     // (told where every settings write is told).
-    const bool kept = settings.write(SettingKey::VideoDevice, QString::fromUtf8(inputs.at(chosen).id));
+    const bool kept = settings.write(app::SettingKey::VideoDevice, QString::fromUtf8(inputs.at(chosen).id));
     Q_UNUSED(kept)
     source.setInput(inputs.at(chosen).id);
     // The formats are those of the newly chosen device.
@@ -85,7 +87,7 @@ bool chooseVideoDevice(QWidget* parent, SettingsFile& settings, FrameSource& sou
     return true;
 }
 
-bool chooseVideoFormat(QWidget* parent, SettingsFile& settings, FrameSource& source)
+bool chooseVideoFormat(QWidget* parent, app::SettingsFile& settings, FrameSource& source)
 {
     const QList<VideoFormat> formats = source.formats();
     QStringList lines;
@@ -98,8 +100,10 @@ bool chooseVideoFormat(QWidget* parent, SettingsFile& settings, FrameSource& sou
     const int chosen = pickOne(parent, u"视频格式"_s, lines, current);
     if (chosen < 0)
         return false;
-    const bool kept = settings.write(SettingKey::VideoFormat, lines.at(chosen));
+    const bool kept = settings.write(app::SettingKey::VideoFormat, lines.at(chosen));
     Q_UNUSED(kept)
     source.setFormat(formats.at(chosen));
     return true;
 }
+
+} // namespace capture

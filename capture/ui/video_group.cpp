@@ -19,38 +19,39 @@
 
 using namespace Qt::StringLiterals;
 
+namespace capture {
+
 namespace {
 
 // Places inside the group box.
-const Placement kVideoLabel{{1, 14, 458, 343}, {38, 14, 458, 343}};
-const Placement kGrabButton{{76, 363, 68, 26}, {534, 166, 72, 28}};
-const Placement kRegionButton{{152, 363, 68, 26}, {534, 129, 72, 28}};
-const Placement kFormatButton{{228, 363, 68, 26}, {534, 92, 72, 28}};
-const Placement kDeviceButton{{304, 363, 68, 26}, {534, 55, 72, 28}};
-const Placement kStartButton{{380, 363, 68, 26}, {534, 18, 72, 28}};
-const Placement kFailureTitle{{1, 16, 458, 40}, {10, 15, 514, 40}};
-const Placement kFailureReasons{{1, 48, 458, 310}, {10, 55, 514, 301}};
+const app::Placement kVideoLabel{{1, 14, 458, 343}, {38, 14, 458, 343}};
+const app::Placement kGrabButton{{76, 363, 68, 26}, {534, 166, 72, 28}};
+const app::Placement kRegionButton{{152, 363, 68, 26}, {534, 129, 72, 28}};
+const app::Placement kFormatButton{{228, 363, 68, 26}, {534, 92, 72, 28}};
+const app::Placement kDeviceButton{{304, 363, 68, 26}, {534, 55, 72, 28}};
+const app::Placement kStartButton{{380, 363, 68, 26}, {534, 18, 72, 28}};
+const app::Placement kFailureTitle{{1, 16, 458, 40}, {10, 15, 514, 40}};
+const app::Placement kFailureReasons{{1, 48, 458, 310}, {10, 55, 514, 301}};
 const QRect kWideBackdrop{10, 14, 514, 344};
 const QRect kCompactButtonFloor{10, 361, 448, 37};
 // The capture-mode buttons: on the group's caption line, right of the caption.
-const Placement kCardRadio{{190, 0, 132, 15}, {220, 0, 132, 15}};
-const Placement kVideoBoxRadio{{324, 0, 132, 15}, {360, 0, 132, 15}};
-
+const app::Placement kCardRadio{{190, 0, 132, 15}, {220, 0, 132, 15}};
+const app::Placement kVideoBoxRadio{{324, 0, 132, 15}, {360, 0, 132, 15}};
 
 } // namespace
 
-VideoGroup::VideoGroup(AppContext& context, CaptureServices& services, const QRect& place, QWidget* page)
+VideoGroup::VideoGroup(app::AppContext& context, CaptureServices& services, const QRect& place, QWidget* page)
     : QGroupBox(u"视频未启动"_s, page)
     , m_context(context)
     , m_source(services.source)
     , m_grabber(services.grabber)
     , m_layout(context.layout())
 {
-    const Layout l = m_layout;
-    setObjectName(controlName(l, "视频分组框"));
+    const app::Layout l = m_layout;
+    setObjectName(app::controlName(l, "视频分组框"));
     setGeometry(place);
 
-    if (l == Layout::Wide) {
+    if (l == app::Layout::Wide) {
         m_backdrop = new QLabel(this);
         m_backdrop->setObjectName(u"视频背景标签"_s);
         m_backdrop->setGeometry(kWideBackdrop);
@@ -62,10 +63,10 @@ VideoGroup::VideoGroup(AppContext& context, CaptureServices& services, const QRe
     }
 
     m_preview = new VideoPreview(m_source, this);
-    placeControl(m_preview, l, "视频标签", kVideoLabel);
+    app::placeControl(m_preview, l, "视频标签", kVideoLabel);
 
     m_failureTitle = new QLabel(u"      无法连接视频设备哦"_s, this);
-    placeControl(m_failureTitle, l, "无法连接提示标签", kFailureTitle);
+    app::placeControl(m_failureTitle, l, "无法连接提示标签", kFailureTitle);
     QFont titleFont = m_failureTitle->font();
     titleFont.setPointSize(titleFont.pointSize() + 4);
     titleFont.setBold(true);
@@ -73,26 +74,26 @@ VideoGroup::VideoGroup(AppContext& context, CaptureServices& services, const QRe
     m_failureReasons = new QLabel(u"\r\n    1、您的视频设备没有安装驱动程序？\r\n\r\n    2、您的视频设备没有连接到电脑？或者接触不良？"
                                   "\r\n\r\n    3、其他软件正占用视频设备？请关闭其他工作站软件。\r\n\r\n    4、您还没有视频设备？"_s,
                                   this);
-    placeControl(m_failureReasons, l, "无法连接原因标签", kFailureReasons);
+    app::placeControl(m_failureReasons, l, "无法连接原因标签", kFailureReasons);
     m_failureReasons->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_failureTitle->hide();
     m_failureReasons->hide();
 
-    m_grabButton = new RightClickButton(u"采集图像"_s, this);
-    placeControl(m_grabButton, l, "采集图像按钮", kGrabButton);
+    m_grabButton = new app::RightClickButton(u"采集图像"_s, this);
+    app::placeControl(m_grabButton, l, "采集图像按钮", kGrabButton);
     m_regionButton = new QPushButton(u"采集区域"_s, this);
-    placeControl(m_regionButton, l, "采集区域按钮", kRegionButton);
+    app::placeControl(m_regionButton, l, "采集区域按钮", kRegionButton);
     m_formatButton = new QPushButton(u"视频格式"_s, this);
-    placeControl(m_formatButton, l, "视频格式按钮", kFormatButton);
+    app::placeControl(m_formatButton, l, "视频格式按钮", kFormatButton);
     m_deviceButton = new QPushButton(u"视频设备"_s, this);
-    placeControl(m_deviceButton, l, "视频设备按钮", kDeviceButton);
-    m_startButton = new RightClickButton(u"启动/停止"_s, this);
-    placeControl(m_startButton, l, "启动视频按钮", kStartButton);
+    app::placeControl(m_deviceButton, l, "视频设备按钮", kDeviceButton);
+    m_startButton = new app::RightClickButton(u"启动/停止"_s, this);
+    app::placeControl(m_startButton, l, "启动视频按钮", kStartButton);
 
     m_cardRadio = new QRadioButton(u"通过采集卡取图"_s, this);
-    placeControl(m_cardRadio, l, "采集卡取图单选框", kCardRadio);
+    app::placeControl(m_cardRadio, l, "采集卡取图单选框", kCardRadio);
     m_videoBoxRadio = new QRadioButton(u"通过视频框取图"_s, this);
-    placeControl(m_videoBoxRadio, l, "视频框取图单选框", kVideoBoxRadio);
+    app::placeControl(m_videoBoxRadio, l, "视频框取图单选框", kVideoBoxRadio);
 
     m_modeMenu = new QMenu(u"采集方式右键"_s, this);
     m_modeMenu->setObjectName(u"采集方式右键"_s);
@@ -104,17 +105,17 @@ VideoGroup::VideoGroup(AppContext& context, CaptureServices& services, const QRe
         modeItems->addAction(a);
     }
 
-    QWidget* barsParent = l == Layout::Compact ? page : static_cast<QWidget*>(this);
+    QWidget* barsParent = l == app::Layout::Compact ? page : static_cast<QWidget*>(this);
     // The bars lie on the page in the compact layout, so the video label's
     // origin there is the group's place plus the label's place in it.
     const QPoint labelOrigin = kVideoLabel.in(l).topLeft();
     m_regionEditor = new RegionEditor(l, m_grabber, barsParent,
-                                      l == Layout::Compact ? place.topLeft() + labelOrigin : labelOrigin);
+                                      l == app::Layout::Compact ? place.topLeft() + labelOrigin : labelOrigin);
 
     connect(m_startButton, &QPushButton::clicked, this, &VideoGroup::startVideo);
-    connect(m_startButton, &RightClickButton::rightPressed, this, &VideoGroup::stopVideo);
+    connect(m_startButton, &app::RightClickButton::rightPressed, this, &VideoGroup::stopVideo);
     connect(m_grabButton, &QPushButton::clicked, this, &VideoGroup::grabByButton);
-    connect(m_grabButton, &RightClickButton::rightPressed, this, [this] { m_modeMenu->popup(QCursor::pos()); });
+    connect(m_grabButton, &app::RightClickButton::rightPressed, this, [this] { m_modeMenu->popup(QCursor::pos()); });
     connect(m_regionButton, &QPushButton::clicked, this, &VideoGroup::toggleRegionEditor);
     connect(m_deviceButton, &QPushButton::clicked, this, &VideoGroup::chooseDevice);
     connect(m_formatButton, &QPushButton::clicked, this, &VideoGroup::chooseFormat);
@@ -211,7 +212,7 @@ void VideoGroup::toggleRegionEditor()
         return;
     }
     if (!m_source.isRunning()) {
-        dialogs::information(window(), u"提示："_s, u"显示视频后才能设置采集区域"_s);
+        app::dialogs::information(window(), u"提示："_s, u"显示视频后才能设置采集区域"_s);
         return;
     }
     m_regionEditor->setOpen(true);
@@ -230,3 +231,5 @@ void VideoGroup::chooseFormat()
     if (chooseVideoFormat(this, m_context.settings(), m_source))
         startVideo();
 }
+
+} // namespace capture

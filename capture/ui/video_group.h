@@ -8,17 +8,22 @@
 
 #include "app/layout_kind.h"
 #include "capture/capture_region.h"
-
-class AppContext;
-class FrameGrabber;
-class FrameSource;
 class QActionGroup;
 class QLabel;
 class QMenu;
 class QPushButton;
 class QRadioButton;
-class RegionEditor;
+
+namespace app {
+class AppContext;
 class RightClickButton;
+}
+
+namespace capture {
+
+class FrameGrabber;
+class FrameSource;
+class RegionEditor;
 class VideoPreview;
 struct CaptureServices;
 
@@ -28,7 +33,7 @@ public:
     // The region bars lie on the page in the compact layout and in the
     // group in the wide one.
     // place: on the page (460 x 396 compact, 617 x 365 wide).
-    VideoGroup(AppContext& context, CaptureServices& services, const QRect& place, QWidget* page);
+    VideoGroup(app::AppContext& context, CaptureServices& services, const QRect& place, QWidget* page);
 
     // The video starts (or connects again).
     void startVideo();
@@ -49,14 +54,14 @@ private:
     void chooseDevice();
     void chooseFormat();
 
-    AppContext& m_context;
+    app::AppContext& m_context;
     FrameSource& m_source;
     bool m_settingsApplied = false; // the remembered device and format given to the source
     FrameGrabber& m_grabber;
-    Layout m_layout;
+    app::Layout m_layout;
     VideoPreview* m_preview = nullptr;
-    RightClickButton* m_startButton = nullptr;
-    RightClickButton* m_grabButton = nullptr;
+    app::RightClickButton* m_startButton = nullptr;
+    app::RightClickButton* m_grabButton = nullptr;
     QPushButton* m_regionButton = nullptr;
     QPushButton* m_formatButton = nullptr;
     QPushButton* m_deviceButton = nullptr;
@@ -70,3 +75,5 @@ private:
     QAction* m_videoBoxItem = nullptr;
     RegionEditor* m_regionEditor = nullptr;
 };
+
+} // namespace capture

@@ -4,6 +4,8 @@
 
 #include "capture/frame_source.h"
 
+namespace capture {
+
 VideoPreview::VideoPreview(FrameSource& source, QWidget* parent)
     : QLabel(parent)
     , m_source(source)
@@ -25,3 +27,5 @@ void VideoPreview::paintEvent(QPaintEvent*)
     }
     ++m_shown;
 }
+
+} // namespace capture

@@ -5,6 +5,8 @@
 
 #include <QLabel>
 
+namespace capture {
+
 class FrameSource;
 
 class VideoPreview : public QLabel {
@@ -22,3 +24,5 @@ private:
     FrameSource& m_source;
     quint64 m_shown = 0;
 };
+
+} // namespace capture

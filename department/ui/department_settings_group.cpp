@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace department {
 
-DepartmentSettingsGroup::DepartmentSettingsGroup(AppContext& context, QWidget* page)
+DepartmentSettingsGroup::DepartmentSettingsGroup(app::AppContext& context, QWidget* page)
     : QGroupBox(u"科室服务器"_s, page)
     , m_context(context)
 {
@@ -112,13 +112,13 @@ void DepartmentSettingsGroup::store()
         m_result->setText(u"检查室代码须为 1 到 8 个字母、数字、“-”或“_”。"_s);
         return;
     }
-    const QList<std::pair<SettingKey, QString>> values{
-        {SettingKey::DepartmentHost, m_host->text().trimmed()},
-        {SettingKey::DepartmentPort, QString::number(m_port->value())},
-        {SettingKey::DepartmentDatabase, m_database->text().trimmed()},
-        {SettingKey::DepartmentUser, m_user->text().trimmed()},
-        {SettingKey::DepartmentRoom, room},
-        {SettingKey::DepartmentTlsMode, m_tls->currentData().toString()},
+    const QList<std::pair<app::SettingKey, QString>> values{
+        {app::SettingKey::DepartmentHost, m_host->text().trimmed()},
+        {app::SettingKey::DepartmentPort, QString::number(m_port->value())},
+        {app::SettingKey::DepartmentDatabase, m_database->text().trimmed()},
+        {app::SettingKey::DepartmentUser, m_user->text().trimmed()},
+        {app::SettingKey::DepartmentRoom, room},
+        {app::SettingKey::DepartmentTlsMode, m_tls->currentData().toString()},
     };
     bool any = false;
     for (const auto& [key, value] : values) {

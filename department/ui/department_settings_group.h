@@ -10,7 +10,9 @@
 
 #include "department/server_settings.h"
 
+namespace app {
 class AppContext;
+}
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -22,7 +24,7 @@ namespace department {
 class DepartmentSettingsGroup : public QGroupBox {
     Q_OBJECT
 public:
-    DepartmentSettingsGroup(AppContext& context, QWidget* page);
+    DepartmentSettingsGroup(app::AppContext& context, QWidget* page);
 
     // The settings as stored (the password file's path included).
     ServerSettings settings() const;
@@ -55,7 +57,7 @@ private:
     void storePassword();
     void test();
 
-    AppContext& m_context;
+    app::AppContext& m_context;
     QLineEdit* m_host = nullptr;
     QSpinBox* m_port = nullptr;
     QLineEdit* m_database = nullptr;

@@ -39,7 +39,7 @@ QSpinBox* portBox(QWidget* parent, const QString& name)
 
 } // namespace
 
-DicomSettingsGroup::DicomSettingsGroup(AppContext& context, QWidget* page)
+DicomSettingsGroup::DicomSettingsGroup(app::AppContext& context, QWidget* page)
     : QGroupBox(u"DICOM"_s, page)
     , m_context(context)
 {
@@ -132,17 +132,17 @@ void DicomSettingsGroup::store()
             return;
         }
     }
-    const QList<std::pair<SettingKey, QString>> values{
-        {SettingKey::DicomOwnAe, m_ownAe->text().trimmed()},
-        {SettingKey::DicomWorklistAe, m_worklistAe->text().trimmed()},
-        {SettingKey::DicomWorklistHost, m_worklistHost->text().trimmed()},
-        {SettingKey::DicomWorklistPort, QString::number(m_worklistPort->value())},
-        {SettingKey::DicomPacsAe, m_pacsAe->text().trimmed()},
-        {SettingKey::DicomPacsHost, m_pacsHost->text().trimmed()},
-        {SettingKey::DicomPacsPort, QString::number(m_pacsPort->value())},
-        {SettingKey::DicomSendCharset, m_sendCharset->currentData().toString()},
-        {SettingKey::DicomAssumedCharset, m_replyCharset->currentData().toString()},
-        {SettingKey::DicomAutoSend, m_autoSend->isChecked() ? u"1"_s : QString()},
+    const QList<std::pair<app::SettingKey, QString>> values{
+        {app::SettingKey::DicomOwnAe, m_ownAe->text().trimmed()},
+        {app::SettingKey::DicomWorklistAe, m_worklistAe->text().trimmed()},
+        {app::SettingKey::DicomWorklistHost, m_worklistHost->text().trimmed()},
+        {app::SettingKey::DicomWorklistPort, QString::number(m_worklistPort->value())},
+        {app::SettingKey::DicomPacsAe, m_pacsAe->text().trimmed()},
+        {app::SettingKey::DicomPacsHost, m_pacsHost->text().trimmed()},
+        {app::SettingKey::DicomPacsPort, QString::number(m_pacsPort->value())},
+        {app::SettingKey::DicomSendCharset, m_sendCharset->currentData().toString()},
+        {app::SettingKey::DicomAssumedCharset, m_replyCharset->currentData().toString()},
+        {app::SettingKey::DicomAutoSend, m_autoSend->isChecked() ? u"1"_s : QString()},
     };
     for (const auto& [key, value] : values) {
         if (m_context.settings().read(key) != value && !m_context.settings().write(key, value))

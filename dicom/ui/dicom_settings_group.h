@@ -6,7 +6,9 @@
 
 #include <QGroupBox>
 
+namespace app {
 class AppContext;
+}
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -19,7 +21,7 @@ namespace dicom {
 class DicomSettingsGroup : public QGroupBox {
     Q_OBJECT
 public:
-    DicomSettingsGroup(AppContext& context, QWidget* page);
+    DicomSettingsGroup(app::AppContext& context, QWidget* page);
 
     QPushButton* worklistTestButton() const { return m_testWorklist; }
     QPushButton* pacsTestButton() const { return m_testPacs; }
@@ -35,7 +37,7 @@ private:
     void store();
     void test(bool worklist);
 
-    AppContext& m_context;
+    app::AppContext& m_context;
     QLineEdit* m_ownAe = nullptr;
     QLineEdit* m_worklistAe = nullptr;
     QLineEdit* m_worklistHost = nullptr;

@@ -4,7 +4,7 @@ using namespace Qt::StringLiterals;
 
 namespace help {
 
-HelpPage::HelpPage(AppContext& context, HelpFile& helpFile, QWidget* parent)
+HelpPage::HelpPage(app::AppContext& context, HelpFile& helpFile, QWidget* parent)
     : TopicPage(context, helpFile, HelpTab::Help, u"帮助"_s, "帮助", parent)
 {
 }

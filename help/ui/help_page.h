@@ -9,7 +9,7 @@ namespace help {
 class HelpPage : public TopicPage {
     Q_OBJECT
 public:
-    HelpPage(AppContext& context, HelpFile& helpFile, QWidget* parent);
+    HelpPage(app::AppContext& context, HelpFile& helpFile, QWidget* parent);
 };
 
 } // namespace help

@@ -4,7 +4,7 @@ using namespace Qt::StringLiterals;
 
 namespace help {
 
-KnowledgePage::KnowledgePage(AppContext& context, HelpFile& helpFile, QWidget* parent)
+KnowledgePage::KnowledgePage(app::AppContext& context, HelpFile& helpFile, QWidget* parent)
     : TopicPage(context, helpFile, HelpTab::Knowledge, u"选项"_s, "知识", parent)
 {
 }

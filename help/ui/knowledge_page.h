@@ -9,7 +9,7 @@ namespace help {
 class KnowledgePage : public TopicPage {
     Q_OBJECT
 public:
-    KnowledgePage(AppContext& context, HelpFile& helpFile, QWidget* parent);
+    KnowledgePage(app::AppContext& context, HelpFile& helpFile, QWidget* parent);
 };
 
 } // namespace help

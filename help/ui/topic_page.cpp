@@ -26,21 +26,21 @@ namespace {
 constexpr int kPageRole = Qt::UserRole;
 constexpr int kOccurrenceRole = Qt::UserRole + 1;
 
-QString named(Layout layout, const char* stem, const char* part)
+QString named(app::Layout layout, const char* stem, const char* part)
 {
-    return controlName(layout, stem) + QString::fromUtf8(part);
+    return app::controlName(layout, stem) + QString::fromUtf8(part);
 }
 
 } // namespace
 
-TopicPage::TopicPage(AppContext& context, HelpFile& helpFile, HelpTab tab, const QString& groupCaption,
+TopicPage::TopicPage(app::AppContext& context, HelpFile& helpFile, HelpTab tab, const QString& groupCaption,
                      const char* stem, QWidget* parent)
-    : Page(context, parent)
+    : app::Page(context, parent)
     , m_helpFile(helpFile)
     , m_tab(tab)
 {
-    const Layout layout = context.layout();
-    const bool wide = layout == Layout::Wide;
+    const app::Layout layout = context.layout();
+    const bool wide = layout == app::Layout::Wide;
 
     auto* group = new QGroupBox(groupCaption, this);
     group->setObjectName(named(layout, stem, "选项组"));
@@ -48,7 +48,7 @@ TopicPage::TopicPage(AppContext& context, HelpFile& helpFile, HelpTab tab, const
     const QList<HelpTopic>& topics = helpTopics(tab);
     for (int i = 0; i < topics.size(); ++i) {
         auto* radio = new QRadioButton(topics.at(i).caption, group);
-        radio->setObjectName(controlName(layout, topics.at(i).caption.toUtf8().constData()) + u"单选按钮"_s);
+        radio->setObjectName(app::controlName(layout, topics.at(i).caption.toUtf8().constData()) + u"单选按钮"_s);
         radio->setChecked(i == 0);
         radios->addWidget(radio);
         m_radios.append(radio);
@@ -99,7 +99,7 @@ TopicPage::TopicPage(AppContext& context, HelpFile& helpFile, HelpTab tab, const
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({wide ? 300 : 240, wide ? 950 : 740});
 
-    if (HintLine* hints = context.hints()) {
+    if (app::HintLine* hints = context.hints()) {
         const QString finding = u"输入词语后按回车或点击<查找>，在本页各主题中查找。"_s;
         hints->declare(m_searchBox, finding);
         hints->declare(findButton, finding);

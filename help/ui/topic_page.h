@@ -18,12 +18,12 @@ namespace help {
 
 class HelpFile;
 
-class TopicPage : public Page {
+class TopicPage : public app::Page {
     Q_OBJECT
 public:
     // groupCaption: "选项" or "帮助"; stem: "知识" or "帮助", which names
     // the controls (小知识超文本浏览框).
-    TopicPage(AppContext& context, HelpFile& helpFile, HelpTab tab, const QString& groupCaption,
+    TopicPage(app::AppContext& context, HelpFile& helpFile, HelpTab tab, const QString& groupCaption,
               const char* stem, QWidget* parent);
 
     void activated() override;

@@ -63,7 +63,7 @@ output::ReportValues sampleReport()
         }
     }
     v.picture = picture;
-    v.logo = builtInLogo();
+    v.logo = app::builtInLogo();
     return v;
 }
 
@@ -77,7 +77,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    initAppResources();
+    app::initAppResources();
     const int runs = 7;
     const output::ReportValues report = sampleReport();
     QTemporaryDir dir;

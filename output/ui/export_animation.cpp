@@ -74,7 +74,7 @@ void showExportAnimation(QWidget* anchor, const QImage& picture, const QString& 
     all->start();
 
     if (!soundFile.isEmpty()) {
-        modules::playSound(soundFile, 0.6f, window);
+        app::modules::playSound(soundFile, 0.6f, window);
     }
 }
 

@@ -56,7 +56,7 @@ QAbstractSpinBox::StepEnabled MillimetreEdit::stepEnabled() const
 
 // --- LogoWindow ------------------------------------------------------------
 
-LogoWindow::LogoWindow(AppContext& context, LogoChoice& logo, QWidget* parent)
+LogoWindow::LogoWindow(app::AppContext& context, LogoChoice& logo, QWidget* parent)
     : QDialog(parent)
     , m_context(context)
     , m_logo(logo)
@@ -196,7 +196,7 @@ void LogoWindow::chooseOwn()
 
 void LogoWindow::browse()
 {
-    const QString file = dialogs::openFileName(
+    const QString file = app::dialogs::openFileName(
         this, u"浏览自选标志"_s, m_context.folders().desktopFolder,
         u"标志图片（*.bmp、*.jpg、*.gif） (*.bmp *.jpg *.gif *.jpeg)"_s);
     if (file.isEmpty()) {
@@ -205,13 +205,13 @@ void LogoWindow::browse()
     }
     QString reason;
     if (!m_logo.adoptOwnLogo(file, &reason))
-        dialogs::error(this, dialogs::errorTitle(), reason);
+        app::dialogs::error(this, app::dialogs::errorTitle(), reason);
     showChoice();
 }
 
 // --- LogoCheckBox ----------------------------------------------------------
 
-LogoCheckBox::LogoCheckBox(AppContext& context, LogoChoice& logo, LogoWindow& window, QWidget* parent)
+LogoCheckBox::LogoCheckBox(app::AppContext& context, LogoChoice& logo, LogoWindow& window, QWidget* parent)
     : QCheckBox(u"显示医疗标志"_s, parent)
     , m_logo(logo)
     , m_window(window)
@@ -229,7 +229,7 @@ LogoCheckBox::LogoCheckBox(AppContext& context, LogoChoice& logo, LogoWindow& wi
         setChecked(m_logo.prints());
     });
     connect(&logo, &LogoChoice::changed, this, [this] { setChecked(m_logo.prints()); });
-    if (HintLine* hints = context.hints())
+    if (app::HintLine* hints = context.hints())
         hints->declare(this, u"勾选或右击<显示医疗标志>选择框均可弹出医疗标志设置窗口。"_s);
 }
 

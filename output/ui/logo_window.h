@@ -8,7 +8,9 @@
 #include <QCheckBox>
 #include <QDialog>
 
+namespace app {
 class AppContext;
+}
 class QLabel;
 class QRadioButton;
 
@@ -41,7 +43,7 @@ protected:
 class LogoWindow : public QDialog {
     Q_OBJECT
 public:
-    LogoWindow(AppContext& context, LogoChoice& logo, QWidget* parent);
+    LogoWindow(app::AppContext& context, LogoChoice& logo, QWidget* parent);
 
     // Shows the window (not modal) with the current choice and offsets.
     void openWindow();
@@ -59,7 +61,7 @@ private:
     void showChoice();
     void buildOffsetRows(QWidget* group);
 
-    AppContext& m_context;
+    app::AppContext& m_context;
     LogoChoice& m_logo;
     QRadioButton* m_builtIn = nullptr;
     QRadioButton* m_own = nullptr;
@@ -73,7 +75,7 @@ private:
 class LogoCheckBox : public QCheckBox {
     Q_OBJECT
 public:
-    LogoCheckBox(AppContext& context, LogoChoice& logo, LogoWindow& window, QWidget* parent);
+    LogoCheckBox(app::AppContext& context, LogoChoice& logo, LogoWindow& window, QWidget* parent);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

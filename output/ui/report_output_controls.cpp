@@ -26,7 +26,7 @@ using namespace Qt::StringLiterals;
 
 namespace output {
 
-ReportOutputControls::ReportOutputControls(AppContext& context, admin::ReportOptions& options, LogoChoice& logo,
+ReportOutputControls::ReportOutputControls(app::AppContext& context, admin::ReportOptions& options, LogoChoice& logo,
                                            ReportSource source, std::function<ReportValues()> values)
     : m_context(context)
     , m_options(options)
@@ -35,7 +35,7 @@ ReportOutputControls::ReportOutputControls(AppContext& context, admin::ReportOpt
     , m_values(std::move(values))
 {
     const bool diagnosis = source == ReportSource::DiagnosisPage;
-    m_button = new RightClickButton(u"打印报告"_s);
+    m_button = new app::RightClickButton(u"打印报告"_s);
     setParent(m_button);
 
     m_menu = new QMenu(m_button);
@@ -48,13 +48,13 @@ ReportOutputControls::ReportOutputControls(AppContext& context, admin::ReportOpt
     m_a4 = m_menu->addAction(u"用A4纸打印"_s);
 
     connect(m_button, &QPushButton::clicked, this, &ReportOutputControls::print);
-    connect(m_button, &RightClickButton::rightPressed, this, [this] { m_menu->popup(QCursor::pos()); });
+    connect(m_button, &app::RightClickButton::rightPressed, this, [this] { m_menu->popup(QCursor::pos()); });
     connect(m_exportPicture, &QAction::triggered, this, &ReportOutputControls::exportPicture);
     connect(m_exportPdf, &QAction::triggered, this, &ReportOutputControls::exportPdf);
     connect(m_sixteenmo, &QAction::triggered, this, [this] { choosePaper(false); });
     connect(m_a4, &QAction::triggered, this, [this] { choosePaper(true); });
 
-    if (HintLine* hints = context.hints()) {
+    if (app::HintLine* hints = context.hints()) {
         hints->declare(m_button, [this] {
             return (m_options.paperIsA4() ? u"当前按A4纸规格打印，"_s : u"当前按16开纸规格打印，"_s)
                 + u"右击<打印报告>按钮可以设置打印纸张大小。"_s;
@@ -88,7 +88,7 @@ bool ReportOutputControls::hasReport(const ReportValues& values)
 
 void ReportOutputControls::failed(const QString& text)
 {
-    dialogs::error(m_button->window(), dialogs::errorTitle(), text);
+    app::dialogs::error(m_button->window(), app::dialogs::errorTitle(), text);
 }
 
 void ReportOutputControls::print()
@@ -150,7 +150,7 @@ void ReportOutputControls::exportPicture()
     // runs on a worker thread with a copy of the values taken now, while the
     // window goes on (the wait cursor shows when it lasts).
     m_exporting = true;
-    runLongWork<WrittenPictures>(
+    app::runLongWork<WrittenPictures>(
         this,
         [values, path] { return writeReportPictures(path, values); },
         [this, path](WrittenPictures written) {
@@ -184,7 +184,7 @@ void ReportOutputControls::exportPdf()
         return;
     m_exporting = true;
     const Paper paper = m_options.paperIsA4() ? Paper::A4 : Paper::Sixteenmo;
-    runLongWork<QString>(
+    app::runLongWork<QString>(
         this,
         [values, path, paper] {
             QString reason;

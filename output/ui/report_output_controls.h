@@ -14,12 +14,16 @@
 #include "app/ui/layout.h"
 #include "output/report_values.h"
 
+namespace app {
 class AppContext;
+}
 class QAction;
 class QMenu;
 class QPushButton;
 class QWidget;
+namespace app {
 class RightClickButton;
+}
 namespace admin {
 class ReportOptions;
 }
@@ -37,7 +41,7 @@ public:
     // the title, the review caption and the logo are added here. A report
     // without a valid date means the page shows nothing to print.
     // The button is built without a page; the controls go with it.
-    ReportOutputControls(AppContext& context, admin::ReportOptions& options, LogoChoice& logo, ReportSource source,
+    ReportOutputControls(app::AppContext& context, admin::ReportOptions& options, LogoChoice& logo, ReportSource source,
                          std::function<ReportValues()> values);
 
     // Run before a desktop export of the diagnosis page (the selection is
@@ -80,7 +84,7 @@ private:
     bool hasReport(const ReportValues& values);
     void failed(const QString& text);
 
-    AppContext& m_context;
+    app::AppContext& m_context;
     admin::ReportOptions& m_options;
     LogoChoice& m_logo;
     ReportSource m_source;
@@ -88,7 +92,7 @@ private:
     std::function<void()> m_beforeExport;
     bool m_feedback = true;
     bool m_exporting = false;
-    RightClickButton* m_button = nullptr;
+    app::RightClickButton* m_button = nullptr;
     QMenu* m_menu = nullptr;
     QAction* m_exportPicture = nullptr;
     QAction* m_exportPdf = nullptr;

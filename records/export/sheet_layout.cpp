@@ -95,7 +95,7 @@ QString saveFileFailure(const QString& target, const QFileDevice& file)
     return writeFailure(target, file.errorString(), file.error() == QFileDevice::ResourceError);
 }
 
-QString atomicFailure(const AtomicFile& file)
+QString atomicFailure(const app::AtomicFile& file)
 {
     if (file.errorString().startsWith(u"无法替换"_s))
         return replaceFailure(file.target(), file.errorString());

@@ -8,7 +8,9 @@
 
 #include "records/export/spreadsheet_writer.h"
 
+namespace app {
 class AtomicFile;
+}
 
 namespace records::sheet {
 
@@ -43,6 +45,6 @@ QString writeFailure(const QString& target, const QString& detail, bool diskFull
 QString saveFileFailure(const QString& target, const QFileDevice& file);
 QString replaceFailure(const QString& target, const QString& detail);
 // A failed AtomicFile write of target.
-QString atomicFailure(const AtomicFile& file);
+QString atomicFailure(const app::AtomicFile& file);
 
 } // namespace records::sheet

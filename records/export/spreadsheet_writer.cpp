@@ -40,7 +40,7 @@ SpreadsheetResult writeSpreadsheet(const QString& path, SpreadsheetFormat format
         return {SpreadsheetResult::Refused, tooManyRowsMessage(format, dataRows)};
     // Exports killed part-way (by a power cut, say) left their temporary
     // files beside the target.
-    atomic_file::removeStaleTemporaries(QFileInfo(path).absolutePath());
+    app::atomic_file::removeStaleTemporaries(QFileInfo(path).absolutePath());
     return format == SpreadsheetFormat::Xls ? writeXls(path, rows, progress) : writeXlsx(path, rows, progress);
 }
 

@@ -22,9 +22,9 @@ using namespace records;
 
 namespace {
 
-const CommandLineTool& tool()
+const app::CommandLineTool& tool()
 {
-    static const CommandLineTool t(
+    static const app::CommandLineTool t(
         u"ultrasound-export"_s,
         u"ultrasound-export 数据库.edb 输出.xls|输出.xlsx [--from YYYY-MM-DD] [--to YYYY-MM-DD] "
         "[--department 科室] [--patient 姓名 --sex 男|女]\n"
@@ -72,7 +72,7 @@ int main(int argc, char** argv)
     tool();
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    if (CommandLineTool::asksForHelp(args))
+    if (app::CommandLineTool::asksForHelp(args))
         return tool().help();
     if (args.size() < 2)
         return usage({});
@@ -134,20 +134,20 @@ int main(int argc, char** argv)
 
     const auto file = openDatabase(database);
     if (!file)
-        return CommandLineTool::Failed;
+        return app::CommandLineTool::Failed;
 
     if (!backupFolder.isEmpty()) {
         const BackupResult result = backupDatabase(*file, database, backupFolder, QDateTime::currentDateTime());
         if (!result.ok())
             return tool().failed(result.message);
         tell(result.message);
-        CommandLineTool::writeOut(QDir::toNativeSeparators(result.path) + u'\n');
-        return CommandLineTool::Succeeded;
+        app::CommandLineTool::writeOut(QDir::toNativeSeparators(result.path) + u'\n');
+        return app::CommandLineTool::Succeeded;
     }
 
     const ExportOutcome outcome = exportExaminations(*file, filter, output);
     if (!outcome.written())
         return tool().failed(outcome.message);
     tell(u"已导出%1条检查记录到“%2”。"_s.arg(outcome.rows).arg(QDir::toNativeSeparators(output)));
-    return CommandLineTool::Succeeded;
+    return app::CommandLineTool::Succeeded;
 }

@@ -476,7 +476,7 @@ SpreadsheetResult writeXls(const QString& path, const QList<QStringList>& rows, 
     if (file.isEmpty())
         return {SpreadsheetResult::Cancelled, {}};
 
-    AtomicFile out(path);
+    app::AtomicFile out(path);
     if (!out.open() || !out.write(file) || !out.commit(file.size()))
         return {SpreadsheetResult::Failed, sheet::atomicFailure(out)};
     return {SpreadsheetResult::Written, {}};

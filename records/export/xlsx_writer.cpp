@@ -32,7 +32,7 @@ SpreadsheetResult writeXlsx(const QString& path, const QList<QStringList>& rows,
     // libxlsxwriter writes the file itself: it writes into the helper's
     // temporary file (owner-only), which is checked and renamed over the
     // target only when whole.
-    AtomicFile out(path);
+    app::AtomicFile out(path);
     if (!out.open())
         return {SpreadsheetResult::Failed, sheet::atomicFailure(out)};
     const QString tempPath = out.temporaryPath();

@@ -10,22 +10,24 @@
 #include <QGroupBox>
 
 #include <functional>
-
-class AppContext;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
 
+namespace app {
+class AppContext;
+}
+
 namespace records {
+
 class RecordSession;
 struct BackupResult;
-}
 
 class BackupGroup : public QGroupBox {
     Q_OBJECT
 public:
-    BackupGroup(AppContext& context, records::RecordSession& session, QWidget* page);
+    BackupGroup(app::AppContext& context, records::RecordSession& session, QWidget* page);
 
     // "选择..." beside the folder box.
     void chooseFolder();
@@ -53,7 +55,7 @@ private:
     void restored(const records::BackupResult& result);
     QString folder() const;
 
-    AppContext& m_context;
+    app::AppContext& m_context;
     records::RecordSession& m_session;
     QLineEdit* m_folder = nullptr;
     QPushButton* m_choose = nullptr;
@@ -63,3 +65,5 @@ private:
     QPushButton* m_restore = nullptr;
     bool m_running = false;
 };
+
+} // namespace records

@@ -22,7 +22,7 @@ void openInBackground(RecordSession& session, const QString& path, QWidget* cont
     hooks.askUpgrade = [context] {
         bool yes = false;
         QMetaObject::invokeMethod(
-            context, [&yes, context] { yes = dialogs::ask(context, login::upgradeQuestionTitle(), login::upgradeQuestion()); },
+            context, [&yes, context] { yes = app::dialogs::ask(context, login::upgradeQuestionTitle(), login::upgradeQuestion()); },
             Qt::BlockingQueuedConnection);
         return yes;
     };
@@ -32,7 +32,7 @@ void openInBackground(RecordSession& session, const QString& path, QWidget* cont
     };
     runOnRecordConnection<RecordSession::OpenResult>(
         session, context, {QString(), false, -1},
-        [&session, path, hooks](LongWork&) { return session.openPair(path, hooks); },
+        [&session, path, hooks](app::LongWork&) { return session.openPair(path, hooks); },
         [&session, done = std::move(done)](RecordSession::OpenResult result) {
             if (result == RecordSession::OpenResult::Ready)
                 session.showTree();

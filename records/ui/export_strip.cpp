@@ -20,17 +20,19 @@
 
 using namespace Qt::StringLiterals;
 
+namespace records {
+
 namespace {
 
 // The strip's place on the page and its controls' places within it.
 // Beside the print button under the record viewer.
-const Placement kStrip{{250, 614, 392, 28}, {316, 748, 508, 32}};
-const Placement kButton{{0, 2, 72, 24}, {0, 2, 96, 28}};
-const Placement kToggle{{73, 2, 16, 24}, {98, 2, 20, 28}};
-const Placement kDepartment{{91, 2, 86, 24}, {122, 2, 120, 28}};
-const Placement kFrom{{180, 2, 96, 24}, {246, 2, 120, 28}};
-const Placement kUntil{{277, 2, 14, 24}, {368, 2, 20, 28}};
-const Placement kTo{{292, 2, 96, 24}, {390, 2, 116, 28}};
+const app::Placement kStrip{{250, 614, 392, 28}, {316, 748, 508, 32}};
+const app::Placement kButton{{0, 2, 72, 24}, {0, 2, 96, 28}};
+const app::Placement kToggle{{73, 2, 16, 24}, {98, 2, 20, 28}};
+const app::Placement kDepartment{{91, 2, 86, 24}, {122, 2, 120, 28}};
+const app::Placement kFrom{{180, 2, 96, 24}, {246, 2, 120, 28}};
+const app::Placement kUntil{{277, 2, 14, 24}, {368, 2, 20, 28}};
+const app::Placement kTo{{292, 2, 96, 24}, {390, 2, 116, 28}};
 
 QString allDepartments() { return u"所有科"_s; }
 QString xlsType() { return u"EXCEL(*.xls)"_s; }
@@ -49,7 +51,7 @@ QDateEdit* dateBox(QWidget* parent)
     auto* box = new QDateEdit(parent);
     box->setCalendarPopup(true);
     box->setDisplayFormat(u"yyyy-MM-dd"_s);
-    box->setDate(Clock::current().now().date());
+    box->setDate(app::Clock::current().now().date());
     return box;
 }
 
@@ -66,7 +68,7 @@ QString ExportStrip::caption(Choice choice)
     return u"导出全员"_s;
 }
 
-ExportStrip::ExportStrip(AppContext& context, records::RecordSession& session, admin::StaffLists& staff,
+ExportStrip::ExportStrip(app::AppContext& context, records::RecordSession& session, admin::StaffLists& staff,
                          std::function<ViewedPatient()> viewedPatient, QWidget* page)
     : QWidget(page)
     , m_context(context)
@@ -74,39 +76,39 @@ ExportStrip::ExportStrip(AppContext& context, records::RecordSession& session, a
     , m_staff(staff)
     , m_viewedPatient(std::move(viewedPatient))
 {
-    const Layout l = context.layout();
-    placeControl(this, l, "导出条", kStrip);
+    const app::Layout l = context.layout();
+    app::placeControl(this, l, "导出条", kStrip);
 
     m_button = new QPushButton(caption(m_choice), this);
-    placeControl(m_button, l, "导出按钮", kButton);
-    m_toggle = new ClickableLabel(u"⇄"_s, this);
-    placeControl(m_toggle, l, "导出调节标签", kToggle);
+    app::placeControl(m_button, l, "导出按钮", kButton);
+    m_toggle = new app::ClickableLabel(u"⇄"_s, this);
+    app::placeControl(m_toggle, l, "导出调节标签", kToggle);
     // The wide layout's toggle label carries no 大.
-    if (l == Layout::Wide)
+    if (l == app::Layout::Wide)
         m_toggle->setObjectName(u"导出调节标签"_s);
     m_toggle->setAlignment(Qt::AlignCenter);
     m_toggle->setCursor(Qt::PointingHandCursor);
 
     m_department = new QComboBox(this);
-    placeControl(m_department, l, "导出科组合框", kDepartment);
+    app::placeControl(m_department, l, "导出科组合框", kDepartment);
     m_department->setEditable(true);
     refillDepartments();
 
     m_from = dateBox(this);
-    placeControl(m_from, l, "甲日期框", kFrom);
+    app::placeControl(m_from, l, "甲日期框", kFrom);
     auto* until = new QLabel(u"至"_s, this);
-    placeControl(until, l, "导出至标签", kUntil);
+    app::placeControl(until, l, "导出至标签", kUntil);
     until->setAlignment(Qt::AlignCenter);
     m_to = dateBox(this);
-    placeControl(m_to, l, "乙日期框", kTo);
+    app::placeControl(m_to, l, "乙日期框", kTo);
 
-    if (HintLine* hints = context.hints()) {
+    if (app::HintLine* hints = context.hints()) {
         hints->declare(m_button, u"点击旁边的切换钮可切换导出的内容。"_s);
         hints->declare(m_toggle, u"点击切换钮可切换导出的内容。"_s);
     }
 
     connect(m_button, &QPushButton::clicked, this, &ExportStrip::startExport);
-    connect(m_toggle, &ClickableLabel::leftPressed, this, &ExportStrip::toggleVariant);
+    connect(m_toggle, &app::ClickableLabel::leftPressed, this, &ExportStrip::toggleVariant);
     connect(&staff, &admin::StaffLists::changed, this, &ExportStrip::refillDepartments);
 }
 
@@ -120,7 +122,7 @@ void ExportStrip::reset()
 {
     setChoice(Choice::AllExaminations);
     m_department->setCurrentText(allDepartments());
-    const QDate today = Clock::current().now().date();
+    const QDate today = app::Clock::current().now().date();
     m_from->setDate(today);
     m_to->setDate(today);
 }
@@ -162,11 +164,11 @@ void ExportStrip::startExport()
     if (f.thisPerson && f.personName.isEmpty())
         return;
     if (!m_session.file()) {
-        dialogs::information(this, dialogs::noticeTitle(), u"还没有打开数据库，不能导出。"_s);
+        app::dialogs::information(this, app::dialogs::noticeTitle(), u"还没有打开数据库，不能导出。"_s);
         return;
     }
     QString type;
-    const QString chosen = dialogs::saveFileName(this, u"导出EXCEL"_s, m_context.folders().desktopFolder,
+    const QString chosen = app::dialogs::saveFileName(this, u"导出EXCEL"_s, m_context.folders().desktopFolder,
                                                  xlsType() + u";;"_s + xlsxType(), &type);
     if (chosen.isEmpty())
         return;
@@ -179,7 +181,7 @@ void ExportStrip::runExport(const records::ExportFilter& f, const QString& path)
     records::RecordFile* file = m_session.file();
     records::runOnRecordConnection<records::ExportOutcome>(
         m_session, this, {u"正在导出检查记录……"_s, true, 400},
-        [file, f, path](LongWork& work) {
+        [file, f, path](app::LongWork& work) {
             return records::exportExaminations(*file, f, path, work.progressSteps());
         },
         [this, path](records::ExportOutcome outcome) {
@@ -200,13 +202,15 @@ void ExportStrip::tell(const records::ExportOutcome& outcome, const QString& pat
         m_context.setHint(u"导出已取消，没有写入文件。"_s);
         break;
     case records::ExportOutcome::NothingFound:
-        dialogs::information(this, dialogs::noticeTitle(), outcome.message);
+        app::dialogs::information(this, app::dialogs::noticeTitle(), outcome.message);
         break;
     case records::ExportOutcome::Refused:
-        dialogs::information(this, dialogs::noticeTitle(), outcome.message);
+        app::dialogs::information(this, app::dialogs::noticeTitle(), outcome.message);
         break;
     case records::ExportOutcome::Failed:
-        dialogs::error(this, dialogs::errorTitle(), outcome.message);
+        app::dialogs::error(this, app::dialogs::errorTitle(), outcome.message);
         break;
     }
 }
+
+} // namespace records

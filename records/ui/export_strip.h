@@ -13,9 +13,6 @@
 #include <functional>
 
 #include "records/export/export_rows.h"
-
-class AppContext;
-class ClickableLabel;
 class QComboBox;
 class QDateEdit;
 class QPushButton;
@@ -23,10 +20,15 @@ namespace admin {
 class StaffLists;
 }
 
+namespace app {
+class AppContext;
+class ClickableLabel;
+}
+
 namespace records {
+
 class RecordSession;
 struct ExportOutcome;
-}
 
 // The patient the record viewer shows (its name and sex boxes).
 struct ViewedPatient {
@@ -37,7 +39,7 @@ struct ViewedPatient {
 class ExportStrip : public QWidget {
     Q_OBJECT
 public:
-    ExportStrip(AppContext& context, records::RecordSession& session, admin::StaffLists& staff,
+    ExportStrip(app::AppContext& context, records::RecordSession& session, admin::StaffLists& staff,
                 std::function<ViewedPatient()> viewedPatient, QWidget* page);
 
     // What the button exports; its caption is drawn from it.
@@ -73,15 +75,17 @@ private:
     void runExport(const records::ExportFilter& filter, const QString& path);
     void tell(const records::ExportOutcome& outcome, const QString& path);
 
-    AppContext& m_context;
+    app::AppContext& m_context;
     records::RecordSession& m_session;
     admin::StaffLists& m_staff;
     std::function<ViewedPatient()> m_viewedPatient;
     QPushButton* m_button = nullptr;
-    ClickableLabel* m_toggle = nullptr;
+    app::ClickableLabel* m_toggle = nullptr;
     QComboBox* m_department = nullptr;
     QDateEdit* m_from = nullptr;
     QDateEdit* m_to = nullptr;
     Choice m_choice = Choice::AllExaminations;
     bool m_exporting = false;
 };
+
+} // namespace records

@@ -20,69 +20,71 @@
 
 using namespace Qt::StringLiterals;
 
+namespace records {
+
 namespace {
 
-const Placement kPasswordLabel{{300, 190, 80, 26}, {390, 250, 96, 30}};
-const Placement kPasswordBox{{384, 190, 220, 26}, {490, 250, 280, 30}};
-const Placement kLoginButton{{616, 188, 126, 30}, {786, 248, 154, 34}};
-const Placement kDatabaseLabel{{300, 232, 80, 26}, {390, 300, 96, 30}};
-const Placement kDatabaseBox{{384, 232, 220, 26}, {490, 300, 280, 30}};
-const Placement kNewButton{{616, 230, 60, 30}, {786, 298, 74, 34}};
-const Placement kBrowseButton{{682, 230, 60, 30}, {866, 298, 74, 34}};
-const Placement kFirstUseHint{{230, 290, 540, 24}, {300, 370, 700, 28}};
-const Placement kUpgradePicture{{300, 330, 28, 28}, {390, 420, 32, 32}};
-const Placement kUpgradeNotice{{332, 330, 320, 28}, {426, 420, 400, 32}};
+const app::Placement kPasswordLabel{{300, 190, 80, 26}, {390, 250, 96, 30}};
+const app::Placement kPasswordBox{{384, 190, 220, 26}, {490, 250, 280, 30}};
+const app::Placement kLoginButton{{616, 188, 126, 30}, {786, 248, 154, 34}};
+const app::Placement kDatabaseLabel{{300, 232, 80, 26}, {390, 300, 96, 30}};
+const app::Placement kDatabaseBox{{384, 232, 220, 26}, {490, 300, 280, 30}};
+const app::Placement kNewButton{{616, 230, 60, 30}, {786, 298, 74, 34}};
+const app::Placement kBrowseButton{{682, 230, 60, 30}, {866, 298, 74, 34}};
+const app::Placement kFirstUseHint{{230, 290, 540, 24}, {300, 370, 700, 28}};
+const app::Placement kUpgradePicture{{300, 330, 28, 28}, {390, 420, 32, 32}};
+const app::Placement kUpgradeNotice{{332, 330, 320, 28}, {426, 420, 400, 32}};
 
 // The sonographers' files live in the documents folder.
 QString documentsFolder() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
 
 } // namespace
 
-LoginPage::LoginPage(AppContext& context, records::RecordSession& session, QWidget* parent)
-    : Page(context, parent)
+LoginPage::LoginPage(app::AppContext& context, records::RecordSession& session, QWidget* parent)
+    : app::Page(context, parent)
     , m_session(session)
 {
-    const Layout l = context.layout();
+    const app::Layout l = context.layout();
 
     auto* passwordLabel = new QLabel(u"登录密码"_s, this);
-    placeControl(passwordLabel, l, "登录密码标签", kPasswordLabel);
+    app::placeControl(passwordLabel, l, "登录密码标签", kPasswordLabel);
     m_password = new QLineEdit(this);
-    placeControl(m_password, l, "登陆码编辑框", kPasswordBox);
+    app::placeControl(m_password, l, "登陆码编辑框", kPasswordBox);
     m_password->installEventFilter(this);
 
     m_databaseLabel = new QLabel(u"数据库"_s, this);
-    placeControl(m_databaseLabel, l, "数据库标签", kDatabaseLabel);
+    app::placeControl(m_databaseLabel, l, "数据库标签", kDatabaseLabel);
     m_database = new QLineEdit(this);
-    placeControl(m_database, l, "数据库编辑框", kDatabaseBox);
+    app::placeControl(m_database, l, "数据库编辑框", kDatabaseBox);
     // Chosen with 新建 or 浏览, never typed: a mistyped path would only
     // end in the open-failure message.
     m_database->setReadOnly(true);
 
     m_new = new QPushButton(u"新建"_s, this);
-    placeControl(m_new, l, "新建数据库按钮", kNewButton);
+    app::placeControl(m_new, l, "新建数据库按钮", kNewButton);
     m_browse = new QPushButton(u"浏览"_s, this);
-    placeControl(m_browse, l, "浏览数据库按钮", kBrowseButton);
+    app::placeControl(m_browse, l, "浏览数据库按钮", kBrowseButton);
     m_login = new QPushButton(u"登录"_s, this);
-    placeControl(m_login, l, "确定登录按钮", kLoginButton);
+    app::placeControl(m_login, l, "确定登录按钮", kLoginButton);
 
     m_firstUseHint = new QLabel(login::firstUseHint(), this);
-    placeControl(m_firstUseHint, l, "首次使用提示标签", kFirstUseHint);
+    app::placeControl(m_firstUseHint, l, "首次使用提示标签", kFirstUseHint);
     m_firstUseHint->setStyleSheet(u"color: #b03000;"_s);
 
     m_upgradePicture = new QLabel(u"!"_s, this);
-    placeControl(m_upgradePicture, l, "升级提醒图片框", kUpgradePicture);
+    app::placeControl(m_upgradePicture, l, "升级提醒图片框", kUpgradePicture);
     m_upgradePicture->setAlignment(Qt::AlignCenter);
     m_upgradePicture->setStyleSheet(
         u"background: #d02020; color: white; font-weight: bold; font-size: 18px; border-radius: 4px;"_s);
     m_upgradeNotice = new QLabel(login::upgradeNoticeText(), this);
-    placeControl(m_upgradeNotice, l, "升级数据库标签", kUpgradeNotice);
+    app::placeControl(m_upgradeNotice, l, "升级数据库标签", kUpgradeNotice);
     m_upgradeNotice->setStyleSheet(u"color: #d02020; font-weight: bold;"_s);
     m_upgradePicture->hide();
     m_upgradeNotice->hide();
 
     // The page as the window opens.
-    const auto start = login::startState(context.settings().read(SettingKey::LoginPassword),
-                                         context.settings().read(SettingKey::DatabasePath));
+    const auto start = login::startState(context.settings().read(app::SettingKey::LoginPassword),
+                                         context.settings().read(app::SettingKey::DatabasePath));
     setPasswordBox(start.passwordMasked ? PasswordBox::Entry : PasswordBox::Prompt);
     m_database->setText(start.databaseText);
     m_firstUseHint->setVisible(start.firstUseHintVisible);
@@ -98,7 +100,7 @@ LoginPage::LoginPage(AppContext& context, records::RecordSession& session, QWidg
 
 void LoginPage::showEvent(QShowEvent* event)
 {
-    Page::showEvent(event);
+    app::Page::showEvent(event);
     if (!m_shownOnce) {
         m_shownOnce = true;
         QTimer::singleShot(0, m_password, [this] { m_password->setFocus(); });
@@ -115,7 +117,7 @@ bool LoginPage::eventFilter(QObject* watched, QEvent* event)
             && static_cast<QKeyEvent*>(event)->text().at(0).isPrint())
             passwordBoxTouched();
     }
-    return Page::eventFilter(watched, event);
+    return app::Page::eventFilter(watched, event);
 }
 
 void LoginPage::setPasswordBox(PasswordBox state)
@@ -137,34 +139,34 @@ void LoginPage::passwordBoxTouched()
 
 QString LoginPage::enteredPassword() const
 {
-    return m_passwordBox == PasswordBox::Prompt ? QString() : normalisePassword(m_password->text());
+    return m_passwordBox == PasswordBox::Prompt ? QString() : app::normalisePassword(m_password->text());
 }
 
 void LoginPage::newDatabase()
 {
-    const QString chosen = dialogs::saveFileName(this, u"新建数据库"_s, documentsFolder(), login::databaseFilter());
+    const QString chosen = app::dialogs::saveFileName(this, u"新建数据库"_s, documentsFolder(), login::databaseFilter());
     if (chosen.isEmpty())
         return;
     const QString path = login::newDatabasePath(chosen);
     // The dialog confirmed replacing only the name it was given; an existing
     // database under the completed name holds a department's records.
     if (login::replacesUnconfirmedDatabase(chosen, path)
-        && !dialogs::ask(this, dialogs::questionTitle(), login::replaceDatabaseQuestion(path), true))
+        && !app::dialogs::ask(this, app::dialogs::questionTitle(), login::replaceDatabaseQuestion(path), true))
         return;
     m_session.close();
     m_loggedIn = false;
     // Created and used now even when the settings file cannot keep the
     // path for the next start (the context says so).
-    const bool kept = context().settings().write(SettingKey::DatabasePath, path);
+    const bool kept = context().settings().write(app::SettingKey::DatabasePath, path);
     Q_UNUSED(kept)
     m_database->setText(path);
     if (!m_session.createDatabase(path)) {
         // Nothing was created (folder not writable, disk full): say so now
         // rather than let the next login fail with "数据库不正确！".
-        dialogs::error(this, dialogs::errorTitle(), login::createFailedMessage(path));
+        app::dialogs::error(this, app::dialogs::errorTitle(), login::createFailedMessage(path));
         return;
     }
-    if (context().settings().read(SettingKey::LoginPassword).isEmpty())
+    if (context().settings().read(app::SettingKey::LoginPassword).isEmpty())
         Q_EMIT databaseCreatedWithoutPassword();
 }
 
@@ -176,11 +178,11 @@ void LoginPage::showChosenPassword(const QString& password)
 
 void LoginPage::chooseDatabase()
 {
-    const QString chosen = dialogs::openFileName(this, u"打开数据库"_s, documentsFolder(), login::databaseFilter());
+    const QString chosen = app::dialogs::openFileName(this, u"打开数据库"_s, documentsFolder(), login::databaseFilter());
     if (chosen.isEmpty())
         return;
     // Used for this login even when the settings file cannot keep it.
-    const bool kept = context().settings().write(SettingKey::DatabasePath, chosen);
+    const bool kept = context().settings().write(app::SettingKey::DatabasePath, chosen);
     Q_UNUSED(kept)
     m_database->setText(chosen);
 }
@@ -196,17 +198,17 @@ void LoginPage::login()
         return;
     }
     const bool boxShowsPrompt = m_passwordBox == PasswordBox::Prompt;
-    if (!login::passwordAccepted(context().settings().read(SettingKey::LoginPassword), entered, boxShowsPrompt)) {
-        dialogs::information(this, dialogs::noticeTitle(), login::wrongPasswordMessage());
+    if (!login::passwordAccepted(context().settings().read(app::SettingKey::LoginPassword), entered, boxShowsPrompt)) {
+        app::dialogs::information(this, app::dialogs::noticeTitle(), login::wrongPasswordMessage());
         return;
     }
     if (login::noDatabaseGiven(path)) {
-        dialogs::information(this, dialogs::noticeTitle(), login::noDatabaseMessage());
+        app::dialogs::information(this, app::dialogs::noticeTitle(), login::noDatabaseMessage());
         return;
     }
     // A backup stays as it was made unless the user insists.
-    if (records::isBackupPath(path, context().settings().read(SettingKey::BackupFolder))
-        && !dialogs::ask(this, dialogs::questionTitle(), login::backupLoginQuestion(path), true))
+    if (records::isBackupPath(path, context().settings().read(app::SettingKey::BackupFolder))
+        && !app::dialogs::ask(this, app::dialogs::questionTitle(), login::backupLoginQuestion(path), true))
         return;
 
     // The pair opens (and an older one is upgraded) on a worker thread; the
@@ -223,18 +225,18 @@ void LoginPage::opened(const QString& path, records::RecordSession::OpenResult r
     using Result = records::RecordSession::OpenResult;
     switch (result) {
     case Result::Failed:
-        dialogs::information(this, dialogs::noticeTitle(), login::openFailedMessage(path));
+        app::dialogs::information(this, app::dialogs::noticeTitle(), login::openFailedMessage(path));
         Q_EMIT loginFinished(false);
         return;
     case Result::InUse:
-        dialogs::information(this, dialogs::noticeTitle(), login::databaseInUseMessage(path));
+        app::dialogs::information(this, app::dialogs::noticeTitle(), login::databaseInUseMessage(path));
         Q_EMIT loginFinished(false);
         return;
     case Result::UpgradeDeclined:
         Q_EMIT loginFinished(false);
         return;
     case Result::UpgradeFailed:
-        dialogs::information(this, dialogs::noticeTitle(), login::upgradeFailedMessage());
+        app::dialogs::information(this, app::dialogs::noticeTitle(), login::upgradeFailedMessage());
         Q_EMIT loginFinished(false);
         return;
     case Result::Ready:
@@ -253,11 +255,11 @@ void LoginPage::opened(const QString& path, records::RecordSession::OpenResult r
         if (found.isEmpty())
             return;
         QMetaObject::invokeMethod(
-            this, [this, found] { dialogs::error(this, dialogs::errorTitle(), login::damagedDatabaseWarning(found)); },
+            this, [this, found] { app::dialogs::error(this, app::dialogs::errorTitle(), login::damagedDatabaseWarning(found)); },
             Qt::QueuedConnection);
     });
     if (m_session.upgradeBackupPresent())
-        dialogs::information(this, dialogs::noticeTitle(), login::upgradeBackupPresentMessage(path));
+        app::dialogs::information(this, app::dialogs::noticeTitle(), login::upgradeBackupPresentMessage(path));
     Q_EMIT loggedIn();
     warnOfShortDiskSpace(path);
     Q_EMIT loginFinished(true);
@@ -266,27 +268,27 @@ void LoginPage::opened(const QString& path, records::RecordSession::OpenResult r
 void LoginPage::warnOfShortDiskSpace(const QString& path)
 {
     // Once a day: the warning is for planning, not for every login.
-    const QString today = Clock::current().now().date().toString(Qt::ISODate);
-    if (context().settings().read(SettingKey::DiskSpaceWarnedOn) == today || !m_session.file())
+    const QString today = app::Clock::current().now().date().toString(Qt::ISODate);
+    if (context().settings().read(app::SettingKey::DiskSpaceWarnedOn) == today || !m_session.file())
         return;
     const qint64 free = login::freeDiskBytes(path);
     const double perDay = login::recentBytesPerDay(*m_session.file());
     if (!login::diskSpaceShort(free, perDay))
         return;
     // Warned anyway; unsaved, the warning comes again at the next login.
-    const bool kept = context().settings().write(SettingKey::DiskSpaceWarnedOn, today);
+    const bool kept = context().settings().write(app::SettingKey::DiskSpaceWarnedOn, today);
     Q_UNUSED(kept)
-    dialogs::information(this, dialogs::noticeTitle(), login::diskSpaceWarning(free, perDay));
+    app::dialogs::information(this, app::dialogs::noticeTitle(), login::diskSpaceWarning(free, perDay));
 }
 
 void LoginPage::unlock(const QString& entered)
 {
-    if (login::unlockAccepted(context().settings().read(SettingKey::LoginPassword), entered)) {
+    if (login::unlockAccepted(context().settings().read(app::SettingKey::LoginPassword), entered)) {
         setPasswordBox(PasswordBox::Entry);
         Q_EMIT unlocked();
         return;
     }
-    dialogs::information(this, dialogs::noticeTitle(), login::wrongUnlockPasswordMessage());
+    app::dialogs::information(this, app::dialogs::noticeTitle(), login::wrongUnlockPasswordMessage());
     setPasswordBox(PasswordBox::Entry);
     m_password->setFocus();
 }
@@ -303,3 +305,5 @@ void LoginPage::showUpgradeNotice(bool on)
     m_upgradePicture->setVisible(on);
     m_upgradeNotice->setVisible(on);
 }
+
+} // namespace records

@@ -14,10 +14,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class LoginPage : public Page {
+namespace records {
+
+class LoginPage : public app::Page {
     Q_OBJECT
 public:
-    LoginPage(AppContext& context, records::RecordSession& session, QWidget* parent);
+    LoginPage(app::AppContext& context, records::RecordSession& session, QWidget* parent);
 
     // A database was opened with the right password in this run.
     bool isLoggedIn() const { return m_loggedIn; }
@@ -80,3 +82,5 @@ private:
     QLabel* m_upgradePicture = nullptr;
     bool m_shownOnce = false;
 };
+
+} // namespace records

@@ -19,25 +19,27 @@
 
 using namespace Qt::StringLiterals;
 
+namespace records {
+
 namespace {
 
 enum MenuAction { CountDayAction, CountMonthAction, CountYearAction, DeleteItemAction, DeleteMonthAction, DeleteYearAction };
 
 } // namespace
 
-RecordPage::RecordPage(AppContext& context, records::RecordSession& session, admin::StaffLists& staff,
+RecordPage::RecordPage(app::AppContext& context, records::RecordSession& session, admin::StaffLists& staff,
                        const RecordParts& parts, QWidget* parent)
-    : Page(context, parent)
+    : app::Page(context, parent)
     , m_session(session)
 {
     namespace P = record_places;
-    const Layout l = context.layout();
+    const app::Layout l = context.layout();
     m_treeFrame = new QFrame(this);
-    placeControl(m_treeFrame, l, "记录树外形框", P::kTreeFrame);
+    app::placeControl(m_treeFrame, l, "记录树外形框", P::kTreeFrame);
     m_treeFrame->setFrameShape(QFrame::StyledPanel);
 
     m_tree = new QTreeView(m_treeFrame);
-    m_tree->setObjectName(controlName(l, "记录树型框"));
+    m_tree->setObjectName(app::controlName(l, "记录树型框"));
     m_tree->setGeometry(m_treeFrame->rect().adjusted(2, 2, -2, -2));
     m_tree->setHeaderHidden(true);
     // Every row has the same height, so the view stays fast with a hundred
@@ -85,9 +87,9 @@ RecordPage::RecordPage(AppContext& context, records::RecordSession& session, adm
     // The export strip under the record viewer.
     m_exportStrip = new ExportStrip(context, session, staff, [this] { return viewedPatient(); }, this);
 
-    placePart(parts.printButton, this, l, "打印记录报告按钮", P::kPrintButton);
-    placePart(parts.sendStrip, this, l, "发送状态条", P::kSendStrip);
-    placePart(parts.uploadState, this, l, "上传状态标签", P::kUploadState);
+    app::placePart(parts.printButton, this, l, "打印记录报告按钮", P::kPrintButton);
+    app::placePart(parts.sendStrip, this, l, "发送状态条", P::kSendStrip);
+    app::placePart(parts.uploadState, this, l, "上传状态标签", P::kUploadState);
 }
 
 ViewedPatient RecordPage::viewedPatient() const
@@ -185,7 +187,7 @@ void RecordPage::popUpTreeMenu(const QPoint& pos)
 
 void RecordPage::showCount(const QString& words, int count)
 {
-    dialogs::information(window(), dialogs::noticeTitle(), words + QString::number(count));
+    app::dialogs::information(window(), app::dialogs::noticeTitle(), words + QString::number(count));
 }
 
 void RecordPage::countDay()
@@ -254,7 +256,7 @@ void RecordPage::deleteCurrent(const QString& question, bool defaultNo)
     const int a = currentItem();
     if (!db || a < 0)
         return;
-    if (!question.isEmpty() && !dialogs::ask(window(), dialogs::questionTitle(), question, defaultNo))
+    if (!question.isEmpty() && !app::dialogs::ask(window(), app::dialogs::questionTitle(), question, defaultNo))
         return;
     // Every deletion renumbers the records: hits found before would open
     // other examinations.
@@ -268,10 +270,10 @@ void RecordPage::deleteCurrent(const QString& question, bool defaultNo)
     // worker thread with the connection, the tree follows here.
     m_deleting = true;
     auto end = std::make_shared<int>(-1);
-    auto progress = std::make_shared<QPointer<LongWorkDialog>>();
-    LongWork* job = records::runOnRecordConnection<bool>(
+    auto progress = std::make_shared<QPointer<app::LongWorkDialog>>();
+    app::LongWork* job = records::runOnRecordConnection<bool>(
         m_session, this, {u"正在删除记录，请稍候…"_s, false, m_progressAfter},
-        [db, a, end](LongWork& work) {
+        [db, a, end](app::LongWork& work) {
             return db->deleteSubtreeRows(a, end.get(), [&work](int done, int total) { work.reportProgress(done, total); });
         },
         [this, db, a, p, end, scrolledTo, progress](bool deleted) {
@@ -298,10 +300,10 @@ void RecordPage::deleteCurrent(const QString& question, bool defaultNo)
             }
             m_deleting = false;
             if (!deleted)
-                dialogs::error(window(), dialogs::errorTitle(), u"记录库无法写入，所选记录未能删除，记录库保持原样。"_s);
+                app::dialogs::error(window(), app::dialogs::errorTitle(), u"记录库无法写入，所选记录未能删除，记录库保持原样。"_s);
             Q_EMIT deletionFinished(deleted);
         });
-    *progress = job->findChild<LongWorkDialog*>();
+    *progress = job->findChild<app::LongWorkDialog*>();
 }
 
 void RecordPage::hitChosen(int item)
@@ -313,3 +315,4 @@ void RecordPage::hitChosen(int item)
     showItem(item);
 }
 
+} // namespace records

@@ -12,15 +12,16 @@
 class QFrame;
 class QMenu;
 class QTreeView;
-class RecordSearchPanel;
-class RecordViewer;
 namespace admin {
 class StaffLists;
 }
 
 namespace records {
+
+class RecordSearchPanel;
+class RecordViewer;
+
 class RecordSession;
-}
 
 // Controls of other subsystems, built by the shell for this page and put at
 // the places of record_places.h. Either may be null.
@@ -30,10 +31,10 @@ struct RecordParts {
     QWidget* uploadState = nullptr; // "未上传"/"已上传" of the record shown, right of the viewer's title row
 };
 
-class RecordPage : public Page {
+class RecordPage : public app::Page {
     Q_OBJECT
 public:
-    RecordPage(AppContext& context, records::RecordSession& session, admin::StaffLists& staff, const RecordParts& parts,
+    RecordPage(app::AppContext& context, records::RecordSession& session, admin::StaffLists& staff, const RecordParts& parts,
                QWidget* parent);
 
     QTreeView* treeView() const { return m_tree; }
@@ -109,3 +110,5 @@ private:
     bool m_lastDeletionShowedProgress = false;
     bool m_deleting = false; // a deletion may reload the tree: that is no change of database
 };
+
+} // namespace records

@@ -18,6 +18,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace records {
+
 namespace {
 
 // Inside the group.
@@ -27,9 +29,9 @@ struct Places {
     QRect searchButton, clearButton, list;
 };
 
-Places places(Layout l)
+Places places(app::Layout l)
 {
-    if (l == Layout::Compact)
+    if (l == app::Layout::Compact)
         return {{6, 22, 56, 22},  {64, 22, 146, 22},  {6, 50, 56, 22},    {64, 50, 146, 22},
                 {6, 78, 56, 22},  {64, 78, 146, 22},  {6, 106, 40, 22},   {46, 106, 16, 22},
                 {64, 106, 146, 22}, {6, 134, 56, 22}, {64, 134, 146, 22}, {6, 164, 98, 28},
@@ -69,23 +71,23 @@ void ScopeSpinner::stepBy(int steps)
         Q_EMIT stepped(steps > 0);
 }
 
-RecordSearchPanel::RecordSearchPanel(AppContext& context, records::RecordSession& session, QWidget* parent)
+RecordSearchPanel::RecordSearchPanel(app::AppContext& context, records::RecordSession& session, QWidget* parent)
     : QGroupBox(u"搜索"_s, parent)
     , m_session(session)
     , m_layout(context.layout())
 {
-    const Layout l = m_layout;
+    const app::Layout l = m_layout;
     const Places p = places(l);
-    setObjectName(controlName(l, "搜索分组框"));
+    setObjectName(app::controlName(l, "搜索分组框"));
     const auto makeLabel = [&](const char* stem, const QString& caption, const QRect& r) {
         auto* w = new QLabel(caption, this);
-        w->setObjectName(controlName(l, stem));
+        w->setObjectName(app::controlName(l, stem));
         w->setGeometry(r);
         return w;
     };
     const auto makeEdit = [&](const char* stem, const QRect& r) {
         QLineEdit* w = new SearchEdit(this);
-        w->setObjectName(controlName(l, stem));
+        w->setObjectName(app::controlName(l, stem));
         w->setGeometry(r);
         return w;
     };
@@ -97,25 +99,25 @@ RecordSearchPanel::RecordSearchPanel(AppContext& context, records::RecordSession
     m_examining = makeEdit("报告人编辑框", p.examining);
     m_keywordLabel = makeLabel("关键字标签", records::scopeCaption(m_scope), p.keywordLabel);
     m_spinner = new ScopeSpinner(this);
-    m_spinner->setObjectName(controlName(l, "关键字调节器"));
+    m_spinner->setObjectName(app::controlName(l, "关键字调节器"));
     m_spinner->setGeometry(p.spinner);
     m_keyword = makeEdit("关键字编辑框", p.keyword);
-    m_exclusionLabel = makeLabel("排除字标签", l == Layout::Compact ? u"不含"_s : u"不包含"_s, p.exclusionLabel);
+    m_exclusionLabel = makeLabel("排除字标签", l == app::Layout::Compact ? u"不含"_s : u"不包含"_s, p.exclusionLabel);
     m_exclusion = makeEdit("排除字编辑框", p.exclusion);
 
     m_searchButton = new QPushButton(u"搜索"_s, this);
-    m_searchButton->setObjectName(controlName(l, "搜索按钮"));
+    m_searchButton->setObjectName(app::controlName(l, "搜索按钮"));
     m_searchButton->setGeometry(p.searchButton);
     m_clearButton = new QPushButton(u"清空"_s, this);
-    m_clearButton->setObjectName(controlName(l, "清空搜索按钮"));
+    m_clearButton->setObjectName(app::controlName(l, "清空搜索按钮"));
     m_clearButton->setGeometry(p.clearButton);
 
     // The hit list over the group's foot, with a line for the number of hits
     // under it.
     m_hits = new SearchHitModel(this);
     m_list = new QTreeView(this);
-    m_list->setObjectName(controlName(l, "搜索结果超级列表框"));
-    const int countHeight = l == Layout::Compact ? 18 : 20;
+    m_list->setObjectName(app::controlName(l, "搜索结果超级列表框"));
+    const int countHeight = l == app::Layout::Compact ? 18 : 20;
     m_list->setGeometry(p.list.adjusted(0, 0, 0, -countHeight));
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
@@ -133,7 +135,7 @@ RecordSearchPanel::RecordSearchPanel(AppContext& context, records::RecordSession
     header->setSectionResizeMode(SearchHitModel::PathColumn, QHeaderView::Stretch);
     fitColumns();
     m_count = new QLabel(this);
-    m_count->setObjectName(controlName(l, "搜索结果计数标签"));
+    m_count->setObjectName(app::controlName(l, "搜索结果计数标签"));
     m_count->setGeometry(p.list.x() + 2, p.list.bottom() - countHeight + 2, p.list.width() - 4, countHeight - 2);
 
     connect(m_searchButton, &QPushButton::clicked, this, &RecordSearchPanel::search);
@@ -147,7 +149,7 @@ RecordSearchPanel::RecordSearchPanel(AppContext& context, records::RecordSession
     m_stepTimer.setInterval(0);
     connect(&m_stepTimer, &QTimer::timeout, this, &RecordSearchPanel::runStep);
 
-    if (HintLine* hints = context.hints()) {
+    if (app::HintLine* hints = context.hints()) {
         const QString clearing = u"双击搜索内容输入框可清空其文字。"_s;
         for (QWidget* w : {static_cast<QWidget*>(nameLabel), static_cast<QWidget*>(m_name),
                            static_cast<QWidget*>(referringLabel), static_cast<QWidget*>(m_referring),
@@ -194,10 +196,10 @@ void RecordSearchPanel::search()
     switch (records::refusalOf(c)) {
     case records::SearchRefusal::NothingGiven:
         m_searchButton->setText(u"搜索"_s);
-        dialogs::information(window(), dialogs::noticeTitle(), u"您还没有输入要搜索的内容呢~"_s);
+        app::dialogs::information(window(), app::dialogs::noticeTitle(), u"您还没有输入要搜索的内容呢~"_s);
         return;
     case records::SearchRefusal::Overlap:
-        dialogs::error(window(), dialogs::errorTitle(), u"排除字与搜索内容有重叠！"_s);
+        app::dialogs::error(window(), app::dialogs::errorTitle(), u"排除字与搜索内容有重叠！"_s);
         m_exclusion->clear();
         return;
     case records::SearchRefusal::None:
@@ -315,3 +317,5 @@ void RecordSearchPanel::clearButtonClicked()
     m_hits->clear();
     m_count->clear();
 }
+
+} // namespace records

@@ -13,18 +13,21 @@
 
 #include "app/layout_kind.h"
 #include "records/record_search.h"
-
-class AppContext;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeView;
-class SearchHitModel;
+
+namespace app {
+class AppContext;
+}
 
 namespace records {
+
+class SearchHitModel;
+
 class RecordFile;
 class RecordSession;
-}
 
 // The spinner beside the keyword label: only its two arrows count.
 class ScopeSpinner : public QAbstractSpinBox {
@@ -43,7 +46,7 @@ protected:
 class RecordSearchPanel : public QGroupBox {
     Q_OBJECT
 public:
-    RecordSearchPanel(AppContext& context, records::RecordSession& session, QWidget* parent);
+    RecordSearchPanel(app::AppContext& context, records::RecordSession& session, QWidget* parent);
 
     // The search button: RecordSearch.
     void search();
@@ -72,7 +75,7 @@ private:
     QString scopeWords() const;
 
     records::RecordSession& m_session;
-    Layout m_layout;
+    app::Layout m_layout;
     QLineEdit* m_name = nullptr;
     QLineEdit* m_referring = nullptr;
     QLineEdit* m_examining = nullptr;
@@ -93,3 +96,5 @@ private:
     QTimer m_stepTimer;
     int m_batch = 0;
 };
+
+} // namespace records

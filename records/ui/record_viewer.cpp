@@ -14,38 +14,40 @@
 
 using namespace Qt::StringLiterals;
 
+namespace records {
+
 namespace {
 
-using namespace particulars_places;
+using namespace app::particulars_places;
 
 // The rest of the viewer inside its group; the particulars and the report
 // texts sit where the examination form has them (app/ui/particulars_places.h).
-const Placement kCanvas{{17, 74, 472, 184}, {18, 80, 592, 231}};
-const Placement kFindingsTitle{{4, 262, 200, 22}, {6, 316, 300, 24}};
+const app::Placement kCanvas{{17, 74, 472, 184}, {18, 80, 592, 231}};
+const app::Placement kFindingsTitle{{4, 262, 200, 22}, {6, 316, 300, 24}};
 
-QLabel* label(QWidget* parent, Layout l, const char* stem, const QString& caption, const Placement& p)
+QLabel* label(QWidget* parent, app::Layout l, const char* stem, const QString& caption, const app::Placement& p)
 {
     auto* w = new QLabel(caption, parent);
-    placeControl(w, l, stem, p);
+    app::placeControl(w, l, stem, p);
     return w;
 }
 
 template <class Edit>
-Edit* edit(QWidget* parent, Layout l, const char* stem, const Placement& p)
+Edit* edit(QWidget* parent, app::Layout l, const char* stem, const app::Placement& p)
 {
     auto* w = new Edit(parent);
-    placeControl(w, l, stem, p);
+    app::placeControl(w, l, stem, p);
     return w;
 }
 
 } // namespace
 
-RecordViewer::RecordViewer(Layout layout, QWidget* parent)
+RecordViewer::RecordViewer(app::Layout layout, QWidget* parent)
     : QGroupBox(u"诊断"_s, parent)
     , m_layout(layout)
 {
-    const Layout l = layout;
-    setObjectName(l == Layout::Compact ? u"小记录诊断分组框"_s : u"诊断分组框1"_s);
+    const app::Layout l = layout;
+    setObjectName(l == app::Layout::Compact ? u"小记录诊断分组框"_s : u"诊断分组框1"_s);
     label(this, l, "记录姓名标签", u"姓名"_s, kNameLabel);
     m_name = edit<QLineEdit>(this, l, "记录姓名编辑框", kName);
     label(this, l, "记录性别标签", u"性别"_s, kSexLabel);
@@ -54,13 +56,13 @@ RecordViewer::RecordViewer(Layout layout, QWidget* parent)
     m_age = edit<QLineEdit>(this, l, "记录年龄编辑框", kAge);
     m_ageUnit = label(this, l, "记录岁标签", u"岁"_s, kAgeUnit);
     m_addressLabel = new QLabel(this);
-    m_addressLabel->setObjectName(controlName(l, "记录地址标签"));
+    m_addressLabel->setObjectName(app::controlName(l, "记录地址标签"));
     m_address = new QLineEdit(this);
-    m_address->setObjectName(controlName(l, "记录地址编辑框"));
+    m_address->setObjectName(app::controlName(l, "记录地址编辑框"));
     m_departmentLabel = new QLabel(u"科室"_s, this);
-    m_departmentLabel->setObjectName(controlName(l, "记录科室标签"));
+    m_departmentLabel->setObjectName(app::controlName(l, "记录科室标签"));
     m_department = new QLineEdit(this);
-    m_department->setObjectName(controlName(l, "记录科室编辑框"));
+    m_department->setObjectName(app::controlName(l, "记录科室编辑框"));
     label(this, l, "记录日期标签", u"检查日期"_s, kDateLabel);
     m_date = edit<QDateEdit>(this, l, "记录日期框", kDate);
     m_date->setDisplayFormat(u"yyyy-MM-dd"_s);
@@ -73,11 +75,11 @@ RecordViewer::RecordViewer(Layout layout, QWidget* parent)
     m_canvas->setAlignment(Qt::AlignCenter);
     m_canvas->setFrameShape(QFrame::StyledPanel);
     label(this, l, "记录描述标签", u"超声所见："_s, kFindingsTitle);
-    m_findings = edit<PlainTextBox>(this, l, "记录描述编辑框", kFindings);
+    m_findings = edit<app::PlainTextBox>(this, l, "记录描述编辑框", kFindings);
     label(this, l, "记录结论标签", u"超声提示："_s, kImpressionTitle);
-    m_impression = edit<PlainTextBox>(this, l, "记录结论编辑框", kImpression);
+    m_impression = edit<app::PlainTextBox>(this, l, "记录结论编辑框", kImpression);
     label(this, l, "记录备注标签", u"备注："_s, kRemarkTitle);
-    m_remark = edit<PlainTextBox>(this, l, "记录备注编辑框", kRemark);
+    m_remark = edit<app::PlainTextBox>(this, l, "记录备注编辑框", kRemark);
     setAddressTitle(app::AddressTitle::Address);
 }
 
@@ -89,7 +91,7 @@ void RecordViewer::setAddressTitle(app::AddressTitle title)
     // The longer captions take more room; the address box (and in the
     // compact window the department beside it) move right to make it.
     const int w = caption.size() == 3 ? 36 : 26;
-    if (m_layout == Layout::Compact) {
+    if (m_layout == app::Layout::Compact) {
         m_addressLabel->setGeometry(254, 18, w, 22);
         m_address->setGeometry(256 + w, 18, 88, 22);
         m_departmentLabel->setGeometry(352 + w, 18, 26, 22);
@@ -171,3 +173,5 @@ app::Examination RecordViewer::examination() const
     e.picture = m_pictureBytes;
     return e;
 }
+
+} // namespace records

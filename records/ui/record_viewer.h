@@ -15,13 +15,13 @@ class QLineEdit;
 class QPlainTextEdit;
 
 namespace records {
+
 class RecordFile;
-}
 
 class RecordViewer : public QGroupBox {
     Q_OBJECT
 public:
-    RecordViewer(Layout layout, QWidget* parent);
+    RecordViewer(app::Layout layout, QWidget* parent);
 
     // Fills every control from record `number` of the file.
     void showRecord(const records::RecordFile& file, int number);
@@ -47,7 +47,7 @@ public:
 private:
     void setAddressTitle(app::AddressTitle title);
 
-    Layout m_layout;
+    app::Layout m_layout;
     int m_shownRecord = 0;
     QByteArray m_pictureBytes;
     app::AgeUnit m_ageUnitValue = app::AgeUnit::Years;
@@ -68,3 +68,5 @@ private:
     QPlainTextEdit* m_remark = nullptr;
     QLabel* m_canvas = nullptr;
 };
+
+} // namespace records

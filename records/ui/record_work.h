@@ -15,11 +15,11 @@
 namespace records {
 
 template <typename T>
-LongWork* runOnRecordConnection(RecordSession& session, QWidget* context, const LongWorkDialog::Options& shown,
-                                std::function<T(LongWork&)> work, std::function<void(T)> done)
+app::LongWork* runOnRecordConnection(RecordSession& session, QWidget* context, const app::LongWorkDialog::Options& shown,
+                                std::function<T(app::LongWork&)> work, std::function<void(T)> done)
 {
     session.setLent(true);
-    return runShownWork<T>(context, shown, std::move(work), [&session, done = std::move(done)](T result) {
+    return app::runShownWork<T>(context, shown, std::move(work), [&session, done = std::move(done)](T result) {
         session.setLent(false);
         done(std::move(result));
     });

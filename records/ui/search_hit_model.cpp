@@ -7,6 +7,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace records {
+
 namespace {
 
 // Rows handed to the view at a time: a few screens.
@@ -171,3 +173,5 @@ QVariant SearchHitModel::headerData(int section, Qt::Orientation orientation, in
     static const QString captions[] = {u"姓名"_s, u"性别"_s, u"路径"_s, u"计数"_s};
     return (section >= 0 && section < 4) ? captions[section] : QVariant();
 }
+
+} // namespace records

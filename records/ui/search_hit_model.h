@@ -12,6 +12,8 @@
 
 #include "records/record_search.h"
 
+namespace records {
+
 class SearchHitModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -44,3 +46,5 @@ private:
     const records::RecordFile* m_file = nullptr;
     mutable std::unique_ptr<records::HitPaths> m_paths;
 };
+
+} // namespace records

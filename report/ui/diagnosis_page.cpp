@@ -19,6 +19,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace report {
+
 namespace {
 
 // The quick buttons inside the group "快捷": a row under the compact
@@ -27,9 +29,9 @@ struct QuickButtons {
     QRect description, conclusion, remark, clear;
 };
 
-QuickButtons quickButtons(Layout layout)
+QuickButtons quickButtons(app::Layout layout)
 {
-    if (layout == Layout::Compact)
+    if (layout == app::Layout::Compact)
         return {{6, 124, 104, 28}, {118, 124, 104, 28}, {230, 124, 104, 28}, {342, 124, 104, 28}};
     return {{500, 24, 92, 34}, {500, 70, 92, 34}, {500, 116, 92, 34}, {500, 162, 92, 34}};
 }
@@ -39,26 +41,26 @@ const QRect kWideQuickGroup{4, 4, 603, 252};
 
 } // namespace
 
-DiagnosisPage::DiagnosisPage(AppContext& context, const DiagnosisServices& services, const DiagnosisParts& parts,
+DiagnosisPage::DiagnosisPage(app::AppContext& context, const DiagnosisServices& services, const DiagnosisParts& parts,
                              QWidget* parent)
-    : Page(context, parent)
+    : app::Page(context, parent)
     , m_options(services.options)
     , m_personalStores(services.personalTemplates)
 {
     namespace P = diagnosis_places;
-    const Layout layout = context.layout();
+    const app::Layout layout = context.layout();
 
     // An invisible control that takes the focus from buttons.
     m_focusPark = new QWidget(this);
-    m_focusPark->setObjectName(controlName(layout, "焦点停放标签"));
+    m_focusPark->setObjectName(app::controlName(layout, "焦点停放标签"));
     m_focusPark->setGeometry(0, 0, 1, 1);
     m_focusPark->setFocusPolicy(Qt::StrongFocus);
 
     m_formGroup = new QGroupBox(this);
-    placeControl(m_formGroup, layout, "诊断分组框", P::kFormGroup);
+    app::placeControl(m_formGroup, layout, "诊断分组框", P::kFormGroup);
 
     QGroupBox* quickGroup = nullptr;
-    if (layout == Layout::Compact) {
+    if (layout == app::Layout::Compact) {
         quickGroup = new QGroupBox(u"快捷"_s, this);
         quickGroup->setGeometry(P::kQuickGroup.compact);
         m_templateTabs = new QTabWidget(quickGroup);
@@ -73,7 +75,7 @@ DiagnosisPage::DiagnosisPage(AppContext& context, const DiagnosisServices& servi
         quickGroup->setGeometry(kWideQuickGroup);
     }
     quickGroup->setObjectName(u"快捷分组框"_s);
-    m_templateTabs->setObjectName(controlName(layout, "模板高级选择夹"));
+    m_templateTabs->setObjectName(app::controlName(layout, "模板高级选择夹"));
 
     m_form = new ExamForm(context, services.staff, services.options, this, m_formGroup);
     m_selection = new OrganSelection(context, this, quickGroup, m_templateTabs, m_focusPark);
@@ -90,25 +92,25 @@ DiagnosisPage::DiagnosisPage(AppContext& context, const DiagnosisServices& servi
     placeParts(parts);
 
     // Over the page's empty areas the hint clears, as over the page control.
-    if (HintLine* hints = context.hints())
+    if (app::HintLine* hints = context.hints())
         hints->declare(this, QString());
 }
 
 void DiagnosisPage::placeParts(const DiagnosisParts& parts)
 {
     namespace P = diagnosis_places;
-    const Layout layout = context().layout();
+    const app::Layout layout = context().layout();
     if (parts.capture)
         parts.capture(this, P::kVideoGroup.in(layout), P::kPictureListFrame.in(layout),
                       P::kPictureListButtons.in(layout), P::kDiagnosisCanvas.in(layout));
-    placePart(parts.printButton, this, layout, "打印诊断报告按钮", P::kPrintButton);
-    placePart(parts.logoCheckBox, this, layout, "显示标志选择框", P::kLogoCheckBox);
-    placePart(parts.worklistButton, this, layout, "工作列表按钮", P::kWorklistButton);
+    app::placePart(parts.printButton, this, layout, "打印诊断报告按钮", P::kPrintButton);
+    app::placePart(parts.logoCheckBox, this, layout, "显示标志选择框", P::kLogoCheckBox);
+    app::placePart(parts.worklistButton, this, layout, "工作列表按钮", P::kWorklistButton);
 }
 
 void DiagnosisPage::buildQuickButtons(QWidget* quickGroup)
 {
-    const Layout layout = context().layout();
+    const app::Layout layout = context().layout();
     const QuickButtons places = quickButtons(layout);
     struct Spec {
         const char* stem;
@@ -128,14 +130,14 @@ void DiagnosisPage::buildQuickButtons(QWidget* quickGroup)
     };
     for (const Spec& s : specs) {
         auto* button = new QPushButton(QString::fromUtf8(s.caption), quickGroup);
-        button->setObjectName(controlName(layout, s.stem));
+        button->setObjectName(app::controlName(layout, s.stem));
         button->setGeometry(s.place);
         const auto action = s.action;
         connect(button, &QPushButton::clicked, this, [this, action] {
             (this->*action)();
             parkFocus();
         });
-        if (HintLine* hints = context().hints())
+        if (app::HintLine* hints = context().hints())
             hints->declare(button, QString::fromUtf8(s.hint));
     }
 }
@@ -169,9 +171,9 @@ void DiagnosisPage::clearSelectionByButton()
 
 void DiagnosisPage::buildPersonalTemplatePages()
 {
-    if (context().layout() != Layout::Wide)
+    if (context().layout() != app::Layout::Wide)
         return;
-    auto* font = new TemplateFieldFont(context().settings(), SettingKey::WideTemplateFontSize, this);
+    auto* font = new TemplateFieldFont(context().settings(), app::SettingKey::WideTemplateFontSize, this);
     for (const auto kind : {PersonalEntryPage::Kind::Templates, PersonalEntryPage::Kind::Notes}) {
         auto* page = new PersonalEntryPage(kind, u"大"_s, m_personalStores, *m_form, *font, context().hints(),
                                            m_templateTabs);
@@ -221,3 +223,5 @@ void DiagnosisPage::diagnosisPictureChangedByHand()
 {
     m_form->resetFilingIndicator();
 }
+
+} // namespace report

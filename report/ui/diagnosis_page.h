@@ -13,10 +13,6 @@
 
 #include "app/examination.h"
 #include "app/ui/page.h"
-
-class ExamForm;
-class OrganSelection;
-class PersonalTemplateWindow;
 class QGroupBox;
 class QPushButton;
 class QTabWidget;
@@ -24,9 +20,14 @@ namespace admin {
 class ReportOptions;
 class StaffLists;
 }
+
 namespace report {
+
+class ExamForm;
+class OrganSelection;
+class PersonalTemplateWindow;
+
 class PersonalTemplates;
-}
 
 // The services the page works with, the shell's.
 struct DiagnosisServices {
@@ -50,10 +51,10 @@ struct DiagnosisParts {
     QWidget* worklistButton = nullptr; // "工作列表"
 };
 
-class DiagnosisPage : public Page {
+class DiagnosisPage : public app::Page {
     Q_OBJECT
 public:
-    DiagnosisPage(AppContext& context, const DiagnosisServices& services, const DiagnosisParts& parts,
+    DiagnosisPage(app::AppContext& context, const DiagnosisServices& services, const DiagnosisParts& parts,
                   QWidget* parent);
 
     ExamForm& form() const { return *m_form; }
@@ -117,3 +118,5 @@ private:
     OrganSelection* m_selection = nullptr;
     PersonalTemplateWindow* m_personalWindow = nullptr;
 };
+
+} // namespace report

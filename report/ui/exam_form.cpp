@@ -26,13 +26,15 @@
 
 using namespace Qt::StringLiterals;
 
+namespace report {
+
 namespace {
 
-using namespace particulars_places;
+using namespace app::particulars_places;
 
 // Places inside the form group.
-const Placement kFindingsTitle{{4, 262, 496, 22}, {6, 316, 616, 24}};
-const Placement kTemplateButton{{444, 262, 58, 22}, {576, 316, 50, 24}};
+const app::Placement kFindingsTitle{{4, 262, 496, 22}, {6, 316, 616, 24}};
+const app::Placement kTemplateButton{{444, 262, 58, 22}, {576, 316, 50, 24}};
 
 // The address row: its title is two or three characters wide, and the row
 // makes room for it. Compact: the department controls move; wide: the
@@ -41,9 +43,9 @@ struct AddressRow {
     QRect label, address, departmentLabel, department;
 };
 
-AddressRow addressRow(Layout layout, bool threeCharacters)
+AddressRow addressRow(app::Layout layout, bool threeCharacters)
 {
-    if (layout == Layout::Compact) {
+    if (layout == app::Layout::Compact) {
         return threeCharacters
             ? AddressRow{{254, 18, 36, 22}, {292, 18, 88, 22}, {388, 18, 26, 22}, {414, 18, 72, 22}}
             : AddressRow{{254, 18, 26, 22}, {282, 18, 88, 22}, {378, 18, 26, 22}, {404, 18, 82, 22}};
@@ -55,9 +57,9 @@ AddressRow addressRow(Layout layout, bool threeCharacters)
 
 // Where the pointer over the findings title brings up the personal template
 // button when it is not shown permanently.
-int templateButtonThreshold(Layout layout)
+int templateButtonThreshold(app::Layout layout)
 {
-    return layout == Layout::Compact ? 438 : 570;
+    return layout == app::Layout::Compact ? 438 : 570;
 }
 
 QString toCrLf(const QString& text)
@@ -77,32 +79,32 @@ QString fromCrLf(const QString& text)
 }
 
 template <class Label = QLabel>
-Label* makeLabel(QWidget* parent, Layout layout, const char* stem, const QString& caption, const Placement& place)
+Label* makeLabel(QWidget* parent, app::Layout layout, const char* stem, const QString& caption, const app::Placement& place)
 {
     auto* label = new Label(caption, parent);
-    placeControl(label, layout, stem, place);
+    app::placeControl(label, layout, stem, place);
     return label;
 }
 
 template <class Edit>
-Edit* makeEdit(QWidget* parent, Layout layout, const char* stem, const Placement& place)
+Edit* makeEdit(QWidget* parent, app::Layout layout, const char* stem, const app::Placement& place)
 {
     auto* edit = new Edit(parent);
-    placeControl(edit, layout, stem, place);
+    app::placeControl(edit, layout, stem, place);
     return edit;
 }
 
-ReportTextEdit* makeReportEdit(QWidget* parent, Layout layout, const char* stem, ReportTextEdit::MenuOn menuOn,
-                               const Placement& place)
+ReportTextEdit* makeReportEdit(QWidget* parent, app::Layout layout, const char* stem, ReportTextEdit::MenuOn menuOn,
+                               const app::Placement& place)
 {
     auto* edit = new ReportTextEdit(menuOn, parent);
-    placeControl(edit, layout, stem, place);
+    app::placeControl(edit, layout, stem, place);
     return edit;
 }
 
 } // namespace
 
-ExamForm::ExamForm(AppContext& context, admin::StaffLists& staff, admin::ReportOptions& options, QWidget* page, QWidget* group)
+ExamForm::ExamForm(app::AppContext& context, admin::StaffLists& staff, admin::ReportOptions& options, QWidget* page, QWidget* group)
     : QObject(page)
     , m_context(context)
     , m_staff(staff)
@@ -119,7 +121,7 @@ ExamForm::ExamForm(AppContext& context, admin::StaffLists& staff, admin::ReportO
     connect(&m_options, &admin::ReportOptions::changed, this, &ExamForm::applyOptions);
 
     bool known = false;
-    const int code = m_context.settings().read(SettingKey::AddressTitle).trimmed().toInt(&known);
+    const int code = m_context.settings().read(app::SettingKey::AddressTitle).trimmed().toInt(&known);
     applyAddressTitle(app::addressTitleFromCode(known ? code : -1));
     refillStaffLists();
     setReportFontSize(m_options.reportFontSize(), false);
@@ -128,31 +130,31 @@ ExamForm::ExamForm(AppContext& context, admin::StaffLists& staff, admin::ReportO
 
 void ExamForm::buildParticulars(QWidget* group)
 {
-    const Layout l = m_layout;
+    const app::Layout l = m_layout;
     m_nameLabel = makeLabel(group, l, "姓名标签", u"姓名"_s, kNameLabel);
     m_name = makeEdit<QLineEdit>(group, l, "姓名编辑框", kName);
-    m_sexLabel = makeLabel<ClickableLabel>(group, l, "性别标签", u"性别"_s, kSexLabel);
+    m_sexLabel = makeLabel<app::ClickableLabel>(group, l, "性别标签", u"性别"_s, kSexLabel);
     m_sex = makeEdit<SexEdit>(group, l, "性别编辑框", kSex);
-    m_ageLabel = makeLabel<ClickableLabel>(group, l, "年龄标签", u"年龄"_s, kAgeLabel);
-    m_age = makeEdit<NumberEdit>(group, l, "年龄编辑框", kAge);
-    m_ageUnit = makeLabel<ClickableLabel>(group, l, "岁标签", u"岁"_s, kAgeUnit);
+    m_ageLabel = makeLabel<app::ClickableLabel>(group, l, "年龄标签", u"年龄"_s, kAgeLabel);
+    m_age = makeEdit<app::NumberEdit>(group, l, "年龄编辑框", kAge);
+    m_ageUnit = makeLabel<app::ClickableLabel>(group, l, "岁标签", u"岁"_s, kAgeUnit);
 
-    m_addressLabel = new ClickableLabel(group);
-    m_addressLabel->setObjectName(controlName(l, "地址标签"));
+    m_addressLabel = new app::ClickableLabel(group);
+    m_addressLabel->setObjectName(app::controlName(l, "地址标签"));
     m_address = new QLineEdit(group);
-    m_address->setObjectName(controlName(l, "地址编辑框"));
+    m_address->setObjectName(app::controlName(l, "地址编辑框"));
     m_departmentLabel = new QLabel(u"科室"_s, group);
-    m_departmentLabel->setObjectName(controlName(l, "科室标签"));
+    m_departmentLabel->setObjectName(app::controlName(l, "科室标签"));
     m_department = new PopupComboBox(group);
-    m_department->setObjectName(controlName(l, "送检科室组合框"));
+    m_department->setObjectName(app::controlName(l, "送检科室组合框"));
 
     m_dateLabel = makeLabel(group, l, "时间标签", u"检查日期"_s, kDateLabel);
     m_date = new QDateEdit(group);
-    placeControl(m_date, l, "检查日期框", kDate);
+    app::placeControl(m_date, l, "检查日期框", kDate);
     m_date->setCalendarPopup(true);
     m_date->setDisplayFormat(u"yyyy-MM-dd"_s);
     // The examination is usually entered on its day: start from today.
-    m_date->setDate(Clock::current().now().date());
+    m_date->setDate(app::Clock::current().now().date());
 
     makeLabel(group, l, "送检医师标签", u"送检医师"_s, kReferringLabel);
     m_referringDoctor = makeEdit<PopupComboBox>(group, l, "送检医师组合框", kReferring);
@@ -160,8 +162,8 @@ void ExamForm::buildParticulars(QWidget* group)
     m_examiningDoctor = makeEdit<PopupComboBox>(group, l, "检查医师组合框", kExamining);
 
     // The sex caption works the sex box as a click into the box would.
-    connect(m_sexLabel, &ClickableLabel::leftPressed, m_sex, &SexEdit::toggle);
-    connect(m_sexLabel, &ClickableLabel::doubleClicked, m_sex, &SexEdit::chooseFemale);
+    connect(m_sexLabel, &app::ClickableLabel::leftPressed, m_sex, &SexEdit::toggle);
+    connect(m_sexLabel, &app::ClickableLabel::doubleClicked, m_sex, &SexEdit::chooseFemale);
 
     m_ageUnitMenu = new QMenu(group);
     m_ageUnitMenu->setObjectName(u"年龄单位右键"_s);
@@ -169,8 +171,8 @@ void ExamForm::buildParticulars(QWidget* group)
         connect(m_ageUnitMenu->addAction(app::ageUnitCaption(unit)), &QAction::triggered, this,
                 [this, unit] { setAgeUnit(unit); });
     }
-    for (ClickableLabel* caption : {m_ageLabel, m_ageUnit}) {
-        connect(caption, &ClickableLabel::rightPressed, m_ageUnitMenu,
+    for (app::ClickableLabel* caption : {m_ageLabel, m_ageUnit}) {
+        connect(caption, &app::ClickableLabel::rightPressed, m_ageUnitMenu,
                 [this](const QPoint& at) { m_ageUnitMenu->popup(at); });
     }
 
@@ -182,7 +184,7 @@ void ExamForm::buildParticulars(QWidget* group)
         connect(m_addressMenu->addAction(app::addressTitleCaption(title)), &QAction::triggered, this,
                 [this, title] { chooseAddressTitle(title); });
     }
-    connect(m_addressLabel, &ClickableLabel::rightPressed, m_addressMenu,
+    connect(m_addressLabel, &app::ClickableLabel::rightPressed, m_addressMenu,
             [this](const QPoint& at) { m_addressMenu->popup(at); });
 
     connect(m_department, &PopupComboBox::popupAboutToShow, this, &ExamForm::departmentPopupOpening);
@@ -193,16 +195,16 @@ void ExamForm::buildParticulars(QWidget* group)
 void ExamForm::buildReportTexts(QWidget* group)
 {
     using MenuOn = ReportTextEdit::MenuOn;
-    const Layout l = m_layout;
-    m_findingsTitle = makeLabel<ClickableLabel>(group, l, "超声所见透明标签", u"超声所见："_s, kFindingsTitle);
+    const app::Layout l = m_layout;
+    m_findingsTitle = makeLabel<app::ClickableLabel>(group, l, "超声所见透明标签", u"超声所见："_s, kFindingsTitle);
     m_findings = makeReportEdit(group, l, "超声所见编辑框", MenuOn::RightPress, kFindings);
-    m_impressionTitle = makeLabel<ClickableLabel>(group, l, "超声提示透明标签", u"超声提示："_s, kImpressionTitle);
+    m_impressionTitle = makeLabel<app::ClickableLabel>(group, l, "超声提示透明标签", u"超声提示："_s, kImpressionTitle);
     m_impression = makeReportEdit(group, l, "超声提示编辑框", MenuOn::RightPress, kImpression);
-    m_remarkTitle = makeLabel<ClickableLabel>(group, l, "备注透明标签", u"备注："_s, kRemarkTitle);
+    m_remarkTitle = makeLabel<app::ClickableLabel>(group, l, "备注透明标签", u"备注："_s, kRemarkTitle);
     m_remark = makeReportEdit(group, l, "备注编辑框", MenuOn::RightRelease, kRemark);
 
     m_templateButton = new QPushButton(u"个人模板"_s, group);
-    placeControl(m_templateButton, l, "个人模板按钮", kTemplateButton);
+    app::placeControl(m_templateButton, l, "个人模板按钮", kTemplateButton);
     m_templateButton->setStyleSheet(u"padding: 0px;"_s);
     m_templateButton->hide();
 
@@ -217,13 +219,13 @@ void ExamForm::buildReportTexts(QWidget* group)
     }
     // One "清空" per text; only the one of the text clicked is shown. A double
     // click on a text's title empties it too.
-    const std::pair<ClickableLabel*, ReportTextEdit*> texts[] = {
+    const std::pair<app::ClickableLabel*, ReportTextEdit*> texts[] = {
         {m_findingsTitle, m_findings}, {m_impressionTitle, m_impression}, {m_remarkTitle, m_remark}};
     for (const auto& [title, edit] : texts) {
         QAction* clear = m_reportMenu->addAction(u"清空"_s);
         clear->setData(QVariant::fromValue(static_cast<QObject*>(edit)));
         connect(clear, &QAction::triggered, edit, &QPlainTextEdit::clear);
-        connect(title, &ClickableLabel::doubleClicked, edit, &QPlainTextEdit::clear);
+        connect(title, &app::ClickableLabel::doubleClicked, edit, &QPlainTextEdit::clear);
         connect(edit, &ReportTextEdit::menuRequested, this,
                 [this, e = edit](const QPoint& at) { popUpReportMenu(e, at); });
     }
@@ -232,28 +234,28 @@ void ExamForm::buildReportTexts(QWidget* group)
 void ExamForm::buildButtons(QWidget* page)
 {
     namespace P = diagnosis_places;
-    const Layout l = m_layout;
+    const app::Layout l = m_layout;
     // The strip lies under the buttons of its row; the buttons, made after
     // it, stay on top.
-    m_clearingStrip = new ClickableLabel(page);
-    placeControl(m_clearingStrip, l, "清空诊断透明标签", P::kClearingStrip);
+    m_clearingStrip = new app::ClickableLabel(page);
+    app::placeControl(m_clearingStrip, l, "清空诊断透明标签", P::kClearingStrip);
     m_clearingStrip->setAttribute(Qt::WA_TranslucentBackground);
-    connect(m_clearingStrip, &ClickableLabel::doubleClicked, this, [this] { clearDiagnosis(false); });
-    connect(m_clearingStrip, &ClickableLabel::rightPressed, this, [this] { clearDiagnosis(true); });
+    connect(m_clearingStrip, &app::ClickableLabel::doubleClicked, this, [this] { clearDiagnosis(false); });
+    connect(m_clearingStrip, &app::ClickableLabel::rightPressed, this, [this] { clearDiagnosis(true); });
 
-    m_filingButton = new RightClickButton(u"记录备案"_s, page);
-    placeControl(m_filingButton, l, "记录备案按钮", P::kFilingButton);
-    connect(m_filingButton, &RightClickButton::rightPressed, this, &ExamForm::resetFilingIndicator);
+    m_filingButton = new app::RightClickButton(u"记录备案"_s, page);
+    app::placeControl(m_filingButton, l, "记录备案按钮", P::kFilingButton);
+    connect(m_filingButton, &app::RightClickButton::rightPressed, this, &ExamForm::resetFilingIndicator);
 
-    m_newButton = new RightClickButton(u"新建"_s, page);
-    placeControl(m_newButton, l, "新建按钮", P::kNewButton);
+    m_newButton = new app::RightClickButton(u"新建"_s, page);
+    app::placeControl(m_newButton, l, "新建按钮", P::kNewButton);
     connect(m_newButton, &QPushButton::clicked, this, &ExamForm::newExamination);
-    connect(m_newButton, &RightClickButton::rightPressed, this, &ExamForm::newExaminationWithGrab);
+    connect(m_newButton, &app::RightClickButton::rightPressed, this, &ExamForm::newExaminationWithGrab);
 }
 
 void ExamForm::declareHints(QWidget* page, QWidget* group)
 {
-    HintLine* hints = m_context.hints();
+    app::HintLine* hints = m_context.hints();
     if (!hints)
         return;
     hints->declare(m_nameLabel, QString());
@@ -370,7 +372,7 @@ void ExamForm::chooseAddressTitle(app::AddressTitle title)
 {
     // Not kept for the next start when the file cannot be written (the
     // context says so); this report still takes the chosen title.
-    const bool kept = m_context.settings().write(SettingKey::AddressTitle, QString::number(app::addressTitleCode(title)));
+    const bool kept = m_context.settings().write(app::SettingKey::AddressTitle, QString::number(app::addressTitleCode(title)));
     Q_UNUSED(kept)
     applyAddressTitle(title);
 }
@@ -387,7 +389,7 @@ void ExamForm::applyAddressTitle(std::optional<app::AddressTitle> title)
     const QString caption = title ? app::addressTitleCaption(*title) : QString();
     m_addressLabel->setText(caption);
     // Any caption that is not two characters wide gets the wider label.
-    const AddressRow row = addressRow(m_layout, gbk::byteLength(caption) != 4);
+    const AddressRow row = addressRow(m_layout, app::gbk::byteLength(caption) != 4);
     m_addressLabel->setGeometry(row.label);
     m_address->setGeometry(row.address);
     m_departmentLabel->setGeometry(row.departmentLabel);
@@ -551,3 +553,5 @@ void ExamForm::newExaminationWithGrab()
     clearForNewPatient();
     Q_EMIT newExaminationGrabRequested();
 }
+
+} // namespace report

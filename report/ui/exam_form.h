@@ -12,11 +12,6 @@
 #include "app/layout_kind.h"
 #include "app/ui/right_click_button.h"
 #include "report/ui/report_text_edit.h"
-
-class AppContext;
-class ClickableLabel;
-class NumberEdit;
-class PopupComboBox;
 namespace admin {
 class ReportOptions;
 class StaffLists;
@@ -28,6 +23,16 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QWidget;
+
+namespace app {
+class AppContext;
+class ClickableLabel;
+class NumberEdit;
+}
+
+namespace report {
+
+class PopupComboBox;
 class SexEdit;
 
 class ExamForm : public QObject {
@@ -36,7 +41,7 @@ public:
     // Builds the form's controls: the particulars and report texts in
     // `group`, the filing and new-examination buttons and the clearing strip
     // on `page`.
-    ExamForm(AppContext& context, admin::StaffLists& staff, admin::ReportOptions& options, QWidget* page, QWidget* group);
+    ExamForm(app::AppContext& context, admin::StaffLists& staff, admin::ReportOptions& options, QWidget* page, QWidget* group);
 
     // The examination as the form holds it: the age unit and the address
     // title as the form keeps them (never read back from their captions),
@@ -120,19 +125,19 @@ private:
     void updateTemplateButtonOnCaption(const QPoint& pos);
     void hideTemplateButtonByDefault();
 
-    AppContext& m_context;
+    app::AppContext& m_context;
     admin::StaffLists& m_staff;
     admin::ReportOptions& m_options;
-    Layout m_layout;
+    app::Layout m_layout;
 
     QLabel* m_nameLabel = nullptr;
     QLineEdit* m_name = nullptr;
-    ClickableLabel* m_sexLabel = nullptr;
+    app::ClickableLabel* m_sexLabel = nullptr;
     SexEdit* m_sex = nullptr;
-    ClickableLabel* m_ageLabel = nullptr;
-    NumberEdit* m_age = nullptr;
-    ClickableLabel* m_ageUnit = nullptr;
-    ClickableLabel* m_addressLabel = nullptr;
+    app::ClickableLabel* m_ageLabel = nullptr;
+    app::NumberEdit* m_age = nullptr;
+    app::ClickableLabel* m_ageUnit = nullptr;
+    app::ClickableLabel* m_addressLabel = nullptr;
     QLineEdit* m_address = nullptr;
     QLabel* m_departmentLabel = nullptr;
     PopupComboBox* m_department = nullptr;
@@ -140,16 +145,16 @@ private:
     QDateEdit* m_date = nullptr;
     PopupComboBox* m_referringDoctor = nullptr;
     PopupComboBox* m_examiningDoctor = nullptr;
-    ClickableLabel* m_findingsTitle = nullptr;
-    ClickableLabel* m_impressionTitle = nullptr;
-    ClickableLabel* m_remarkTitle = nullptr;
+    app::ClickableLabel* m_findingsTitle = nullptr;
+    app::ClickableLabel* m_impressionTitle = nullptr;
+    app::ClickableLabel* m_remarkTitle = nullptr;
     ReportTextEdit* m_findings = nullptr;
     ReportTextEdit* m_impression = nullptr;
     ReportTextEdit* m_remark = nullptr;
     QPushButton* m_templateButton = nullptr;
-    RightClickButton* m_filingButton = nullptr;
-    RightClickButton* m_newButton = nullptr;
-    ClickableLabel* m_clearingStrip = nullptr;
+    app::RightClickButton* m_filingButton = nullptr;
+    app::RightClickButton* m_newButton = nullptr;
+    app::ClickableLabel* m_clearingStrip = nullptr;
 
     QMenu* m_ageUnitMenu = nullptr;
     QMenu* m_addressMenu = nullptr;
@@ -162,3 +167,5 @@ private:
     // The department shown when its drop-down list was opened, without blanks.
     QString m_rememberedDepartment;
 };
+
+} // namespace report

@@ -14,6 +14,8 @@
 #include "app/ui/layout.h"
 #include "report/findings_catalog.h"
 
+namespace report {
+
 namespace {
 
 using Row = std::initializer_list<const char*>;
@@ -120,7 +122,7 @@ const report::OrganTemplate* organByCheckBox(const QString& controlName)
     return nullptr;
 }
 
-OrganSelection::OrganSelection(AppContext& context, QWidget* page, QWidget* quickGroup, QTabWidget* templateTabs,
+OrganSelection::OrganSelection(app::AppContext& context, QWidget* page, QWidget* quickGroup, QTabWidget* templateTabs,
                                QWidget* focusPark)
     : QObject(page)
     , m_context(context)
@@ -144,7 +146,7 @@ void OrganSelection::buildBoxes(QWidget* quickGroup, QTabWidget* templateTabs)
             for (const char* name : row) {
                 const report::OrganTemplate* organ = report::organByName(QString::fromUtf8(name));
                 auto* box = new QCheckBox(organ->name, parent);
-                box->setObjectName(controlName(m_layout, "") + organCheckBoxName(organ->number).mid(1));
+                box->setObjectName(app::controlName(m_layout, "") + organCheckBoxName(organ->number).mid(1));
                 box->setGeometry(g.left + c * g.columnStep, g.top + r * g.rowStep, g.boxWidth, g.boxHeight);
                 box->setAutoFillBackground(false);
                 const int number = organ->number;
@@ -157,7 +159,7 @@ void OrganSelection::buildBoxes(QWidget* quickGroup, QTabWidget* templateTabs)
         }
     };
 
-    if (m_layout == Layout::Compact) {
+    if (m_layout == app::Layout::Compact) {
         auto* first = new QWidget;
         auto* second = new QWidget;
         templateTabs->addTab(first, u"第一页"_s);
@@ -186,31 +188,31 @@ void OrganSelection::buildBoxes(QWidget* quickGroup, QTabWidget* templateTabs)
 void OrganSelection::buildPanel(QWidget* page)
 {
     m_panel = new QFrame(page);
-    m_panel->setObjectName(controlName(m_layout, "疾病选择外形框"));
+    m_panel->setObjectName(app::controlName(m_layout, "疾病选择外形框"));
     m_panel->setFrameShape(QFrame::Box);
     m_panel->setAutoFillBackground(true);
     m_panel->resize(kPanelWidth, kPanelHeight);
     m_panel->hide();
 
     m_list = new QListWidget(m_panel);
-    m_list->setObjectName(controlName(m_layout, "疾病选择列表框"));
+    m_list->setObjectName(app::controlName(m_layout, "疾病选择列表框"));
     m_list->setGeometry(1, 1, 214, 206);
     connect(m_list, &QListWidget::itemChanged, this, &OrganSelection::entryChanged);
 
     m_clearAllButton = new QPushButton(u"清空所有项"_s, m_panel);
-    m_clearAllButton->setObjectName(controlName(m_layout, "清空所有项按钮"));
+    m_clearAllButton->setObjectName(app::controlName(m_layout, "清空所有项按钮"));
     m_clearAllButton->setGeometry(2, 209, 104, 29);
     connect(m_clearAllButton, &QPushButton::clicked, this, &OrganSelection::clearAllEntries);
 
     m_confirmButton = new QPushButton(u"确认并退出"_s, m_panel);
-    m_confirmButton->setObjectName(controlName(m_layout, "确认并退出按钮"));
+    m_confirmButton->setObjectName(app::controlName(m_layout, "确认并退出按钮"));
     m_confirmButton->setGeometry(110, 209, 104, 29);
     connect(m_confirmButton, &QPushButton::clicked, this, &OrganSelection::confirmAndClose);
 }
 
 void OrganSelection::declareHints(QTabWidget* templateTabs)
 {
-    HintLine* hints = m_context.hints();
+    app::HintLine* hints = m_context.hints();
     if (!hints)
         return;
     hints->declare(templateTabs, organHint());
@@ -323,7 +325,7 @@ void OrganSelection::openDiseaseList(int number)
     QCheckBox* box = m_boxes[number];
     int left = 0;
     int top = 0;
-    if (m_layout == Layout::Compact) {
+    if (m_layout == app::Layout::Compact) {
         left = m_quickGroup->x() + m_templateTabs->x() + box->x() - 10;
         top = m_quickGroup->y() + box->y() - kPanelHeight + 5;
     } else {
@@ -404,3 +406,5 @@ bool OrganSelection::eventFilter(QObject* watched, QEvent* event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+} // namespace report

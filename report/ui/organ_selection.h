@@ -9,8 +9,6 @@
 #include "app/layout_kind.h"
 #include "report/findings_catalog.h"
 #include "report/selection_state.h"
-
-class AppContext;
 class QCheckBox;
 class QFrame;
 class QListWidget;
@@ -18,6 +16,12 @@ class QListWidgetItem;
 class QPushButton;
 class QTabWidget;
 class QWidget;
+
+namespace app {
+class AppContext;
+}
+
+namespace report {
 
 // The compact-layout control name of a region's check box ("小肝脏选择框");
 // the wide layout writes 大 in place of 小. Empty outside 1..34.
@@ -32,7 +36,7 @@ public:
     // `templateTabs`; wide, the group "快捷" on its page "快捷模板". The disease
     // panel is a child of `page`, above everything else. After turning a
     // page the keyboard focus goes to `focusPark`, an invisible control.
-    OrganSelection(AppContext& context, QWidget* page, QWidget* quickGroup, QTabWidget* templateTabs,
+    OrganSelection(app::AppContext& context, QWidget* page, QWidget* quickGroup, QTabWidget* templateTabs,
                    QWidget* focusPark);
 
     const report::SelectionState& state() const { return m_state; }
@@ -62,8 +66,8 @@ private:
     void showCaptionColour(int number);
     void setAllEntries(bool marked);
 
-    AppContext& m_context;
-    Layout m_layout;
+    app::AppContext& m_context;
+    app::Layout m_layout;
     report::SelectionState m_state;
     QCheckBox* m_boxes[35] = {};
     QTabWidget* m_templateTabs = nullptr;
@@ -81,3 +85,5 @@ private:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
+
+} // namespace report

@@ -18,6 +18,9 @@
 #include "report/ui/personal_fields.h"
 
 using namespace Qt::StringLiterals;
+
+namespace report {
+
 using report::MoveSide;
 using report::StoreOutcome;
 
@@ -48,7 +51,7 @@ void setCaptionColour(QWidget* w, const QColor& colour)
 } // namespace
 
 PersonalEntryPage::PersonalEntryPage(Kind kind, const QString& prefix, report::PersonalTemplates& stores,
-                                     ExamForm& form, TemplateFieldFont& font, HintLine* hints, QWidget* parent)
+                                     ExamForm& form, TemplateFieldFont& font, app::HintLine* hints, QWidget* parent)
     : QWidget(parent)
     , m_kind(kind)
     , m_stores(stores)
@@ -66,7 +69,7 @@ PersonalEntryPage::PersonalEntryPage(Kind kind, const QString& prefix, report::P
                 [this](const QString& name) { entrySaved(QString(), name); });
 }
 
-void PersonalEntryPage::build(const QString& prefix, TemplateFieldFont& font, HintLine* hints)
+void PersonalEntryPage::build(const QString& prefix, TemplateFieldFont& font, app::HintLine* hints)
 {
     const bool templates = m_kind == Kind::Templates;
     const QString stem = templates ? u"个人模板"_s : u"个人备注"_s;
@@ -267,7 +270,7 @@ void PersonalEntryPage::reload()
                                                              : static_cast<report::PersonalStore&>(m_stores.notes());
     const QString notice = store.takeUnreadableNotice();
     if (!notice.isEmpty())
-        dialogs::information(this, dialogs::noticeTitle(), notice);
+        app::dialogs::information(this, app::dialogs::noticeTitle(), notice);
 }
 
 void PersonalEntryPage::select(const Entry& e)
@@ -429,9 +432,9 @@ void PersonalEntryPage::restore()
 bool PersonalEntryPage::handle(const StoreOutcome& o)
 {
     if (o.kind == StoreOutcome::Refused) {
-        dialogs::information(this, dialogs::noticeTitle(), o.message);
+        app::dialogs::information(this, app::dialogs::noticeTitle(), o.message);
     } else if (o.kind == StoreOutcome::WriteFailed) {
-        dialogs::error(this, dialogs::errorTitle(), o.message);
+        app::dialogs::error(this, app::dialogs::errorTitle(), o.message);
         reload(); // the tree as the file still is
     }
     return o.changed();
@@ -559,3 +562,5 @@ void PersonalEntryPage::deleteSelected()
         m_current.reset();
     }
 }
+
+} // namespace report

@@ -12,16 +12,21 @@
 #include <QWidget>
 
 #include "report/personal_stores.h"
-
-class ExamForm;
-class HintLine;
-class PersonalTree;
 class QCheckBox;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTreeWidgetItem;
+
+namespace app {
+class HintLine;
+}
+
+namespace report {
+
+class ExamForm;
+class PersonalTree;
 class TemplateFieldFont;
 class TemplateNameEdit;
 class TemplateTextEdit;
@@ -33,7 +38,7 @@ public:
 
     // `prefix` is "窗" for the window, "大" for the wide pages.
     PersonalEntryPage(Kind kind, const QString& prefix, report::PersonalTemplates& stores, ExamForm& form,
-                      TemplateFieldFont& font, HintLine* hints, QWidget* parent = nullptr);
+                      TemplateFieldFont& font, app::HintLine* hints, QWidget* parent = nullptr);
 
     Kind kind() const { return m_kind; }
     PersonalTree* tree() const { return m_tree; }
@@ -69,7 +74,7 @@ private:
     static Entry entryOf(const QTreeWidgetItem* item);
     bool showsEntry(const Entry& e) const;
 
-    void build(const QString& prefix, TemplateFieldFont& font, HintLine* hints);
+    void build(const QString& prefix, TemplateFieldFont& font, app::HintLine* hints);
     void selectionChanged();
     void showEntry(const Entry& e);
     void fillTexts(const Entry& e);
@@ -103,3 +108,5 @@ private:
     QTreeWidgetItem* m_renaming = nullptr;
     bool m_loading = false;
 };
+
+} // namespace report

@@ -11,6 +11,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace report {
+
 namespace {
 
 constexpr int kPictureRole = Qt::UserRole + 1;
@@ -65,7 +67,7 @@ void TemplateNameEdit::mouseDoubleClickEvent(QMouseEvent* event)
 }
 
 TemplateTextEdit::TemplateTextEdit(QWidget* parent)
-    : PlainTextBox(parent)
+    : app::PlainTextBox(parent)
 {
 }
 
@@ -82,7 +84,7 @@ void TemplateTextEdit::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    PlainTextBox::mousePressEvent(event);
+    app::PlainTextBox::mousePressEvent(event);
 }
 
 void TemplateTextEdit::contextMenuEvent(QContextMenuEvent* event)
@@ -146,7 +148,7 @@ void PersonalTree::focusOutEvent(QFocusEvent* event)
 
 // --- font size ----------------------------------------------------------------
 
-TemplateFieldFont::TemplateFieldFont(SettingsFile& settings, SettingKey key, QObject* parent)
+TemplateFieldFont::TemplateFieldFont(app::SettingsFile& settings, app::SettingKey key, QObject* parent)
     : QObject(parent)
     , m_settings(settings)
     , m_key(key)
@@ -206,3 +208,5 @@ void TemplateFieldFont::popUpMenu(QWidget* field, const QPoint& globalPos)
     m_menuField = field;
     m_menu->popup(globalPos);
 }
+
+} // namespace report

@@ -12,7 +12,12 @@
 #include "app/ui/plain_text_box.h"
 
 class QMenu;
+
+namespace app {
 class SettingsFile;
+}
+
+namespace report {
 
 // A name field: a double-click empties it.
 class TemplateNameEdit : public QLineEdit {
@@ -26,7 +31,7 @@ protected:
 
 // A text field: a double-click empties it; the right button asks for the
 // view's field menu in place of the editor's own.
-class TemplateTextEdit : public PlainTextBox {
+class TemplateTextEdit : public app::PlainTextBox {
     Q_OBJECT
 public:
     explicit TemplateTextEdit(QWidget* parent = nullptr);
@@ -69,7 +74,7 @@ protected:
 class TemplateFieldFont : public QObject {
     Q_OBJECT
 public:
-    TemplateFieldFont(SettingsFile& settings, SettingKey key, QObject* parent = nullptr);
+    TemplateFieldFont(app::SettingsFile& settings, app::SettingKey key, QObject* parent = nullptr);
 
     int size() const { return m_size; }
     void addField(QWidget* field);
@@ -81,10 +86,12 @@ public:
     static QList<int> sizes(); // 9, 10, 11, 12, 14
 
 private:
-    SettingsFile& m_settings;
-    SettingKey m_key;
+    app::SettingsFile& m_settings;
+    app::SettingKey m_key;
     int m_size = 10;
     QList<QWidget*> m_fields;
     QMenu* m_menu = nullptr;
     QWidget* m_menuField = nullptr;
 };
+
+} // namespace report

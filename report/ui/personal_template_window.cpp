@@ -12,7 +12,9 @@
 
 using namespace Qt::StringLiterals;
 
-PersonalTemplateWindow::PersonalTemplateWindow(AppContext& context, report::PersonalTemplates& stores, ExamForm& form,
+namespace report {
+
+PersonalTemplateWindow::PersonalTemplateWindow(app::AppContext& context, report::PersonalTemplates& stores, ExamForm& form,
                                                QWidget* parent)
     : QWidget(parent, Qt::Window)
 {
@@ -21,7 +23,7 @@ PersonalTemplateWindow::PersonalTemplateWindow(AppContext& context, report::Pers
     setFixedSize(clientSize());
 
     // The font size first: the fields take it as they are built.
-    m_font = new TemplateFieldFont(context.settings(), SettingKey::TemplateWindowFontSize, this);
+    m_font = new TemplateFieldFont(context.settings(), app::SettingKey::TemplateWindowFontSize, this);
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(u"窗个人模板选择夹"_s);
     m_templates = new PersonalEntryPage(PersonalEntryPage::Kind::Templates, u"窗"_s, stores, form, *m_font,
@@ -60,3 +62,5 @@ void PersonalTemplateWindow::closeEvent(QCloseEvent* event)
     m_notes->forget();
     event->accept();
 }
+
+} // namespace report

@@ -5,21 +5,24 @@
 // set/mbcztdx.
 
 #include <QWidget>
-
-class AppContext;
-class ExamForm;
-class PersonalEntryPage;
 class QTabWidget;
-class TemplateFieldFont;
+
+namespace app {
+class AppContext;
+}
 
 namespace report {
+
+class ExamForm;
+class PersonalEntryPage;
+class TemplateFieldFont;
+
 class PersonalTemplates;
-}
 
 class PersonalTemplateWindow : public QWidget {
     Q_OBJECT
 public:
-    PersonalTemplateWindow(AppContext& context, report::PersonalTemplates& stores, ExamForm& form,
+    PersonalTemplateWindow(app::AppContext& context, report::PersonalTemplates& stores, ExamForm& form,
                            QWidget* parent = nullptr);
 
     static QSize clientSize() { return {923, 375}; }
@@ -42,3 +45,5 @@ private:
     PersonalEntryPage* m_notes = nullptr;
     bool m_loaded = false;
 };
+
+} // namespace report

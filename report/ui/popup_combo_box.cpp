@@ -5,6 +5,8 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
+namespace report {
+
 PopupComboBox::PopupComboBox(QWidget* parent)
     : QComboBox(parent)
 {
@@ -61,3 +63,5 @@ void PopupComboBox::setNames(const QStringList& names)
     setCurrentIndex(-1);
     setEditText(text);
 }
+
+} // namespace report

@@ -6,6 +6,8 @@
 
 #include <QComboBox>
 
+namespace report {
+
 class PopupComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -37,3 +39,5 @@ private:
     // a step key or the wheel is handled.
     bool m_choosing = false;
 };
+
+} // namespace report

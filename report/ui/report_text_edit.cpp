@@ -2,8 +2,10 @@
 
 #include <QMouseEvent>
 
+namespace report {
+
 ReportTextEdit::ReportTextEdit(MenuOn menuOn, QWidget* parent)
-    : PlainTextBox(parent)
+    : app::PlainTextBox(parent)
     , m_menuOn(menuOn)
 {
     // The report menu takes the place of the editor's own context menu.
@@ -29,7 +31,7 @@ void ReportTextEdit::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    PlainTextBox::mousePressEvent(event);
+    app::PlainTextBox::mousePressEvent(event);
 }
 
 void ReportTextEdit::mouseReleaseEvent(QMouseEvent* event)
@@ -39,5 +41,7 @@ void ReportTextEdit::mouseReleaseEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    PlainTextBox::mouseReleaseEvent(event);
+    app::PlainTextBox::mouseReleaseEvent(event);
 }
+
+} // namespace report

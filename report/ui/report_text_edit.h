@@ -6,7 +6,9 @@
 
 #include "app/ui/plain_text_box.h"
 
-class ReportTextEdit : public PlainTextBox {
+namespace report {
+
+class ReportTextEdit : public app::PlainTextBox {
     Q_OBJECT
 public:
     enum class MenuOn { RightPress, RightRelease };
@@ -25,3 +27,5 @@ protected:
 private:
     MenuOn m_menuOn;
 };
+
+} // namespace report

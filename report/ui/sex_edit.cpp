@@ -8,6 +8,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace report {
+
 namespace {
 
 // Whether focus arriving for this reason is the sonographer entering the
@@ -61,3 +63,5 @@ void SexEdit::focusInEvent(QFocusEvent* event)
         setText(u"男"_s);
     QLineEdit::focusInEvent(event);
 }
+
+} // namespace report

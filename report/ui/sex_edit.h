@@ -5,6 +5,8 @@
 
 #include <QLineEdit>
 
+namespace report {
+
 class SexEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -19,3 +21,5 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 };
+
+} // namespace report

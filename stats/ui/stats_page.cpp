@@ -32,62 +32,62 @@ namespace stats {
 namespace {
 
 // Places on the page, compact and wide.
-const Placement kRangeLabel{{8, 8, 44, 22}, {10, 8, 56, 26}};
-const Placement kKind{{54, 6, 76, 24}, {68, 6, 96, 28}};
-const Placement kFrom{{134, 6, 100, 24}, {168, 6, 124, 28}};
-const Placement kUntil{{236, 6, 14, 24}, {294, 6, 20, 28}};
-const Placement kTo{{252, 6, 100, 24}, {316, 6, 124, 28}};
-const Placement kGroupingLabel{{362, 8, 32, 22}, {454, 8, 40, 26}};
-const Placement kGrouping{{396, 6, 86, 24}, {496, 6, 108, 28}};
-const Placement kRun{{500, 5, 70, 26}, {626, 4, 90, 30}};
-const Placement kPrint{{576, 5, 70, 26}, {722, 4, 90, 30}};
-const Placement kPdf{{652, 5, 76, 26}, {818, 4, 100, 30}};
-const Placement kExcel{{734, 5, 86, 26}, {924, 4, 110, 30}};
-const Placement kDepartmentLabel{{8, 38, 56, 22}, {10, 44, 70, 26}};
-const Placement kDepartment{{66, 36, 100, 24}, {82, 42, 128, 28}};
-const Placement kDoctorLabel{{174, 38, 56, 22}, {220, 44, 70, 26}};
-const Placement kDoctor{{232, 36, 90, 24}, {292, 42, 116, 28}};
-const Placement kSexLabel{{330, 38, 30, 22}, {418, 44, 40, 26}};
-const Placement kSex{{362, 36, 56, 24}, {460, 42, 70, 28}};
-const Placement kAgeLabel{{426, 38, 30, 22}, {540, 44, 40, 26}};
-const Placement kAge{{458, 36, 96, 24}, {582, 42, 120, 28}};
-const Placement kTypeLabel{{562, 38, 56, 22}, {712, 44, 70, 26}};
-const Placement kType{{620, 36, 90, 24}, {784, 42, 110, 28}};
-const Placement kCaption{{8, 64, 964, 20}, {10, 78, 1240, 24}};
-const Placement kDefinition{{8, 84, 964, 18}, {10, 102, 1240, 22}};
-const Placement kChart{{8, 106, 540, 310}, {10, 130, 700, 380}};
-const Placement kGroups{{556, 106, 416, 310}, {718, 130, 530, 380}};
-const Placement kPhrases{{8, 424, 964, 222}, {10, 518, 1238, 262}};
+const app::Placement kRangeLabel{{8, 8, 44, 22}, {10, 8, 56, 26}};
+const app::Placement kKind{{54, 6, 76, 24}, {68, 6, 96, 28}};
+const app::Placement kFrom{{134, 6, 100, 24}, {168, 6, 124, 28}};
+const app::Placement kUntil{{236, 6, 14, 24}, {294, 6, 20, 28}};
+const app::Placement kTo{{252, 6, 100, 24}, {316, 6, 124, 28}};
+const app::Placement kGroupingLabel{{362, 8, 32, 22}, {454, 8, 40, 26}};
+const app::Placement kGrouping{{396, 6, 86, 24}, {496, 6, 108, 28}};
+const app::Placement kRun{{500, 5, 70, 26}, {626, 4, 90, 30}};
+const app::Placement kPrint{{576, 5, 70, 26}, {722, 4, 90, 30}};
+const app::Placement kPdf{{652, 5, 76, 26}, {818, 4, 100, 30}};
+const app::Placement kExcel{{734, 5, 86, 26}, {924, 4, 110, 30}};
+const app::Placement kDepartmentLabel{{8, 38, 56, 22}, {10, 44, 70, 26}};
+const app::Placement kDepartment{{66, 36, 100, 24}, {82, 42, 128, 28}};
+const app::Placement kDoctorLabel{{174, 38, 56, 22}, {220, 44, 70, 26}};
+const app::Placement kDoctor{{232, 36, 90, 24}, {292, 42, 116, 28}};
+const app::Placement kSexLabel{{330, 38, 30, 22}, {418, 44, 40, 26}};
+const app::Placement kSex{{362, 36, 56, 24}, {460, 42, 70, 28}};
+const app::Placement kAgeLabel{{426, 38, 30, 22}, {540, 44, 40, 26}};
+const app::Placement kAge{{458, 36, 96, 24}, {582, 42, 120, 28}};
+const app::Placement kTypeLabel{{562, 38, 56, 22}, {712, 44, 70, 26}};
+const app::Placement kType{{620, 36, 90, 24}, {784, 42, 110, 28}};
+const app::Placement kCaption{{8, 64, 964, 20}, {10, 78, 1240, 24}};
+const app::Placement kDefinition{{8, 84, 964, 18}, {10, 102, 1240, 22}};
+const app::Placement kChart{{8, 106, 540, 310}, {10, 130, 700, 380}};
+const app::Placement kGroups{{556, 106, 416, 310}, {718, 130, 530, 380}};
+const app::Placement kPhrases{{8, 424, 964, 222}, {10, 518, 1238, 262}};
 
 QString allDepartments() { return u"所有科"_s; }
 QString allDoctors() { return u"所有医师"_s; }
 QString xlsType() { return u"EXCEL(*.xls)"_s; }
 QString xlsxType() { return u"EXCEL 2007(*.xlsx)"_s; }
 
-QLabel* label(QWidget* page, Layout l, const char* stem, const QString& text, const Placement& place)
+QLabel* label(QWidget* page, app::Layout l, const char* stem, const QString& text, const app::Placement& place)
 {
     auto* w = new QLabel(text, page);
-    placeControl(w, l, stem, place);
+    app::placeControl(w, l, stem, place);
     w->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
     return w;
 }
 
-QComboBox* list(QWidget* page, Layout l, const char* stem, const QStringList& items, const Placement& place)
+QComboBox* list(QWidget* page, app::Layout l, const char* stem, const QStringList& items, const app::Placement& place)
 {
     auto* box = new QComboBox(page);
-    placeControl(box, l, stem, place);
+    app::placeControl(box, l, stem, place);
     box->addItems(items);
     return box;
 }
 
-QTableWidget* table(QWidget* page, Layout l, const char* stem, const Placement& place)
+QTableWidget* table(QWidget* page, app::Layout l, const char* stem, const app::Placement& place)
 {
     auto* t = new QTableWidget(page);
-    placeControl(t, l, stem, place);
+    app::placeControl(t, l, stem, place);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
     t->verticalHeader()->hide();
-    t->verticalHeader()->setDefaultSectionSize(l == Layout::Compact ? 22 : 26);
+    t->verticalHeader()->setDefaultSectionSize(l == app::Layout::Compact ? 22 : 26);
     t->horizontalHeader()->setHighlightSections(false);
     return t;
 }
@@ -120,13 +120,13 @@ void fill(QTableWidget* t, const QList<QStringList>& rows, int stretchColumn)
 
 } // namespace
 
-StatsPage::StatsPage(AppContext& context, records::RecordSession& session, admin::StaffLists& staff, QWidget* parent)
-    : Page(context, parent)
+StatsPage::StatsPage(app::AppContext& context, records::RecordSession& session, admin::StaffLists& staff, QWidget* parent)
+    : app::Page(context, parent)
     , m_session(session)
     , m_staff(staff)
 {
-    const Layout l = context.layout();
-    setObjectName(controlName(l, "统计页"));
+    const app::Layout l = context.layout();
+    setObjectName(app::controlName(l, "统计页"));
 
     label(this, l, "统计期标签", u"统计期"_s, kRangeLabel);
     QStringList kinds;
@@ -134,16 +134,16 @@ StatsPage::StatsPage(AppContext& context, records::RecordSession& session, admin
         kinds << rangeKindCaption(RangeKind(k));
     m_kind = list(this, l, "统计期组合框", kinds, kKind);
     m_kind->setCurrentIndex(int(RangeKind::ThisMonth));
-    const QDate today = Clock::current().now().date();
+    const QDate today = app::Clock::current().now().date();
     for (QDateEdit** box : {&m_from, &m_to}) {
         *box = new QDateEdit(today, this);
         (*box)->setCalendarPopup(true);
         (*box)->setDisplayFormat(u"yyyy-MM-dd"_s);
     }
-    placeControl(m_from, l, "统计起始日期框", kFrom);
+    app::placeControl(m_from, l, "统计起始日期框", kFrom);
     auto* until = label(this, l, "统计至标签", u"至"_s, kUntil);
     until->setAlignment(Qt::AlignCenter);
-    placeControl(m_to, l, "统计终止日期框", kTo);
+    app::placeControl(m_to, l, "统计终止日期框", kTo);
     m_from->setDate(QDate(today.year(), today.month(), 1));
 
     label(this, l, "统计分组标签", u"分组"_s, kGroupingLabel);
@@ -153,13 +153,13 @@ StatsPage::StatsPage(AppContext& context, records::RecordSession& session, admin
     m_grouping = list(this, l, "统计分组组合框", groupings, kGrouping);
 
     m_run = new QPushButton(u"统计"_s, this);
-    placeControl(m_run, l, "统计按钮", kRun);
+    app::placeControl(m_run, l, "统计按钮", kRun);
     m_print = new QPushButton(u"打印统计"_s, this);
-    placeControl(m_print, l, "打印统计按钮", kPrint);
+    app::placeControl(m_print, l, "打印统计按钮", kPrint);
     m_pdf = new QPushButton(u"导出PDF"_s, this);
-    placeControl(m_pdf, l, "统计导出PDF按钮", kPdf);
+    app::placeControl(m_pdf, l, "统计导出PDF按钮", kPdf);
     m_excel = new QPushButton(u"导出EXCEL"_s, this);
-    placeControl(m_excel, l, "统计导出EXCEL按钮", kExcel);
+    app::placeControl(m_excel, l, "统计导出EXCEL按钮", kExcel);
 
     label(this, l, "统计科室标签", u"送检科室"_s, kDepartmentLabel);
     m_department = list(this, l, "统计科室组合框", {}, kDepartment);
@@ -185,11 +185,11 @@ StatsPage::StatsPage(AppContext& context, records::RecordSession& session, admin
     m_definition = label(this, l, "阳性说明标签", positiveDefinition(), kDefinition);
     m_definition->setStyleSheet(u"color: #555555;"_s);
     m_chart = new StatsChartWidget(this);
-    placeControl(m_chart, l, "统计图表", kChart);
+    app::placeControl(m_chart, l, "统计图表", kChart);
     m_groups = table(this, l, "统计表格", kGroups);
     m_phrases = table(this, l, "常见诊断表格", kPhrases);
 
-    if (HintLine* hints = context.hints()) {
+    if (app::HintLine* hints = context.hints()) {
         hints->declare(m_kind, u"选择统计的时间范围；“自定义”时在右边的日期框中填写起止日期。"_s);
         hints->declare(m_grouping, u"选择按检查医师、送检医师、送检科室或按日、月、年分组统计。"_s);
         hints->declare(m_run, u"按所选时间范围、分组和筛选条件统计检查例数、阳性率和常见诊断，并与上期比较。"_s);
@@ -241,7 +241,7 @@ void StatsPage::rangeKindChanged()
     m_from->setEnabled(custom);
     m_to->setEnabled(custom);
     if (!custom) {
-        const DateRange r = rangeFor(RangeKind(m_kind->currentIndex()), Clock::current().now().date());
+        const DateRange r = rangeFor(RangeKind(m_kind->currentIndex()), app::Clock::current().now().date());
         m_from->setDate(r.first);
         m_to->setDate(r.last);
     }
@@ -251,7 +251,7 @@ StatsRequest StatsPage::request() const
 {
     StatsRequest r;
     r.kind = RangeKind(m_kind->currentIndex());
-    r.range = rangeFor(r.kind, Clock::current().now().date(), m_from->date(), m_to->date());
+    r.range = rangeFor(r.kind, app::Clock::current().now().date(), m_from->date(), m_to->date());
     r.grouping = Grouping(m_grouping->currentIndex());
     const QString department = m_department->currentText().trimmed();
     if (department != allDepartments())
@@ -278,7 +278,7 @@ void StatsPage::runStatistics()
         return;
     const records::RecordFile* file = m_session.file();
     if (!file) {
-        dialogs::information(this, dialogs::noticeTitle(), u"还没有打开数据库，不能统计。"_s);
+        app::dialogs::information(this, app::dialogs::noticeTitle(), u"还没有打开数据库，不能统计。"_s);
         Q_EMIT finished(false);
         return;
     }
@@ -289,9 +289,9 @@ void StatsPage::runStatistics()
     // the connection or closes it meanwhile.
     using Counted = std::optional<Statistics>;
     m_session.setLent(true);
-    m_worker = runShownWork<Counted>(
+    m_worker = app::runShownWork<Counted>(
         this, {QString(), false, -1},
-        [file, r](LongWork&) -> Counted {
+        [file, r](app::LongWork&) -> Counted {
             const StatsQuery query(Engine::SQLite, recordFileSource(*file));
             Statistics s;
             if (!computeStatistics(query, ImpressionReader::catalog(), r, s))
@@ -303,7 +303,7 @@ void StatsPage::runStatistics()
             m_worker = nullptr;
             if (!counted) {
                 context().setHint(QString());
-                dialogs::error(this, dialogs::errorTitle(), u"统计时无法读取数据库，请稍后重试。"_s);
+                app::dialogs::error(this, app::dialogs::errorTitle(), u"统计时无法读取数据库，请稍后重试。"_s);
                 Q_EMIT finished(false);
                 return;
             }
@@ -344,7 +344,7 @@ void StatsPage::print()
         if (outcome.sent)
             context().setHint(u"统计表已送往打印机“%1”。"_s.arg(outcome.printer));
         else
-            dialogs::error(this, dialogs::errorTitle(), outcome.reason);
+            app::dialogs::error(this, app::dialogs::errorTitle(), outcome.reason);
         Q_EMIT printFinished(outcome.sent);
     });
 }
@@ -353,14 +353,14 @@ void StatsPage::exportPdf()
 {
     if (!m_hasStats)
         return;
-    QString path = dialogs::saveFileName(this, u"导出PDF"_s, context().folders().desktopFolder, u"PDF(*.pdf)"_s);
+    QString path = app::dialogs::saveFileName(this, u"导出PDF"_s, context().folders().desktopFolder, u"PDF(*.pdf)"_s);
     if (path.isEmpty())
         return;
     if (!path.endsWith(u".pdf"_s, Qt::CaseInsensitive))
         path += u".pdf"_s;
     // Drawn and written on a worker thread from a copy of the figures.
     m_pdf->setEnabled(false);
-    runLongWork<QString>(
+    app::runLongWork<QString>(
         this,
         [path, s = m_stats] {
             QString reason;
@@ -371,7 +371,7 @@ void StatsPage::exportPdf()
         [this, path](QString reason) {
             m_pdf->setEnabled(true);
             if (!reason.isEmpty()) {
-                dialogs::error(this, dialogs::errorTitle(), reason);
+                app::dialogs::error(this, app::dialogs::errorTitle(), reason);
                 return;
             }
             context().setHint(u"统计表已保存到%1"_s.arg(QDir::toNativeSeparators(path)));
@@ -383,19 +383,19 @@ void StatsPage::exportSpreadsheet()
     if (!m_hasStats)
         return;
     QString type;
-    QString path = dialogs::saveFileName(this, u"导出EXCEL"_s, context().folders().desktopFolder,
+    QString path = app::dialogs::saveFileName(this, u"导出EXCEL"_s, context().folders().desktopFolder,
                                          xlsType() + u";;"_s + xlsxType(), &type);
     if (path.isEmpty())
         return;
     if (!path.endsWith(u".xls"_s, Qt::CaseInsensitive) && !path.endsWith(u".xlsx"_s, Qt::CaseInsensitive))
         path += type == xlsxType() ? u".xlsx"_s : u".xls"_s;
     m_excel->setEnabled(false);
-    runLongWork<records::SpreadsheetResult>(
+    app::runLongWork<records::SpreadsheetResult>(
         this, [path, s = m_stats] { return exportStatistics(path, s); },
         [this, path](records::SpreadsheetResult result) {
             m_excel->setEnabled(true);
             if (!result.written()) {
-                dialogs::error(this, dialogs::errorTitle(), result.message);
+                app::dialogs::error(this, app::dialogs::errorTitle(), result.message);
                 return;
             }
             context().setHint(u"统计表已导出到%1"_s.arg(QDir::toNativeSeparators(path)));

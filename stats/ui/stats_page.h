@@ -33,10 +33,10 @@ namespace stats {
 
 class StatsChartWidget;
 
-class StatsPage : public Page {
+class StatsPage : public app::Page {
     Q_OBJECT
 public:
-    StatsPage(AppContext& context, records::RecordSession& session, admin::StaffLists& staff, QWidget* parent);
+    StatsPage(app::AppContext& context, records::RecordSession& session, admin::StaffLists& staff, QWidget* parent);
     ~StatsPage() override;
 
     void activated() override;
@@ -88,7 +88,7 @@ private:
     StatsChartWidget* m_chart = nullptr;
     QTableWidget* m_groups = nullptr;
     QTableWidget* m_phrases = nullptr;
-    QPointer<LongWork> m_worker;
+    QPointer<app::LongWork> m_worker;
     Statistics m_stats;
     bool m_hasStats = false;
 };

@@ -17,7 +17,7 @@ namespace {
 
 TEST(LoginPassword, ChangeChecksTheOldPasswordAndTheConfirmation)
 {
-    const QString current = hashPassword(u"abc1"_s);
+    const QString current = app::hashPassword(u"abc1"_s);
     struct Case {
         const char* what;
         bool passwordSet; // current password "abc1"
@@ -42,7 +42,7 @@ TEST(LoginPassword, ChangeChecksTheOldPasswordAndTheConfirmation)
         if (c.outcome != Outcome::Changed)
             continue;
         if (c.accepted) {
-            EXPECT_TRUE(verifyPassword(r.newHash, QString::fromUtf8(c.accepted)));
+            EXPECT_TRUE(app::verifyPassword(r.newHash, QString::fromUtf8(c.accepted)));
             EXPECT_EQ(r.newPassword, QString::fromUtf8(c.accepted));
         } else {
             EXPECT_EQ(r.newHash, QString());
@@ -56,28 +56,28 @@ TEST(LoginPassword, OfferNeedsTwoEqualEntries)
     const auto r = login_password::offer(u"１2 "_s, u"12"_s);
     ASSERT_EQ(r.outcome, Outcome::Changed);
     EXPECT_EQ(r.newPassword, u"12"_s);
-    EXPECT_TRUE(verifyPassword(r.newHash, u"12"_s));
+    EXPECT_TRUE(app::verifyPassword(r.newHash, u"12"_s));
 }
 
 TEST(LoginPassword, StoredOnlyAsItsHash)
 {
     QTemporaryDir dir;
-    SettingsFile settings(dir.filePath(u"set.dll"_s));
-    const QString hash = hashPassword(u"secret77"_s);
+    app::SettingsFile settings(dir.filePath(u"set.dll"_s));
+    const QString hash = app::hashPassword(u"secret77"_s);
     login_password::store(settings, hash);
-    EXPECT_EQ(settings.read(SettingKey::LoginPassword), hash);
+    EXPECT_EQ(settings.read(app::SettingKey::LoginPassword), hash);
     QFile f(settings.path());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_FALSE(f.readAll().contains("secret77"));
 
     login_password::store(settings, QString());
-    EXPECT_EQ(settings.read(SettingKey::LoginPassword), QString()) << "no password asked any more";
+    EXPECT_EQ(settings.read(app::SettingKey::LoginPassword), QString()) << "no password asked any more";
 }
 
 TEST(LoginPassword, StoreSaysWhenTheSettingsFileCannotBeWritten)
 {
     QTemporaryDir dir;
-    SettingsFile settings(dir.filePath(u"missing/set.dll"_s));
-    EXPECT_FALSE(login_password::store(settings, hashPassword(u"secret77"_s)));
-    EXPECT_EQ(settings.read(SettingKey::LoginPassword), QString());
+    app::SettingsFile settings(dir.filePath(u"missing/set.dll"_s));
+    EXPECT_FALSE(login_password::store(settings, app::hashPassword(u"secret77"_s)));
+    EXPECT_EQ(settings.read(app::SettingKey::LoginPassword), QString());
 }

@@ -20,7 +20,7 @@ using OptionsFixture = SettingsFileFixture;
 
 TEST_F(OptionsFixture, DefaultsWithoutASettingsFile)
 {
-    SettingsFile settings(path);
+    app::SettingsFile settings(path);
     const ReportOptions o(settings);
     EXPECT_EQ(o.reportTitle(), u"XX医院超声影像报告单"_s);
     EXPECT_EQ(o.reportFontSize(), 10);
@@ -34,7 +34,7 @@ TEST_F(OptionsFixture, DefaultsWithoutASettingsFile)
 TEST_F(OptionsFixture, ValuesReadFromTheSettingsFile)
 {
     writeSettings(u"[set]\r\nbgdzz=1\r\nbgdlx=1\r\nqybgsh=真\r\nxsanniu=显示\r\nztdx=abc\r\nbgdbt=某院报告\r\n"_s);
-    SettingsFile settings(path);
+    app::SettingsFile settings(path);
     const ReportOptions o(settings);
     EXPECT_TRUE(o.paperIsA4());
     EXPECT_FALSE(o.colourReport());
@@ -48,7 +48,7 @@ TEST_F(OptionsFixture, ValuesReadFromTheSettingsFile)
 // once and read back the same at the next start.
 TEST_F(OptionsFixture, EveryChangeIsStoredAndAnnouncedOnce)
 {
-    SettingsFile settings(path);
+    app::SettingsFile settings(path);
     ReportOptions o(settings);
     int announced = 0;
     QObject::connect(&o, &ReportOptions::changed, &o, [&] { ++announced; });
@@ -84,7 +84,7 @@ TEST_F(OptionsFixture, EveryChangeIsStoredAndAnnouncedOnce)
 TEST_F(OptionsFixture, AnOptionTheFileCannotKeepIsNotTakenUp)
 {
     ASSERT_TRUE(QDir().mkpath(path)); // a folder in the file's place
-    SettingsFile settings(path);
+    app::SettingsFile settings(path);
     ReportOptions o(settings);
     int announced = 0;
     QObject::connect(&o, &ReportOptions::changed, &o, [&] { ++announced; });

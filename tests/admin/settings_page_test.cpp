@@ -43,25 +43,25 @@ struct Step {
     const char* message;
 };
 
-class SettingsPageTest : public ::testing::TestWithParam<Layout> {
+class SettingsPageTest : public ::testing::TestWithParam<app::Layout> {
 protected:
-    void SetUp() override { dialogs::clearShown(); }
+    void SetUp() override { app::dialogs::clearShown(); }
 
     // Runs the steps on one group and checks the message of each.
     void run(Workbench& b, const char* nameBox, const char* operationBox, const char* button,
              std::initializer_list<Step> steps)
     {
         for (const Step& s : steps) {
-            dialogs::clearShown();
+            app::dialogs::clearShown();
             b.find<QComboBox>(nameBox)->setEditText(QString::fromUtf8(s.name));
             choose(b.find<QComboBox>(operationBox), QString::fromUtf8(s.operation));
             b.find<QPushButton>(button)->click();
             if (*s.title == 0) {
-                EXPECT_TRUE(dialogs::shown().isEmpty()) << s.name << ' ' << s.operation;
+                EXPECT_TRUE(app::dialogs::shown().isEmpty()) << s.name << ' ' << s.operation;
             } else {
-                ASSERT_EQ(dialogs::shown().size(), 1) << s.name << ' ' << s.operation;
-                EXPECT_EQ(dialogs::shown().at(0).title, QString::fromUtf8(s.title)) << s.name;
-                EXPECT_EQ(dialogs::shown().at(0).text, QString::fromUtf8(s.message)) << s.name;
+                ASSERT_EQ(app::dialogs::shown().size(), 1) << s.name << ' ' << s.operation;
+                EXPECT_EQ(app::dialogs::shown().at(0).title, QString::fromUtf8(s.title)) << s.name;
+                EXPECT_EQ(app::dialogs::shown().at(0).text, QString::fromUtf8(s.message)) << s.name;
             }
         }
     }
@@ -136,7 +136,7 @@ TEST_P(SettingsPageTest, DepartmentInOtherLetterCaseIsAlreadyListed)
 
 TEST_P(SettingsPageTest, ReferringDoctorsGoToTheChosenDepartment)
 {
-    Workbench b(GetParam(), [](SettingsFile& f) {
+    Workbench b(GetParam(), [](app::SettingsFile& f) {
         EXPECT_TRUE(f.writeValue(u"sjks"_s, u"内科"_s, u"钱二§"_s));
         EXPECT_TRUE(f.writeValue(u"sjks"_s, u"外科"_s, QString()));
     });
@@ -174,10 +174,10 @@ TEST_P(SettingsPageTest, ReferringDoctorsGoToTheChosenDepartment)
 
 TEST_P(SettingsPageTest, NamesThatWouldBreakTheSettingsFileAreRefused)
 {
-    Workbench b(GetParam(), [](SettingsFile& f) { EXPECT_TRUE(f.writeValue(u"sjks"_s, u"内科"_s, QString())); });
+    Workbench b(GetParam(), [](app::SettingsFile& f) { EXPECT_TRUE(f.writeValue(u"sjks"_s, u"内科"_s, QString())); });
     choose(b.find<QComboBox>("送检科室选择组合框"), u"内科"_s);
     const QString before = b.fileText();
-    const QString message = unstorableNameMessage(u"§"_s);
+    const QString message = app::unstorableNameMessage(u"§"_s);
     ASSERT_FALSE(message.isEmpty());
     const std::string refused = message.toStdString();
 
@@ -222,7 +222,7 @@ TEST_P(SettingsPageTest, ListOptionsAreStoredAndShownAgainAtTheNextStart)
 TEST_P(SettingsPageTest, OptionsApplyAtOnce)
 {
     Workbench b(GetParam());
-    ExamForm& form = b.diagnosis->form();
+    report::ExamForm& form = b.diagnosis->form();
 
     auto* paper = b.find<QComboBox>("报告纸张组合框");
     EXPECT_EQ(items(paper), (QStringList{u"16开纸"_s, u" A4纸"_s}));
@@ -275,22 +275,22 @@ TEST_P(SettingsPageTest, ReportTitleIsStoredWithoutBlanks)
     button->click();
     EXPECT_EQ(b.options().reportTitle(), u"某某医院超声影像报告单"_s);
     EXPECT_EQ(b.settings().readValue(u"set"_s, u"bgdbt"_s), u"某某医院超声影像报告单"_s);
-    ASSERT_EQ(dialogs::shown().size(), 1);
-    EXPECT_EQ(dialogs::shown().at(0).title, u"提示"_s);
-    EXPECT_EQ(dialogs::shown().at(0).text, u"报告单标题设置成功"_s);
+    ASSERT_EQ(app::dialogs::shown().size(), 1);
+    EXPECT_EQ(app::dialogs::shown().at(0).title, u"提示"_s);
+    EXPECT_EQ(app::dialogs::shown().at(0).text, u"报告单标题设置成功"_s);
     EXPECT_EQ(title->text(), u"某某 医院　超声影像报告单"_s);
 
-    dialogs::clearShown();
+    app::dialogs::clearShown();
     title->setText(u"  "_s);
     button->click();
     EXPECT_EQ(b.options().reportTitle(), u"超声影像报告单"_s);
     EXPECT_EQ(b.settings().readValue(u"set"_s, u"bgdbt"_s, u"-"_s), QString());
-    ASSERT_EQ(dialogs::shown().size(), 1);
-    EXPECT_EQ(dialogs::shown().at(0).text, u"报告单标题：超声影像报告单 "_s);
+    ASSERT_EQ(app::dialogs::shown().size(), 1);
+    EXPECT_EQ(app::dialogs::shown().at(0).text, u"报告单标题：超声影像报告单 "_s);
     b.restart();
     EXPECT_EQ(b.options().reportTitle(), u"XX医院超声影像报告单"_s);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, SettingsPageTest, ::testing::Values(Layout::Compact, Layout::Wide));
+INSTANTIATE_TEST_SUITE_P(Layouts, SettingsPageTest, ::testing::Values(app::Layout::Compact, app::Layout::Wide));
 
 } // namespace

@@ -18,7 +18,7 @@ namespace {
 
 struct ListsFixture : ::testing::Test {
     QTemporaryDir dir;
-    SettingsFile settings{dir.filePath(u"set.dll"_s)};
+    app::SettingsFile settings{dir.filePath(u"set.dll"_s)};
     StaffLists lists{settings};
     int announced = 0; // changed() signals seen
 
@@ -32,7 +32,7 @@ struct ListsFixture : ::testing::Test {
     QString fileText() const
     {
         QFile f(settings.path());
-        return f.open(QIODevice::ReadOnly) ? gbk::decode(f.readAll()) : QString();
+        return f.open(QIODevice::ReadOnly) ? app::gbk::decode(f.readAll()) : QString();
     }
 };
 
@@ -43,7 +43,7 @@ TEST_F(ListsFixture, ExaminingDoctorsAddedOneAfterTheOtherAreAllStored)
     EXPECT_TRUE(lists.addExaminingDoctor(u"王五"_s));
     EXPECT_TRUE(lists.deleteExaminingDoctor(1));
 
-    EXPECT_EQ(settings.read(SettingKey::ExaminingDoctors), u"张三§王五§"_s);
+    EXPECT_EQ(settings.read(app::SettingKey::ExaminingDoctors), u"张三§王五§"_s);
     EXPECT_EQ(lists.examiningDoctors(), (QStringList{u"张三"_s, u"王五"_s}));
     EXPECT_EQ(reloadedExaminingDoctors(), lists.examiningDoctors());
 }
@@ -78,9 +78,9 @@ TEST(StaffListsAtStart, ReadFromTheSettingsFile)
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(gbk::encode(u"[jcys]\r\njcysxm=王医生§李医生§\r\n[sjks]\r\n内科=张§\r\n外科=\r\n"_s));
+        f.write(app::gbk::encode(u"[jcys]\r\njcysxm=王医生§李医生§\r\n[sjks]\r\n内科=张§\r\n外科=\r\n"_s));
     }
-    SettingsFile settings(path);
+    app::SettingsFile settings(path);
     const StaffLists lists(settings);
     EXPECT_EQ(lists.examiningDoctors(), (QStringList{u"王医生"_s, u"李医生"_s}));
     EXPECT_EQ(lists.departments(), (QStringList{u"内科"_s, u"外科"_s}));
@@ -139,9 +139,9 @@ TEST_F(ListsFixture, AChangeTheFileCannotKeepIsNotTakenUp)
 TEST(StaffNames, NamesThatWouldBreakTheFileAreRefused)
 {
     for (const char* bad : {"张§三", "内=科", "[内科]", "内科]", ";内科", "张\n三", "张\r三"})
-        EXPECT_FALSE(isStorableName(QString::fromUtf8(bad))) << bad;
+        EXPECT_FALSE(app::isStorableName(QString::fromUtf8(bad))) << bad;
     for (const char* good : {"张三", "B超室", "Li Lei", "（急诊）内科"})
-        EXPECT_TRUE(isStorableName(QString::fromUtf8(good))) << good;
+        EXPECT_TRUE(app::isStorableName(QString::fromUtf8(good))) << good;
     EXPECT_EQ(app::withoutBlanks(u" 张　三 医生"_s), u"张三医生"_s);
 }
 
@@ -171,7 +171,7 @@ TEST_P(LearnOnFiling, LearnsWhatIsNotListedYet)
 
     EXPECT_EQ(lists.departments().join(QLatin1Char('|')), QString::fromUtf8(c.departmentsAfter));
     EXPECT_EQ(settings.readValue(u"sjks"_s, QString::fromUtf8(c.key)), QString::fromUtf8(c.keyValue));
-    EXPECT_EQ(settings.read(SettingKey::ExaminingDoctors), QString::fromUtf8(c.examiningAfter));
+    EXPECT_EQ(settings.read(app::SettingKey::ExaminingDoctors), QString::fromUtf8(c.examiningAfter));
     EXPECT_EQ(reloadedDepartments(), lists.departments());
     EXPECT_EQ(announced, c.changed ? 1 : 0) << "a filing that changed a list is announced once";
 }

@@ -27,23 +27,23 @@ TEST(FileDialogStart, AMissingFolderStartsInTheHomeFolder)
         {"no folder given", QString(), QDir::homePath()},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(dialogs::startingFolder(c.folder), c.expected) << c.name;
+        EXPECT_EQ(app::dialogs::startingFolder(c.folder), c.expected) << c.name;
 }
 
 TEST(QuestionSeam, QueuedAnswersAreTakenInOrder)
 {
-    dialogs::setNextAnswer(true);
-    dialogs::setNextAnswer(false);
-    EXPECT_TRUE(dialogs::ask(nullptr, dialogs::questionTitle(), u"第一问"_s));
-    EXPECT_FALSE(dialogs::ask(nullptr, dialogs::questionTitle(), u"第二问"_s));
-    ASSERT_EQ(dialogs::shown().size(), 2);
-    EXPECT_EQ(dialogs::shown().at(1).text, u"第二问"_s);
+    app::dialogs::setNextAnswer(true);
+    app::dialogs::setNextAnswer(false);
+    EXPECT_TRUE(app::dialogs::ask(nullptr, app::dialogs::questionTitle(), u"第一问"_s));
+    EXPECT_FALSE(app::dialogs::ask(nullptr, app::dialogs::questionTitle(), u"第二问"_s));
+    ASSERT_EQ(app::dialogs::shown().size(), 2);
+    EXPECT_EQ(app::dialogs::shown().at(1).text, u"第二问"_s);
 }
 
 TEST(QuestionSeam, AQuestionNobodyAnsweredFailsTheTest)
 {
     bool answer = true;
-    EXPECT_NONFATAL_FAILURE(answer = dialogs::ask(nullptr, dialogs::questionTitle(), u"是否覆盖？"_s),
+    EXPECT_NONFATAL_FAILURE(answer = app::dialogs::ask(nullptr, app::dialogs::questionTitle(), u"是否覆盖？"_s),
                             "no answer queued");
     EXPECT_FALSE(answer);
 }

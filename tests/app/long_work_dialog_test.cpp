@@ -31,8 +31,8 @@ struct Window {
 TEST(LongWorkDialog, TheWindowIsHeldAndCancelStopsTheWork)
 {
     Window w;
-    LongWork work;
-    auto* shown = new LongWorkDialog(work, &w.window, {u"正在导出……"_s, true, 0});
+    app::LongWork work;
+    auto* shown = new app::LongWorkDialog(work, &w.window, {u"正在导出……"_s, true, 0});
     ASSERT_TRUE(work.start([&work] {
         for (int i = 0; !work.stopRequested(); ++i) {
             work.reportProgress(i % 100, 100);
@@ -58,8 +58,8 @@ TEST(LongWorkDialog, TheWindowIsHeldAndCancelStopsTheWork)
 TEST(LongWorkDialog, QuickWorkShowsNoDialog)
 {
     Window w;
-    LongWork work;
-    auto* shown = new LongWorkDialog(work, &w.window, {u"正在删除……"_s, false, 2000});
+    app::LongWork work;
+    auto* shown = new app::LongWorkDialog(work, &w.window, {u"正在删除……"_s, false, 2000});
     ASSERT_TRUE(work.start([] {}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !work.isRunning(); }, 5000));
     EXPECT_FALSE(shown->wasShown());

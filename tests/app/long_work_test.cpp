@@ -40,7 +40,7 @@ TEST(LongWork, RunsOffTheWindowThreadWhileTheWindowKeepsHandlingEvents)
 
     bool delivered = false;
     QThread* deliveredOn = nullptr;
-    runLongWork<int>(
+    app::runLongWork<int>(
         &context,
         [&] {
             worker = QThread::currentThread();
@@ -68,21 +68,21 @@ TEST(LongWork, ShowsTheWaitCursorOnlyForWorkThatLasts)
         bool cursorExpected;
     } cases[] = {
         {"work done within the delay", 0, 1000, false},
-        {"work well past the delay", 400, LongWork::kWaitCursorDelay, true},
+        {"work well past the delay", 400, app::LongWork::kWaitCursorDelay, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        LongWork work;
+        app::LongWork work;
         work.setWaitCursorDelay(c.delayMs);
         bool sawCursor = false;
-        QObject::connect(&work, &LongWork::progressed, &work, [&] { sawCursor = sawCursor || waitCursorShown(); });
+        QObject::connect(&work, &app::LongWork::progressed, &work, [&] { sawCursor = sawCursor || waitCursorShown(); });
         ASSERT_TRUE(work.start([&work, ms = c.workMs] {
             QThread::msleep(ms);
             work.reportProgress(1, 1);
         }));
         EXPECT_FALSE(work.start([] {})) << "one piece of work at a time";
         bool ended = false;
-        QObject::connect(&work, &LongWork::finished, &work, [&] { ended = true; });
+        QObject::connect(&work, &app::LongWork::finished, &work, [&] { ended = true; });
         ASSERT_TRUE(spinUntil([&] {
             sawCursor = sawCursor || waitCursorShown();
             return ended;
@@ -95,9 +95,9 @@ TEST(LongWork, ShowsTheWaitCursorOnlyForWorkThatLasts)
 
 TEST(LongWork, WaitingForTheEndAndStopping)
 {
-    LongWork work;
+    app::LongWork work;
     int finished = 0;
-    QObject::connect(&work, &LongWork::finished, &work, [&] { ++finished; });
+    QObject::connect(&work, &app::LongWork::finished, &work, [&] { ++finished; });
     ASSERT_TRUE(work.start([&work] {
         while (!work.stopRequested())
             QThread::msleep(5);
@@ -114,11 +114,11 @@ TEST(LongWork, WaitingForTheEndAndStopping)
 TEST(WaitCursor, AMessageIsAnsweredWithTheOrdinaryPointer)
 {
     {
-        WaitCursor outer;
-        WaitCursor inner;
+        app::WaitCursor outer;
+        app::WaitCursor inner;
         EXPECT_TRUE(waitCursorShown());
         {
-            WaitCursor::Lifted lifted;
+            app::WaitCursor::Lifted lifted;
             EXPECT_FALSE(waitCursorShown());
         }
         EXPECT_TRUE(waitCursorShown());
@@ -126,7 +126,7 @@ TEST(WaitCursor, AMessageIsAnsweredWithTheOrdinaryPointer)
         EXPECT_TRUE(waitCursorShown()) << "the outer one still holds";
     }
     EXPECT_FALSE(waitCursorShown());
-    WaitCursor none(false);
+    app::WaitCursor none(false);
     EXPECT_FALSE(waitCursorShown());
 }
 

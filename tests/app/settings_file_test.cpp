@@ -21,12 +21,12 @@ protected:
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(gbk::encode(QString::fromUtf8(utf8)));
+        f.write(app::gbk::encode(QString::fromUtf8(utf8)));
     }
     QString fileText() const
     {
         QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? gbk::decode(f.readAll()) : QString();
+        return f.open(QIODevice::ReadOnly) ? app::gbk::decode(f.readAll()) : QString();
     }
 };
 
@@ -61,7 +61,7 @@ TEST_P(SettingsReadTest, ReadsValueOrDefault)
     const ReadCase& c = GetParam();
     if (c.file)
         writeText(c.file);
-    SettingsFile s(path);
+    app::SettingsFile s(path);
     EXPECT_EQ(s.readValue(QString::fromUtf8(c.section), QString::fromUtf8(c.key), u"DEF"_s), QString::fromUtf8(c.expected)) << c.name;
 }
 
@@ -69,16 +69,16 @@ INSTANTIATE_TEST_SUITE_P(Table, SettingsReadTest, ::testing::ValuesIn(kReads));
 
 TEST_F(SettingsFileTest, FileIsGbkWithCrLf)
 {
-    SettingsFile s(path);
+    app::SettingsFile s(path);
     EXPECT_TRUE(s.writeValue(u"sjks"_s, u"内科"_s, QString()));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), gbk::encode(u"[sjks]\r\n内科=\r\n"_s));
+    EXPECT_EQ(f.readAll(), app::gbk::encode(u"[sjks]\r\n内科=\r\n"_s));
 }
 
 TEST_F(SettingsFileTest, DepartmentListLifecycle)
 {
-    SettingsFile s(path);
+    app::SettingsFile s(path);
     EXPECT_TRUE(s.writeValue(u"sjks"_s, u"内科"_s, QString()));
     EXPECT_TRUE(s.writeValue(u"sjks"_s, u"外科"_s, QString()));
     EXPECT_TRUE(s.writeValue(u"sjks"_s, u"内科"_s, u"张三§"_s));
@@ -91,7 +91,7 @@ TEST_F(SettingsFileTest, DepartmentListLifecycle)
 TEST_F(SettingsFileTest, NewKeyJoinsItsSectionNotTheFileEnd)
 {
     writeText("[set]\r\nztdx=10\r\n\r\n[dz]\r\ndzh=1\r\n");
-    SettingsFile s(path);
+    app::SettingsFile s(path);
     EXPECT_TRUE(s.writeValue(u"set"_s, u"bgdzz"_s, u"1"_s));
     EXPECT_EQ(fileText(), u"[set]\r\nztdx=10\r\nbgdzz=1\r\n\r\n[dz]\r\ndzh=1\r\n"_s);
 }
@@ -99,7 +99,7 @@ TEST_F(SettingsFileTest, NewKeyJoinsItsSectionNotTheFileEnd)
 TEST_F(SettingsFileTest, DeleteSectionKeepsTheOthers)
 {
     writeText("[肝脏]\r\n正常=a\r\n[胆囊]\r\n正常=b\r\n[胰腺]\r\n正常=c\r\n");
-    SettingsFile s(path);
+    app::SettingsFile s(path);
     EXPECT_TRUE(s.deleteSection(u"胆囊"_s));
     EXPECT_EQ(s.sectionNames(), (QStringList{u"肝脏"_s, u"胰腺"_s}));
     EXPECT_EQ(s.readValue(u"胰腺"_s, u"正常"_s), u"c"_s);
@@ -109,7 +109,7 @@ TEST_F(SettingsFileTest, LongValuesAndLongKeyListsAreReadWhole)
 {
     // Older versions cut a value at 10,239 bytes and the department list at a
     // 255-byte buffer; both are read whole now.
-    SettingsFile s(path);
+    app::SettingsFile s(path);
     const QString longValue(20000, QChar(0x8d85)); // 40,000 GBK bytes
     EXPECT_TRUE(s.writeValue(u"set"_s, u"k"_s, longValue));
     EXPECT_EQ(s.readValue(u"set"_s, u"k"_s), longValue);
@@ -124,7 +124,7 @@ TEST_F(SettingsFileTest, LongValuesAndLongKeyListsAreReadWhole)
 
 TEST_F(SettingsFileTest, LineBreakInAValueCannotAddAnEntry)
 {
-    SettingsFile s(path);
+    app::SettingsFile s(path);
     EXPECT_TRUE(s.writeValue(u"set"_s, u"bgdbt"_s, u"标题\r\n[jcys]\r\ndlmm="_s));
     EXPECT_EQ(s.sectionNames(), QStringList{u"set"_s});
 }
@@ -132,7 +132,7 @@ TEST_F(SettingsFileTest, LineBreakInAValueCannotAddAnEntry)
 TEST_F(SettingsFileTest, RewriteIsAtomic)
 {
     // A write never leaves a partial file or a stray temporary file behind.
-    SettingsFile s(path);
+    app::SettingsFile s(path);
     for (int i = 0; i < 20; ++i)
         EXPECT_TRUE(s.writeValue(u"set"_s, u"k"_s + QString::number(i), QString::number(i)));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"set.dll"_s});
@@ -155,18 +155,18 @@ TEST(SettingToInt, ParsesAsSettingsAreRead)
         {"10", 10}, {" 12 ", 12}, {"-5", -5}, {"+3", 3}, {"", 0}, {"abc", 0}, {"11.7", 11}, {"7x", 7},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(settingToInt(QString::fromUtf8(c.text)), c.value) << c.text;
+        EXPECT_EQ(app::settingToInt(QString::fromUtf8(c.text)), c.value) << c.text;
 }
 
 TEST(GbkText, RoundTripAndWidth)
 {
     const QString text = u"超声所见：mm§α"_s;
-    EXPECT_EQ(gbk::encode(text).size(), 8 + 2 + 2 + 2 + 2); // 超声所见 ： mm § α
-    EXPECT_EQ(gbk::decode(gbk::encode(text)), text);
-    EXPECT_EQ(gbk::byteLength(text), 16);
+    EXPECT_EQ(app::gbk::encode(text).size(), 8 + 2 + 2 + 2 + 2); // 超声所见 ： mm § α
+    EXPECT_EQ(app::gbk::decode(app::gbk::encode(text)), text);
+    EXPECT_EQ(app::gbk::byteLength(text), 16);
     // A character outside GBK survives the round trip.
     const QString rare = QString::fromUcs4(U"𠀀");
-    EXPECT_EQ(gbk::decode(gbk::encode(rare)), rare);
+    EXPECT_EQ(app::gbk::decode(app::gbk::encode(rare)), rare);
 }
 
 } // namespace

@@ -18,7 +18,7 @@ namespace {
 
 
 // The real platform, with the desktop moved into the test's folders.
-class TestPlatform : public Platform {
+class TestPlatform : public app::Platform {
 public:
     explicit TestPlatform(QString desktop) : m_desktop(std::move(desktop)) {}
     bool acquireInstanceLock(const QString& marker) override { return m_real->acquireInstanceLock(marker); }
@@ -39,7 +39,7 @@ public:
     QStringList unwritable;
 
 private:
-    std::unique_ptr<Platform> m_real = Platform::create();
+    std::unique_ptr<app::Platform> m_real = app::Platform::create();
     QString m_desktop;
 };
 
@@ -48,32 +48,32 @@ protected:
     TestFolders folders;
     TestPlatform platform{folders.desktop()};
 
-    StartupOutcome start(int screenHeight = 1024)
+    app::StartupOutcome start(int screenHeight = 1024)
     {
-        return runStartup(platform, folders.executable(), folders.temp(), folders.userData(), screenHeight);
+        return app::runStartup(platform, folders.executable(), folders.temp(), folders.userData(), screenHeight);
     }
-    void writeSettings(const char* utf8) { TestFolders::writeFile(folders.accessory(u"set.dll"_s), gbk::encode(QString::fromUtf8(utf8))); }
+    void writeSettings(const char* utf8) { TestFolders::writeFile(folders.accessory(u"set.dll"_s), app::gbk::encode(QString::fromUtf8(utf8))); }
     QString setting(const char* section, const char* key)
     {
-        return SettingsFile(folders.accessory(u"set.dll"_s)).readValue(QString::fromUtf8(section), QString::fromUtf8(key), u"<missing>"_s);
+        return app::SettingsFile(folders.accessory(u"set.dll"_s)).readValue(QString::fromUtf8(section), QString::fromUtf8(key), u"<missing>"_s);
     }
 };
 
 TEST_F(StartupTest, FirstStartOnAnEmptyMachine)
 {
-    const StartupOutcome out = start();
+    const app::StartupOutcome out = start();
     ASSERT_TRUE(out.proceed);
     EXPECT_EQ(out.folders.accessoryFolder, folders.accessory());
     const QByteArray templates = TestFolders::readFile(folders.accessory(u"个人模板.txt"_s));
     const QByteArray notes = TestFolders::readFile(folders.accessory(u"个人备注.txt"_s));
     EXPECT_EQ(templates.size(), 742);
     EXPECT_EQ(notes.size(), 742);
-    EXPECT_TRUE(templates.startsWith(gbk::encode(u"[肝脏]\r\n正常=肝脏形态大小正常，"_s)));
-    EXPECT_TRUE(notes.startsWith(gbk::encode(u"[个人备注]\r\n普通器官备注=肥胖者"_s)));
+    EXPECT_TRUE(templates.startsWith(app::gbk::encode(u"[肝脏]\r\n正常=肝脏形态大小正常，"_s)));
+    EXPECT_TRUE(notes.startsWith(app::gbk::encode(u"[个人备注]\r\n普通器官备注=肥胖者"_s)));
     EXPECT_TRUE(notes.endsWith("\r\n"));
     EXPECT_FALSE(QFileInfo::exists(folders.accessory(u"set.dll"_s))) << "no setting was written";
     EXPECT_EQ(platform.created, 1);
-    EXPECT_TRUE(QFileInfo::exists(QDir(folders.desktop()).filePath(desktopShortcutFileName())));
+    EXPECT_TRUE(QFileInfo::exists(QDir(folders.desktop()).filePath(app::desktopShortcutFileName())));
 }
 
 TEST_F(StartupTest, ExistingStoresAreKept)
@@ -106,14 +106,14 @@ TEST(SettingsValues, AddressCaptionByStoredCode)
         {" 1 ", "住院号"}, {"7", ""}, {"-1", ""}, {"x", ""}, {"", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(addressCaption(QString::fromUtf8(c.code)), QString::fromUtf8(c.caption)) << c.code;
+        EXPECT_EQ(app::addressCaption(QString::fromUtf8(c.code)), QString::fromUtf8(c.caption)) << c.code;
 }
 
 TEST_F(StartupTest, SecondCopyEndsQuietly)
 {
     ASSERT_TRUE(start().proceed);
     TestPlatform second(folders.desktop());
-    const StartupOutcome out = runStartup(second, folders.executable(), folders.temp(), folders.userData(), 1024);
+    const app::StartupOutcome out = app::runStartup(second, folders.executable(), folders.temp(), folders.userData(), 1024);
     EXPECT_FALSE(out.proceed);
     EXPECT_EQ(second.created, 0);
 }
@@ -121,7 +121,7 @@ TEST_F(StartupTest, SecondCopyEndsQuietly)
 TEST_F(StartupTest, UnwritableTemporaryFolderEndsQuietly)
 {
     TestPlatform p(folders.desktop());
-    EXPECT_FALSE(runStartup(p, folders.executable(), folders.root.filePath(u"no/such/folder"_s), folders.userData(), 1024)
+    EXPECT_FALSE(app::runStartup(p, folders.executable(), folders.root.filePath(u"no/such/folder"_s), folders.userData(), 1024)
                      .proceed);
 }
 
@@ -144,7 +144,7 @@ TEST_F(StartupTest, ShortcutToTheSameExecutableSuppressesANewOne)
                                 + u"\n"_s)
                                    .toUtf8());
         TestPlatform p(f.desktop());
-        runStartup(p, f.executable(), f.temp(), f.userData(), 1024);
+        app::runStartup(p, f.executable(), f.temp(), f.userData(), 1024);
         EXPECT_EQ(p.created, c.expectedCreated) << c.name;
     }
 }
@@ -167,7 +167,7 @@ TEST_F(StartupTest, UnwritableProgramFolderUsesTheUserDataFolder)
         // With the accessory folder in place only it counts; without it, the
         // program folder where it would be made.
         p.unwritable = {QDir(c.accessoryFolderExists ? beside : f.data()).absolutePath()};
-        const StartupOutcome out = runStartup(p, f.executable(), f.temp(), f.userData(), 1024);
+        const app::StartupOutcome out = app::runStartup(p, f.executable(), f.temp(), f.userData(), 1024);
         EXPECT_TRUE(out.folders.accessoryFolder.startsWith(f.userData())) << c.name;
         EXPECT_TRUE(QFileInfo::exists(QDir(out.folders.accessoryFolder).filePath(u"个人模板.txt"_s))) << c.name;
     }
@@ -177,23 +177,23 @@ TEST_F(StartupTest, OlderFileBesideAnUnwritableProgramNeverComesBackOverNewerSet
 {
     TestFolders::writeFile(QDir(folders.data()).filePath(u"set.dll"_s), "[set]\r\nztdx=12\r\n");
     platform.unwritable = {QDir(folders.data()).absolutePath()};
-    const WorkingFolders working = start().folders;
+    const app::WorkingFolders working = start().folders;
     const QString moved = working.accessoryFile(u"set.dll"_s);
-    EXPECT_EQ(SettingsFile(moved).readValue(u"set"_s, u"ztdx"_s), u"12"_s) << "first start: the older file is taken";
+    EXPECT_EQ(app::SettingsFile(moved).readValue(u"set"_s, u"ztdx"_s), u"12"_s) << "first start: the older file is taken";
 
     // The program folder really is read-only on such an install: the older
     // file stays, and the user's later change must survive the next start.
     TestFolders::writeFile(QDir(folders.data()).filePath(u"set.dll"_s), "[set]\r\nztdx=12\r\n");
-    ASSERT_TRUE(SettingsFile(moved).writeValue(u"set"_s, u"ztdx"_s, u"9"_s));
-    prepareWorkingFiles(working); // the next start
-    EXPECT_EQ(SettingsFile(moved).readValue(u"set"_s, u"ztdx"_s), u"9"_s);
+    ASSERT_TRUE(app::SettingsFile(moved).writeValue(u"set"_s, u"ztdx"_s, u"9"_s));
+    app::prepareWorkingFiles(working); // the next start
+    EXPECT_EQ(app::SettingsFile(moved).readValue(u"set"_s, u"ztdx"_s), u"9"_s);
 }
 
 TEST_F(StartupTest, WritabilityIsProbedByCreatingAFile)
 {
     const QString aFile = folders.root.filePath(u"不是文件夹"_s);
     TestFolders::writeFile(aFile, "x");
-    const auto real = Platform::create();
+    const auto real = app::Platform::create();
     EXPECT_TRUE(real->canCreateFilesIn(folders.data()));
     // Even an administrator cannot create files below a plain file.
     EXPECT_FALSE(real->canCreateFilesIn(aFile));
@@ -202,22 +202,22 @@ TEST_F(StartupTest, WritabilityIsProbedByCreatingAFile)
 
 TEST(LayoutChoice, ByScreenHeightOrSetting)
 {
-    const struct { const char* setting; int height; Layout expected; } cases[] = {
-        {"", 899, Layout::Compact},
-        {"", 900, Layout::Wide},
-        {"", 1200, Layout::Wide},
-        {"只显示小界面", 1200, Layout::Compact},
-        {"其他", 1200, Layout::Wide},
+    const struct { const char* setting; int height; app::Layout expected; } cases[] = {
+        {"", 899, app::Layout::Compact},
+        {"", 900, app::Layout::Wide},
+        {"", 1200, app::Layout::Wide},
+        {"只显示小界面", 1200, app::Layout::Compact},
+        {"其他", 1200, app::Layout::Wide},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(chooseLayout(QString::fromUtf8(c.setting), c.height), c.expected) << c.setting << " " << c.height;
+        EXPECT_EQ(app::chooseLayout(QString::fromUtf8(c.setting), c.height), c.expected) << c.setting << " " << c.height;
 }
 
 TEST(LayoutChoice, CentringOnTheWorkArea)
 {
-    EXPECT_EQ(centredTop(984, 850), 492 - 425);
-    EXPECT_EQ(centredTop(985, 719), 492 - 360); // 359.5 rounds to even
-    EXPECT_EQ(centredTop(1040, 721), 520 - 360); // 360.5 rounds to even
+    EXPECT_EQ(app::centredTop(984, 850), 492 - 425);
+    EXPECT_EQ(app::centredTop(985, 719), 492 - 360); // 359.5 rounds to even
+    EXPECT_EQ(app::centredTop(1040, 721), 520 - 360); // 360.5 rounds to even
 }
 
 } // namespace
@@ -235,9 +235,9 @@ TEST(OversizedSettings, SetAsideWholeAboveTheLimitOnly)
         bool setAside;
     } cases[] = {
         {"a normal file", 200, false},
-        {"exactly at the limit", kSettingsFileLimit, false},
-        {"one byte over", kSettingsFileLimit + 1, true},
-        {"ten MB", 10 * kSettingsFileLimit, true},
+        {"exactly at the limit", app::kSettingsFileLimit, false},
+        {"one byte over", app::kSettingsFileLimit + 1, true},
+        {"ten MB", 10 * app::kSettingsFileLimit, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -246,20 +246,20 @@ TEST(OversizedSettings, SetAsideWholeAboveTheLimitOnly)
         const QByteArray bytes = head + QByteArray(c.size - head.size(), ';');
         TestFolders::writeFile(path, bytes);
 
-        const QString notice = setAsideOversizedSettings(path, now);
+        const QString notice = app::setAsideOversizedSettings(path, now);
         const QString aside = path + u".20240307_083005.过大"_s;
         EXPECT_EQ(notice.isEmpty(), !c.setAside) << notice.toStdString();
         EXPECT_EQ(QFileInfo::exists(path), !c.setAside);
         EXPECT_EQ(QFileInfo::exists(aside), c.setAside);
         EXPECT_EQ(TestFolders::readFile(c.setAside ? aside : path), bytes) << "kept byte for byte";
         if (!c.setAside) {
-            EXPECT_EQ(SettingsFile(path).readValue(u"set"_s, u"ztdx"_s), u"12"_s);
+            EXPECT_EQ(app::SettingsFile(path).readValue(u"set"_s, u"ztdx"_s), u"12"_s);
             continue;
         }
         EXPECT_TRUE(notice.contains(u"set.dll.20240307_083005.过大"_s)) << notice.toStdString();
         // The next change starts a fresh file beside the one set aside.
-        EXPECT_TRUE(SettingsFile(path).writeValue(u"set"_s, u"ztdx"_s, u"9"_s));
-        EXPECT_EQ(SettingsFile(path).readValue(u"set"_s, u"ztdx"_s), u"9"_s);
+        EXPECT_TRUE(app::SettingsFile(path).writeValue(u"set"_s, u"ztdx"_s, u"9"_s));
+        EXPECT_EQ(app::SettingsFile(path).readValue(u"set"_s, u"ztdx"_s), u"9"_s);
         EXPECT_EQ(QFileInfo(aside).size(), c.size);
     }
 }
@@ -270,15 +270,15 @@ TEST(OversizedSettings, AFileThatStaysIsNeitherReadNorOverwritten)
 {
     TestFolders f;
     const QString path = f.accessory(u"set.dll"_s);
-    const QByteArray bytes = "[set]\r\nztdx=12\r\n" + QByteArray(2 * kSettingsFileLimit, ';');
+    const QByteArray bytes = "[set]\r\nztdx=12\r\n" + QByteArray(2 * app::kSettingsFileLimit, ';');
     TestFolders::writeFile(path, bytes);
     QStringList notices;
-    atomic_file::setUnsavedNoticeHandler([&](const QString& text) { notices << text; });
+    app::atomic_file::setUnsavedNoticeHandler([&](const QString& text) { notices << text; });
 
-    SettingsFile settings(path);
+    app::SettingsFile settings(path);
     EXPECT_EQ(settings.readValue(u"set"_s, u"ztdx"_s, u"默认"_s), u"默认"_s);
     EXPECT_FALSE(settings.writeValue(u"set"_s, u"ztdx"_s, u"9"_s));
-    atomic_file::setUnsavedNoticeHandler({});
+    app::atomic_file::setUnsavedNoticeHandler({});
     EXPECT_EQ(TestFolders::readFile(path), bytes);
     ASSERT_EQ(notices.size(), 1);
     EXPECT_TRUE(notices.first().contains(u"过大"_s)) << notices.first().toStdString();

@@ -34,9 +34,9 @@ struct TestFolders {
 
     // The working folders a workstation run over these folders uses, with the
     // accessory folder in place.
-    WorkingFolders workingFolders() const
+    app::WorkingFolders workingFolders() const
     {
-        WorkingFolders w;
+        app::WorkingFolders w;
         w.executablePath = executable();
         w.dataFolder = data();
         w.accessoryFolder = accessory();

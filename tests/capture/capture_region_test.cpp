@@ -17,8 +17,8 @@ using SettingsFixture = SettingsFileFixture;
 TEST_F(SettingsFixture, RegionBeyondItsBoundsIsCorrectedAndWrittenBack)
 {
     writeSettings(u"[set]\r\njtqzb=-5\r\njtqkd=600\r\njtqdb=7\r\njtqgd=100\r\n"_s);
-    SettingsFile settings(path);
-    const CaptureRegion r = CaptureRegion::loadCorrected(settings);
+    app::SettingsFile settings(path);
+    const capture::CaptureRegion r = capture::CaptureRegion::loadCorrected(settings);
     EXPECT_EQ(r.left, 0);
     EXPECT_EQ(r.width, 458);
     EXPECT_EQ(r.top, 7);
@@ -31,8 +31,8 @@ TEST_F(SettingsFixture, RegionBeyondItsBoundsIsCorrectedAndWrittenBack)
 
 TEST_F(SettingsFixture, SoundRegionAndDefaultsAreReadWithoutWriting)
 {
-    SettingsFile settings(path);
-    const CaptureRegion r = CaptureRegion::loadCorrected(settings);
+    app::SettingsFile settings(path);
+    const capture::CaptureRegion r = capture::CaptureRegion::loadCorrected(settings);
     EXPECT_EQ(r.left, 0);
     EXPECT_EQ(r.width, 458);
     EXPECT_EQ(r.top, 0);
@@ -42,9 +42,9 @@ TEST_F(SettingsFixture, SoundRegionAndDefaultsAreReadWithoutWriting)
 
 TEST_F(SettingsFixture, ModeIsTheCardUnlessAValueIsStored)
 {
-    EXPECT_EQ(loadCaptureMode(SettingsFile(path)), CaptureMode::Card);
+    EXPECT_EQ(capture::loadCaptureMode(app::SettingsFile(path)), capture::CaptureMode::Card);
     writeSettings(u"[set]\r\ncjfs=1\r\n"_s);
-    EXPECT_EQ(loadCaptureMode(SettingsFile(path)), CaptureMode::VideoBox);
+    EXPECT_EQ(capture::loadCaptureMode(app::SettingsFile(path)), capture::CaptureMode::VideoBox);
 }
 
 } // namespace

@@ -49,31 +49,31 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using State = FrameSource::State;
+using State = capture::FrameSource::State;
 
-QString stem(Layout l, const char* s)
+QString stem(app::Layout l, const char* s)
 {
-    return (l == Layout::Compact ? u"小"_s : u"大"_s) + QString::fromUtf8(s);
+    return (l == app::Layout::Compact ? u"小"_s : u"大"_s) + QString::fromUtf8(s);
 }
 
 // The capture part on a bare page, over temporary folders.
 struct CaptureFixture {
     TestFolders folders;
-    AppContext context;
-    std::unique_ptr<TestPatternSource> source;
-    CapturedImageList pictures;
-    ComposeCanvas compose{{}, {}};
-    FrameGrabber grabber;
-    CaptureServices services{*source, grabber, pictures, compose};
+    app::AppContext context;
+    std::unique_ptr<capture::TestPatternSource> source;
+    capture::CapturedImageList pictures;
+    capture::ComposeCanvas compose{{}, {}};
+    capture::FrameGrabber grabber;
+    capture::CaptureServices services{*source, grabber, pictures, compose};
     QWidget page;
-    CapturePanel panel;
+    capture::CapturePanel panel;
 
-    explicit CaptureFixture(Layout layout)
+    explicit CaptureFixture(app::Layout layout)
         : context(folders.workingFolders(), layout)
-        , source(std::make_unique<TestPatternSource>(nullptr, QSize(720, 576), 30))
-        , pictures(desktopPictureFolder(folders.desktop()), QSize(64, 64))
-        , grabber(*source, context.settings(), pictures, compose, desktopPictureFolder(folders.desktop()),
-                  layout == Layout::Compact ? QSize(472, 184) : QSize(592, 231))
+        , source(std::make_unique<capture::TestPatternSource>(nullptr, QSize(720, 576), 30))
+        , pictures(capture::desktopPictureFolder(folders.desktop()), QSize(64, 64))
+        , grabber(*source, context.settings(), pictures, compose, capture::desktopPictureFolder(folders.desktop()),
+                  layout == app::Layout::Compact ? QSize(472, 184) : QSize(592, 231))
         , panel(context, services, {QRect(8, 2, 460, 396), QRect(8, 405, 348, 84), QRect(362, 405, 106, 84),
                                     QRect(493, 76, 472, 184)},
                 &page)
@@ -86,7 +86,7 @@ struct CaptureFixture {
     {
         return page.findChild<T*>(stem(context.layout(), s));
     }
-    VideoGroup* group() const { return panel.videoGroup(); }
+    capture::VideoGroup* group() const { return panel.videoGroup(); }
     bool shown(const char* s) const { return control(s)->isVisibleTo(group()); }
     bool startAndWait()
     {
@@ -95,11 +95,11 @@ struct CaptureFixture {
     }
     QStringList pictureFiles() const
     {
-        return QDir(desktopPictureFolder(folders.desktop())).entryList({u"*.bmp"_s}, QDir::Files);
+        return QDir(capture::desktopPictureFolder(folders.desktop())).entryList({u"*.bmp"_s}, QDir::Files);
     }
 };
 
-class CaptureUi : public ::testing::TestWithParam<Layout> {};
+class CaptureUi : public ::testing::TestWithParam<app::Layout> {};
 
 TEST_P(CaptureUi, VideoGroupFollowsTheSource)
 {
@@ -176,7 +176,7 @@ TEST_P(CaptureUi, GrabButtonSavesAFileAndListsIt)
 
     // Video-box mode through its radio button: the preview's 458 x 343.
     QTest::mouseClick(f.control("视频框取图单选框"), Qt::LeftButton);
-    EXPECT_EQ(f.context.settings().read(SettingKey::CaptureMode), u"1"_s);
+    EXPECT_EQ(f.context.settings().read(app::SettingKey::CaptureMode), u"1"_s);
     EXPECT_TRUE(f.group()->captureModeMenu()->actions().at(1)->isChecked());
     QTest::mouseClick(f.control("采集图像按钮"), Qt::LeftButton);
     ASSERT_EQ(f.pictures.count(), 3);
@@ -194,8 +194,8 @@ TEST_P(CaptureUi, RegionEditorOpensOnlyWithVideoAndSavesOnRelease)
     CaptureFixture f(GetParam());
     QPushButton* region = f.control<QPushButton>("采集区域按钮");
     region->click();
-    ASSERT_EQ(dialogs::shown().size(), 1);
-    EXPECT_EQ(dialogs::shown().at(0).text, u"显示视频后才能设置采集区域"_s);
+    ASSERT_EQ(app::dialogs::shown().size(), 1);
+    EXPECT_EQ(app::dialogs::shown().at(0).text, u"显示视频后才能设置采集区域"_s);
     EXPECT_EQ(region->text(), u"采集区域"_s);
 
     ASSERT_TRUE(f.startAndWait());
@@ -213,8 +213,8 @@ TEST_P(CaptureUi, RegionEditorOpensOnlyWithVideoAndSavesOnRelease)
     QTest::mouseRelease(left, Qt::LeftButton, {}, QPoint(102, 50));
     EXPECT_EQ(f.grabber.region().left, 100);
     EXPECT_EQ(f.grabber.region().width, 358);
-    EXPECT_EQ(f.context.settings().read(SettingKey::CaptureLeft), u"100"_s);
-    EXPECT_EQ(f.context.settings().read(SettingKey::CaptureWidth), u"358"_s);
+    EXPECT_EQ(f.context.settings().read(app::SettingKey::CaptureLeft), u"100"_s);
+    EXPECT_EQ(f.context.settings().read(app::SettingKey::CaptureWidth), u"358"_s);
 
     region->click();
     EXPECT_EQ(region->text(), u"采集区域"_s);
@@ -233,8 +233,8 @@ void drop(QWidget* target, QMimeData* data, QPoint at)
 TEST_P(CaptureUi, DropsOnTheDiagnosisCanvas)
 {
     CaptureFixture f(GetParam());
-    DiagnosisCanvas* canvas = f.panel.diagnosisCanvas();
-    QSignalSpy byHand(canvas, &DiagnosisCanvas::changedByHand);
+    capture::DiagnosisCanvas* canvas = f.panel.diagnosisCanvas();
+    QSignalSpy byHand(canvas, &capture::DiagnosisCanvas::changedByHand);
     const QString a = f.folders.root.filePath(u"a.bmp"_s);
     const QString b = f.folders.root.filePath(u"b.png"_s);
     const QString text = f.folders.root.filePath(u"notes.txt"_s);
@@ -253,14 +253,14 @@ TEST_P(CaptureUi, DropsOnTheDiagnosisCanvas)
     };
     std::unique_ptr<QMimeData> first(files(a));
     drop(canvas, first.get(), QPoint(10, 10));
-    EXPECT_EQ(f.compose.arrangement(), ComposeCanvas::Arrangement::Single);
+    EXPECT_EQ(f.compose.arrangement(), capture::ComposeCanvas::Arrangement::Single);
     EXPECT_EQ(f.compose.currentPicture().pixelColor(0, 0), QColor(Qt::red));
     EXPECT_EQ(byHand.count(), 0) << "a file from the file manager leaves the filing button";
 
     // A file that is no picture changes nothing.
     std::unique_ptr<QMimeData> junk(files(text));
     drop(canvas, junk.get(), QPoint(canvas->width() - 5, 10));
-    EXPECT_EQ(f.compose.arrangement(), ComposeCanvas::Arrangement::Single);
+    EXPECT_EQ(f.compose.arrangement(), capture::ComposeCanvas::Arrangement::Single);
     EXPECT_EQ(f.compose.currentPicture().pixelColor(0, 0), QColor(Qt::red));
     EXPECT_TRUE(f.compose.previousPicture().isNull());
 
@@ -268,17 +268,17 @@ TEST_P(CaptureUi, DropsOnTheDiagnosisCanvas)
     f.pictures.appendPicture(b, blue);
     QListWidget* list = f.panel.pictureList()->view();
     std::unique_ptr<QMimeData> fromList(
-        static_cast<PictureListView*>(list)->model()->mimeData({list->model()->index(0, 0)}));
+        static_cast<capture::PictureListView*>(list)->model()->mimeData({list->model()->index(0, 0)}));
     ASSERT_TRUE(fromList);
     drop(canvas, fromList.get(), QPoint(canvas->width() - 5, 10));
-    EXPECT_EQ(f.compose.arrangement(), ComposeCanvas::Arrangement::PreviousLeft);
+    EXPECT_EQ(f.compose.arrangement(), capture::ComposeCanvas::Arrangement::PreviousLeft);
     EXPECT_EQ(f.compose.currentPicture().pixelColor(0, 0), QColor(Qt::blue));
     EXPECT_EQ(byHand.count(), 1) << "a list picture puts the filing button back";
     EXPECT_FALSE(f.compose.image().isNull());
 
     // Double click on the left half leaves blue alone.
     QTest::mouseDClick(canvas, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(f.compose.arrangement(), ComposeCanvas::Arrangement::PreviousLeft);
+    EXPECT_EQ(f.compose.arrangement(), capture::ComposeCanvas::Arrangement::PreviousLeft);
     EXPECT_TRUE(f.compose.previousPicture().isNull());
     EXPECT_EQ(f.compose.currentPicture().pixelColor(0, 0), QColor(Qt::blue));
 }
@@ -288,8 +288,8 @@ TEST_P(CaptureUi, DropsOnTheDiagnosisCanvas)
 // and from the picture list alike.
 TEST(DiagnosisCanvasDrop, ARefusedFileSaysWhy)
 {
-    CaptureFixture f(Layout::Compact);
-    DiagnosisCanvas* canvas = f.panel.diagnosisCanvas();
+    CaptureFixture f(app::Layout::Compact);
+    capture::DiagnosisCanvas* canvas = f.panel.diagnosisCanvas();
     const QString good = f.folders.root.filePath(u"好.bmp"_s);
     QImage red(300, 200, QImage::Format_RGB32);
     red.fill(Qt::red);
@@ -329,27 +329,27 @@ TEST(DiagnosisCanvasDrop, ARefusedFileSaysWhy)
         fromFiles->setUrls({QUrl::fromLocalFile(path)});
         // The list's own drag carries the path of a listed picture.
         std::unique_ptr<QMimeData> fromList(new QMimeData);
-        fromList->setData(PictureListView::listDragFormat(), path.toUtf8());
+        fromList->setData(capture::PictureListView::listDragFormat(), path.toUtf8());
         for (QMimeData* data : {fromFiles.get(), fromList.get()}) {
-            dialogs::clearShown();
+            app::dialogs::clearShown();
             drop(canvas, data, QPoint(canvas->width() - 5, 10));
-            EXPECT_TRUE(dialogs::shown().isEmpty()) << "no box inside the drop";
+            EXPECT_TRUE(app::dialogs::shown().isEmpty()) << "no box inside the drop";
             QTest::qWait(10);
-            ASSERT_EQ(dialogs::shown().size(), 1);
-            const QString text = dialogs::shown().at(0).text;
+            ASSERT_EQ(app::dialogs::shown().size(), 1);
+            const QString text = app::dialogs::shown().at(0).text;
             EXPECT_TRUE(text.contains(u"“"_s + QString::fromUtf8(c.name) + u"”"_s)) << text.toStdString();
             EXPECT_TRUE(text.contains(c.said)) << text.toStdString();
             EXPECT_TRUE(text.endsWith(u"没有放入诊断图片框。"_s)) << text.toStdString();
-            EXPECT_EQ(f.compose.arrangement(), ComposeCanvas::Arrangement::Single);
+            EXPECT_EQ(f.compose.arrangement(), capture::ComposeCanvas::Arrangement::Single);
             EXPECT_EQ(f.compose.currentPicture().pixelColor(0, 0), QColor(Qt::red));
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, CaptureUi, ::testing::Values(Layout::Compact, Layout::Wide));
+INSTANTIATE_TEST_SUITE_P(Layouts, CaptureUi, ::testing::Values(app::Layout::Compact, app::Layout::Wide));
 
 // A system-wide key that the test presses.
-class FakeHotKey : public GlobalHotKey {
+class FakeHotKey : public capture::GlobalHotKey {
 public:
     Status registerF4() override { return m_status = Status::Active; }
     void unregister() override { m_status = Status::Inactive; }
@@ -363,19 +363,19 @@ private:
 TEST(GrabKey, F4GrabsOnTheDiagnosisPageOnlyWithVideoAndLogin)
 {
     TestFolders folders;
-    AppContext context(folders.workingFolders(), Layout::Compact);
-    auto source = std::make_unique<TestPatternSource>(nullptr, QSize(640, 480), 30);
-    TestPatternSource* video = source.get();
+    app::AppContext context(folders.workingFolders(), app::Layout::Compact);
+    auto source = std::make_unique<capture::TestPatternSource>(nullptr, QSize(640, 480), 30);
+    capture::TestPatternSource* video = source.get();
     auto hotKey = std::make_unique<FakeHotKey>();
     FakeHotKey* f4 = hotKey.get();
-    MainWindow window(context, nullptr, std::move(source), std::move(hotKey));
-    CapturedImageList& pictures = window.capture().pictures;
+    workstation::MainWindow window(context, nullptr, std::move(source), std::move(hotKey));
+    capture::CapturedImageList& pictures = window.capture().pictures;
 
     video->start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return video->isRunning(); }, 3000));
     // A refused press is refused at once: a grab would start by bringing the
     // diagnosis page forward, so nothing is pending when the page stays.
-    QSignalSpy done(&window, &MainWindow::hotKeyGrabDone);
+    QSignalSpy done(&window, &workstation::MainWindow::hotKeyGrabDone);
     const int pageBefore = window.pages()->currentIndex();
     f4->press();
     EXPECT_EQ(window.pages()->currentIndex(), pageBefore);
@@ -383,17 +383,17 @@ TEST(GrabKey, F4GrabsOnTheDiagnosisPageOnlyWithVideoAndLogin)
     EXPECT_EQ(pictures.count(), 0) << "the diagnosis page is closed before a login";
 
     Q_EMIT window.loginPage()->loggedIn();
-    window.pages()->setCurrentIndex(MainWindow::SettingsIndex);
+    window.pages()->setCurrentIndex(workstation::MainWindow::SettingsIndex);
     f4->press();
-    EXPECT_EQ(window.pages()->currentIndex(), int(MainWindow::DiagnosisIndex)) << "the diagnosis page comes first";
+    EXPECT_EQ(window.pages()->currentIndex(), int(workstation::MainWindow::DiagnosisIndex)) << "the diagnosis page comes first";
     ASSERT_TRUE(done.wait(3000));
     ASSERT_EQ(pictures.count(), 1);
     EXPECT_TRUE(QFileInfo::exists(pictures.path(0)));
 
     video->stop();
-    window.pages()->setCurrentIndex(MainWindow::SettingsIndex);
+    window.pages()->setCurrentIndex(workstation::MainWindow::SettingsIndex);
     f4->press();
-    EXPECT_EQ(window.pages()->currentIndex(), int(MainWindow::SettingsIndex));
+    EXPECT_EQ(window.pages()->currentIndex(), int(workstation::MainWindow::SettingsIndex));
     EXPECT_EQ(done.count(), 1);
     EXPECT_EQ(pictures.count(), 1) << "no grab without video";
 }
@@ -401,12 +401,12 @@ TEST(GrabKey, F4GrabsOnTheDiagnosisPageOnlyWithVideoAndLogin)
 TEST(GrabKey, NewExaminationRightClickClearsTheFormThenGrabs)
 {
     TestFolders folders;
-    AppContext context(folders.workingFolders(), Layout::Wide);
-    auto source = std::make_unique<TestPatternSource>(nullptr, QSize(640, 480), 30);
-    TestPatternSource* video = source.get();
-    MainWindow window(context, nullptr, std::move(source), std::make_unique<FakeHotKey>());
+    app::AppContext context(folders.workingFolders(), app::Layout::Wide);
+    auto source = std::make_unique<capture::TestPatternSource>(nullptr, QSize(640, 480), 30);
+    capture::TestPatternSource* video = source.get();
+    workstation::MainWindow window(context, nullptr, std::move(source), std::make_unique<FakeHotKey>());
     Q_EMIT window.loginPage()->loggedIn();
-    auto* page = window.findChild<DiagnosisPage*>();
+    auto* page = window.findChild<report::DiagnosisPage*>();
     ASSERT_NE(page, nullptr);
     page->form().nameEdit()->setText(u"张三"_s);
     video->start();
@@ -435,27 +435,27 @@ TEST(FolderSizeWarning, ShownAtStartOnlyBeforeTen)
     for (const Case& c : cases) {
         TestFolders folders;
         // A sparse file of 150 MiB in the picture folder.
-        const QString folder = desktopPictureFolder(folders.desktop());
+        const QString folder = capture::desktopPictureFolder(folders.desktop());
         QDir().mkpath(folder);
         QFile big(QDir(folder).filePath(u"2024-3-7 9-5-30.bmp"_s));
         ASSERT_TRUE(big.open(QIODevice::WriteOnly));
         ASSERT_TRUE(big.resize(qint64(150) * 1048576));
         big.close();
-        FixedClock clock(QDateTime(QDate(2024, 3, 7), c.now));
-        Clock::setCurrent(&clock);
-        dialogs::clearShown();
+        app::FixedClock clock(QDateTime(QDate(2024, 3, 7), c.now));
+        app::Clock::setCurrent(&clock);
+        app::dialogs::clearShown();
         {
-            AppContext context(folders.workingFolders(), Layout::Compact);
-            MainWindow window(context, nullptr, std::make_unique<TestPatternSource>(), std::make_unique<FakeHotKey>());
+            app::AppContext context(folders.workingFolders(), app::Layout::Compact);
+            workstation::MainWindow window(context, nullptr, std::make_unique<capture::TestPatternSource>(), std::make_unique<FakeHotKey>());
             // The warning is asked once the window is up, from the event
             // loop; a zero timer started after it fires after it.
             bool asked = false;
             QTimer::singleShot(0, &window, [&asked] { asked = true; });
             ASSERT_TRUE(QTest::qWaitFor([&asked] { return asked; }, 3000));
         }
-        Clock::setCurrent(nullptr);
-        const bool warned = !dialogs::shown().isEmpty()
-            && dialogs::shown().constFirst().text.startsWith(u"电脑桌面“超声检查图片”文件夹中图片过多"_s);
+        app::Clock::setCurrent(nullptr);
+        const bool warned = !app::dialogs::shown().isEmpty()
+            && app::dialogs::shown().constFirst().text.startsWith(u"电脑桌面“超声检查图片”文件夹中图片过多"_s);
         EXPECT_EQ(warned, c.warned) << c.now.toString().toStdString();
     }
 }
@@ -466,15 +466,15 @@ namespace {
 
 TEST(CaptureUiFailure, AGrabThatCannotWriteSaysSo)
 {
-    CaptureFixture f(Layout::Compact);
+    CaptureFixture f(app::Layout::Compact);
     // A file where the picture folder should be: no folder, no picture.
-    TestFolders::writeFile(desktopPictureFolder(f.folders.desktop()), "in the way");
+    TestFolders::writeFile(capture::desktopPictureFolder(f.folders.desktop()), "in the way");
     ASSERT_TRUE(f.startAndWait());
-    dialogs::clearShown();
+    app::dialogs::clearShown();
     QTest::mouseClick(f.control("采集图像按钮"), Qt::LeftButton);
     EXPECT_EQ(f.pictures.count(), 0);
-    ASSERT_EQ(dialogs::shown().size(), 1);
-    EXPECT_TRUE(dialogs::shown().at(0).text.startsWith(u"图片未采集成功"_s));
+    ASSERT_EQ(app::dialogs::shown().size(), 1);
+    EXPECT_TRUE(app::dialogs::shown().at(0).text.startsWith(u"图片未采集成功"_s));
 }
 
 } // namespace
@@ -497,7 +497,7 @@ TEST(PictureViewerWindow, FitsTheWorkAreaShowsOneToOneOnDemandAndClosesOnEscape)
 
     QWidget owner;
     owner.show();
-    QPointer<PictureViewer> viewer = new PictureViewer(&owner);
+    QPointer<capture::PictureViewer> viewer = new capture::PictureViewer(&owner);
     viewer->showPicture(big);
     const QRect area = viewer->screen()->availableGeometry();
     ASSERT_LT(area.width(), 1920) << "the offscreen screen is smaller than the picture";

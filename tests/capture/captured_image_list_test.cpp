@@ -15,17 +15,17 @@ namespace {
 // Five grabs a second apart into a temporary desktop, listed in order.
 struct FivePictures {
     QTemporaryDir desktop;
-    QString folder = desktopPictureFolder(desktop.path());
-    CapturedImageList list{folder, QSize(64, 64)};
+    QString folder = capture::desktopPictureFolder(desktop.path());
+    capture::CapturedImageList list{folder, QSize(64, 64)};
 
     FivePictures()
     {
-        ensurePictureFolder(folder);
-        FixedClock clock(QDateTime(QDate(2024, 3, 7), QTime(9, 5, 30)));
+        capture::ensurePictureFolder(folder);
+        app::FixedClock clock(QDateTime(QDate(2024, 3, 7), QTime(9, 5, 30)));
         for (int i = 0; i < 5; ++i) {
             QImage picture(80, 60, QImage::Format_RGB32);
             picture.fill(QColor::fromHsv(i * 60, 255, 255));
-            list.appendPicture(savePicture(picture, folder, clock).path, picture);
+            list.appendPicture(capture::savePicture(picture, folder, clock).path, picture);
             clock.set(clock.now().addSecs(1));
         }
     }
@@ -96,10 +96,10 @@ TEST_F(PictureList, FileThatCannotBeDeletedKeepsItsEntry)
 TEST_F(PictureList, MovingToAPatientFolder)
 {
     int changed = 0;
-    QObject::connect(&list, &CapturedImageList::changed, &list, [&] { ++changed; });
+    QObject::connect(&list, &capture::CapturedImageList::changed, &list, [&] { ++changed; });
     const QStringList before = list.paths();
     // 此图及之后图片移至患者文件夹 on entry 2.
-    const CapturedImageList::PatientMove move = list.moveToPatientFolder(2, 4, u"  张三 "_s);
+    const capture::CapturedImageList::PatientMove move = list.moveToPatientFolder(2, 4, u"  张三 "_s);
     EXPECT_TRUE(move.refusal.isEmpty());
     EXPECT_TRUE(move.failures.isEmpty());
     EXPECT_EQ(move.folder, QDir(folder).filePath(u"张三"_s));
@@ -114,7 +114,7 @@ TEST_F(PictureList, MovingToAPatientFolder)
 TEST_F(PictureList, RefusedPatientNameMovesNothing)
 {
     for (const QString& typed : {u"   "_s, u".."_s, u"/"_s}) {
-        const CapturedImageList::PatientMove move = list.moveToPatientFolder(0, 4, typed);
+        const capture::CapturedImageList::PatientMove move = list.moveToPatientFolder(0, 4, typed);
         EXPECT_FALSE(move.refusal.isEmpty());
         EXPECT_EQ(list.count(), 5);
     }
@@ -124,7 +124,7 @@ TEST_F(PictureList, RefusedPatientNameMovesNothing)
 
 TEST_F(PictureList, NameThatWouldLeaveThePictureFolderStaysInside)
 {
-    const CapturedImageList::PatientMove move = list.moveToPatientFolder(0, 0, u"../../外面"_s);
+    const capture::CapturedImageList::PatientMove move = list.moveToPatientFolder(0, 0, u"../../外面"_s);
     ASSERT_TRUE(move.refusal.isEmpty());
     EXPECT_TRUE(QFileInfo(move.folder).absoluteFilePath().startsWith(QFileInfo(folder).absoluteFilePath() + u'/'));
     EXPECT_EQ(list.count(), 4);

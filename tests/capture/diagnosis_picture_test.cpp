@@ -41,7 +41,7 @@ TEST(FitPicture, CentresAndScalesToTouchTwoSides)
     };
     for (const Case& c : cases) {
         QImage canvas = solid(Qt::black, c.canvas);
-        fitPicture(canvas, solid(Qt::red, c.picture));
+        capture::fitPicture(canvas, solid(Qt::red, c.picture));
         const QRect inner = c.drawn.adjusted(1, 1, -1, -1);
         EXPECT_EQ(canvas.pixelColor(inner.topLeft()), QColor(Qt::red));
         EXPECT_EQ(canvas.pixelColor(inner.bottomRight()), QColor(Qt::red));
@@ -62,7 +62,7 @@ protected:
     static constexpr int kCanvasWidth = 472;
     static constexpr int kLeft = 100, kRight = 400;
     // Sizes of the compact layout for a whole-label grab in video-box mode.
-    ComposeCanvas canvas{{918, 358}, {457, 358}};
+    capture::ComposeCanvas canvas{{918, 358}, {457, 358}};
     const QImage a = solid(Qt::red), b = solid(Qt::green), c = solid(Qt::blue);
 
     QColor leftHalf() const { return canvas.composed().pixelColor(228, 179); }
@@ -72,19 +72,19 @@ protected:
 TEST_F(DiagnosisPicture, DropsLandOnTheirHalf)
 {
     ASSERT_TRUE(canvas.dropOnDiagnosis(bmp(a), kRight, kCanvasWidth));
-    EXPECT_EQ(canvas.arrangement(), ComposeCanvas::Arrangement::Single);
+    EXPECT_EQ(canvas.arrangement(), capture::ComposeCanvas::Arrangement::Single);
     EXPECT_EQ(colourOf(canvas.displayed()), QColor(Qt::red));
     EXPECT_EQ(canvas.displayed().size(), a.size()) << "a single picture is shown as it is";
     EXPECT_EQ(colourOf(canvas.composed()), QColor(Qt::red));
 
     ASSERT_TRUE(canvas.dropOnDiagnosis(bmp(b), kRight, kCanvasWidth));
-    EXPECT_EQ(canvas.arrangement(), ComposeCanvas::Arrangement::PreviousLeft);
+    EXPECT_EQ(canvas.arrangement(), capture::ComposeCanvas::Arrangement::PreviousLeft);
     EXPECT_EQ(leftHalf(), QColor(Qt::red));
     EXPECT_EQ(rightHalf(), QColor(Qt::green));
     EXPECT_EQ(canvas.displayed().size(), QSize(918, 358));
 
     ASSERT_TRUE(canvas.dropOnDiagnosis(bmp(c), kLeft, kCanvasWidth));
-    EXPECT_EQ(canvas.arrangement(), ComposeCanvas::Arrangement::CurrentLeft);
+    EXPECT_EQ(canvas.arrangement(), capture::ComposeCanvas::Arrangement::CurrentLeft);
     EXPECT_EQ(leftHalf(), QColor(Qt::blue));
     EXPECT_EQ(rightHalf(), QColor(Qt::green));
     EXPECT_EQ(colourOf(canvas.previousPicture()), QColor(Qt::green));

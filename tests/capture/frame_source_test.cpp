@@ -13,18 +13,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using State = FrameSource::State;
+using State = capture::FrameSource::State;
 
-bool waitForState(const FrameSource& source, State state, int ms = 3000)
+bool waitForState(const capture::FrameSource& source, State state, int ms = 3000)
 {
     return QTest::qWaitFor([&] { return source.state() == state; }, ms);
 }
 
 TEST(TestPatternSource, RunsOnTheFirstFrameAndProbesItsSize)
 {
-    TestPatternSource source(nullptr, QSize(320, 180), 50);
+    capture::TestPatternSource source(nullptr, QSize(320, 180), 50);
     EXPECT_EQ(source.state(), State::NotStarted);
-    QSignalSpy frames(&source, &FrameSource::frameArrived);
+    QSignalSpy frames(&source, &capture::FrameSource::frameArrived);
     source.start();
     EXPECT_EQ(source.state(), State::Starting);
     ASSERT_TRUE(waitForState(source, State::Running));
@@ -49,7 +49,7 @@ TEST(TestPatternSource, RunsOnTheFirstFrameAndProbesItsSize)
 TEST(TestPatternSource, FailureStates)
 {
     {
-        TestPatternSource source(nullptr, QSize(160, 90), 50);
+        capture::TestPatternSource source(nullptr, QSize(160, 90), 50);
         source.setRefusal(u"其他软件正占用视频设备"_s);
         source.start();
         EXPECT_EQ(source.state(), State::Failed);
@@ -59,7 +59,7 @@ TEST(TestPatternSource, FailureStates)
     }
     {
         // A device that connects but stays dark fails after the wait.
-        TestPatternSource source(nullptr, QSize(160, 90), 50);
+        capture::TestPatternSource source(nullptr, QSize(160, 90), 50);
         source.setSilent(true);
         source.setFirstFrameTimeout(150);
         source.start();
@@ -68,10 +68,10 @@ TEST(TestPatternSource, FailureStates)
     }
     {
         // Unplugged while running.
-        TestPatternSource source(nullptr, QSize(160, 90), 50);
+        capture::TestPatternSource source(nullptr, QSize(160, 90), 50);
         source.start();
         ASSERT_TRUE(waitForState(source, State::Running));
-        QSignalSpy states(&source, &FrameSource::stateChanged);
+        QSignalSpy states(&source, &capture::FrameSource::stateChanged);
         source.simulateUnplug();
         EXPECT_EQ(source.state(), State::Failed);
         EXPECT_EQ(states.count(), 1);
@@ -80,7 +80,7 @@ TEST(TestPatternSource, FailureStates)
 
 TEST(CameraFrameSource, WithoutAnyDeviceFails)
 {
-    CameraFrameSource source;
+    capture::CameraFrameSource source;
     if (!source.inputs().isEmpty())
         GTEST_SKIP() << "this machine has a video input";
     source.start();
@@ -148,8 +148,8 @@ TEST(VideoFramePreview, AgreesWithTheFullConversionInEveryFormat)
             }
         }
         frame.unmap();
-        const QImage full = videoFrameToImage(frame).convertToFormat(QImage::Format_RGB32);
-        const QImage preview = videoFramePreview(frame, QSize(16, 8));
+        const QImage full = capture::videoFrameToImage(frame).convertToFormat(QImage::Format_RGB32);
+        const QImage preview = capture::videoFramePreview(frame, QSize(16, 8));
         ASSERT_EQ(preview.size(), QSize(16, 8));
         for (const QPoint at : {QPoint(3, 2), QPoint(12, 2), QPoint(3, 6), QPoint(12, 6)}) {
             const QRgb want = full.pixel(at.x() * 4 + 2, at.y() * 4 + 2), got = preview.pixel(at);
@@ -163,19 +163,19 @@ TEST(VideoFramePreview, AgreesWithTheFullConversionInEveryFormat)
 
 TEST(FrameSourceChoice, CommandLine)
 {
-    EXPECT_TRUE(wantsTestPattern({u"workstation"_s, u"--video-source=test-pattern"_s}));
-    EXPECT_FALSE(wantsTestPattern({u"workstation"_s}));
-    const auto synthetic = createFrameSource({u"w"_s, u"--video-source=test-pattern"_s});
-    EXPECT_NE(dynamic_cast<TestPatternSource*>(synthetic.get()), nullptr);
-    const auto camera = createFrameSource({u"w"_s});
-    EXPECT_NE(dynamic_cast<CameraFrameSource*>(camera.get()), nullptr);
+    EXPECT_TRUE(capture::wantsTestPattern({u"workstation"_s, u"--video-source=test-pattern"_s}));
+    EXPECT_FALSE(capture::wantsTestPattern({u"workstation"_s}));
+    const auto synthetic = capture::createFrameSource({u"w"_s, u"--video-source=test-pattern"_s});
+    EXPECT_NE(dynamic_cast<capture::TestPatternSource*>(synthetic.get()), nullptr);
+    const auto camera = capture::createFrameSource({u"w"_s});
+    EXPECT_NE(dynamic_cast<capture::CameraFrameSource*>(camera.get()), nullptr);
 }
 
 TEST(GlobalHotKey, UnavailableOnTheOffscreenPlatform)
 {
-    const auto key = GlobalHotKey::create();
-    EXPECT_EQ(key->registerF4(), GlobalHotKey::Status::Unavailable);
-    EXPECT_EQ(key->status(), GlobalHotKey::Status::Unavailable);
+    const auto key = capture::GlobalHotKey::create();
+    EXPECT_EQ(key->registerF4(), capture::GlobalHotKey::Status::Unavailable);
+    EXPECT_EQ(key->status(), capture::GlobalHotKey::Status::Unavailable);
     key->unregister(); // harmless
 }
 
@@ -205,7 +205,7 @@ TEST(GlobalHotKey, HeldKeyCountsOnce)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        HotKeyDebounce debounce;
+        capture::HotKeyDebounce debounce;
         for (const Event& e : c.events) {
             if (e.kind == Press)
                 EXPECT_EQ(debounce.press(e.time), e.counts) << e.time;

@@ -36,8 +36,8 @@ QImage picture(QColor colour, QSize size = {40, 30})
 class PictureFolder : public ::testing::Test {
 protected:
     QTemporaryDir desktop;
-    QString folder = desktopPictureFolder(desktop.path());
-    FixedClock clock{QDateTime(QDate(2024, 3, 7), QTime(9, 5, 30))};
+    QString folder = capture::desktopPictureFolder(desktop.path());
+    app::FixedClock clock{QDateTime(QDate(2024, 3, 7), QTime(9, 5, 30))};
 };
 
 TEST(PictureNames, FileNameAndCaption)
@@ -53,36 +53,36 @@ TEST(PictureNames, FileNameAndCaption)
         {QDateTime(QDate(2026, 1, 1), QTime(0, 0, 0)), u"2026-1-1 0-0-0.bmp"_s, u" 0-0-0"_s},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(pictureFileName(c.time), c.name);
-        EXPECT_EQ(itemCaption(u"/home/u/Desktop/超声检查图片/"_s + c.name), c.caption);
+        EXPECT_EQ(capture::pictureFileName(c.time), c.name);
+        EXPECT_EQ(capture::itemCaption(u"/home/u/Desktop/超声检查图片/"_s + c.name), c.caption);
     }
-    EXPECT_EQ(itemCaption(u"/a/2024-3-7 9-5-30-2.bmp"_s), u" 9-5-30-2"_s);
-    EXPECT_EQ(itemCaption(u"/a/pic.v2/picture"_s), u"/a/pic"_s) << "no blank: from the start to the last dot";
+    EXPECT_EQ(capture::itemCaption(u"/a/2024-3-7 9-5-30-2.bmp"_s), u" 9-5-30-2"_s);
+    EXPECT_EQ(capture::itemCaption(u"/a/pic.v2/picture"_s), u"/a/pic"_s) << "no blank: from the start to the last dot";
 }
 
 TEST_F(PictureFolder, FolderIsMadeOnceWithItsNote)
 {
     EXPECT_EQ(folder, QDir(desktop.path()).filePath(u"超声检查图片"_s));
-    ASSERT_TRUE(ensurePictureFolder(folder));
+    ASSERT_TRUE(capture::ensurePictureFolder(folder));
     const QString note = QDir(folder).filePath(u"说明.txt"_s);
     const QByteArray bytes = readAll(note);
     EXPECT_EQ(bytes.size(), 256);
-    EXPECT_TRUE(bytes.startsWith(gbk::encode(u"说明：\r\n\r\n     软件每次截图"_s)));
+    EXPECT_TRUE(bytes.startsWith(app::gbk::encode(u"说明：\r\n\r\n     软件每次截图"_s)));
     EXPECT_TRUE(bytes.endsWith(QByteArray("\r\n          \r\n     ")));
 
     // The user may edit or delete the note; it is not written again.
     writeFile(note, "mine");
-    ASSERT_TRUE(ensurePictureFolder(folder));
+    ASSERT_TRUE(capture::ensurePictureFolder(folder));
     EXPECT_EQ(readAll(note), QByteArray("mine"));
 }
 
 TEST_F(PictureFolder, GrabsInOneSecondKeepTheirOwnFiles)
 {
-    ASSERT_TRUE(ensurePictureFolder(folder));
+    ASSERT_TRUE(capture::ensurePictureFolder(folder));
     const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
     QStringList paths;
     for (const QColor& c : colours) {
-        const SavedPicture saved = savePicture(picture(c), folder, clock);
+        const capture::SavedPicture saved = capture::savePicture(picture(c), folder, clock);
         ASSERT_FALSE(saved.path.isEmpty()) << qPrintable(saved.error);
         paths << saved.path;
     }
@@ -98,7 +98,7 @@ TEST_F(PictureFolder, GrabsInOneSecondKeepTheirOwnFiles)
 
 TEST_F(PictureFolder, SaveIntoAMissingFolderFailsWithAReason)
 {
-    const SavedPicture saved = savePicture(picture(Qt::red), QDir(folder).filePath(u"无此文件夹"_s), clock);
+    const capture::SavedPicture saved = capture::savePicture(picture(Qt::red), QDir(folder).filePath(u"无此文件夹"_s), clock);
     EXPECT_TRUE(saved.path.isEmpty());
     EXPECT_FALSE(saved.error.isEmpty());
 }
@@ -129,7 +129,7 @@ TEST(PatientFolderNames, CleanedOrRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(qPrintable(c.typed));
-        const PatientFolderName n = patientFolderName(c.typed);
+        const capture::PatientFolderName n = capture::patientFolderName(c.typed);
         EXPECT_EQ(n.name, c.name);
         EXPECT_EQ(n.name.isEmpty(), !n.error.isEmpty());
         if (!c.name.isEmpty()) {
@@ -138,40 +138,40 @@ TEST(PatientFolderNames, CleanedOrRefused)
         EXPECT_FALSE(n.name.contains(u".."_s));
         EXPECT_FALSE(n.name.contains(u'/'));
     }
-    EXPECT_EQ(patientFolderName(u"  "_s).error, u"患者姓名不能为空，请填写图片所属患者的姓名。"_s);
+    EXPECT_EQ(capture::patientFolderName(u"  "_s).error, u"患者姓名不能为空，请填写图片所属患者的姓名。"_s);
 }
 
 TEST_F(PictureFolder, MoveKeepsNamesAndNeverOverwrites)
 {
-    ASSERT_TRUE(ensurePictureFolder(folder));
-    const QString a = savePicture(picture(Qt::red), folder, clock).path;
+    ASSERT_TRUE(capture::ensurePictureFolder(folder));
+    const QString a = capture::savePicture(picture(Qt::red), folder, clock).path;
     const QString patient = QDir(folder).filePath(u"张三"_s);
     ASSERT_TRUE(QDir().mkpath(patient));
     // A picture of the same name is in the patient folder already.
     writeFile(QDir(patient).filePath(u"2024-3-7 9-5-30.bmp"_s), "earlier");
 
-    const FileOutcome moved = movePictureToPatientFolder(a, folder, patient);
-    ASSERT_EQ(moved.kind, FileOutcome::Done) << qPrintable(moved.error);
+    const capture::FileOutcome moved = capture::movePictureToPatientFolder(a, folder, patient);
+    ASSERT_EQ(moved.kind, capture::FileOutcome::Done) << qPrintable(moved.error);
     EXPECT_EQ(moved.target, QDir(patient).filePath(u"2024-3-7 9-5-30-2.bmp"_s));
     EXPECT_FALSE(QFileInfo::exists(a));
     EXPECT_EQ(readAll(QDir(patient).filePath(u"2024-3-7 9-5-30.bmp"_s)), QByteArray("earlier"));
     EXPECT_EQ(QImage(moved.target).pixelColor(1, 1), QColor(Qt::red));
 
     // Moving it again: it is gone already, which removes the entry quietly.
-    const FileOutcome again = movePictureToPatientFolder(a, folder, patient);
-    EXPECT_EQ(again.kind, FileOutcome::AlreadyGone);
+    const capture::FileOutcome again = capture::movePictureToPatientFolder(a, folder, patient);
+    EXPECT_EQ(again.kind, capture::FileOutcome::AlreadyGone);
     EXPECT_TRUE(again.entryGoes());
 }
 
 TEST_F(PictureFolder, MoveThatFailsIsReportedAndKeepsTheEntry)
 {
-    ASSERT_TRUE(ensurePictureFolder(folder));
-    const QString a = savePicture(picture(Qt::red), folder, clock).path;
+    ASSERT_TRUE(capture::ensurePictureFolder(folder));
+    const QString a = capture::savePicture(picture(Qt::red), folder, clock).path;
     // A file stands where the patient folder should be.
     const QString patient = QDir(folder).filePath(u"张三"_s);
     writeFile(patient, "not a folder");
-    const FileOutcome moved = movePictureToPatientFolder(a, folder, patient);
-    EXPECT_EQ(moved.kind, FileOutcome::Failed);
+    const capture::FileOutcome moved = capture::movePictureToPatientFolder(a, folder, patient);
+    EXPECT_EQ(moved.kind, capture::FileOutcome::Failed);
     EXPECT_FALSE(moved.entryGoes());
     EXPECT_FALSE(moved.error.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(a));
@@ -179,27 +179,27 @@ TEST_F(PictureFolder, MoveThatFailsIsReportedAndKeepsTheEntry)
 
 TEST_F(PictureFolder, DeleteOutcomes)
 {
-    ASSERT_TRUE(ensurePictureFolder(folder));
-    const QString a = savePicture(picture(Qt::red), folder, clock).path;
-    EXPECT_EQ(deletePictureFile(a).kind, FileOutcome::Done);
+    ASSERT_TRUE(capture::ensurePictureFolder(folder));
+    const QString a = capture::savePicture(picture(Qt::red), folder, clock).path;
+    EXPECT_EQ(capture::deletePictureFile(a).kind, capture::FileOutcome::Done);
     EXPECT_FALSE(QFileInfo::exists(a));
-    EXPECT_EQ(deletePictureFile(a).kind, FileOutcome::AlreadyGone);
+    EXPECT_EQ(capture::deletePictureFile(a).kind, capture::FileOutcome::AlreadyGone);
 
     // Something that cannot be deleted as a file (here a folder with content).
     const QString stubborn = QDir(folder).filePath(u"子文件夹"_s);
     writeFile(QDir(stubborn).filePath(u"x.bmp"_s), "x");
-    const FileOutcome failed = deletePictureFile(stubborn);
-    EXPECT_EQ(failed.kind, FileOutcome::Failed);
+    const capture::FileOutcome failed = capture::deletePictureFile(stubborn);
+    EXPECT_EQ(failed.kind, capture::FileOutcome::Failed);
     EXPECT_FALSE(failed.error.isEmpty());
     EXPECT_FALSE(failed.entryGoes());
 }
 
 TEST_F(PictureFolder, FolderSizeCountsFilesBelowAndMissingAsZero)
 {
-    EXPECT_EQ(folderSize(folder), 0);
+    EXPECT_EQ(capture::folderSize(folder), 0);
     writeFile(QDir(folder).filePath(u"a.bmp"_s), QByteArray(1000, 'a'));
     writeFile(QDir(folder).filePath(u"张三/b.bmp"_s), QByteArray(24, 'b'));
-    EXPECT_EQ(folderSize(folder), 1024);
+    EXPECT_EQ(capture::folderSize(folder), 1024);
 }
 
 TEST(FolderSizeWarning, ByTimeAndSize)
@@ -224,7 +224,7 @@ TEST(FolderSizeWarning, ByTimeAndSize)
         {qint64(149.94 * MiB), 0, QTime(8, 0), {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(warnFolderSizes(c.pictureBytes, c.exportBytes, c.time), c.message)
+        EXPECT_EQ(capture::warnFolderSizes(c.pictureBytes, c.exportBytes, c.time), c.message)
             << c.pictureBytes << ' ' << c.exportBytes << ' ' << qPrintable(c.time.toString());
 }
 

@@ -41,7 +41,7 @@ TEST(DepartmentSettingsGroup, TheTestSaysWhatFailedAndThePasswordStaysOutOfTheSe
     ASSERT_TRUE(cluster.createDatabase(u"dept"_s)) << cluster.error().toStdString();
 
     TestFolders folders;
-    AppContext context(folders.workingFolders(), Layout::Compact);
+    app::AppContext context(folders.workingFolders(), app::Layout::Compact);
     QWidget page;
     DepartmentSettingsGroup group(context, &page);
     type(group.hostEdit(), u"127.0.0.1"_s);

@@ -29,15 +29,15 @@ TEST(AtomicFile, NewFilesAndFoldersAreOwnerOnlyWhateverTheUmask)
     QTemporaryDir dir;
     const mode_t old = ::umask(0);
     const QString folder = dir.filePath(u"导出报告/24年3月7日"_s);
-    ASSERT_TRUE(atomic_file::makeOwnFolder(folder));
+    ASSERT_TRUE(app::atomic_file::makeOwnFolder(folder));
     const QString file = QDir(folder).filePath(u"张三1.pdf"_s);
-    ASSERT_TRUE(atomic_file::write(file, "pdf"));
+    ASSERT_TRUE(app::atomic_file::write(file, "pdf"));
     ::umask(old);
     EXPECT_EQ(modeOf(folder), 0700);
     EXPECT_EQ(modeOf(dir.filePath(u"导出报告"_s)), 0700);
     EXPECT_EQ(modeOf(file), 0600);
     // Rewritten: still owner-only.
-    ASSERT_TRUE(atomic_file::write(file, "pdf 2"));
+    ASSERT_TRUE(app::atomic_file::write(file, "pdf 2"));
     EXPECT_EQ(modeOf(file), 0600);
 }
 
@@ -45,11 +45,11 @@ TEST(AtomicFile, CancelledOrUncommittedWritesLeaveTheOldFile)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"个人模板.txt"_s);
-    ASSERT_TRUE(atomic_file::write(path, "old"));
+    ASSERT_TRUE(app::atomic_file::write(path, "old"));
     {
-        AtomicFile f(path);
+        app::AtomicFile f(path);
         ASSERT_TRUE(f.open());
-        EXPECT_TRUE(atomic_file::isTemporaryName(QFileInfo(f.temporaryPath()).fileName()));
+        EXPECT_TRUE(app::atomic_file::isTemporaryName(QFileInfo(f.temporaryPath()).fileName()));
         f.write("new, never committed");
     }
     QFile in(path);
@@ -63,7 +63,7 @@ TEST(AtomicFile, StaleTemporariesGoOthersStay)
     QTemporaryDir dir;
     const QDateTime now = QDateTime::currentDateTime();
     const QByteArray zip("PK\x03\x04 rest of a workbook", 24);
-    const QString mine = QFileInfo(atomic_file::temporaryPathFor(dir.filePath(u"a.xlsx"_s))).fileName();
+    const QString mine = QFileInfo(app::atomic_file::temporaryPathFor(dir.filePath(u"a.xlsx"_s))).fileName();
     struct Case {
         QString name;
         QByteArray content;
@@ -92,7 +92,7 @@ TEST(AtomicFile, StaleTemporariesGoOthersStay)
         f.flush();
         f.setFileTime(c.modified, QFileDevice::FileModificationTime);
     }
-    EXPECT_EQ(atomic_file::removeStaleTemporaries(dir.path()), 5);
+    EXPECT_EQ(app::atomic_file::removeStaleTemporaries(dir.path()), 5);
     for (const Case& c : cases)
         EXPECT_EQ(QFileInfo::exists(dir.filePath(c.name)), !c.removed) << qPrintable(c.name);
 }

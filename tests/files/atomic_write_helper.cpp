@@ -48,12 +48,12 @@ int main(int argc, char** argv)
     if (argc != 2)
         return 2;
     const QDir dir(QString::fromLocal8Bit(argv[1]));
-    ensurePictureFolder(dir.filePath(u"超声检查图片"_s));
+    capture::ensurePictureFolder(dir.filePath(u"超声检查图片"_s));
     for (int n = 1;; ++n) {
         QImage grab(320, 240, QImage::Format_RGB32);
         grab.fill(QColor::fromRgb(n % 256, 90, 200));
-        savePicture(grab, dir.filePath(u"超声检查图片"_s), Clock::current());
-        SettingsFile settings(dir.filePath(u"set.dll"_s));
+        capture::savePicture(grab, dir.filePath(u"超声检查图片"_s), app::Clock::current());
+        app::SettingsFile settings(dir.filePath(u"set.dll"_s));
         // Killed at any moment: whether this round's write got through is
         // what the test reads from the file afterwards.
         (void)settings.writeValue(u"报告单"_s, u"纸张"_s, QString(n % 500 + 1, u'纸'));

@@ -38,7 +38,7 @@ QString settingsFault(const QString& path)
     const QByteArray bytes = readAll(path);
     if (bytes.isEmpty())
         return u"empty"_s;
-    const QString value = SettingsFile(path).readValue(u"报告单"_s, u"纸张"_s);
+    const QString value = app::SettingsFile(path).readValue(u"报告单"_s, u"纸张"_s);
     if (value.isEmpty() || value != QString(value.size(), u'纸') || !bytes.endsWith("\r\n"))
         return u"cut short"_s;
     return {};
@@ -81,8 +81,8 @@ TEST(KilledWhileWriting, LeavesTheOldOrTheNewFileNeverAnEmptyOne)
     const qint64 xlsSize = QFileInfo(reference.filePath(u"r.xls"_s)).size();
     QImage grab(320, 240, QImage::Format_RGB32);
     grab.fill(Qt::gray);
-    const FixedClock clock(QDateTime(QDate(2024, 3, 7), QTime(9, 5, 30)));
-    const qint64 bmpSize = QFileInfo(savePicture(grab, reference.path(), clock).path).size();
+    const app::FixedClock clock(QDateTime(QDate(2024, 3, 7), QTime(9, 5, 30)));
+    const qint64 bmpSize = QFileInfo(capture::savePicture(grab, reference.path(), clock).path).size();
     ASSERT_GT(bmpSize, 0);
 
     int leftovers = 0;
@@ -118,8 +118,8 @@ TEST(KilledWhileWriting, LeavesTheOldOrTheNewFileNeverAnEmptyOne)
                 faults << u"run %1: %2 cut short"_s.arg(run).arg(name);
         }
         // What the killed writer left under a temporary name goes.
-        leftovers += atomic_file::removeStaleTemporaries(dir.path());
-        leftovers += atomic_file::removeStaleTemporaries(pictures.path());
+        leftovers += app::atomic_file::removeStaleTemporaries(dir.path());
+        leftovers += app::atomic_file::removeStaleTemporaries(pictures.path());
     }
     const QStringList grabs = QDir(dir.filePath(u"超声检查图片"_s)).entryList(QDir::Files | QDir::Hidden);
     EXPECT_TRUE(grabs.filter(u"未完成"_s).isEmpty()) << qPrintable(grabs.join(u", "_s));

@@ -81,7 +81,7 @@ QList<WriterCase> writers()
     return {
         {"settings", u"set.dll"_s,
          [](const QString& path, int version) {
-             return SettingsFile(path).writeValue(u"报告单"_s, u"纸张"_s, version == 1 ? u"A4"_s : QString(3000, u'六'));
+             return app::SettingsFile(path).writeValue(u"报告单"_s, u"纸张"_s, version == 1 ? u"A4"_s : QString(3000, u'六'));
          }},
         {"personal templates", u"个人模板.txt"_s,
          [](const QString& path, int version) {
@@ -107,15 +107,15 @@ QList<WriterCase> writers()
          [](const QString& path, int version) {
              const QString source = sources.filePath(u"logo%1.png"_s.arg(version));
              picture(version == 1 ? 8 : 200).save(source);
-             SettingsFile settings(sources.filePath(u"set.dll"_s));
+             app::SettingsFile settings(sources.filePath(u"set.dll"_s));
              output::LogoChoice logo(settings, QFileInfo(path).absolutePath());
              return logo.adoptOwnLogo(source, nullptr);
          }},
         {"help file", u"澄衡超声工作站使用帮助.rcc"_s,
          [](const QString& path, int version) {
              if (version == 1) // an earlier manual, to be replaced by the program's own
-                 return atomic_file::write(path, "an older manual", nullptr, 0644);
-             return help::HelpFile(path, Layout::Wide).ensure() == help::HelpFile::Check::Written;
+                 return app::atomic_file::write(path, "an older manual", nullptr, 0644);
+             return help::HelpFile(path, app::Layout::Wide).ensure() == help::HelpFile::Check::Written;
          },
          0644},
     };
@@ -131,7 +131,7 @@ TEST_P(FullDisk, KeepsTheEarlierFileAndSaysSo)
     if (!disk.skipReason().empty())
         GTEST_SKIP() << disk.skipReason();
     QStringList notices;
-    atomic_file::setUnsavedNoticeHandler([&](const QString& text) { notices << text; });
+    app::atomic_file::setUnsavedNoticeHandler([&](const QString& text) { notices << text; });
 
     const QString path = disk.filePath(c.file);
     ASSERT_TRUE(c.write(path, 1)) << "with room on the disk";
@@ -152,7 +152,7 @@ TEST_P(FullDisk, KeepsTheEarlierFileAndSaysSo)
     disk.freeUp();
     EXPECT_TRUE(c.write(path, 2)) << "with room again";
     EXPECT_NE(readAll(path), before);
-    atomic_file::setUnsavedNoticeHandler({});
+    app::atomic_file::setUnsavedNoticeHandler({});
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, FullDisk, ::testing::Range(0, 8),
@@ -173,7 +173,7 @@ TEST(FullDiskNotes, FolderNotesAreWholeOrMissing)
         GTEST_SKIP() << disk.skipReason();
     disk.fill();
     output::exportPath(disk.path(), QDate(2024, 3, 7), u"张三"_s, u"pdf"_s);
-    ensurePictureFolder(disk.filePath(u"超声检查图片"_s));
+    capture::ensurePictureFolder(disk.filePath(u"超声检查图片"_s));
     for (const QString& note : {disk.filePath(u"导出报告/说明.txt"_s), disk.filePath(u"超声检查图片/说明.txt"_s)}) {
         if (QFileInfo::exists(note)) {
             EXPECT_GT(QFileInfo(note).size(), 0) << qPrintable(note);
@@ -190,21 +190,21 @@ TEST(FullDiskPictures, AGrabIsWholeOrNotThere)
     if (!disk.skipReason().empty())
         GTEST_SKIP() << disk.skipReason();
     const QString folder = disk.filePath(u"超声检查图片"_s);
-    ASSERT_TRUE(ensurePictureFolder(folder));
+    ASSERT_TRUE(capture::ensurePictureFolder(folder));
     const QString spare = disk.filePath(u"spare"_s);
-    ASSERT_TRUE(atomic_file::write(spare, QByteArray(100 * 1024, 's')));
+    ASSERT_TRUE(app::atomic_file::write(spare, QByteArray(100 * 1024, 's')));
     disk.fill();
     QFile::remove(spare); // room for about a third of the picture
-    const FixedClock clock(QDateTime(QDate(2024, 3, 7), QTime(9, 5, 30)));
+    const app::FixedClock clock(QDateTime(QDate(2024, 3, 7), QTime(9, 5, 30)));
     const QImage grab = picture(300); // a 270 KB bitmap
 
-    const SavedPicture failed = savePicture(grab, folder, clock);
+    const capture::SavedPicture failed = capture::savePicture(grab, folder, clock);
     EXPECT_TRUE(failed.path.isEmpty());
     EXPECT_TRUE(failed.error.contains(u"磁盘已满"_s)) << qPrintable(failed.error);
     EXPECT_EQ(disk.filesBeside(folder), QStringList{u"说明.txt"_s});
 
     disk.freeUp();
-    const SavedPicture saved = savePicture(grab, folder, clock);
+    const capture::SavedPicture saved = capture::savePicture(grab, folder, clock);
     ASSERT_EQ(saved.path, QDir(folder).filePath(u"2024-3-7 9-5-30.bmp"_s)) << qPrintable(saved.error);
     EXPECT_EQ(QImage(saved.path).convertToFormat(QImage::Format_RGB32), grab);
     struct stat st {};
@@ -220,10 +220,10 @@ TEST(FullDiskNotes, SaysTheDiskIsFull)
     if (!disk.skipReason().empty())
         GTEST_SKIP() << disk.skipReason();
     const QString path = disk.filePath(u"set.dll"_s);
-    ASSERT_TRUE(atomic_file::write(path, QByteArray(742, 's')));
+    ASSERT_TRUE(app::atomic_file::write(path, QByteArray(742, 's')));
     disk.fill();
     QString why;
-    EXPECT_FALSE(atomic_file::write(path, QByteArray(8000, 'n'), &why));
+    EXPECT_FALSE(app::atomic_file::write(path, QByteArray(8000, 'n'), &why));
     EXPECT_EQ(QFileInfo(path).size(), 742);
     EXPECT_TRUE(why.contains(u"磁盘已满"_s)) << qPrintable(why);
 }

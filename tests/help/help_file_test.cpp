@@ -31,16 +31,16 @@ void writeAll(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-Layout other(Layout l)
+app::Layout other(app::Layout l)
 {
-    return l == Layout::Compact ? Layout::Wide : Layout::Compact;
+    return l == app::Layout::Compact ? app::Layout::Wide : app::Layout::Compact;
 }
 
 enum class Before { Missing, Own, Foreign, OtherLayout };
 
 struct CheckCase {
     const char* name;
-    Layout layout;
+    app::Layout layout;
     Before before;
     HelpFile::Check expected;
 };
@@ -77,22 +77,22 @@ TEST_P(HelpFileCheck, LeavesTheLayoutsOwnVersionInPlace)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HelpFileCheck,
-    ::testing::Values(CheckCase{"MissingWritten", Layout::Compact, Before::Missing, HelpFile::Check::Written},
-                      CheckCase{"OwnKept", Layout::Wide, Before::Own, HelpFile::Check::Unchanged},
-                      CheckCase{"ForeignRestored", Layout::Wide, Before::Foreign, HelpFile::Check::Written},
-                      CheckCase{"WideFileReplacedByCompact", Layout::Compact, Before::OtherLayout,
+    ::testing::Values(CheckCase{"MissingWritten", app::Layout::Compact, Before::Missing, HelpFile::Check::Written},
+                      CheckCase{"OwnKept", app::Layout::Wide, Before::Own, HelpFile::Check::Unchanged},
+                      CheckCase{"ForeignRestored", app::Layout::Wide, Before::Foreign, HelpFile::Check::Written},
+                      CheckCase{"WideFileReplacedByCompact", app::Layout::Compact, Before::OtherLayout,
                                 HelpFile::Check::Written},
-                      CheckCase{"CompactFileReplacedByWide", Layout::Wide, Before::OtherLayout,
+                      CheckCase{"CompactFileReplacedByWide", app::Layout::Wide, Before::OtherLayout,
                                 HelpFile::Check::Written}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HelpFile, LayoutsDifferAndDigestsMatchTheCarriedFiles)
 {
-    for (Layout l : {Layout::Compact, Layout::Wide}) {
+    for (app::Layout l : {app::Layout::Compact, app::Layout::Wide}) {
         EXPECT_EQ(md5(embeddedHelpFile(l)), expectedHelpFileDigest(l));
         EXPECT_EQ(expectedHelpFileDigest(l).size(), 32);
     }
-    EXPECT_NE(expectedHelpFileDigest(Layout::Compact), expectedHelpFileDigest(Layout::Wide));
+    EXPECT_NE(expectedHelpFileDigest(app::Layout::Compact), expectedHelpFileDigest(app::Layout::Wide));
 }
 
 TEST(HelpFile, UnwritablePlaceStillServesThePages)
@@ -100,7 +100,7 @@ TEST(HelpFile, UnwritablePlaceStillServesThePages)
     QTemporaryDir dir;
     // A plain file where the folder should be: nothing can be written below it.
     writeAll(dir.filePath(u"folder"_s), "x");
-    HelpFile file(dir.filePath(u"folder/澄衡超声工作站使用帮助.rcc"_s), Layout::Compact);
+    HelpFile file(dir.filePath(u"folder/澄衡超声工作站使用帮助.rcc"_s), app::Layout::Compact);
     EXPECT_EQ(file.prepare(), HelpFile::Check::Unwritable);
     EXPECT_TRUE(file.isRegistered());
     EXPECT_TRUE(QFile::exists(helpResourcePath(u"/参考值.htm"_s)));
@@ -110,7 +110,7 @@ TEST(HelpFile, EachEntryReplacesTheLastRegistration)
 {
     QTemporaryDir dir;
     {
-        HelpFile file(dir.filePath(u"help.rcc"_s), Layout::Wide);
+        HelpFile file(dir.filePath(u"help.rcc"_s), app::Layout::Wide);
         file.prepare();
         file.prepare();
         EXPECT_TRUE(QFile::exists(helpResourcePath(u"/参考值.htm"_s)));
@@ -129,7 +129,7 @@ class HelpFilePlace : public ::testing::TestWithParam<PlaceCase> {};
 
 TEST_P(HelpFilePlace, ExecutableFolderUnlessTheWorkingFilesMovedAway)
 {
-    WorkingFolders f;
+    app::WorkingFolders f;
     f.dataFolder = u"/opt/澄衡"_s;
     f.accessoryFolder = GetParam().besideExecutable ? u"/opt/澄衡/工作站附属文件"_s
                                                     : u"/home/user/.local/share/app/工作站附属文件"_s;

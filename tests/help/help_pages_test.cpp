@@ -26,7 +26,7 @@ bool hasAnchor(const QString& html, const QString& name)
     return html.contains(QRegularExpression(u"\\b(name|id)\\s*=\\s*[\"']%1[\"']"_s.arg(quoted)));
 }
 
-class HelpPages : public ::testing::TestWithParam<Layout> {
+class HelpPages : public ::testing::TestWithParam<app::Layout> {
 protected:
     QTemporaryDir dir;
     HelpFile file{dir.filePath(u"help.rcc"_s), GetParam()};
@@ -70,7 +70,7 @@ TEST_P(HelpPages, EveryLinkAndPictureResolves)
     EXPECT_GT(seen, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, HelpPages, ::testing::Values(Layout::Compact, Layout::Wide),
-                         [](const auto& info) { return info.param == Layout::Compact ? "Compact" : "Wide"; });
+INSTANTIATE_TEST_SUITE_P(Layouts, HelpPages, ::testing::Values(app::Layout::Compact, app::Layout::Wide),
+                         [](const auto& info) { return info.param == app::Layout::Compact ? "Compact" : "Wide"; });
 
 } // namespace

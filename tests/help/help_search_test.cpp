@@ -46,7 +46,7 @@ TEST(HelpSearch, ListsEveryPlaceWithItsContext)
 TEST(HelpSearch, FindsAWordOnItsOnePage)
 {
     QTemporaryDir dir;
-    HelpFile file(dir.filePath(u"help.rcc"_s), Layout::Compact);
+    HelpFile file(dir.filePath(u"help.rcc"_s), app::Layout::Compact);
     ASSERT_TRUE(file.registerPages());
     // Joining the video group is explained on the connection page alone.
     const QList<SearchHit> hits = searchPages(helpTopics(HelpTab::Help), u"usermod"_s);

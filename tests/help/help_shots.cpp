@@ -39,19 +39,19 @@ void stored(bool kept)
         qFatal("a setting for the pictures was not stored");
 }
 
-void shoot(Layout layout, const QString& out)
+void shoot(app::Layout layout, const QString& out)
 {
     QTemporaryDir home;
-    WorkingFolders folders;
+    app::WorkingFolders folders;
     folders.executablePath = home.filePath(u"ultrasound-workstation"_s);
     folders.dataFolder = home.path();
     folders.accessoryFolder = home.filePath(u"工作站附属文件"_s);
     folders.desktopFolder = home.filePath(u"desktop"_s);
     QDir().mkpath(folders.accessoryFolder);
     QDir().mkpath(folders.desktopFolder);
-    AppContext context(folders, layout);
-    MainWindow window(context);
-    const QString prefix = layout == Layout::Compact ? u"compact-"_s : u"wide-"_s;
+    app::AppContext context(folders, layout);
+    workstation::MainWindow window(context);
+    const QString prefix = layout == app::Layout::Compact ? u"compact-"_s : u"wide-"_s;
     auto save = [&](const QString& name) {
         QTest::qWait(80);
         window.grab().save(QDir(out).filePath(prefix + name + u".png"_s));
@@ -61,7 +61,7 @@ void shoot(Layout layout, const QString& out)
     QApplication::sendEvent(&window, &activate);
     save(u"login"_s);
 
-    window.pages()->setCurrentIndex(MainWindow::HelpIndex);
+    window.pages()->setCurrentIndex(workstation::MainWindow::HelpIndex);
     save(u"help"_s);
 
     const QString database = home.filePath(u"超声.edb"_s);
@@ -72,10 +72,10 @@ void shoot(Layout layout, const QString& out)
         stored(window.staffLists().addDepartment(QString::fromUtf8(department)));
     stored(window.staffLists().addExaminingDoctor(u"王医师"_s));
 
-    auto* page = window.findChild<DiagnosisPage*>();
-    window.pages()->setCurrentIndex(MainWindow::DiagnosisIndex);
+    auto* page = window.findChild<report::DiagnosisPage*>();
+    window.pages()->setCurrentIndex(workstation::MainWindow::DiagnosisIndex);
     QTest::qWait(800); // the test picture runs
-    if (auto* grab = window.findChild<QPushButton*>(controlName(layout, "采集图像按钮"))) {
+    if (auto* grab = window.findChild<QPushButton*>(app::controlName(layout, "采集图像按钮"))) {
         grab->click();
         QTest::qWait(300);
         grab->click();
@@ -83,9 +83,9 @@ void shoot(Layout layout, const QString& out)
     }
     page->form().nameEdit()->setText(u"张三"_s);
     for (const char* box : {"肝脏选择框", "胆囊选择框", "胰腺选择框", "脾脏选择框"})
-        window.findChild<QCheckBox*>(controlName(layout, box))->click();
+        window.findChild<QCheckBox*>(app::controlName(layout, box))->click();
     for (const char* b : {"快速描述按钮", "快速结论按钮", "快速备注按钮"})
-        window.findChild<QPushButton*>(controlName(layout, b))->click();
+        window.findChild<QPushButton*>(app::controlName(layout, b))->click();
     save(u"diagnosis"_s);
     page->form().filingButton()->click();
     // The report picture is encoded off the window thread: the record page
@@ -93,13 +93,13 @@ void shoot(Layout layout, const QString& out)
     if (!QTest::qWaitFor([&] { return !window.filing().isFiling(); }, 10000))
         qWarning("the filing did not end");
 
-    window.pages()->setCurrentIndex(MainWindow::RecordIndex);
+    window.pages()->setCurrentIndex(workstation::MainWindow::RecordIndex);
     save(u"record"_s);
-    window.pages()->setCurrentIndex(MainWindow::SettingsIndex);
+    window.pages()->setCurrentIndex(workstation::MainWindow::SettingsIndex);
     save(u"settings"_s);
-    window.pages()->setCurrentIndex(MainWindow::KnowledgeIndex);
+    window.pages()->setCurrentIndex(workstation::MainWindow::KnowledgeIndex);
     save(u"knowledge"_s);
-    window.pages()->setCurrentIndex(MainWindow::HelpIndex);
+    window.pages()->setCurrentIndex(workstation::MainWindow::HelpIndex);
     // Every help page as the radio buttons show it.
     if (auto* helpPage = window.findChild<HelpPage*>()) {
         const QList<QRadioButton*>& radios = helpPage->radioButtons();
@@ -186,7 +186,7 @@ int main(int argc, char** argv)
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QDir().mkpath(out);
     drawConnection(out);
-    shoot(Layout::Compact, out);
-    shoot(Layout::Wide, out);
+    shoot(app::Layout::Compact, out);
+    shoot(app::Layout::Wide, out);
     return 0;
 }

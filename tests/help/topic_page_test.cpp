@@ -30,20 +30,20 @@ QByteArray fileDigest(const QString& path)
     return QCryptographicHash::hash(TestFolders::readFile(path), QCryptographicHash::Md5).toHex();
 }
 
-Layout other(Layout l)
+app::Layout other(app::Layout l)
 {
-    return l == Layout::Compact ? Layout::Wide : Layout::Compact;
+    return l == app::Layout::Compact ? app::Layout::Wide : app::Layout::Compact;
 }
 
 // The two pages over one help file in the test's own folders.
 struct Pages {
     TestFolders folders;
-    AppContext context;
+    app::AppContext context;
     HelpFile helpFile;
     KnowledgePage knowledge;
     HelpPage help;
 
-    explicit Pages(Layout layout)
+    explicit Pages(app::Layout layout)
         : context(folders.workingFolders(), layout)
         , helpFile(helpFilePath(context.folders()), layout)
         , knowledge(context, helpFile, nullptr)
@@ -58,7 +58,7 @@ enum class Before { Missing, Foreign, OtherLayout };
 
 struct EntryCase {
     const char* name;
-    Layout layout;
+    app::Layout layout;
     Before before;
     bool knowledgeTab;
     const char* view;     // objectName of the HTML view
@@ -90,17 +90,17 @@ TEST_P(TopicPageEntry, MakesSureOfTheFileThenShowsTheSelectedPage)
 INSTANTIATE_TEST_SUITE_P(
     Cases, TopicPageEntry,
     ::testing::Values(
-        EntryCase{"DeletedFileWrittenOnHelp", Layout::Compact, Before::Missing, false, "小帮助超文本浏览框",
+        EntryCase{"DeletedFileWrittenOnHelp", app::Layout::Compact, Before::Missing, false, "小帮助超文本浏览框",
                   "/帮助首页.htm", "欢迎使用"},
-        EntryCase{"ForeignFileRestoredOnKnowledge", Layout::Wide, Before::Foreign, true, "大知识超文本浏览框",
+        EntryCase{"ForeignFileRestoredOnKnowledge", app::Layout::Wide, Before::Foreign, true, "大知识超文本浏览框",
                   "/参考值.htm", "参考值"},
-        EntryCase{"WideFileReplacedInCompact", Layout::Compact, Before::OtherLayout, true, "小知识超文本浏览框",
+        EntryCase{"WideFileReplacedInCompact", app::Layout::Compact, Before::OtherLayout, true, "小知识超文本浏览框",
                   "/参考值.htm", "参考值"},
-        EntryCase{"CompactFileReplacedInWide", Layout::Wide, Before::OtherLayout, false, "大帮助超文本浏览框",
+        EntryCase{"CompactFileReplacedInWide", app::Layout::Wide, Before::OtherLayout, false, "大帮助超文本浏览框",
                   "/帮助首页.htm", "欢迎使用"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class TopicPageLayouts : public ::testing::TestWithParam<Layout> {};
+class TopicPageLayouts : public ::testing::TestWithParam<app::Layout> {};
 
 TEST_P(TopicPageLayouts, EachRadioButtonShowsItsPageWithoutCheckingTheFile)
 {
@@ -175,19 +175,19 @@ TEST_P(TopicPageLayouts, SearchHitOpensItsPageWithTheWordMarked)
 TEST_P(TopicPageLayouts, MainWindowWritesTheFileWhenTheHelpTabIsEntered)
 {
     TestFolders folders;
-    AppContext context(folders.workingFolders(), GetParam());
-    MainWindow window(context);
+    app::AppContext context(folders.workingFolders(), GetParam());
+    workstation::MainWindow window(context);
     const QString path = QDir(folders.data()).filePath(u"澄衡超声工作站使用帮助.rcc"_s);
     EXPECT_FALSE(QFile::exists(path)); // nothing before the first entry
-    window.pages()->setCurrentIndex(MainWindow::HelpIndex);
+    window.pages()->setCurrentIndex(workstation::MainWindow::HelpIndex);
     EXPECT_EQ(fileDigest(path), expectedHelpFileDigest(GetParam()));
-    auto* view = window.findChild<QTextBrowser*>(GetParam() == Layout::Compact ? u"小帮助超文本浏览框"_s
+    auto* view = window.findChild<QTextBrowser*>(GetParam() == app::Layout::Compact ? u"小帮助超文本浏览框"_s
                                                                                : u"大帮助超文本浏览框"_s);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->source().path(), helpResourceRoot() + u"/帮助首页.htm"_s);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, TopicPageLayouts, ::testing::Values(Layout::Compact, Layout::Wide),
-                         [](const auto& info) { return info.param == Layout::Compact ? "Compact" : "Wide"; });
+INSTANTIATE_TEST_SUITE_P(Layouts, TopicPageLayouts, ::testing::Values(app::Layout::Compact, app::Layout::Wide),
+                         [](const auto& info) { return info.param == app::Layout::Compact ? "Compact" : "Wide"; });
 
 } // namespace

@@ -35,7 +35,7 @@ TEST(ExportPath, NumbersReportsOfOnePatientPerExaminationDate)
     ASSERT_TRUE(explanation.open(QIODevice::ReadOnly));
     const QByteArray bytes = explanation.readAll();
     EXPECT_EQ(bytes.size(), 185);
-    EXPECT_TRUE(gbk::decode(bytes).startsWith(u"说明：\r\n\r\n     如果导出报告到桌面"_s));
+    EXPECT_TRUE(app::gbk::decode(bytes).startsWith(u"说明：\r\n\r\n     如果导出报告到桌面"_s));
 }
 
 TEST(ExportPath, ExplanationIsWrittenOnlyWithTheFolder)
@@ -91,7 +91,7 @@ TEST(ExportPath, ALongNameIsCutAsTheRecordKeepsIt)
         const output::ExportPathResult r = output::exportPath(desktop.path(), QDate(2024, 3, 7), name, u"pdf"_s);
         ASSERT_FALSE(r.path.isEmpty());
         const QString stem = QFileInfo(r.path).completeBaseName();
-        EXPECT_LE(gbk::encode(output::nameForFileName(name)).size(), 30);
+        EXPECT_LE(app::gbk::encode(output::nameForFileName(name)).size(), 30);
         EXPECT_TRUE(name.startsWith(stem.chopped(1))) << "a leading part of the name, whole characters";
         QFile f(r.path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << qPrintable(r.path);

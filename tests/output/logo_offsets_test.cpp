@@ -19,9 +19,9 @@ TEST(LogoOffsets, ReadFromTheSettingsFileWithZeroForAnythingElse)
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(gbk::encode(u"[BZTP]\r\nbztp=不显\r\ntbhy=3\r\ntbzy=-2\r\ntbzg=x\r\n"_s));
+        f.write(app::gbk::encode(u"[BZTP]\r\nbztp=不显\r\ntbhy=3\r\ntbzy=-2\r\ntbzg=x\r\n"_s));
     }
-    const LogoOffsets o = LogoOffsets::load(SettingsFile(path));
+    const output::LogoOffsets o = output::LogoOffsets::load(app::SettingsFile(path));
     EXPECT_EQ(o.shiftX, 3);
     EXPECT_EQ(o.shiftY, -2);
     EXPECT_EQ(o.extraWidth, 0) << "missing";
@@ -33,11 +33,11 @@ TEST(ReportLogo, ChosenByTheSettings)
     QTemporaryDir dir;
     const QString path = dir.filePath(u"set.dll"_s);
     const auto logo = [&] {
-        SettingsFile settings(path);
+        app::SettingsFile settings(path);
         return output::LogoChoice(settings, dir.path()).picture();
     };
     const auto logoFor = [&](const QString& mode) {
-        EXPECT_TRUE(SettingsFile(path).write(SettingKey::LogoMode, mode));
+        EXPECT_TRUE(app::SettingsFile(path).write(app::SettingKey::LogoMode, mode));
         return logo();
     };
     EXPECT_EQ(logo().size(), QSize(106, 106)) << "no setting: the built-in logo";

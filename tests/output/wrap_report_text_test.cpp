@@ -65,7 +65,7 @@ TEST(WrapReportTextLines, NoLineIsWiderThanItsWidth)
     for (int width : {20, 33, 72, 74, 86, 97}) {
         const QStringList lines = output::wrapReportText(text, width).split(u"\r\n"_s);
         for (const QString& line : lines)
-            EXPECT_LE(gbk::byteLength(line), width) << line.toStdString();
+            EXPECT_LE(app::gbk::byteLength(line), width) << line.toStdString();
         EXPECT_EQ(lines.join(QString()), text) << "nothing lost or added at width " << width;
     }
 }

@@ -39,7 +39,7 @@ struct LogoBench {
                 return b;
         return nullptr;
     }
-    QString setting(SettingKey key) const { return bench.setting(key); }
+    QString setting(app::SettingKey key) const { return bench.setting(key); }
 };
 
 TEST(LogoOffsets, TypedMillimetresAreStoredInHundredths)
@@ -59,7 +59,7 @@ TEST(LogoWindow, OffsetsAreStoredAsTheyChange)
 {
     LogoBench b;
     b.window.offsetEdit(LogoOffset::ShiftX)->setText(u"2.5"_s);
-    EXPECT_EQ(b.setting(SettingKey::LogoShiftX), u"250"_s);
+    EXPECT_EQ(b.setting(app::SettingKey::LogoShiftX), u"250"_s);
     EXPECT_EQ(b.bench.logo->offsets().shiftX, 250);
 
     QPushButton* wider = b.button(u"增大"_s, 88);
@@ -67,20 +67,20 @@ TEST(LogoWindow, OffsetsAreStoredAsTheyChange)
     wider->click();
     wider->click();
     EXPECT_EQ(b.window.offsetEdit(LogoOffset::ExtraWidth)->text(), u"2"_s);
-    EXPECT_EQ(b.setting(SettingKey::LogoExtraWidth), u"200"_s);
+    EXPECT_EQ(b.setting(app::SettingKey::LogoExtraWidth), u"200"_s);
 
     output::MillimetreEdit* down = b.window.offsetEdit(LogoOffset::ShiftY);
     down->stepBy(3);
     EXPECT_EQ(down->text(), u"0.3"_s);
-    EXPECT_EQ(b.setting(SettingKey::LogoShiftY), u"30"_s);
+    EXPECT_EQ(b.setting(app::SettingKey::LogoShiftY), u"30"_s);
     b.button(u"上移"_s, 56)->click();
     EXPECT_EQ(down->text(), u"-0.7"_s);
 
     down->setText(u"abc"_s);
-    EXPECT_EQ(b.setting(SettingKey::LogoShiftY), u"0"_s);
+    EXPECT_EQ(b.setting(app::SettingKey::LogoShiftY), u"0"_s);
     b.button(u"默认左边"_s, 24)->click();
     EXPECT_EQ(b.window.offsetEdit(LogoOffset::ShiftX)->text(), u"0"_s);
-    EXPECT_EQ(b.setting(SettingKey::LogoShiftX), u"0"_s);
+    EXPECT_EQ(b.setting(app::SettingKey::LogoShiftX), u"0"_s);
 
     // Opened again, the window shows the stored values in millimetres.
     b.window.offsetEdit(LogoOffset::ExtraHeight)->setText(u"1.5"_s);
@@ -98,7 +98,7 @@ TEST(LogoWindow, CancelledBrowsePutsTheRadiosBack)
         b.window.ownRadio()->click(); // no own logo yet: browses, and no file is chosen
         EXPECT_EQ(b.window.builtInRadio()->isChecked(), mode == u"默认"_s) << mode.toStdString();
         EXPECT_FALSE(b.window.ownRadio()->isChecked());
-        EXPECT_EQ(b.setting(SettingKey::LogoMode), mode);
+        EXPECT_EQ(b.setting(app::SettingKey::LogoMode), mode);
     }
 }
 
@@ -115,9 +115,9 @@ TEST(LogoWindow, BrowsedFileIsCopiedAndRecognisedByContent)
     const QString chosen = QDir(b.bench.folders.desktop()).filePath(u"院徽.gif"_s);
     TestFolders::writeFile(chosen, png);
 
-    dialogs::setNextFileName(chosen);
+    app::dialogs::setNextFileName(chosen);
     b.window.ownRadio()->click();
-    EXPECT_EQ(b.setting(SettingKey::LogoMode), u"自选"_s);
+    EXPECT_EQ(b.setting(app::SettingKey::LogoMode), u"自选"_s);
     EXPECT_EQ(TestFolders::readFile(b.bench.folders.accessory(u"标志图片.bmp"_s)), png);
     EXPECT_TRUE(b.window.ownRadio()->isChecked());
     EXPECT_FALSE(b.window.builtInRadio()->isChecked());
@@ -127,19 +127,19 @@ TEST(LogoWindow, BrowsedFileIsCopiedAndRecognisedByContent)
     // A file that is no picture gives no logo and no message.
     const QString text = QDir(b.bench.folders.desktop()).filePath(u"说明.jpg"_s);
     TestFolders::writeFile(text, "not a picture");
-    dialogs::setNextFileName(text);
+    app::dialogs::setNextFileName(text);
     b.window.browse();
-    EXPECT_EQ(b.setting(SettingKey::LogoMode), u"自选"_s);
+    EXPECT_EQ(b.setting(app::SettingKey::LogoMode), u"自选"_s);
     EXPECT_TRUE(b.bench.logo->picture().isNull());
     // Only the two file dialogs, both starting on the desktop; no message.
-    ASSERT_EQ(dialogs::shown().size(), 2);
-    for (const dialogs::Shown& s : dialogs::shown()) {
+    ASSERT_EQ(app::dialogs::shown().size(), 2);
+    for (const app::dialogs::Shown& s : app::dialogs::shown()) {
         EXPECT_EQ(s.title, u"浏览自选标志"_s);
         EXPECT_EQ(s.text, b.bench.folders.desktop());
     }
 
     b.window.builtInRadio()->click();
-    EXPECT_EQ(b.setting(SettingKey::LogoMode), u"默认"_s);
+    EXPECT_EQ(b.setting(app::SettingKey::LogoMode), u"默认"_s);
     EXPECT_FALSE(b.window.ownRadio()->isChecked());
     EXPECT_FALSE(b.bench.logo->picture().isNull());
 }
@@ -152,7 +152,7 @@ TEST(LogoCheckBox, UncheckingRemovesTheLogoAndCheckingOpensTheWindow)
     EXPECT_TRUE(box.isChecked());
 
     box.click();
-    EXPECT_EQ(b.setting(SettingKey::LogoMode), u"不显"_s);
+    EXPECT_EQ(b.setting(app::SettingKey::LogoMode), u"不显"_s);
     EXPECT_TRUE(b.bench.logo->picture().isNull());
     EXPECT_FALSE(b.window.isVisible());
 
@@ -161,7 +161,7 @@ TEST(LogoCheckBox, UncheckingRemovesTheLogoAndCheckingOpensTheWindow)
     box.click();
     EXPECT_TRUE(b.window.isVisible());
     EXPECT_TRUE(box.isChecked());
-    EXPECT_EQ(b.setting(SettingKey::LogoMode), u"默认"_s);
+    EXPECT_EQ(b.setting(app::SettingKey::LogoMode), u"默认"_s);
     EXPECT_FALSE(b.bench.logo->picture().isNull());
     EXPECT_TRUE(b.window.builtInRadio()->isChecked());
     b.window.close();

@@ -15,9 +15,9 @@
 
 struct OutputWorkbench {
     TestFolders folders;
-    std::unique_ptr<AppContext> context;
+    std::unique_ptr<app::AppContext> context;
     QLabel hintLabel;
-    std::unique_ptr<HintLine> hints;
+    std::unique_ptr<app::HintLine> hints;
     std::unique_ptr<admin::ReportOptions> options;
     std::unique_ptr<output::LogoChoice> logo;
     std::unique_ptr<QWidget> page;
@@ -26,11 +26,11 @@ struct OutputWorkbench {
     // makes every export fail).
     explicit OutputWorkbench(const QString& desktop = {})
     {
-        WorkingFolders w = folders.workingFolders();
+        app::WorkingFolders w = folders.workingFolders();
         if (!desktop.isEmpty())
             w.desktopFolder = desktop;
-        context = std::make_unique<AppContext>(w, Layout::Compact);
-        hints = std::make_unique<HintLine>(&hintLabel);
+        context = std::make_unique<app::AppContext>(w, app::Layout::Compact);
+        hints = std::make_unique<app::HintLine>(&hintLabel);
         context->setHints(hints.get());
         options = std::make_unique<admin::ReportOptions>(context->settings());
         logo = std::make_unique<output::LogoChoice>(context->settings(), w.accessoryFolder);
@@ -38,5 +38,5 @@ struct OutputWorkbench {
     }
     ~OutputWorkbench() { context->setHints(nullptr); }
 
-    QString setting(SettingKey key) const { return context->settings().read(key); }
+    QString setting(app::SettingKey key) const { return context->settings().read(key); }
 };

@@ -58,7 +58,7 @@ output::ReportValues zhangSan()
     return v;
 }
 
-const Placement kButton{{576, 617, 84, 28}, {768, 745, 96, 30}};
+const app::Placement kButton{{576, 617, 84, 28}, {768, 745, 96, 30}};
 
 struct Controls {
     OutputWorkbench bench;
@@ -72,7 +72,7 @@ struct Controls {
         controls = std::make_unique<output::ReportOutputControls>(*bench.context, *bench.options, *bench.logo,
                                                                    source, values);
         // The page puts the button at its place, under its page's name.
-        placePart(controls->button(), bench.page.get(), bench.context->layout(),
+        app::placePart(controls->button(), bench.page.get(), bench.context->layout(),
                   source == output::ReportSource::DiagnosisPage ? "打印诊断报告按钮" : "打印记录报告按钮", kButton);
         controls->setBeforeExport([this] { ++clearedSelections; });
         controls->setExportFeedback(false);
@@ -116,7 +116,7 @@ TEST(ReportOutputControls, PaperFromTheMenuIsStoredAndShownOnTheSettingsPage)
     ASSERT_NE(paperBox, nullptr);
 
     c.controls->a4Action()->trigger();
-    EXPECT_EQ(c.bench.setting(SettingKey::Paper), u"1"_s);
+    EXPECT_EQ(c.bench.setting(app::SettingKey::Paper), u"1"_s);
     EXPECT_TRUE(c.bench.options->paperIsA4());
     EXPECT_EQ(paperBox->currentIndex(), 1);
     EXPECT_EQ(c.bench.hints->text(),
@@ -136,7 +136,7 @@ TEST(ReportOutputControls, PaperFromTheMenuIsStoredAndShownOnTheSettingsPage)
     c.controls->sixteenmoAction()->trigger();
     EXPECT_EQ(hoverHint(), u"当前按16开纸规格打印，右击<打印报告>按钮可以设置打印纸张大小。"_s);
     c.controls->sixteenmoAction()->trigger();
-    EXPECT_EQ(c.bench.setting(SettingKey::Paper), QString());
+    EXPECT_EQ(c.bench.setting(app::SettingKey::Paper), QString());
     EXPECT_FALSE(c.bench.options->paperIsA4());
     EXPECT_EQ(paperBox->currentIndex(), 0);
     EXPECT_EQ(c.bench.hints->text(),
@@ -164,9 +164,9 @@ TEST(ReportOutputControls, PrintWithoutAPrinterSaysSoInAMessage)
 
     ASSERT_TRUE(finished);
     EXPECT_FALSE(sent);
-    ASSERT_EQ(dialogs::shown().size(), 1);
-    EXPECT_EQ(dialogs::shown().at(0).title, u"错误"_s);
-    EXPECT_TRUE(dialogs::shown().at(0).text.contains(u"未能打印"_s)) << dialogs::shown().at(0).text.toStdString();
+    ASSERT_EQ(app::dialogs::shown().size(), 1);
+    EXPECT_EQ(app::dialogs::shown().at(0).title, u"错误"_s);
+    EXPECT_TRUE(app::dialogs::shown().at(0).text.contains(u"未能打印"_s)) << app::dialogs::shown().at(0).text.toStdString();
 }
 
 TEST(ReportOutputControls, ExportsNumberThePatientsReportsInTheDateFolder)
@@ -183,7 +183,7 @@ TEST(ReportOutputControls, ExportsNumberThePatientsReportsInTheDateFolder)
     const QString pdf = exported(*c.controls, &output::ReportOutputControls::exportPdf);
     EXPECT_EQ(pdf, c.desktopFile(u"导出报告/24年3月7日/张三1.pdf"_s));
     EXPECT_TRUE(TestFolders::readFile(pdf).startsWith("%PDF"));
-    EXPECT_TRUE(dialogs::shown().isEmpty());
+    EXPECT_TRUE(app::dialogs::shown().isEmpty());
 }
 
 // Findings too long for one picture, even at the smallest size, go on in a
@@ -209,7 +209,7 @@ TEST(ReportOutputControls, FindingsTooLongForOnePictureGoOnInASecondPicture)
 
     QFile::remove(first); // the user deleted the first picture only
     EXPECT_EQ(exported(*c.controls, &output::ReportOutputControls::exportPicture), c.desktopFile(u"导出报告/24年3月7日/张三2.jpg"_s));
-    EXPECT_TRUE(dialogs::shown().isEmpty());
+    EXPECT_TRUE(app::dialogs::shown().isEmpty());
 }
 
 // The picture rising out of the button is a window of its own; it must go
@@ -245,7 +245,7 @@ TEST(ReportOutputControls, RecordPageExportLeavesTheSelectionAndNeedsARecord)
     EXPECT_TRUE(exported(*none.controls, &output::ReportOutputControls::exportPdf).isEmpty());
     EXPECT_FALSE(QDir(none.desktopFile(u"导出报告"_s)).exists());
     EXPECT_TRUE(none.bench.hints->text().contains(u"没有显示记录"_s));
-    EXPECT_TRUE(dialogs::shown().isEmpty());
+    EXPECT_TRUE(app::dialogs::shown().isEmpty());
 }
 
 TEST(ReportOutputControls, AnExportThatCannotBeWrittenSaysSo)
@@ -256,8 +256,8 @@ TEST(ReportOutputControls, AnExportThatCannotBeWrittenSaysSo)
     Controls c(output::ReportSource::DiagnosisPage, zhangSan, notAFolder);
     EXPECT_TRUE(exported(*c.controls, &output::ReportOutputControls::exportPicture).isEmpty());
     EXPECT_TRUE(exported(*c.controls, &output::ReportOutputControls::exportPdf).isEmpty());
-    ASSERT_EQ(dialogs::shown().size(), 2);
-    EXPECT_EQ(dialogs::shown().at(0).title, u"错误"_s);
+    ASSERT_EQ(app::dialogs::shown().size(), 2);
+    EXPECT_EQ(app::dialogs::shown().at(0).title, u"错误"_s);
 }
 
 // Texts longer than the pages can hold: the picture and the PDF are refused
@@ -271,8 +271,8 @@ TEST(ReportOutputControls, ATextTooLongForThePagesIsRefusedByEveryExport)
     });
     EXPECT_TRUE(exported(*c.controls, &output::ReportOutputControls::exportPicture).isEmpty());
     EXPECT_TRUE(exported(*c.controls, &output::ReportOutputControls::exportPdf).isEmpty());
-    ASSERT_EQ(dialogs::shown().size(), 2);
-    for (const auto& shown : dialogs::shown())
+    ASSERT_EQ(app::dialogs::shown().size(), 2);
+    for (const auto& shown : app::dialogs::shown())
         EXPECT_TRUE(shown.text.startsWith(u"“超声所见”有20001个字"_s)) << shown.text.toStdString();
     QStringList written;
     for (QDirIterator it(c.bench.folders.desktop(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)

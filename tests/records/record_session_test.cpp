@@ -292,22 +292,22 @@ TEST(LoginRules, AFailedOpeningSaysWhichFileIsMissingForeignOrDamaged)
     scribble(damaged, 100); // the header (and the mark of ours) whole, the first page not
     struct Case {
         QString path;
-        login::OpenFailure kind;
+        records::login::OpenFailure kind;
         QString says;
     } cases[] = {
-        {dir.filePath(u"无.edb"_s), login::OpenFailure::MissingDatabase, u"找不到数据库"_s},
-        {noData, login::OpenFailure::MissingDataFile, u"数据文件"_s},
-        {foreign, login::OpenFailure::Foreign, u"不是本软件的数据库"_s},
-        {damaged, login::OpenFailure::Damaged, u"已损坏"_s},
+        {dir.filePath(u"无.edb"_s), records::login::OpenFailure::MissingDatabase, u"找不到数据库"_s},
+        {noData, records::login::OpenFailure::MissingDataFile, u"数据文件"_s},
+        {foreign, records::login::OpenFailure::Foreign, u"不是本软件的数据库"_s},
+        {damaged, records::login::OpenFailure::Damaged, u"已损坏"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         EXPECT_FALSE(RecordFile::open(c.path));
-        EXPECT_EQ(login::openFailure(c.path), c.kind);
-        const QString text = login::openFailedMessage(c.path);
+        EXPECT_EQ(records::login::openFailure(c.path), c.kind);
+        const QString text = records::login::openFailedMessage(c.path);
         EXPECT_TRUE(text.contains(c.says)) << text.toStdString();
         // 新建 over a damaged database only with the word that the old one stays.
-        if (c.kind == login::OpenFailure::Damaged) {
+        if (c.kind == records::login::OpenFailure::Damaged) {
             EXPECT_TRUE(text.contains(u"原数据库仍会保留"_s)) << text.toStdString();
         }
     }
@@ -334,13 +334,13 @@ TEST(RecordSession, DatabaseHeldByAnotherConnectionIsInUse)
 
 TEST(LoginRules, StartStateAndDatabasePaths)
 {
-    const auto none = login::startState(QString(), QString());
+    const auto none = records::login::startState(QString(), QString());
     EXPECT_FALSE(none.passwordMasked);
     EXPECT_EQ(none.passwordText, u"未设密码可直接登录"_s);
     EXPECT_EQ(none.databaseText, u"数据库未指定"_s);
     EXPECT_TRUE(none.firstUseHintVisible);
 
-    const auto set = login::startState(u"$argon2id$..."_s, u"/数据/超声库"_s);
+    const auto set = records::login::startState(u"$argon2id$..."_s, u"/数据/超声库"_s);
     EXPECT_TRUE(set.passwordMasked);
     EXPECT_EQ(set.passwordText, QString());
     EXPECT_EQ(set.databaseText, u"/数据/超声库.edb"_s);
@@ -358,12 +358,12 @@ TEST(LoginRules, StartStateAndDatabasePaths)
         {"/home/Ann/My DB", "/home/Ann/My DB.edb"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(login::newDatabasePath(QString::fromUtf8(c.chosen)), QString::fromUtf8(c.path)) << c.chosen;
+        EXPECT_EQ(records::login::newDatabasePath(QString::fromUtf8(c.chosen)), QString::fromUtf8(c.path)) << c.chosen;
 }
 
 TEST(LoginRules, PasswordChecks)
 {
-    const QString hash = hashPassword(u"123abc"_s);
+    const QString hash = app::hashPassword(u"123abc"_s);
     ASSERT_FALSE(hash.isEmpty());
     struct Case {
         bool passwordSet;
@@ -382,8 +382,8 @@ TEST(LoginRules, PasswordChecks)
     };
     for (const Case& c : cases) {
         const QString h = c.passwordSet ? hash : QString();
-        EXPECT_EQ(login::passwordAccepted(h, QString::fromUtf8(c.entered), c.boxShowsPrompt), c.login) << c.entered;
-        EXPECT_EQ(login::unlockAccepted(h, QString::fromUtf8(c.entered)), c.unlock) << c.entered;
+        EXPECT_EQ(records::login::passwordAccepted(h, QString::fromUtf8(c.entered), c.boxShowsPrompt), c.login) << c.entered;
+        EXPECT_EQ(records::login::unlockAccepted(h, QString::fromUtf8(c.entered)), c.unlock) << c.entered;
     }
 }
 
@@ -404,8 +404,8 @@ TEST(LoginRules, DiskSpaceIsShortUnderAGigabyteOrAMonthOfFiling)
         {3 * GB, 0.1 * GB, false},    // 30 days
     };
     for (const auto& c : cases)
-        EXPECT_EQ(login::diskSpaceShort(c.free, c.perDay), c.shortOfSpace) << c.free << " " << c.perDay;
-    EXPECT_TRUE(login::diskSpaceWarning(2 * GB, 0.1 * GB).contains(u"20 天"_s));
+        EXPECT_EQ(records::login::diskSpaceShort(c.free, c.perDay), c.shortOfSpace) << c.free << " " << c.perDay;
+    EXPECT_TRUE(records::login::diskSpaceWarning(2 * GB, 0.1 * GB).contains(u"20 天"_s));
 }
 
 TEST(LoginRules, RecentFilingRateFromTheLastExaminations)
@@ -415,7 +415,7 @@ TEST(LoginRules, RecentFilingRateFromTheLastExaminations)
     ASSERT_TRUE(RecordDatabase::createRecordDatabase(edb));
     auto f = RecordFile::open(edb);
     ASSERT_TRUE(f);
-    EXPECT_EQ(login::recentBytesPerDay(*f), 0.0) << "an empty database";
+    EXPECT_EQ(records::login::recentBytesPerDay(*f), 0.0) << "an empty database";
     RecordDatabase db(*f);
     // Ten examinations over nine days: ten rows of examinations, a year and a
     // month item.
@@ -427,5 +427,5 @@ TEST(LoginRules, RecentFilingRateFromTheLastExaminations)
         ASSERT_TRUE(db.fileExamination(e).ok());
     }
     const double bytes = double(QFileInfo(edb).size() + QFileInfo(RecordFile::dataPathFor(edb)).size());
-    EXPECT_NEAR(login::recentBytesPerDay(*f), bytes / 12 * 10 / 9, 1.0);
+    EXPECT_NEAR(records::login::recentBytesPerDay(*f), bytes / 12 * 10 / 9, 1.0);
 }

@@ -29,19 +29,19 @@ namespace {
 
 struct Settings {
     TestFolders folders;
-    FixedClock clock{QDateTime(QDate(2024, 3, 10), QTime(8, 0))};
-    AppContext context;
+    app::FixedClock clock{QDateTime(QDate(2024, 3, 10), QTime(8, 0))};
+    app::AppContext context;
     QLabel hintLabel;
-    HintLine hints{&hintLabel};
+    app::HintLine hints{&hintLabel};
     RecordSession session;
     QWidget page;
-    std::unique_ptr<BackupGroup> group;
+    std::unique_ptr<records::BackupGroup> group;
     QString database, backups;
 
-    explicit Settings(Layout l)
+    explicit Settings(app::Layout l)
         : context(folders.workingFolders(), l)
     {
-        Clock::setCurrent(&clock);
+        app::Clock::setCurrent(&clock);
         context.setHints(&hints);
         database = folders.root.filePath(u"超声.edb"_s);
         backups = folders.root.filePath(u"备份"_s);
@@ -54,13 +54,13 @@ struct Settings {
             e.name = u"王芳"_s;
             session.fileExamination(e);
         }
-        group = std::make_unique<BackupGroup>(context, session, &page);
+        group = std::make_unique<records::BackupGroup>(context, session, &page);
     }
     ~Settings()
     {
         group.reset();
         context.setHints(nullptr);
-        Clock::setCurrent(nullptr);
+        app::Clock::setCurrent(nullptr);
     }
     // Backups and restores run on worker threads: the call returns at once.
     void finish() { ASSERT_TRUE(QTest::qWaitFor([this] { return !group->running(); }, 30000)); }
@@ -69,25 +69,25 @@ struct Settings {
         // A settings file that cannot be written is told after the action.
         QCoreApplication::processEvents();
         QStringList m;
-        for (const auto& s : dialogs::shown())
+        for (const auto& s : app::dialogs::shown())
             m << s.title + u"|"_s + s.text;
-        dialogs::clearShown();
+        app::dialogs::clearShown();
         return m;
     }
 };
 
-class BackupGroupTest : public ::testing::TestWithParam<Layout> {};
+class BackupGroupTest : public ::testing::TestWithParam<app::Layout> {};
 
 TEST_P(BackupGroupTest, BackupNowAsksForTheFolderOnceAndSaysWhere)
 {
     Settings s(GetParam());
     // The database's own folder is refused; the next choice is kept.
-    dialogs::setNextFileName(s.folders.root.path());
+    app::dialogs::setNextFileName(s.folders.root.path());
     s.group->chooseFolder();
     EXPECT_TRUE(s.messages().last().contains(u"数据库本身所在的文件夹"_s));
-    EXPECT_TRUE(s.context.settings().read(SettingKey::BackupFolder).isEmpty());
+    EXPECT_TRUE(s.context.settings().read(app::SettingKey::BackupFolder).isEmpty());
 
-    dialogs::setNextFileName(s.backups);
+    app::dialogs::setNextFileName(s.backups);
     s.group->backUpNow();
     s.finish();
     const QStringList made = backupsIn(s.backups, s.database);
@@ -96,7 +96,7 @@ TEST_P(BackupGroupTest, BackupNowAsksForTheFolderOnceAndSaysWhere)
     ASSERT_EQ(said.size(), 2); // the folder dialog, then the result
     EXPECT_TRUE(said[1].startsWith(u"操作成功|"_s)) << said[1].toStdString();
     EXPECT_TRUE(said[1].contains(QDir::toNativeSeparators(made[0])));
-    EXPECT_EQ(s.context.settings().read(SettingKey::BackupFolder), s.backups);
+    EXPECT_EQ(s.context.settings().read(app::SettingKey::BackupFolder), s.backups);
 }
 
 TEST_P(BackupGroupTest, AFolderTheSettingsCannotKeepIsNotShownAsChosen)
@@ -107,11 +107,11 @@ TEST_P(BackupGroupTest, AFolderTheSettingsCannotKeepIsNotShownAsChosen)
     QFile::remove(settingsPath);
     ASSERT_TRUE(QDir().mkpath(settingsPath));
 
-    dialogs::setNextFileName(s.backups);
+    app::dialogs::setNextFileName(s.backups);
     s.group->chooseFolder();
     const QStringList said = s.messages();
     ASSERT_FALSE(said.isEmpty());
-    EXPECT_TRUE(said.last().startsWith(dialogs::errorTitle() + u"|"_s)) << said.last().toStdString();
+    EXPECT_TRUE(said.last().startsWith(app::dialogs::errorTitle() + u"|"_s)) << said.last().toStdString();
     EXPECT_TRUE(said.last().contains(QFileInfo(settingsPath).fileName())) << said.last().toStdString();
     EXPECT_TRUE(s.page.findChild<QLineEdit*>()->text().isEmpty());
 }
@@ -119,7 +119,7 @@ TEST_P(BackupGroupTest, AFolderTheSettingsCannotKeepIsNotShownAsChosen)
 TEST_P(BackupGroupTest, DailyBackupAtLoginKeepsTheLastN)
 {
     Settings s(GetParam());
-    EXPECT_TRUE(s.context.settings().write(SettingKey::BackupFolder, s.backups));
+    EXPECT_TRUE(s.context.settings().write(app::SettingKey::BackupFolder, s.backups));
     // Earlier days' backups.
     for (int day : {6, 7, 8, 9}) {
         s.clock.set(QDateTime(QDate(2024, 3, day), QTime(8, 0)));
@@ -127,7 +127,7 @@ TEST_P(BackupGroupTest, DailyBackupAtLoginKeepsTheLastN)
     }
     s.clock.set(QDateTime(QDate(2024, 3, 10), QTime(8, 0)));
     s.group.reset();
-    s.group = std::make_unique<BackupGroup>(s.context, s.session, &s.page);
+    s.group = std::make_unique<records::BackupGroup>(s.context, s.session, &s.page);
     s.page.findChild<QCheckBox*>()->setChecked(true);
     s.page.findChild<QSpinBox*>()->setValue(3);
 
@@ -149,28 +149,28 @@ TEST_P(BackupGroupTest, DailyBackupAtLoginKeepsTheLastN)
 TEST_P(BackupGroupTest, RestoreOpensTheCopyNeverOverTheDatabaseInUse)
 {
     Settings s(GetParam());
-    EXPECT_TRUE(s.context.settings().write(SettingKey::BackupFolder, s.backups));
+    EXPECT_TRUE(s.context.settings().write(app::SettingKey::BackupFolder, s.backups));
     const BackupResult backup = backupDatabase(*s.session.file(), s.database, s.backups, s.clock.now());
     ASSERT_TRUE(backup.ok());
 
-    dialogs::setNextFileName(backup.path);
-    dialogs::setNextFileName(s.database);
+    app::dialogs::setNextFileName(backup.path);
+    app::dialogs::setNextFileName(s.database);
     s.group->restore();
     s.finish();
     EXPECT_TRUE(s.messages().last().contains(u"不能恢复到正在使用的数据库上"_s));
     EXPECT_EQ(s.session.openDatabasePath(), s.database);
 
     const QString restored = s.folders.root.filePath(u"恢复"_s);
-    dialogs::setNextFileName(backup.path);
-    dialogs::setNextFileName(restored);
+    app::dialogs::setNextFileName(backup.path);
+    app::dialogs::setNextFileName(restored);
     s.group->restore();
     s.finish();
     EXPECT_TRUE(s.messages().last().startsWith(u"操作成功|"_s));
     EXPECT_EQ(s.session.openDatabasePath(), restored + u".edb"_s);
     EXPECT_EQ(examinationCount(*s.session.file()), 2);
-    EXPECT_EQ(s.context.settings().read(SettingKey::DatabasePath), restored + u".edb"_s);
+    EXPECT_EQ(s.context.settings().read(app::SettingKey::DatabasePath), restored + u".edb"_s);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothLayouts, BackupGroupTest, ::testing::Values(Layout::Compact, Layout::Wide));
+INSTANTIATE_TEST_SUITE_P(BothLayouts, BackupGroupTest, ::testing::Values(app::Layout::Compact, app::Layout::Wide));
 
 } // namespace

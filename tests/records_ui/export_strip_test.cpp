@@ -29,22 +29,22 @@ const QDate kToday(2024, 3, 10);
 
 struct Strip {
     TestFolders folders;
-    FixedClock clock{QDateTime(kToday, QTime(9, 0))};
-    AppContext context;
+    app::FixedClock clock{QDateTime(kToday, QTime(9, 0))};
+    app::AppContext context;
     QLabel hintLabel;
-    HintLine hints{&hintLabel};
+    app::HintLine hints{&hintLabel};
     admin::StaffLists staff{context.settings()};
     RecordSession session;
-    ViewedPatient viewed;
+    records::ViewedPatient viewed;
     QWidget page;
-    std::unique_ptr<ExportStrip> strip;
-    Layout layout;
+    std::unique_ptr<records::ExportStrip> strip;
+    app::Layout layout;
 
-    explicit Strip(Layout l)
+    explicit Strip(app::Layout l)
         : context(folders.workingFolders(), l)
         , layout(l)
     {
-        Clock::setCurrent(&clock);
+        app::Clock::setCurrent(&clock);
         context.setHints(&hints);
         EXPECT_TRUE(staff.addDepartment(u"内科"_s));
         EXPECT_TRUE(staff.addDepartment(u"外科"_s));
@@ -60,21 +60,21 @@ struct Strip {
             e.department = u"内科"_s;
             session.fileExamination(e);
         }
-        strip = std::make_unique<ExportStrip>(context, session, staff, [this] { return viewed; }, &page);
+        strip = std::make_unique<records::ExportStrip>(context, session, staff, [this] { return viewed; }, &page);
     }
     ~Strip()
     {
         strip.reset();
         context.setHints(nullptr);
-        Clock::setCurrent(nullptr);
+        app::Clock::setCurrent(nullptr);
     }
 
     template <class W>
     W* find(const char* stem, bool wideWithout大 = false)
     {
         QString name = QString::fromUtf8(stem);
-        if (!(wideWithout大 && layout == Layout::Wide))
-            name.prepend(layout == Layout::Compact ? u"小"_s : u"大"_s);
+        if (!(wideWithout大 && layout == app::Layout::Wide))
+            name.prepend(layout == app::Layout::Compact ? u"小"_s : u"大"_s);
         W* w = page.findChild<W*>(name);
         EXPECT_NE(w, nullptr) << name.toStdString();
         return w;
@@ -82,13 +82,13 @@ struct Strip {
     QString desktopFile(const QString& name) const { return QDir(folders.desktop()).filePath(name); }
 };
 
-class ExportStripTest : public ::testing::TestWithParam<Layout> {};
+class ExportStripTest : public ::testing::TestWithParam<app::Layout> {};
 
 TEST_P(ExportStripTest, ControlsAsANewUserFindsThem)
 {
     Strip s(GetParam());
     auto* button = s.find<QPushButton>("导出按钮");
-    auto* toggle = s.find<ClickableLabel>("导出调节标签", true);
+    auto* toggle = s.find<app::ClickableLabel>("导出调节标签", true);
     auto* departments = s.find<QComboBox>("导出科组合框");
     ASSERT_TRUE(button && toggle && departments);
     EXPECT_EQ(button->text(), u"导出全员"_s);
@@ -126,16 +126,16 @@ TEST_P(ExportStripTest, RefusalsWriteNothing)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Strip s(GetParam());
-        dialogs::setTestMode(true); // no answer left over from the case before
+        app::dialogs::setTestMode(true); // no answer left over from the case before
         if (c.thisPerson)
             s.strip->toggleVariant();
         s.viewed = {c.viewedName, u"男"_s};
         if (!c.fileName.isEmpty())
-            dialogs::setNextFileName(s.desktopFile(c.fileName));
+            app::dialogs::setNextFileName(s.desktopFile(c.fileName));
         s.strip->startExport();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !s.strip->exporting(); }));
         QStringList shown;
-        for (const auto& m : dialogs::shown())
+        for (const auto& m : app::dialogs::shown())
             shown << m.title + u"|"_s + m.text;
         QStringList expected;
         if (c.dialogOpened)
@@ -158,7 +158,7 @@ TEST_P(ExportStripTest, ExportsTheViewedPatientInTheRange)
     s.find<QDateEdit>("甲日期框")->setDate(kToday);
     s.find<QDateEdit>("乙日期框")->setDate(QDate(2024, 3, 1));
     // A name without extension gets the type's (.xls by default).
-    dialogs::setNextFileName(s.desktopFile(u"王芳"_s));
+    app::dialogs::setNextFileName(s.desktopFile(u"王芳"_s));
     s.strip->startExport();
     EXPECT_TRUE(s.strip->exporting()) << "the export runs on a worker thread";
     ASSERT_TRUE(QTest::qWaitFor([&] { return !s.strip->exporting(); }));
@@ -167,6 +167,6 @@ TEST_P(ExportStripTest, ExportsTheViewedPatientInTheRange)
     EXPECT_EQ(s.strip->filter().personSex, u"女"_s);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothLayouts, ExportStripTest, ::testing::Values(Layout::Compact, Layout::Wide));
+INSTANTIATE_TEST_SUITE_P(BothLayouts, ExportStripTest, ::testing::Values(app::Layout::Compact, app::Layout::Wide));
 
 } // namespace

@@ -57,7 +57,7 @@ TEST(FindingsCatalog, CodeAlphabetHasSixtyThreeDistinctSymbols)
     EXPECT_TRUE(diseaseCode(0).isNull());
     EXPECT_TRUE(diseaseCode(64).isNull());
     // The Greek codes are stored as two-byte GBK characters.
-    EXPECT_EQ(gbk::encode(QString(diseaseCode(54))).size(), 2);
+    EXPECT_EQ(app::gbk::encode(QString(diseaseCode(54))).size(), 2);
     for (int n = 1; n <= 63; ++n)
         EXPECT_EQ(diseasePosition(diseaseCode(n)), n);
     EXPECT_EQ(diseasePosition(u'A'), 0);

@@ -35,7 +35,7 @@ QByteArray storeBytes(std::initializer_list<const char*> lines)
     QString text;
     for (const char* l : lines)
         text += u8(l) + u"\r\n"_s;
-    return gbk::encode(text);
+    return app::gbk::encode(text);
 }
 
 struct StoreFixture : ::testing::Test {
@@ -58,7 +58,7 @@ struct StoreFixture : ::testing::Test {
     }
     static QStringList fileLines(const QString& path)
     {
-        QStringList lines = gbk::decode(readFile(path)).split(u"\r\n"_s);
+        QStringList lines = app::gbk::decode(readFile(path)).split(u"\r\n"_s);
         if (!lines.isEmpty() && lines.last().isEmpty())
             lines.removeLast();
         return lines;
@@ -123,7 +123,7 @@ TEST_F(StoreFixture, SavingPutsEachEntryWhereTheTreeShowsIt)
 
 TEST_F(StoreFixture, TextsComeBackAsTheyWereTypedInGbkWithCrLf)
 {
-    writeFile(templatePath, defaultTemplateStore());
+    writeFile(templatePath, app::defaultTemplateStore());
     PersonalTemplateStore store(templatePath);
     const QString description = u"　　肝脏形态大小正常，左叶前后径60mm。\r\n门静脉主干内径11mm；CDFI：未见异常=血流。"_s;
     const QString conclusion = u"1、肝未见明显异常声像。\r\n2、[胆囊]未见异常。"_s;
@@ -134,7 +134,7 @@ TEST_F(StoreFixture, TextsComeBackAsTheyWereTypedInGbkWithCrLf)
     EXPECT_EQ(back->description, description); // leading full-width blanks stay
     EXPECT_EQ(back->conclusion, conclusion);
     const QByteArray bytes = readFile(templatePath);
-    EXPECT_TRUE(bytes.startsWith(gbk::encode(u"[肝脏]\r\n正常=　　肝脏形态大小正常"_s)));
+    EXPECT_TRUE(bytes.startsWith(app::gbk::encode(u"[肝脏]\r\n正常=　　肝脏形态大小正常"_s)));
     EXPECT_TRUE(bytes.endsWith("\r\n"));
     EXPECT_EQ(bytes.count("\r\n"), bytes.count("\n"));
     EXPECT_EQ(tree(store), u"肝脏:正常,肝囊肿|胆囊:正常,胆囊结石|胰腺:正常,胰腺未显示,水肿型胰腺炎"_s);
@@ -187,7 +187,7 @@ TEST_F(StoreFixture, RefusedOperationsSayWhyAndLeaveTheFilesAsTheyWere)
     QSignalSpy notesChanged(&notes, &PersonalNoteStore::changed);
     const QByteArray templatesBefore = readFile(templatePath);
     const QByteArray notesBefore = readFile(notePath);
-    const QString badName = unstorableNameMessage(u"="_s);
+    const QString badName = app::unstorableNameMessage(u"="_s);
 
     const struct {
         const char* what;
@@ -360,7 +360,7 @@ TEST_F(StoreFixture, EveryOrganIsReadHoweverLongTheList)
     QString text;
     for (int i = 0; i < 300; ++i)
         text += u"[器官第"_s + QString::number(i) + u"号]\r\n正常=描述★◎◆结论\r\n"_s;
-    writeFile(templatePath, gbk::encode(text));
+    writeFile(templatePath, app::gbk::encode(text));
     PersonalTemplateStore store(templatePath);
     const QList<report::TemplateOrgan> organs = store.organs();
     ASSERT_EQ(organs.size(), 300);

@@ -72,7 +72,7 @@ QStringList items(QComboBox* box)
     return list;
 }
 
-class ExamFormTest : public ::testing::TestWithParam<Layout> {};
+class ExamFormTest : public ::testing::TestWithParam<app::Layout> {};
 
 // --- 性别 -----------------------------------------------------------------
 
@@ -164,7 +164,7 @@ TEST_P(ExamFormTest, AgeUnitComesFromItsMenu)
 
 TEST_P(ExamFormTest, AddressTitleIsStoredAndLaysOutItsRow)
 {
-    const bool compact = GetParam() == Layout::Compact;
+    const bool compact = GetParam() == app::Layout::Compact;
     Workbench b(GetParam());
     const auto row = [&b] {
         return QList<QRect>{b.find<QLabel>("地址标签")->geometry(), b.find<QLineEdit>("地址编辑框")->geometry(),
@@ -206,7 +206,7 @@ TEST_P(ExamFormTest, AddressTitleIsStoredAndLaysOutItsRow)
 
 TEST_P(ExamFormTest, UnknownStoredAddressCodeLeavesTheTitleEmptyAndWide)
 {
-    Workbench b(GetParam(), [](SettingsFile& f) { EXPECT_TRUE(f.writeValue(u"dz"_s, u"dzh"_s, u"7"_s)); });
+    Workbench b(GetParam(), [](app::SettingsFile& f) { EXPECT_TRUE(f.writeValue(u"dz"_s, u"dzh"_s, u"7"_s)); });
     EXPECT_EQ(b.find<QLabel>("地址标签")->text(), QString());
     EXPECT_EQ(b.find<QLabel>("地址标签")->width(), 36);
 }
@@ -216,7 +216,7 @@ TEST_P(ExamFormTest, UnknownStoredAddressCodeLeavesTheTitleEmptyAndWide)
 TEST_P(ExamFormTest, ExaminationHasNoBlanksAndKeepsTheWorklistIdentityUntilNew)
 {
     Workbench b(GetParam());
-    ExamForm& form = b.diagnosis->form();
+    report::ExamForm& form = b.diagnosis->form();
     app::Examination entry;
     entry.name = u"王 小明"_s;
     entry.sex = app::Sex::Female;
@@ -240,7 +240,7 @@ TEST_P(ExamFormTest, ExaminationHasNoBlanksAndKeepsTheWorklistIdentityUntilNew)
 // --- departments and referring doctors --------------------------------------
 
 struct DepartmentsTest : ExamFormTest {
-    static void prepare(SettingsFile& f)
+    static void prepare(app::SettingsFile& f)
     {
         EXPECT_TRUE(f.writeValue(u"sjks"_s, u"内科"_s, u"钱二§孙三§"_s));
         EXPECT_TRUE(f.writeValue(u"sjks"_s, u"外科"_s, u"赵一§"_s));
@@ -336,7 +336,7 @@ TEST_P(ExamFormTest, TypedNamesAreKeptAsTyped)
 {
     // No completion from the list and nothing added to it on Enter: the
     // list holds only what was stored.
-    Workbench b(GetParam(), [](SettingsFile& f) { EXPECT_TRUE(f.writeValue(u"jcys"_s, u"jcysxm"_s, u"Zhangsanfeng§"_s)); });
+    Workbench b(GetParam(), [](app::SettingsFile& f) { EXPECT_TRUE(f.writeValue(u"jcys"_s, u"jcysxm"_s, u"Zhangsanfeng§"_s)); });
     auto* examining = b.find<QComboBox>("检查医师组合框");
     examining->setFocus();
     examining->lineEdit()->clear();
@@ -351,7 +351,7 @@ TEST_P(ExamFormTest, TypedNamesAreKeptAsTyped)
 TEST_P(ExamFormTest, EveryChangeOfTheFormMarksItUnfiled)
 {
     Workbench b(GetParam(), DepartmentsTest::prepare);
-    ExamForm& form = b.diagnosis->form();
+    report::ExamForm& form = b.diagnosis->form();
     auto* department = b.find<QComboBox>("送检科室组合框");
     const QString filed = u"记录成功！"_s;
 
@@ -376,7 +376,7 @@ TEST_P(ExamFormTest, EveryChangeOfTheFormMarksItUnfiled)
         form.setFilingIndicator(filed);
         change();
         EXPECT_EQ(form.filingIndicator(), u"记录备案"_s) << what;
-        EXPECT_EQ(form.filingButton()->objectName(), controlName(GetParam(), "记录备案按钮"));
+        EXPECT_EQ(form.filingButton()->objectName(), app::controlName(GetParam(), "记录备案按钮"));
     }
 
     // The age unit and the address title are not part of what is filed
@@ -394,9 +394,9 @@ TEST_P(ExamFormTest, NewExaminationClearsThePatientAndKeepsTheRoom)
     Workbench b(GetParam(), DepartmentsTest::prepare);
     b.host->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(b.host.get()));
-    ExamForm& form = b.diagnosis->form();
-    QSignalSpy pictureCleared(&form, &ExamForm::diagnosisPictureClearRequested);
-    QSignalSpy grab(&form, &ExamForm::newExaminationGrabRequested);
+    report::ExamForm& form = b.diagnosis->form();
+    QSignalSpy pictureCleared(&form, &report::ExamForm::diagnosisPictureClearRequested);
+    QSignalSpy grab(&form, &report::ExamForm::newExaminationGrabRequested);
 
     const auto fill = [&] {
         b.find<QLineEdit>("姓名编辑框")->setText(u"李四"_s);
@@ -452,8 +452,8 @@ TEST_P(ExamFormTest, NewExaminationClearsThePatientAndKeepsTheRoom)
 TEST_P(ExamFormTest, ClearingStripAndTitlesEmptyTheReportTexts)
 {
     Workbench b(GetParam());
-    ExamForm& form = b.diagnosis->form();
-    QSignalSpy pictureCleared(&form, &ExamForm::diagnosisPictureClearRequested);
+    report::ExamForm& form = b.diagnosis->form();
+    QSignalSpy pictureCleared(&form, &report::ExamForm::diagnosisPictureClearRequested);
     const auto fill = [&] {
         form.appendFindings(u"所见"_s);
         form.appendImpression(u"提示"_s);
@@ -487,7 +487,7 @@ TEST_P(ExamFormTest, ClearingStripAndTitlesEmptyTheReportTexts)
 TEST_P(ExamFormTest, ReportMenuClearsTheTextClickedAndSetsTheFontSize)
 {
     Workbench b(GetParam());
-    ExamForm& form = b.diagnosis->form();
+    report::ExamForm& form = b.diagnosis->form();
     form.appendFindings(u"所见"_s);
     form.replaceRemark(u"备注"_s);
     auto* menu = b.host->findChild<QMenu*>(u"报告右键"_s);
@@ -534,7 +534,7 @@ TEST_P(ExamFormTest, FontSizeCaptionsOfTheReportMenuAndTheSettingsList)
 TEST_P(ExamFormTest, ReportTextsCarryCrLfLineBreaks)
 {
     Workbench b(GetParam());
-    ExamForm& form = b.diagnosis->form();
+    report::ExamForm& form = b.diagnosis->form();
     form.appendFindings(u"一\r\n二"_s);
     form.appendFindings(u"三\r\n"_s);
     EXPECT_EQ(form.examination().findings, u"一\r\n二三\r\n"_s);
@@ -542,10 +542,10 @@ TEST_P(ExamFormTest, ReportTextsCarryCrLfLineBreaks)
 
 TEST_P(ExamFormTest, DateStartsAtToday)
 {
-    FixedClock clock(QDateTime(QDate(2024, 5, 6), QTime(9, 30)));
-    Clock::setCurrent(&clock);
+    app::FixedClock clock(QDateTime(QDate(2024, 5, 6), QTime(9, 30)));
+    app::Clock::setCurrent(&clock);
     Workbench b(GetParam());
-    Clock::setCurrent(nullptr);
+    app::Clock::setCurrent(nullptr);
     EXPECT_EQ(b.diagnosis->form().examination().time.date(), QDate(2024, 5, 6));
 }
 
@@ -571,7 +571,7 @@ TEST_P(ExamFormTest, HintsFollowWhatTheControlShows)
 
 TEST_P(ExamFormTest, FindingsTitleBringsUpTheTemplateButtonAtItsRightEnd)
 {
-    const int threshold = GetParam() == Layout::Compact ? 438 : 570;
+    const int threshold = GetParam() == app::Layout::Compact ? 438 : 570;
     Workbench b(GetParam());
     auto* title = b.find<QLabel>("超声所见透明标签");
     QPushButton* button = b.diagnosis->form().personalTemplateButton();
@@ -598,7 +598,7 @@ TEST_P(ExamFormTest, FindingsTitleBringsUpTheTemplateButtonAtItsRightEnd)
     EXPECT_EQ(b.hint(), clearHint);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, ExamFormTest, ::testing::Values(Layout::Compact, Layout::Wide));
-INSTANTIATE_TEST_SUITE_P(Layouts, DepartmentsTest, ::testing::Values(Layout::Compact, Layout::Wide));
+INSTANTIATE_TEST_SUITE_P(Layouts, ExamFormTest, ::testing::Values(app::Layout::Compact, app::Layout::Wide));
+INSTANTIATE_TEST_SUITE_P(Layouts, DepartmentsTest, ::testing::Values(app::Layout::Compact, app::Layout::Wide));
 
 } // namespace

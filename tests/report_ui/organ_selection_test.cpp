@@ -25,9 +25,9 @@ const QColor kBlue(0, 0, 255);
 
 struct Selection {
     Workbench bench;
-    OrganSelection& selection;
+    report::OrganSelection& selection;
 
-    explicit Selection(Layout l)
+    explicit Selection(app::Layout l)
         : bench(l)
         , selection(bench.diagnosis->selection())
     {
@@ -73,7 +73,7 @@ struct Selection {
     QString code(int region, int row) const { return report::organTemplate(region)->diseases.at(row).code; }
 };
 
-class OrganSelectionTest : public ::testing::TestWithParam<Layout> {};
+class OrganSelectionTest : public ::testing::TestWithParam<app::Layout> {};
 
 TEST_P(OrganSelectionTest, BoxesCarryTheRegionNamesOfTheLayout)
 {
@@ -82,7 +82,7 @@ TEST_P(OrganSelectionTest, BoxesCarryTheRegionNamesOfTheLayout)
         const report::OrganTemplate* organ = report::organTemplate(n);
         ASSERT_NE(s.box(n), nullptr) << n;
         EXPECT_EQ(s.box(n)->text(), organ->name);
-        EXPECT_EQ(s.bench.find<QCheckBox>(organCheckBoxName(n).mid(1).toUtf8().constData()), s.box(n));
+        EXPECT_EQ(s.bench.find<QCheckBox>(report::organCheckBoxName(n).mid(1).toUtf8().constData()), s.box(n));
     }
     EXPECT_FALSE(s.panelShown());
     EXPECT_EQ(s.panel()->size(), QSize(216, 240));
@@ -91,11 +91,11 @@ TEST_P(OrganSelectionTest, BoxesCarryTheRegionNamesOfTheLayout)
 
 TEST(OrganCheckBoxes, FindTheirRegionInBothLayouts)
 {
-    EXPECT_EQ(organByCheckBox(u"小排卵选择框"_s)->number, Ovulation);
-    EXPECT_EQ(organByCheckBox(u"大排卵选择框"_s)->number, Ovulation);
-    EXPECT_EQ(organByCheckBox(u"大腹水选择框"_s)->number, Ascites);
-    EXPECT_EQ(organByCheckBox(u"排卵选择框"_s), nullptr);
-    EXPECT_EQ(organCheckBoxName(0), QString());
+    EXPECT_EQ(report::organByCheckBox(u"小排卵选择框"_s)->number, Ovulation);
+    EXPECT_EQ(report::organByCheckBox(u"大排卵选择框"_s)->number, Ovulation);
+    EXPECT_EQ(report::organByCheckBox(u"大腹水选择框"_s)->number, Ascites);
+    EXPECT_EQ(report::organByCheckBox(u"排卵选择框"_s), nullptr);
+    EXPECT_EQ(report::organCheckBoxName(0), QString());
 }
 
 TEST_P(OrganSelectionTest, TickingFollowsTheGroupRules)
@@ -266,7 +266,7 @@ TEST_P(OrganSelectionTest, ClearSelectionEmptiesEverything)
 TEST_P(OrganSelectionTest, PanelOpensJustAboveItsRegionInsideThePage)
 {
     Selection s(GetParam());
-    s.bench.diagnosis->resize(s.bench.layout == Layout::Compact ? QSize(984, 651) : QSize(1260, 785));
+    s.bench.diagnosis->resize(s.bench.layout == app::Layout::Compact ? QSize(984, 651) : QSize(1260, 785));
     for (int n : {int(Liver), int(LeftKidney), int(MidLatePregnancy)}) {
         s.rightClick(n);
         const QRect panel = s.panel()->geometry();
@@ -279,11 +279,11 @@ TEST_P(OrganSelectionTest, PanelOpensJustAboveItsRegionInsideThePage)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, OrganSelectionTest, ::testing::Values(Layout::Compact, Layout::Wide));
+INSTANTIATE_TEST_SUITE_P(Layouts, OrganSelectionTest, ::testing::Values(app::Layout::Compact, app::Layout::Wide));
 
 TEST(CompactTemplatePages, PageButtonsTurnThePagesUnlessAListIsOpen)
 {
-    Selection s(Layout::Compact);
+    Selection s(app::Layout::Compact);
     auto* pages = s.bench.find<QTabWidget>("模板高级选择夹");
     EXPECT_EQ(pages->count(), 2);
     EXPECT_EQ(s.box(RightEye)->parentWidget(), pages->widget(1));
@@ -308,7 +308,7 @@ TEST(CompactTemplatePages, PageButtonsTurnThePagesUnlessAListIsOpen)
 
 TEST(WideTemplatePages, AllRegionsOnThePageOfQuickTemplates)
 {
-    Selection s(Layout::Wide);
+    Selection s(app::Layout::Wide);
     auto* pages = s.bench.find<QTabWidget>("模板高级选择夹");
     ASSERT_GE(pages->count(), 1);
     EXPECT_EQ(pages->tabText(0), u"快捷模板"_s);
@@ -319,12 +319,12 @@ TEST(WideTemplatePages, AllRegionsOnThePageOfQuickTemplates)
 
 // --- the quick buttons -------------------------------------------------------
 
-class QuickButtonsTest : public ::testing::TestWithParam<Layout> {};
+class QuickButtonsTest : public ::testing::TestWithParam<app::Layout> {};
 
 TEST_P(QuickButtonsTest, ComposedTextsAreAppendedAndTheRemarkReplaced)
 {
     Selection s(GetParam());
-    ExamForm& form = s.bench.diagnosis->form();
+    report::ExamForm& form = s.bench.diagnosis->form();
     const auto press = [&s](const char* stem) {
         QPushButton* b = s.bench.find<QPushButton>(stem);
         b->click();
@@ -371,6 +371,6 @@ TEST_P(QuickButtonsTest, PregnancyGetsItsOwnCaveat)
     EXPECT_EQ(s.bench.diagnosis->form().examination().remark, report::pregnancyCaveat());
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, QuickButtonsTest, ::testing::Values(Layout::Compact, Layout::Wide));
+INSTANTIATE_TEST_SUITE_P(Layouts, QuickButtonsTest, ::testing::Values(app::Layout::Compact, app::Layout::Wide));
 
 } // namespace

@@ -38,26 +38,26 @@ void stored(bool kept)
         qFatal("a setting for the pictures was not stored");
 }
 
-void shoot(Layout layout, const QString& out, const QString& home)
+void shoot(app::Layout layout, const QString& out, const QString& home)
 {
-    WorkingFolders folders;
+    app::WorkingFolders folders;
     folders.accessoryFolder = home;
     folders.dataFolder = home;
     folders.desktopFolder = home;
-    stored(SettingsFile(folders.settingsPath()).write(SettingKey::AddressTitle, u"1"_s));
-    AppContext context(folders, layout);
-    MainWindow window(context);
+    stored(app::SettingsFile(folders.settingsPath()).write(app::SettingKey::AddressTitle, u"1"_s));
+    app::AppContext context(folders, layout);
+    workstation::MainWindow window(context);
     for (const char* department : {"内科", "外科", "妇产科"})
         stored(window.staffLists().addDepartment(QString::fromUtf8(department)));
     stored(window.staffLists().addExaminingDoctor(u"张医生"_s));
     stored(window.reportOptions().setTemplateButtonShown(true));
     window.show();
     Q_EMIT window.loginPage()->loggedIn();
-    const QString prefix = layout == Layout::Compact ? u"compact"_s : u"wide"_s;
+    const QString prefix = layout == app::Layout::Compact ? u"compact"_s : u"wide"_s;
 
-    auto* page = window.findChild<DiagnosisPage*>();
-    window.pages()->setCurrentIndex(MainWindow::DiagnosisIndex);
-    const QString p = layout == Layout::Compact ? u"小"_s : u"大"_s;
+    auto* page = window.findChild<report::DiagnosisPage*>();
+    window.pages()->setCurrentIndex(workstation::MainWindow::DiagnosisIndex);
+    const QString p = layout == app::Layout::Compact ? u"小"_s : u"大"_s;
     for (const char* box : {"肝脏选择框", "胆囊选择框", "胰腺选择框", "脾脏选择框"})
         window.findChild<QCheckBox*>(p + QString::fromUtf8(box))->click();
     for (const char* b : {"快速描述按钮", "快速结论按钮", "快速备注按钮"})
@@ -73,30 +73,30 @@ void shoot(Layout layout, const QString& out, const QString& home)
 
     // The window "个人模板" over the default stores, and the wide layout's
     // template page beside "快捷模板".
-    for (const auto& [name, bytes] : {std::pair{u"个人模板.txt"_s, defaultTemplateStore()},
-                                      std::pair{u"个人备注.txt"_s, defaultNoteStore()}}) {
+    for (const auto& [name, bytes] : {std::pair{u"个人模板.txt"_s, app::defaultTemplateStore()},
+                                      std::pair{u"个人备注.txt"_s, app::defaultNoteStore()}}) {
         QFile f(QDir(home).filePath(name));
         if (f.open(QIODevice::WriteOnly))
             f.write(bytes);
     }
     page->form().personalTemplateButton()->click();
-    if (PersonalTemplateWindow* templates = page->personalTemplateWindow()) {
+    if (report::PersonalTemplateWindow* templates = page->personalTemplateWindow()) {
         templates->templatePage()->reload();
         templates->templatePage()->tree()->expandAll();
         QTest::qWait(50);
         templates->grab().save(QDir(out).filePath(prefix + u"-template-window.png"_s));
         templates->close();
     }
-    if (layout == Layout::Wide) {
+    if (layout == app::Layout::Wide) {
         page->templateTabs()->setCurrentIndex(1);
-        for (auto* p : page->findChildren<PersonalEntryPage*>())
+        for (auto* p : page->findChildren<report::PersonalEntryPage*>())
             p->reload();
         QTest::qWait(50);
         window.grab().save(QDir(out).filePath(prefix + u"-template-page.png"_s));
         page->templateTabs()->setCurrentIndex(0);
     }
 
-    window.pages()->setCurrentIndex(MainWindow::SettingsIndex);
+    window.pages()->setCurrentIndex(workstation::MainWindow::SettingsIndex);
     QTest::qWait(50);
     window.grab().save(QDir(out).filePath(prefix + u"-settings.png"_s));
 
@@ -121,7 +121,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QTemporaryDir home;
-    shoot(Layout::Compact, out, home.path());
-    shoot(Layout::Wide, out, home.path());
+    shoot(app::Layout::Compact, out, home.path());
+    shoot(app::Layout::Wide, out, home.path());
     return 0;
 }

@@ -20,13 +20,13 @@
 
 namespace {
 
-class PersonalTemplatesTest : public ::testing::TestWithParam<Layout> {
+class PersonalTemplatesTest : public ::testing::TestWithParam<app::Layout> {
 protected:
     Workbench b{GetParam()};
 
     void SetUp() override
     {
-        writeFile(b.dir.filePath(u"个人模板.txt"_s), defaultTemplateStore());
+        writeFile(b.dir.filePath(u"个人模板.txt"_s), app::defaultTemplateStore());
         writeFile(b.dir.filePath(u"个人备注.txt"_s), storeText(u"[个人备注]\r\n普通=仅供临床参考。\r\n"_s));
         // The pages read the stores as they are built.
         b.restart();
@@ -35,7 +35,7 @@ protected:
     }
     void TearDown() override { b.diagnosis->personalTemplateWindow()->close(); }
 
-    static QByteArray storeText(const QString& text) { return gbk::encode(text); }
+    static QByteArray storeText(const QString& text) { return app::gbk::encode(text); }
     static void writeFile(const QString& path, const QByteArray& bytes)
     {
         QFile f(path);
@@ -45,9 +45,9 @@ protected:
     QString templateFile() const
     {
         QFile f(b.dir.filePath(u"个人模板.txt"_s));
-        return f.open(QIODevice::ReadOnly) ? gbk::decode(f.readAll()) : QString();
+        return f.open(QIODevice::ReadOnly) ? app::gbk::decode(f.readAll()) : QString();
     }
-    PersonalTemplateWindow* window() const { return b.diagnosis->personalTemplateWindow(); }
+    report::PersonalTemplateWindow* window() const { return b.diagnosis->personalTemplateWindow(); }
     template <class T>
     T* in(QWidget* w, const QString& name) const
     {
@@ -55,7 +55,7 @@ protected:
         EXPECT_TRUE(found) << name.toStdString();
         return found;
     }
-    PersonalTree* windowTree() const { return in<PersonalTree>(window(), u"窗个人模板树型框"_s); }
+    report::PersonalTree* windowTree() const { return in<report::PersonalTree>(window(), u"窗个人模板树型框"_s); }
     static QStringList topNames(QTreeWidget* tree)
     {
         QStringList names;
@@ -110,21 +110,21 @@ TEST_P(PersonalTemplatesTest, ATemplateSavedInTheWindowIsCalledIntoTheReport)
     type("个人模板描述编辑框", u"脾脏增大，\n厚约50mm。  "_s);
     type("个人模板结论编辑框", u"脾大。"_s);
     button->click();
-    EXPECT_TRUE(dialogs::shown().isEmpty());
+    EXPECT_TRUE(app::dialogs::shown().isEmpty());
     EXPECT_TRUE(templateFile().endsWith(u"[脾脏]\r\n脾大=脾脏增大，△▲厚约50mm。★◎◆脾大。\r\n"_s));
     QTreeWidgetItem* organ = item(windowTree(), u"脾脏"_s);
     ASSERT_TRUE(organ);
     EXPECT_EQ(windowTree()->indexOfTopLevelItem(organ), 3);
     EXPECT_TRUE(organ->isExpanded());
-    EXPECT_EQ(PersonalTree::picture(organ), int(PersonalTree::OpenOrgan));
+    EXPECT_EQ(report::PersonalTree::picture(organ), int(report::PersonalTree::OpenOrgan));
     EXPECT_EQ(field("个人模板器官编辑框"), u"脾脏"_s);
     windowTree()->expandAll();
-    EXPECT_EQ(PersonalTree::picture(item(windowTree(), u"脾脏"_s, u"脾大"_s)), int(PersonalTree::Entry));
+    EXPECT_EQ(report::PersonalTree::picture(item(windowTree(), u"脾脏"_s, u"脾大"_s)), int(report::PersonalTree::Entry));
 
     // Outside edit mode the button calls the texts into the report.
     editBox->setChecked(false);
     EXPECT_EQ(button->text(), u"调用"_s);
-    ExamForm& form = b.diagnosis->form();
+    report::ExamForm& form = b.diagnosis->form();
     form.findingsEdit()->setPlainText(u"肝脏大小正常。"_s);
     windowTree()->setCurrentItem(item(windowTree(), u"脾脏"_s, u"脾大"_s));
     button->click();
@@ -137,7 +137,7 @@ TEST_P(PersonalTemplatesTest, ATemplateSavedInTheWindowIsCalledIntoTheReport)
 
     // A note replaces the remark.
     form.remarkEdit()->setPlainText(u"旧备注"_s);
-    auto* notes = in<PersonalTree>(window(), u"窗个人备注树型框"_s);
+    auto* notes = in<report::PersonalTree>(window(), u"窗个人备注树型框"_s);
     notes->setCurrentItem(notes->topLevelItem(0));
     in<QPushButton>(window(), u"窗个人备注调用按钮"_s)->click();
     EXPECT_EQ(form.remarkEdit()->toPlainText(), u"仅供临床参考。"_s);
@@ -145,11 +145,11 @@ TEST_P(PersonalTemplatesTest, ATemplateSavedInTheWindowIsCalledIntoTheReport)
     // Filing closes the window's open organs.
     b.diagnosis->collapsePersonalTemplateTree();
     EXPECT_FALSE(organ->isExpanded());
-    EXPECT_EQ(PersonalTree::picture(organ), int(PersonalTree::ClosedOrgan));
+    EXPECT_EQ(report::PersonalTree::picture(organ), int(report::PersonalTree::ClosedOrgan));
 
-    if (GetParam() == Layout::Wide) {
+    if (GetParam() == app::Layout::Wide) {
         // The wide page followed the save.
-        auto* wide = b.diagnosis->findChild<PersonalTree*>(u"大个人模板树型框"_s);
+        auto* wide = b.diagnosis->findChild<report::PersonalTree*>(u"大个人模板树型框"_s);
         ASSERT_TRUE(wide);
         EXPECT_EQ(topNames(wide), (QStringList{u"肝脏"_s, u"胆囊"_s, u"胰腺"_s, u"脾脏"_s}));
         EXPECT_EQ(b.find<QTabWidget>("模板高级选择夹")->count(), 3);
@@ -158,7 +158,7 @@ TEST_P(PersonalTemplatesTest, ATemplateSavedInTheWindowIsCalledIntoTheReport)
 
 TEST_P(PersonalTemplatesTest, TheTreeMenuMovesRenamesAndDeletesWithItsRefusals)
 {
-    PersonalEntryPage* page = window()->templatePage();
+    report::PersonalEntryPage* page = window()->templatePage();
     QTreeWidget* tree = windowTree();
     const QStringList captions = [&] {
         QStringList c;
@@ -173,8 +173,8 @@ TEST_P(PersonalTemplatesTest, TheTreeMenuMovesRenamesAndDeletesWithItsRefusals)
     page->pickSelected();
     tree->setCurrentItem(item(tree, u"胆囊"_s));
     page->moveToSelected(report::MoveSide::Before);
-    ASSERT_EQ(dialogs::shown().size(), 1);
-    EXPECT_EQ(dialogs::shown().at(0).text, u"疾病项不能移动到器官项，本次平移取消。"_s);
+    ASSERT_EQ(app::dialogs::shown().size(), 1);
+    EXPECT_EQ(app::dialogs::shown().at(0).text, u"疾病项不能移动到器官项，本次平移取消。"_s);
     EXPECT_FALSE(page->hasPendingMove());
 
     // Moved onto a disease of another organ, it goes there.
@@ -212,7 +212,7 @@ TEST_P(PersonalTemplatesTest, TheTreeMenuMovesRenamesAndDeletesWithItsRefusals)
 TEST_P(PersonalTemplatesTest, FieldsEmptyOnADoubleClickAndShareTheFontSizeChosen)
 {
     type("个人模板描述编辑框", u"一些文字"_s);
-    auto* description = in<TemplateTextEdit>(window(), u"窗个人模板描述编辑框"_s);
+    auto* description = in<report::TemplateTextEdit>(window(), u"窗个人模板描述编辑框"_s);
     QTest::mouseDClick(description->viewport(), Qt::LeftButton);
     EXPECT_TRUE(description->toPlainText().isEmpty());
 
@@ -238,8 +238,8 @@ TEST_P(PersonalTemplatesTest, RestoreReadsTheEntryAgainAndTheOtherViewTakesOverS
     EXPECT_EQ(field("个人模板结论编辑框"), u"胆囊结石。"_s);
 
     QPlainTextEdit* wideConclusion = b.diagnosis->findChild<QPlainTextEdit*>(u"大个人模板结论编辑框"_s);
-    if (GetParam() == Layout::Wide) {
-        auto* wideTree = b.diagnosis->findChild<PersonalTree*>(u"大个人模板树型框"_s);
+    if (GetParam() == app::Layout::Wide) {
+        auto* wideTree = b.diagnosis->findChild<report::PersonalTree*>(u"大个人模板树型框"_s);
         ASSERT_TRUE(wideTree && wideConclusion);
         wideTree->setCurrentItem(item(wideTree, u"胆囊"_s, u"胆囊结石"_s));
         EXPECT_EQ(wideConclusion->toPlainText(), u"胆囊结石。"_s);
@@ -247,12 +247,12 @@ TEST_P(PersonalTemplatesTest, RestoreReadsTheEntryAgainAndTheOtherViewTakesOverS
     in<QCheckBox>(window(), u"窗个人模板修改选择框"_s)->setChecked(true);
     type("个人模板结论编辑框", u"胆囊多发结石。"_s);
     in<QPushButton>(window(), u"窗个人模板调用按钮"_s)->click();
-    if (GetParam() == Layout::Wide) {
+    if (GetParam() == app::Layout::Wide) {
         EXPECT_EQ(wideConclusion->toPlainText(), u"胆囊多发结石。"_s);
     }
     EXPECT_TRUE(templateFile().contains(u"胆囊结石=胆囊内见一高回声团伴声影，大小mmXmm，随体位移动。★◎◆胆囊多发结石。\r\n"_s));
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, PersonalTemplatesTest, ::testing::Values(Layout::Compact, Layout::Wide));
+INSTANTIATE_TEST_SUITE_P(Layouts, PersonalTemplatesTest, ::testing::Values(app::Layout::Compact, app::Layout::Wide));
 
 } // namespace

@@ -34,30 +34,30 @@ using namespace Qt::StringLiterals;
 
 struct Workbench {
     QTemporaryDir dir;
-    Layout layout;
-    std::unique_ptr<AppContext> context;
+    app::Layout layout;
+    std::unique_ptr<app::AppContext> context;
     std::unique_ptr<admin::StaffLists> staffLists;
     std::unique_ptr<admin::ReportOptions> reportOptions;
     // The capture services the shell owns; the video is not started.
-    std::unique_ptr<TestPatternSource> videoSource;
-    std::unique_ptr<CapturedImageList> pictures;
-    std::unique_ptr<ComposeCanvas> compose;
-    std::unique_ptr<FrameGrabber> grabber;
-    std::unique_ptr<CaptureServices> capture;
+    std::unique_ptr<capture::TestPatternSource> videoSource;
+    std::unique_ptr<capture::CapturedImageList> pictures;
+    std::unique_ptr<capture::ComposeCanvas> compose;
+    std::unique_ptr<capture::FrameGrabber> grabber;
+    std::unique_ptr<capture::CaptureServices> capture;
     // The personal template and note stores of the temporary folder.
     std::unique_ptr<report::PersonalTemplates> personalTemplates;
     std::unique_ptr<QWidget> host;
-    CapturePanel* capturePanel = nullptr;
-    HintLine* hints = nullptr;
-    DiagnosisPage* diagnosis = nullptr;
+    capture::CapturePanel* capturePanel = nullptr;
+    app::HintLine* hints = nullptr;
+    report::DiagnosisPage* diagnosis = nullptr;
     admin::SettingsPage* settingsPage = nullptr;
 
     // `prepare` writes the settings file the workstation starts from.
-    explicit Workbench(Layout l, const std::function<void(SettingsFile&)>& prepare = {})
+    explicit Workbench(app::Layout l, const std::function<void(app::SettingsFile&)>& prepare = {})
         : layout(l)
     {
         if (prepare) {
-            SettingsFile f(settingsPath());
+            app::SettingsFile f(settingsPath());
             prepare(f);
         }
         start();
@@ -82,14 +82,14 @@ struct Workbench {
         start();
     }
 
-    SettingsFile& settings() { return context->settings(); }
+    app::SettingsFile& settings() { return context->settings(); }
     admin::StaffLists& staff() { return *staffLists; }
     admin::ReportOptions& options() { return *reportOptions; }
 
     QString fileText() const
     {
         QFile f(settingsPath());
-        return f.open(QIODevice::ReadOnly) ? gbk::decode(f.readAll()) : QString();
+        return f.open(QIODevice::ReadOnly) ? app::gbk::decode(f.readAll()) : QString();
     }
 
     QString hint() const { return hints->text(); }
@@ -99,7 +99,7 @@ struct Workbench {
     template <class T>
     T* find(const char* stem) const
     {
-        if (T* w = host->findChild<T*>(controlName(layout, stem)))
+        if (T* w = host->findChild<T*>(app::controlName(layout, stem)))
             return w;
         return host->findChild<T*>(QString::fromUtf8(stem));
     }
@@ -107,40 +107,40 @@ struct Workbench {
 private:
     void start()
     {
-        WorkingFolders folders;
+        app::WorkingFolders folders;
         folders.dataFolder = dir.path();
         folders.accessoryFolder = dir.path();
         folders.desktopFolder = dir.path();
         folders.tempFolder = dir.path();
-        context = std::make_unique<AppContext>(folders, layout);
+        context = std::make_unique<app::AppContext>(folders, layout);
         staffLists = std::make_unique<admin::StaffLists>(context->settings());
         reportOptions = std::make_unique<admin::ReportOptions>(context->settings());
-        videoSource = std::make_unique<TestPatternSource>(nullptr, QSize(320, 240));
-        pictures = std::make_unique<CapturedImageList>(dir.path(), QSize(64, 64));
-        compose = std::make_unique<ComposeCanvas>(QSize(), QSize());
-        grabber = std::make_unique<FrameGrabber>(*videoSource, context->settings(), *pictures, *compose, dir.path(),
-                                                 layout == Layout::Compact ? QSize(472, 184) : QSize(592, 231));
-        capture = std::make_unique<CaptureServices>(CaptureServices{*videoSource, *grabber, *pictures, *compose});
+        videoSource = std::make_unique<capture::TestPatternSource>(nullptr, QSize(320, 240));
+        pictures = std::make_unique<capture::CapturedImageList>(dir.path(), QSize(64, 64));
+        compose = std::make_unique<capture::ComposeCanvas>(QSize(), QSize());
+        grabber = std::make_unique<capture::FrameGrabber>(*videoSource, context->settings(), *pictures, *compose, dir.path(),
+                                                 layout == app::Layout::Compact ? QSize(472, 184) : QSize(592, 231));
+        capture = std::make_unique<capture::CaptureServices>(capture::CaptureServices{*videoSource, *grabber, *pictures, *compose});
         host = std::make_unique<QWidget>();
-        host->resize(layout == Layout::Compact ? QSize(996, 687) : QSize(1274, 822));
+        host->resize(layout == app::Layout::Compact ? QSize(996, 687) : QSize(1274, 822));
         auto* hintLabel = new QLabel(host.get());
-        hints = new HintLine(hintLabel, host.get());
+        hints = new app::HintLine(hintLabel, host.get());
         context->setHints(hints);
         personalTemplates = std::make_unique<report::PersonalTemplates>(dir.path());
         // The capture part as the shell builds it for the page, and wired
         // as the shell wires it.
-        DiagnosisParts parts;
+        report::DiagnosisParts parts;
         parts.capture = [this](QWidget* page, const QRect& video, const QRect& list, const QRect& buttons,
                                const QRect& canvas) {
-            capturePanel = new CapturePanel(*context, *capture, {video, list, buttons, canvas}, page);
+            capturePanel = new capture::CapturePanel(*context, *capture, {video, list, buttons, canvas}, page);
         };
-        diagnosis = new DiagnosisPage(*context, {*staffLists, *reportOptions, *personalTemplates}, parts, host.get());
-        QObject::connect(diagnosis, &DiagnosisPage::diagnosisPictureClearRequested, capturePanel,
-                         &CapturePanel::clearDiagnosisPicture);
-        QObject::connect(diagnosis, &DiagnosisPage::newExaminationGrabRequested, capturePanel,
-                         &CapturePanel::grabForNewExamination);
-        QObject::connect(capturePanel, &CapturePanel::diagnosisPictureChangedByHand, diagnosis,
-                         &DiagnosisPage::diagnosisPictureChangedByHand);
+        diagnosis = new report::DiagnosisPage(*context, {*staffLists, *reportOptions, *personalTemplates}, parts, host.get());
+        QObject::connect(diagnosis, &report::DiagnosisPage::diagnosisPictureClearRequested, capturePanel,
+                         &capture::CapturePanel::clearDiagnosisPicture);
+        QObject::connect(diagnosis, &report::DiagnosisPage::newExaminationGrabRequested, capturePanel,
+                         &capture::CapturePanel::grabForNewExamination);
+        QObject::connect(capturePanel, &capture::CapturePanel::diagnosisPictureChangedByHand, diagnosis,
+                         &report::DiagnosisPage::diagnosisPictureChangedByHand);
         diagnosis->setGeometry(QRect(QPoint(0, 0), host->size()));
         settingsPage = new admin::SettingsPage(*context, *staffLists, *reportOptions, {}, host.get());
         settingsPage->setGeometry(QRect(QPoint(0, 0), host->size()));

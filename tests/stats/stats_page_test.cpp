@@ -27,17 +27,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class StatsPageTest : public ::testing::TestWithParam<Layout> {};
+class StatsPageTest : public ::testing::TestWithParam<app::Layout> {};
 
 TEST_P(StatsPageTest, AMonthPerSonographerIsCountedAndDrawn)
 {
-    const Layout layout = GetParam();
+    const app::Layout layout = GetParam();
     TestFolders folders;
-    FixedClock clock{QDateTime(QDate(2024, 1, 20), QTime(9, 0))};
-    Clock::setCurrent(&clock);
-    AppContext context(folders.workingFolders(), layout);
+    app::FixedClock clock{QDateTime(QDate(2024, 1, 20), QTime(9, 0))};
+    app::Clock::setCurrent(&clock);
+    app::AppContext context(folders.workingFolders(), layout);
     QLabel hintLabel;
-    HintLine hints(&hintLabel);
+    app::HintLine hints(&hintLabel);
     context.setHints(&hints);
     admin::StaffLists staff(context.settings());
 
@@ -54,10 +54,10 @@ TEST_P(StatsPageTest, AMonthPerSonographerIsCountedAndDrawn)
     ASSERT_EQ(session.openRecordDatabase(path, {}), records::RecordSession::OpenResult::Ready);
 
     QWidget window;
-    window.resize(layout == Layout::Compact ? QSize(988, 650) : QSize(1264, 785));
+    window.resize(layout == app::Layout::Compact ? QSize(988, 650) : QSize(1264, 785));
     auto* page = new stats::StatsPage(context, session, staff, &window);
     page->resize(window.size());
-    const QString p = layout == Layout::Compact ? u"小"_s : u"大"_s;
+    const QString p = layout == app::Layout::Compact ? u"小"_s : u"大"_s;
     auto* grouping = page->findChild<QComboBox*>(p + u"统计分组组合框"_s);
     ASSERT_NE(grouping, nullptr);
     EXPECT_EQ(grouping->currentText(), u"检查医师"_s);
@@ -87,7 +87,7 @@ TEST_P(StatsPageTest, AMonthPerSonographerIsCountedAndDrawn)
 
     // The sheet as a PDF, written on a worker thread.
     const QString pdf = QDir(folders.root.path()).filePath(u"统计.pdf"_s);
-    dialogs::setNextFileName(QDir(folders.root.path()).filePath(u"统计"_s));
+    app::dialogs::setNextFileName(QDir(folders.root.path()).filePath(u"统计"_s));
     page->exportPdf();
     ASSERT_TRUE(QTest::qWaitFor([&] { return hints.text().startsWith(u"统计表已保存到"_s); }, 20000))
         << hints.text().toStdString();
@@ -107,27 +107,27 @@ TEST_P(StatsPageTest, AMonthPerSonographerIsCountedAndDrawn)
     }
     EXPECT_GT(barPixels, 500) << "the bars of this month";
     if (const QByteArray keep = qgetenv("STATS_SHOT"); !keep.isEmpty())
-        shot.save(QString::fromLocal8Bit(keep) + (layout == Layout::Compact ? u"-compact.png"_s : u"-wide.png"_s));
+        shot.save(QString::fromLocal8Bit(keep) + (layout == app::Layout::Compact ? u"-compact.png"_s : u"-wide.png"_s));
 
     context.setHints(nullptr);
-    Clock::setCurrent(nullptr);
+    app::Clock::setCurrent(nullptr);
 }
 
 TEST_P(StatsPageTest, WithoutADatabaseItSaysSo)
 {
     TestFolders folders;
-    AppContext context(folders.workingFolders(), GetParam());
+    app::AppContext context(folders.workingFolders(), GetParam());
     admin::StaffLists staff(context.settings());
     records::RecordSession session;
     QWidget window;
     auto* page = new stats::StatsPage(context, session, staff, &window);
-    dialogs::clearShown();
+    app::dialogs::clearShown();
     page->runStatistics();
-    ASSERT_EQ(dialogs::shown().size(), 1);
-    EXPECT_EQ(dialogs::shown().first().text, u"还没有打开数据库，不能统计。"_s);
-    dialogs::clearShown();
+    ASSERT_EQ(app::dialogs::shown().size(), 1);
+    EXPECT_EQ(app::dialogs::shown().first().text, u"还没有打开数据库，不能统计。"_s);
+    app::dialogs::clearShown();
 }
 
-INSTANTIATE_TEST_SUITE_P(BothLayouts, StatsPageTest, ::testing::Values(Layout::Compact, Layout::Wide));
+INSTANTIATE_TEST_SUITE_P(BothLayouts, StatsPageTest, ::testing::Values(app::Layout::Compact, app::Layout::Wide));
 
 } // namespace

@@ -10,7 +10,7 @@
 namespace {
 
 class FreshDialogs : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override { dialogs::setTestMode(true); }
+    void OnTestStart(const ::testing::TestInfo&) override { app::dialogs::setTestMode(true); }
 };
 
 } // namespace
@@ -19,8 +19,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    dialogs::setTestMode(true);
-    dialogs::setUnansweredQuestionHandler([](const QString& title, const QString& text) {
+    app::dialogs::setTestMode(true);
+    app::dialogs::setUnansweredQuestionHandler([](const QString& title, const QString& text) {
         ADD_FAILURE() << "a question box was shown with no answer queued: " << title.toStdString() << ": "
                       << text.toStdString();
     });

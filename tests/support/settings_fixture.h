@@ -16,11 +16,11 @@ struct SettingsFileFixture : ::testing::Test {
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(gbk::encode(text));
+        f.write(app::gbk::encode(text));
     }
     // A key of the section "set" as stored, "<missing>" when absent.
     QString stored(const char* key)
     {
-        return SettingsFile(path).readValue(QStringLiteral("set"), QString::fromUtf8(key), QStringLiteral("<missing>"));
+        return app::SettingsFile(path).readValue(QStringLiteral("set"), QString::fromUtf8(key), QStringLiteral("<missing>"));
     }
 };

@@ -37,11 +37,11 @@ namespace {
 // One run of the workstation over the given folders; the settings come
 // from its settings file, as at a start.
 struct Workstation {
-    AppContext context;
-    MainWindow window;
-    Layout layout;
+    app::AppContext context;
+    workstation::MainWindow window;
+    app::Layout layout;
 
-    Workstation(const TestFolders& folders, Layout l)
+    Workstation(const TestFolders& folders, app::Layout l)
         : context(folders.workingFolders(), l)
         , window(context)
         , layout(l)
@@ -52,7 +52,7 @@ struct Workstation {
     template <class W>
     W* find(const char* stem)
     {
-        const QString name = (layout == Layout::Compact ? u"小"_s : u"大"_s) + QString::fromUtf8(stem);
+        const QString name = (layout == app::Layout::Compact ? u"小"_s : u"大"_s) + QString::fromUtf8(stem);
         W* w = window.findChild<W*>(name);
         EXPECT_NE(w, nullptr) << name.toStdString();
         return w;
@@ -78,9 +78,9 @@ struct Workstation {
     QStringList messages()
     {
         QStringList m;
-        for (const auto& s : dialogs::shown())
+        for (const auto& s : app::dialogs::shown())
             m << s.title + u"|"_s + s.text;
-        dialogs::clearShown();
+        app::dialogs::clearShown();
         return m;
     }
 };
@@ -88,11 +88,11 @@ struct Workstation {
 const QList<bool> kLocked{false, false, false, false, false, true};
 const QList<bool> kOpen{true, true, true, true, true, true};
 
-class LoginPageTest : public ::testing::TestWithParam<Layout> {
+class LoginPageTest : public ::testing::TestWithParam<app::Layout> {
 protected:
     void SetUp() override
     {
-        dialogs::setTestMode(true);
+        app::dialogs::setTestMode(true);
         QStandardPaths::setTestModeEnabled(true);
     }
     TestFolders folders;
@@ -127,14 +127,14 @@ TEST_P(LoginPageTest, NewUserCreatesSetsPasswordLogsInLocksAndLogsInAgainAfterAR
         EXPECT_FALSE(run.find<QLabel>("升级数据库标签")->isVisible());
         EXPECT_EQ(run.workingPagesEnabled(), kLocked);
 
-        dialogs::setNextFileName(chosen);
+        app::dialogs::setNextFileName(chosen);
         run.click("新建数据库按钮");
         EXPECT_EQ(run.messages(),
                   QStringList{u"新建数据库|"_s + QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)});
         EXPECT_EQ(run.database()->text(), expectedPath);
         EXPECT_TRUE(QFile::exists(expectedPath));
         EXPECT_TRUE(QFile::exists(RecordFile::dataPathFor(expectedPath)));
-        EXPECT_EQ(run.context.settings().read(SettingKey::DatabasePath), expectedPath);
+        EXPECT_EQ(run.context.settings().read(app::SettingKey::DatabasePath), expectedPath);
 
         // The offer: two different entries are refused without a word.
         auto* offer = run.window.findChild<QDialog*>(u"是否设置软件登录密码窗口"_s);
@@ -158,7 +158,7 @@ TEST_P(LoginPageTest, NewUserCreatesSetsPasswordLogsInLocksAndLogsInAgainAfterAR
         EXPECT_FALSE(offer->isVisible());
         EXPECT_EQ(run.password()->text(), u"123"_s);
         EXPECT_EQ(run.password()->echoMode(), QLineEdit::Password);
-        EXPECT_TRUE(verifyPassword(run.context.settings().read(SettingKey::LoginPassword), u"123"_s));
+        EXPECT_TRUE(app::verifyPassword(run.context.settings().read(app::SettingKey::LoginPassword), u"123"_s));
 
         run.login();
         EXPECT_EQ(run.messages(), QStringList());
@@ -205,8 +205,8 @@ TEST_P(LoginPageTest, NewDatabaseAsksBeforeReplacingADatabaseUnderTheCompletedNa
         SCOPED_TRACE(replace);
         writeDatabase(existing, recordFields());
         Workstation run(folders, GetParam());
-        dialogs::setNextFileName(chosen);
-        dialogs::setNextAnswer(replace);
+        app::dialogs::setNextFileName(chosen);
+        app::dialogs::setNextAnswer(replace);
         run.click("新建数据库按钮");
         const QStringList messages = run.messages();
         ASSERT_EQ(messages.size(), 2);
@@ -215,7 +215,7 @@ TEST_P(LoginPageTest, NewDatabaseAsksBeforeReplacingADatabaseUnderTheCompletedNa
         ASSERT_TRUE(f);
         EXPECT_EQ(f->count(), replace ? 0 : 3);
         EXPECT_EQ(run.database()->text(), replace ? existing : u"数据库未指定"_s);
-        EXPECT_EQ(run.context.settings().read(SettingKey::DatabasePath), replace ? existing : QString());
+        EXPECT_EQ(run.context.settings().read(app::SettingKey::DatabasePath), replace ? existing : QString());
     }
 }
 
@@ -223,11 +223,11 @@ TEST_P(LoginPageTest, NewDatabaseThatCannotBeCreatedSaysSo)
 {
     Workstation run(folders, GetParam());
     const QString path = folders.root.filePath(u"没有的文件夹/ku.edb"_s);
-    dialogs::setNextFileName(path);
+    app::dialogs::setNextFileName(path);
     run.click("新建数据库按钮");
     const QStringList messages = run.messages();
     ASSERT_EQ(messages.size(), 2);
-    EXPECT_EQ(messages.at(1), u"错误|"_s + login::createFailedMessage(path));
+    EXPECT_EQ(messages.at(1), u"错误|"_s + records::login::createFailedMessage(path));
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
@@ -244,7 +244,7 @@ TEST_P(LoginPageTest, RefusalsLeaveTheUserLoggedOut)
     ASSERT_TRUE(holder);
 
     // A failed opening says which: the file missing, or not a database of ours.
-    const auto openFailed = [](const QString& path) { return u"提示|"_s + login::openFailedMessage(path); };
+    const auto openFailed = [](const QString& path) { return u"提示|"_s + records::login::openFailedMessage(path); };
     // An open failure is a plain notice with one 确定 in both layouts.
     enum Asks { Never, Always };
     struct Case {
@@ -263,13 +263,13 @@ TEST_P(LoginPageTest, RefusalsLeaveTheUserLoggedOut)
         {"database held by another workstation", "pw", held,
          {u"提示|数据库“%1”正被另一个程序使用，请先关闭那个程序再登录。"_s.arg(held)}, Never},
     };
-    EXPECT_TRUE(SettingsFile(folders.workingFolders().settingsPath()).write(SettingKey::LoginPassword, hashPassword(u"pw"_s)));
+    EXPECT_TRUE(app::SettingsFile(folders.workingFolders().settingsPath()).write(app::SettingKey::LoginPassword, app::hashPassword(u"pw"_s)));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_TRUE(SettingsFile(folders.workingFolders().settingsPath()).write(SettingKey::DatabasePath, c.database));
+        EXPECT_TRUE(app::SettingsFile(folders.workingFolders().settingsPath()).write(app::SettingKey::DatabasePath, c.database));
         Workstation run(folders, GetParam());
         if (c.asks == Always)
-            dialogs::setNextAnswer(false);
+            app::dialogs::setNextAnswer(false);
         run.password()->setText(QString::fromUtf8(c.passwordTyped));
         run.login();
         EXPECT_EQ(run.messages(), c.messages);
@@ -291,19 +291,19 @@ TEST_P(LoginPageTest, LoggingInToABackupAsksFirst)
     const QString working = folders.root.filePath(u"超声.edb"_s);
     for (const QString& path : {named, inFolder, working})
         writeDatabase(path, recordFields());
-    EXPECT_TRUE(SettingsFile(folders.workingFolders().settingsPath()).write(SettingKey::BackupFolder, backupFolder));
+    EXPECT_TRUE(app::SettingsFile(folders.workingFolders().settingsPath()).write(app::SettingKey::BackupFolder, backupFolder));
     for (const QString& path : {named, inFolder}) {
         SCOPED_TRACE(path.toStdString());
-        EXPECT_TRUE(SettingsFile(folders.workingFolders().settingsPath()).write(SettingKey::DatabasePath, path));
+        EXPECT_TRUE(app::SettingsFile(folders.workingFolders().settingsPath()).write(app::SettingKey::DatabasePath, path));
         for (const bool answer : {false, true}) {
             Workstation run(folders, GetParam());
-            dialogs::setNextAnswer(answer);
+            app::dialogs::setNextAnswer(answer);
             run.login();
-            EXPECT_EQ(run.messages(), QStringList{u"询问|"_s + login::backupLoginQuestion(path)});
+            EXPECT_EQ(run.messages(), QStringList{u"询问|"_s + records::login::backupLoginQuestion(path)});
             EXPECT_EQ(run.loggedIn(), answer);
         }
     }
-    EXPECT_TRUE(SettingsFile(folders.workingFolders().settingsPath()).write(SettingKey::DatabasePath, working));
+    EXPECT_TRUE(app::SettingsFile(folders.workingFolders().settingsPath()).write(app::SettingKey::DatabasePath, working));
     Workstation run(folders, GetParam());
     run.login();
     EXPECT_EQ(run.messages(), QStringList());
@@ -315,7 +315,7 @@ TEST_P(LoginPageTest, WithoutPasswordThePromptOrAnEmptyBoxLogsIn)
     const QString path = folders.root.filePath(u"库 A/超声.edb"_s);
     QDir().mkpath(QFileInfo(path).absolutePath());
     writeDatabase(path, recordFields());
-    EXPECT_TRUE(SettingsFile(folders.workingFolders().settingsPath()).write(SettingKey::DatabasePath, path));
+    EXPECT_TRUE(app::SettingsFile(folders.workingFolders().settingsPath()).write(app::SettingKey::DatabasePath, path));
     {
         Workstation run(folders, GetParam());
         run.login();
@@ -350,18 +350,18 @@ TEST_P(LoginPageTest, OlderDatabaseIsUpgradedOnlyWhenTheUserAgrees)
     }
     const QString path = folders.root.filePath(u"旧库.edb"_s);
     writeDatabase(path, older);
-    EXPECT_TRUE(SettingsFile(folders.workingFolders().settingsPath()).write(SettingKey::DatabasePath, path));
+    EXPECT_TRUE(app::SettingsFile(folders.workingFolders().settingsPath()).write(app::SettingKey::DatabasePath, path));
     const QString question = u"提示：|当前数据库需要升级以适应新版软件，升级过程可能要几分钟至十几分钟，请问是否升级？"_s;
 
     Workstation run(folders, GetParam());
-    dialogs::setNextAnswer(false);
+    app::dialogs::setNextAnswer(false);
     run.login();
     EXPECT_EQ(run.messages(), QStringList{question});
     EXPECT_FALSE(run.loggedIn());
     EXPECT_TRUE(run.database()->isVisible());
     EXPECT_EQ(run.window.recordSession().treeModel().itemCount(), 0);
 
-    dialogs::setNextAnswer(true);
+    app::dialogs::setNextAnswer(true);
     run.login();
     EXPECT_EQ(run.messages(), QStringList{question});
     EXPECT_TRUE(run.loggedIn());
@@ -386,9 +386,9 @@ TEST_P(LoginPageTest, ShortDiskSpaceIsToldOnceADay)
         ASSERT_TRUE(RecordDatabase(*f).fileExamination(e).ok());
     }
     ASSERT_TRUE(QFile(RecordFile::dataPathFor(path)).resize(200LL * 1024 * 1024 * 1024));
-    EXPECT_TRUE(SettingsFile(folders.workingFolders().settingsPath()).write(SettingKey::DatabasePath, path));
-    FixedClock clock(QDateTime(QDate(2026, 3, 3), QTime(8, 0)));
-    Clock::setCurrent(&clock);
+    EXPECT_TRUE(app::SettingsFile(folders.workingFolders().settingsPath()).write(app::SettingKey::DatabasePath, path));
+    app::FixedClock clock(QDateTime(QDate(2026, 3, 3), QTime(8, 0)));
+    app::Clock::setCurrent(&clock);
     const int told[] = {1, 0, 1}; // first login, again that day, the next day
     for (int day = 0; day < 3; ++day) {
         SCOPED_TRACE(day);
@@ -403,7 +403,7 @@ TEST_P(LoginPageTest, ShortDiskSpaceIsToldOnceADay)
             EXPECT_TRUE(messages.front().contains(u"剩余空间"_s)) << messages.front().toStdString();
         }
     }
-    Clock::setCurrent(nullptr);
+    app::Clock::setCurrent(nullptr);
 }
 
 TEST_P(LoginPageTest, PasswordGroupChangesTheLoginPassword)
@@ -412,7 +412,7 @@ TEST_P(LoginPageTest, PasswordGroupChangesTheLoginPassword)
     // The settings page embeds the group; here it stands on its own page.
     QWidget page;
     new admin::PasswordGroup(run.context, &page);
-    const QString prefix = run.layout == Layout::Compact ? u"小"_s : u"大"_s;
+    const QString prefix = run.layout == app::Layout::Compact ? u"小"_s : u"大"_s;
     auto* old = page.findChild<QLineEdit*>(prefix + u"原密码编辑框"_s);
     auto* fresh = page.findChild<QLineEdit*>(prefix + u"新密码编辑框"_s);
     auto* confirm = page.findChild<QLineEdit*>(prefix + u"再确认编辑框"_s);
@@ -437,9 +437,9 @@ TEST_P(LoginPageTest, PasswordGroupChangesTheLoginPassword)
         confirm->setText(QString::fromUtf8(s.confirm));
         QTest::mouseClick(ok, Qt::LeftButton);
         EXPECT_EQ(run.messages(), QStringList{s.message});
-        const QString hash = run.context.settings().read(SettingKey::LoginPassword);
+        const QString hash = run.context.settings().read(app::SettingKey::LoginPassword);
         if (*s.accepted)
-            EXPECT_TRUE(verifyPassword(hash, QString::fromUtf8(s.accepted)));
+            EXPECT_TRUE(app::verifyPassword(hash, QString::fromUtf8(s.accepted)));
         else
             EXPECT_EQ(hash, QString());
     }
@@ -447,5 +447,5 @@ TEST_P(LoginPageTest, PasswordGroupChangesTheLoginPassword)
     EXPECT_EQ(fresh->text(), QString());
 }
 
-INSTANTIATE_TEST_SUITE_P(BothLayouts, LoginPageTest, ::testing::Values(Layout::Compact, Layout::Wide),
-                         [](const auto& info) { return info.param == Layout::Compact ? "Compact" : "Wide"; });
+INSTANTIATE_TEST_SUITE_P(BothLayouts, LoginPageTest, ::testing::Values(app::Layout::Compact, app::Layout::Wide),
+                         [](const auto& info) { return info.param == app::Layout::Compact ? "Compact" : "Wide"; });

@@ -27,12 +27,12 @@ struct Window : TestWindow {
     QTabWidget* pages(const char* name) { return window.findChild<QTabWidget*>(QString::fromUtf8(name)); }
 };
 
-class MainWindowTest : public ::testing::TestWithParam<Layout> {};
+class MainWindowTest : public ::testing::TestWithParam<app::Layout> {};
 
 TEST_P(MainWindowTest, TitlePagesAndNames)
 {
     Window w(GetParam());
-    const bool compact = GetParam() == Layout::Compact;
+    const bool compact = GetParam() == app::Layout::Compact;
     EXPECT_EQ(w.window.windowTitle(), u"澄衡超声工作站 V4.2"_s);
     EXPECT_EQ(w.window.size().height(), compact ? 687 : 822);
     QTabWidget* pages = w.pages(compact ? "小主高级选择夹" : "大主高级选择夹");
@@ -56,10 +56,10 @@ TEST_P(MainWindowTest, ReturningToLoginLocksTheWorkingPages)
     Q_EMIT w.window.loginPage()->loggedIn();
     for (int i = 0; i < 7; ++i)
         EXPECT_TRUE(pages->isTabEnabled(i)) << i;
-    EXPECT_EQ(pages->currentIndex(), int(MainWindow::DiagnosisIndex)) << "a login shows the diagnosis page";
-    pages->setCurrentIndex(MainWindow::SettingsIndex);
+    EXPECT_EQ(pages->currentIndex(), int(workstation::MainWindow::DiagnosisIndex)) << "a login shows the diagnosis page";
+    pages->setCurrentIndex(workstation::MainWindow::SettingsIndex);
     w.window.hintLine()->setHint(u"状态"_s);
-    pages->setCurrentIndex(MainWindow::LoginIndex);
+    pages->setCurrentIndex(workstation::MainWindow::LoginIndex);
     for (int i = 1; i <= 5; ++i)
         EXPECT_FALSE(pages->isTabEnabled(i)) << i;
     EXPECT_TRUE(pages->isTabEnabled(6));
@@ -72,7 +72,7 @@ TEST_P(MainWindowTest, ReturningToLoginLocksTheWorkingPages)
 TEST_P(MainWindowTest, PrintButtonsAndLogoCheckBoxesSitOnTheirPages)
 {
     Window w(GetParam());
-    const bool compact = GetParam() == Layout::Compact;
+    const bool compact = GetParam() == app::Layout::Compact;
     const QString p = compact ? u"小"_s : u"大"_s;
     QTabWidget* pages = w.window.pages();
     const struct {
@@ -80,10 +80,10 @@ TEST_P(MainWindowTest, PrintButtonsAndLogoCheckBoxesSitOnTheirPages)
         int page;
         QRect compactPlace;
     } controls[] = {
-        {p + u"打印诊断报告按钮"_s, MainWindow::DiagnosisIndex, {576, 617, 84, 28}},
-        {p + u"显示标志选择框"_s, MainWindow::DiagnosisIndex, {719, 618, 95, 24}},
-        {p + u"打印记录报告按钮"_s, MainWindow::RecordIndex, {649, 619, 84, 24}},
-        {p + u"设置显示标志选择框"_s, MainWindow::SettingsIndex, {834, 320, 140, 24}},
+        {p + u"打印诊断报告按钮"_s, workstation::MainWindow::DiagnosisIndex, {576, 617, 84, 28}},
+        {p + u"显示标志选择框"_s, workstation::MainWindow::DiagnosisIndex, {719, 618, 95, 24}},
+        {p + u"打印记录报告按钮"_s, workstation::MainWindow::RecordIndex, {649, 619, 84, 24}},
+        {p + u"设置显示标志选择框"_s, workstation::MainWindow::SettingsIndex, {834, 320, 140, 24}},
     };
     for (const auto& c : controls) {
         QWidget* control = pages->widget(c.page)->findChild<QWidget*>(c.name);
@@ -94,7 +94,7 @@ TEST_P(MainWindowTest, PrintButtonsAndLogoCheckBoxesSitOnTheirPages)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, MainWindowTest, ::testing::Values(Layout::Compact, Layout::Wide));
+INSTANTIATE_TEST_SUITE_P(Layouts, MainWindowTest, ::testing::Values(app::Layout::Compact, app::Layout::Wide));
 
 TEST(HintLine, RewritesOnlyOnChangeAndFollowsThePointer)
 {
@@ -103,7 +103,7 @@ TEST(HintLine, RewritesOnlyOnChangeAndFollowsThePointer)
     auto* liver = new QWidget(&host);
     auto* gall = new QWidget(&host);
     auto* address = new QWidget(&host);
-    HintLine hints(label);
+    app::HintLine hints(label);
     QString caption = u"地址"_s;
     hints.declare(liver, u"器官正常单击勾选"_s);
     hints.declare(gall, u"器官正常单击勾选"_s);
@@ -124,14 +124,14 @@ TEST(HintLine, RewritesOnlyOnChangeAndFollowsThePointer)
 
 TEST(MainWindowPlacement, CentredOnTheWorkArea)
 {
-    Window w(Layout::Wide);
+    Window w(app::Layout::Wide);
     w.window.placeOnWorkArea(QRect(0, 0, 1280, 984)); // 1280 x 1024 with a 40-pixel taskbar
     EXPECT_EQ(w.window.pos(), QPoint(0, 492 - 425)) << "1280 wide: at 50 it would run off the screen";
     w.window.placeOnWorkArea(QRect(0, 0, 1600, 1160));
     EXPECT_EQ(w.window.pos(), QPoint(50, 580 - 425));
 
     // On a 1024-pixel-wide screen the compact window moves left to be seen whole.
-    Window c(Layout::Compact);
+    Window c(app::Layout::Compact);
     c.window.placeOnWorkArea(QRect(0, 0, 1024, 728));
     EXPECT_EQ(c.window.pos(), QPoint(1024 - 1002, 364 - 360));
     c.window.placeOnWorkArea(QRect(0, 0, 1280, 984));
@@ -143,11 +143,11 @@ TEST(MainWindowStart, CaptureRegionIsCorrectedAsTheShellStarts)
     TestFolders folders;
     const QString settingsPath = folders.workingFolders().settingsPath();
     QDir().mkpath(QFileInfo(settingsPath).absolutePath());
-    EXPECT_TRUE(SettingsFile(settingsPath).writeValue(u"set"_s, u"jtqkd"_s, u"600"_s));
-    AppContext context(folders.workingFolders(), Layout::Wide);
-    MainWindow window(context);
+    EXPECT_TRUE(app::SettingsFile(settingsPath).writeValue(u"set"_s, u"jtqkd"_s, u"600"_s));
+    app::AppContext context(folders.workingFolders(), app::Layout::Wide);
+    workstation::MainWindow window(context);
     EXPECT_EQ(window.captureRegion().width, 458);
-    EXPECT_EQ(SettingsFile(settingsPath).readValue(u"set"_s, u"jtqkd"_s), u"458"_s);
+    EXPECT_EQ(app::SettingsFile(settingsPath).readValue(u"set"_s, u"jtqkd"_s), u"458"_s);
 }
 
 TEST(QtTexts, StandardButtonsMenusAndCalendarsSpeakChineseWhateverTheSystemLocale)
@@ -155,7 +155,7 @@ TEST(QtTexts, StandardButtonsMenusAndCalendarsSpeakChineseWhateverTheSystemLocal
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); // as under LANG=C
     QTranslator translator;
-    ASSERT_TRUE(installQtChinese(translator)) << "Qt's Chinese texts (qt6-translations-l10n) are missing";
+    ASSERT_TRUE(workstation::installQtChinese(translator)) << "Qt's Chinese texts (qt6-translations-l10n) are missing";
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"取消"_s);
     EXPECT_EQ(QCoreApplication::translate("QWidgetTextControl", "&Copy"), u"复制(&C)"_s);
     // The date box's calendar takes its month and day names from the locale.
@@ -168,10 +168,10 @@ TEST(QtTexts, StandardButtonsMenusAndCalendarsSpeakChineseWhateverTheSystemLocal
 
 TEST(MainWindowToggle, ThirdDoubleClickFlipsTheCompactSetting)
 {
-    Window w(Layout::Wide);
+    Window w(app::Layout::Wide);
     QLabel* label = w.window.findChild<QLabel*>(u"大提示透明标签"_s);
     ASSERT_NE(label, nullptr);
-    const auto value = [&] { return w.context.settings().read(SettingKey::CompactOnly); };
+    const auto value = [&] { return w.context.settings().read(app::SettingKey::CompactOnly); };
     for (int i = 0; i < 2; ++i)
         QTest::mouseDClick(label, Qt::LeftButton);
     EXPECT_EQ(value(), QString());

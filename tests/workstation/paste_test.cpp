@@ -32,14 +32,14 @@ using namespace Qt::StringLiterals;
 namespace {
 
 struct Window : TestWindow {
-    explicit Window(Layout layout)
+    explicit Window(app::Layout layout)
         : TestWindow(layout)
     {
         window.show();
         // Logged in: the working pages take input.
         Q_EMIT window.loginPage()->loggedIn();
         // The personal template window holds the template and note editors.
-        const QString button = (layout == Layout::Compact ? u"小"_s : u"大"_s) + u"个人模板按钮"_s;
+        const QString button = (layout == app::Layout::Compact ? u"小"_s : u"大"_s) + u"个人模板按钮"_s;
         if (auto* open = window.findChild<QPushButton*>(button))
             open->click();
     }
@@ -105,7 +105,7 @@ bool nobodyOwnsTheClipboard()
     return true;
 }
 
-class PasteTest : public ::testing::TestWithParam<Layout> {
+class PasteTest : public ::testing::TestWithParam<app::Layout> {
 protected:
     void SetUp() override
     {
@@ -128,7 +128,7 @@ TEST_P(PasteTest, NothingToPasteLeavesEveryTextBoxAsItWas)
         names.append(box->objectName());
     // The report texts, the record viewer's and the personal template
     // window's boxes are all among them.
-    const QString p = GetParam() == Layout::Compact ? u"小"_s : u"大"_s;
+    const QString p = GetParam() == app::Layout::Compact ? u"小"_s : u"大"_s;
     for (const QString& name : {p + u"超声所见编辑框"_s, p + u"超声提示编辑框"_s, p + u"备注编辑框"_s,
                                 p + u"记录描述编辑框"_s, p + u"记录结论编辑框"_s, p + u"记录备注编辑框"_s}) {
         EXPECT_TRUE(names.contains(name)) << name.toStdString();
@@ -189,7 +189,7 @@ TEST_P(PasteTest, NothingToPasteLeavesTheNetworkSettingsAsTheyWere)
     Window w(GetParam());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
     ASSERT_TRUE(nobodyOwnsTheClipboard());
-    const QString p = GetParam() == Layout::Compact ? u"小"_s : u"大"_s;
+    const QString p = GetParam() == app::Layout::Compact ? u"小"_s : u"大"_s;
     auto* tabs = w.window.findChild<QTabWidget*>(p + u"网络设置标签页"_s);
     ASSERT_NE(tabs, nullptr);
     int pasted = 0;
@@ -213,6 +213,6 @@ TEST_P(PasteTest, NothingToPasteLeavesTheNetworkSettingsAsTheyWere)
     EXPECT_GE(pasted, 6);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, PasteTest, ::testing::Values(Layout::Compact, Layout::Wide));
+INSTANTIATE_TEST_SUITE_P(Layouts, PasteTest, ::testing::Values(app::Layout::Compact, app::Layout::Wide));
 
 } // namespace

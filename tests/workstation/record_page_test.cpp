@@ -40,7 +40,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 struct Window : TestWindow {
-    explicit Window(Layout l)
+    explicit Window(app::Layout l)
         : TestWindow(l)
     {
         const QString path = folders.root.filePath(u"超声.edb"_s);
@@ -50,9 +50,9 @@ struct Window : TestWindow {
     }
 
     records::RecordSession& session() { return window.recordSession(); }
-    RecordPage& page() { return *window.findChild<RecordPage*>(); }
-    DiagnosisPage& diagnosis() { return *window.findChild<DiagnosisPage*>(); }
-    ExamForm& form() { return diagnosis().form(); }
+    records::RecordPage& page() { return *window.findChild<records::RecordPage*>(); }
+    report::DiagnosisPage& diagnosis() { return *window.findChild<report::DiagnosisPage*>(); }
+    report::ExamForm& form() { return diagnosis().form(); }
     QString viewerText(const char* stem) { return find<QLineEdit>(stem)->text(); }
 
     // Files an examination straight into the database (fixtures).
@@ -69,24 +69,24 @@ struct Window : TestWindow {
     void clickFiling()
     {
         bool ended = false;
-        const auto c = QObject::connect(&window.filing(), &ExaminationFiling::finished, &window, [&] { ended = true; });
+        const auto c = QObject::connect(&window.filing(), &workstation::ExaminationFiling::finished, &window, [&] { ended = true; });
         form().filingButton()->click();
         EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, 10000));
         QObject::disconnect(c);
     }
     QString lastMessage() const
     {
-        const auto& shown = dialogs::shown();
+        const auto& shown = app::dialogs::shown();
         return shown.isEmpty() ? QString() : shown.last().title + u"|"_s + shown.last().text;
     }
 };
 
-class RecordPageTest : public ::testing::TestWithParam<Layout> {};
+class RecordPageTest : public ::testing::TestWithParam<app::Layout> {};
 
 TEST_P(RecordPageTest, FilingShowsTheRecordAndLearnsTheStaff)
 {
     Window w(GetParam());
-    ExamForm& form = w.form();
+    report::ExamForm& form = w.form();
     form.nameEdit()->setText(u"张 三"_s);
     w.find<QLineEdit>("性别编辑框")->setText(u"女"_s);
     form.dateBox()->setDate(QDate(2024, 3, 7));
@@ -248,13 +248,13 @@ TEST_P(RecordPageTest, Counting)
         w.file(QDate(2024, 4, day), u"乙"_s);
     struct Case {
         int item;
-        void (RecordPage::*count)();
+        void (records::RecordPage::*count)();
         const char* message;
     } cases[] = {
-        {2, &RecordPage::countDay, "提示|此日人数为：1"},
-        {6, &RecordPage::countDay, "提示|此日人数为：2"},
-        {1, &RecordPage::countMonth, "提示|此月人数为：3"},
-        {0, &RecordPage::countYear, "提示|此年人数为：6"},
+        {2, &records::RecordPage::countDay, "提示|此日人数为：1"},
+        {6, &records::RecordPage::countDay, "提示|此日人数为：2"},
+        {1, &records::RecordPage::countMonth, "提示|此月人数为：3"},
+        {0, &records::RecordPage::countYear, "提示|此年人数为：6"},
     };
     for (const Case& c : cases) {
         w.page().setCurrentItem(c.item);
@@ -281,13 +281,13 @@ TEST_P(RecordPageTest, DeletingChoosesTheNextItem)
         w.file(QDate(2024, 4, 2), u"丙"_s);
         w.page().setCurrentItem(c.deleted);
         // The question names the examination; No keeps it.
-        dialogs::setNextAnswer(false);
+        app::dialogs::setNextAnswer(false);
         w.page().deleteItem();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !w.page().deleting(); }));
         EXPECT_EQ(w.lastMessage(), c.deleted == 2 ? u"询问|确定删除2024年3月1日“甲”的检查记录吗？"_s
                                                   : u"询问|确定删除2024年3月2日“乙”的检查记录吗？"_s);
         EXPECT_EQ(w.session().database()->file().count(), 6) << c.what;
-        dialogs::setNextAnswer(true);
+        app::dialogs::setNextAnswer(true);
         w.page().deleteItem();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !w.page().deleting(); }));
         EXPECT_EQ(w.page().currentItem(), c.current) << c.what;
@@ -303,13 +303,13 @@ TEST_P(RecordPageTest, DeletingAYearAsksAndTheLastItemLeavesAnEmptyViewer)
     w.page().setCurrentItem(2);
     w.page().showItem(2);
     w.page().setCurrentItem(0);
-    dialogs::setNextAnswer(false);
+    app::dialogs::setNextAnswer(false);
     w.page().deleteYear();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.page().deleting(); }));
     EXPECT_EQ(w.lastMessage(), u"询问|此操作将会删除此年全部记录，请问是否继续？"_s);
     EXPECT_EQ(w.session().database()->file().count(), 3) << "No changes nothing";
 
-    dialogs::setNextAnswer(true);
+    app::dialogs::setNextAnswer(true);
     w.page().deleteYear();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.page().deleting(); }));
     EXPECT_EQ(w.session().database()->file().count(), 0);
@@ -325,7 +325,7 @@ TEST_P(RecordPageTest, ADeletionThatTakesAMomentShowsProgressAndLeavesNoDialog)
     w.file(QDate(2024, 4, 2), u"丙"_s);
     w.page().setProgressAfter(0);
     w.page().setCurrentItem(1);
-    dialogs::setNextAnswer(true);
+    app::dialogs::setNextAnswer(true);
     w.page().deleteMonth();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.page().deleting(); }));
     EXPECT_TRUE(w.page().lastDeletionShowedProgress());
@@ -344,7 +344,7 @@ TEST_P(RecordPageTest, StoppedSearchKeepsItsRowsAndADeletionEmptiesTheList)
         w.file(QDate(2024, 3, 1 + i % 28), u"病人%1"_s.arg(i));
     ASSERT_TRUE(file.commit());
 
-    RecordSearchPanel* panel = w.page().searchPanel();
+    records::RecordSearchPanel* panel = w.page().searchPanel();
     QPushButton* searchButton = w.find<QPushButton>("搜索按钮");
     QPushButton* clearButton = w.find<QPushButton>("清空搜索按钮");
     QTreeView* list = panel->resultList();
@@ -392,7 +392,7 @@ TEST_P(RecordPageTest, StoppedSearchKeepsItsRowsAndADeletionEmptiesTheList)
 
     // Deleting: the hits would point elsewhere.
     w.page().setCurrentItem(w.page().currentItem());
-    dialogs::setNextAnswer(true);
+    app::dialogs::setNextAnswer(true);
     w.page().deleteItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.page().deleting(); }));
     EXPECT_EQ(rows->rowCount(), 0);
@@ -422,7 +422,7 @@ TEST_P(RecordPageTest, ADeletionMovesNothingUnderTheMouse)
             w.file(QDate(month == 12 ? 2024 : 2015, month, 1 + i % 28), u"病人%1-%2"_s.arg(month).arg(i));
     ASSERT_TRUE(file.commit());
     w.window.show();
-    w.window.pages()->setCurrentIndex(MainWindow::RecordIndex);
+    w.window.pages()->setCurrentIndex(workstation::MainWindow::RecordIndex);
     QTreeView* tree = w.page().treeView();
     const records::RecordTreeModel& model = w.session().treeModel();
     // Both years open, February 2015 and December 2024 open.
@@ -450,7 +450,7 @@ TEST_P(RecordPageTest, ADeletionMovesNothingUnderTheMouse)
     const QString topCaption = top.data().toString();
     const int topY = tree->visualRect(top).y();
     w.page().setCurrentItem(february);
-    dialogs::setNextAnswer(true);
+    app::dialogs::setNextAnswer(true);
     w.page().deleteMonth();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.page().deleting(); }));
     QCoreApplication::processEvents();
@@ -507,6 +507,6 @@ TEST_P(RecordPageTest, SearchRefusals)
     EXPECT_FALSE(w.page().searchPanel()->isRunning());
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, RecordPageTest, ::testing::Values(Layout::Compact, Layout::Wide));
+INSTANTIATE_TEST_SUITE_P(Layouts, RecordPageTest, ::testing::Values(app::Layout::Compact, app::Layout::Wide));
 
 } // namespace

@@ -10,11 +10,11 @@
 
 struct TestWindow {
     TestFolders folders;
-    AppContext context;
-    MainWindow window;
-    Layout layout;
+    app::AppContext context;
+    workstation::MainWindow window;
+    app::Layout layout;
 
-    explicit TestWindow(Layout l)
+    explicit TestWindow(app::Layout l)
         : context(folders.workingFolders(), l)
         , window(context)
         , layout(l)
@@ -24,6 +24,6 @@ struct TestWindow {
     template <class T>
     T* find(const char* stem)
     {
-        return window.findChild<T*>(controlName(layout, stem));
+        return window.findChild<T*>(app::controlName(layout, stem));
     }
 };

@@ -12,7 +12,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QLabel window(u"澄衡"_s);
     window.resize(1274, 822);
-    watchFirstPaint(window);
+    workstation::watchFirstPaint(window);
     window.show();
     return app.exec();
 }

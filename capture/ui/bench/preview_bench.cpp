@@ -53,7 +53,7 @@ private:
 // Frames as a camera delivers them, in one pixel format at 1920x1080 and 30
 // a second: a few frames made beforehand (a device makes them elsewhere) and
 // handed over in turn, each moved a little.
-class PushedFrameSource : public FrameSource {
+class PushedFrameSource : public capture::FrameSource {
 public:
     explicit PushedFrameSource(QVideoFrameFormat::PixelFormat format)
     {
@@ -91,8 +91,8 @@ public:
             ++m_delivered;
         });
     }
-    QList<VideoInput> inputs() const override { return {}; }
-    QList<VideoFormat> formats() const override { return {}; }
+    QList<capture::VideoInput> inputs() const override { return {}; }
+    QList<capture::VideoFormat> formats() const override { return {}; }
     QImage latestFrame() const override { return m_latest.latestFrame(); }
     bool paintLatest(QPainter& painter, const QRect& target) const override
     {
@@ -109,7 +109,7 @@ protected:
 
 private:
     std::vector<QVideoFrame> m_frames;
-    VideoFrameHolder m_latest;
+    capture::VideoFrameHolder m_latest;
     size_t m_next = 0;
     quint64 m_delivered = 0;
     QTimer m_timer;
@@ -136,7 +136,7 @@ void waitUntilRunning(Source& source)
 template <class Source>
 void measurePreview(TimedApplication& app, QTextStream& out, Source& source, const QString& what, int seconds)
 {
-    VideoPreview preview(source, nullptr);
+    capture::VideoPreview preview(source, nullptr);
     preview.resize(458, 343);
     preview.show();
     source.start();
@@ -170,7 +170,7 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     QTemporaryDir folder;
 
-    TestPatternSource source(nullptr, QSize(1920, 1080), 30);
+    capture::TestPatternSource source(nullptr, QSize(1920, 1080), 30);
     const int seconds = 5;
     measurePreview(app, out, source, u"a synthetic 1920x1080 source"_s, seconds);
     // Camera frames as the media library hands them over, in the three usual
@@ -191,12 +191,12 @@ int main(int argc, char** argv)
     source.start();
     waitUntilRunning(source);
 
-    SettingsFile settings(QDir(folder.path()).filePath(u"set.dll"_s));
-    CapturedImageList pictures(folder.path(), QSize(64, 64));
-    ComposeCanvas compose({}, {});
-    FrameGrabber grabber(source, settings, pictures, compose, desktopPictureFolder(folder.path()), QSize(472, 184));
+    app::SettingsFile settings(QDir(folder.path()).filePath(u"set.dll"_s));
+    capture::CapturedImageList pictures(folder.path(), QSize(64, 64));
+    capture::ComposeCanvas compose({}, {});
+    capture::FrameGrabber grabber(source, settings, pictures, compose, capture::desktopPictureFolder(folder.path()), QSize(472, 184));
     grabber.probeFrameSize();
-    for (CaptureMode mode : {CaptureMode::Card, CaptureMode::VideoBox}) {
+    for (capture::CaptureMode mode : {capture::CaptureMode::Card, capture::CaptureMode::VideoBox}) {
         grabber.setCaptureMode(mode);
         std::vector<double> times;
         for (int i = 0; i < 15; ++i) {
@@ -211,7 +211,7 @@ int main(int argc, char** argv)
         }
         std::sort(times.begin(), times.end());
         out << u"grab to file and thumbnail, %1: median %2 ms, slowest %3 ms"_s
-                   .arg(mode == CaptureMode::Card ? u"card mode (1920x1080)"_s : u"video-box mode (458x343)"_s)
+                   .arg(mode == capture::CaptureMode::Card ? u"card mode (1920x1080)"_s : u"video-box mode (458x343)"_s)
                    .arg(times[times.size() / 2], 0, 'f', 1)
                    .arg(times.back(), 0, 'f', 1)
             << Qt::endl;
