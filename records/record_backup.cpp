@@ -89,13 +89,14 @@ bool renamePair(const QString& from, const QString& to)
     return true;
 }
 
-// Opens the copy read-only, checks both files page by page and counts it.
-bool checkCopy(const QString& edbPath, int examinations, int records)
+// Opens the copy read-only, checks both files page by page (unless the copy
+// was found equal to a source that passed that check) and counts it.
+bool checkCopy(const QString& edbPath, bool comparedWithSource, int examinations, int records)
 {
     // Owner-only, whichever way the copy was made.
     QFile::setPermissions(edbPath, QFile::ReadOwner | QFile::WriteOwner);
     QFile::setPermissions(RecordFile::dataPathFor(edbPath), QFile::ReadOwner | QFile::WriteOwner);
-    if (!quickCheckCopy(edbPath).isEmpty())
+    if (!comparedWithSource && !quickCheckCopy(edbPath).isEmpty())
         return false;
     const auto copy = RecordFile::open(edbPath, RecordFile::Sharing::ReadOnly);
     return copy && copy->count() == records && examinationCount(*copy) == examinations;
@@ -202,9 +203,9 @@ BackupResult backupDatabase(const RecordFile& file, const QString& databasePath,
     // Counted when the copy is known to be of one moment (backupTo has made
     // sure nothing changed since it began), then compared with the copy.
     int examinations = 0;
-    const RecordFile::BackupOutcome outcome = file.backupTo(partial, progress, [&](const QString& copy) {
+    const RecordFile::BackupOutcome outcome = file.backupTo(partial, progress, [&](const QString& copy, bool compared) {
         examinations = examinationCount(file);
-        return checkCopy(copy, examinations, file.count());
+        return checkCopy(copy, compared, examinations, file.count());
     });
     if (outcome == RecordFile::BackupOutcome::Stopped)
         return failure(BackupResult::Stopped, u"备份已取消，没有留下备份文件。"_s);
@@ -281,7 +282,7 @@ BackupResult restoreBackup(const QString& backupPath, const QString& targetPath,
     const int records = backup->count();
     const QString partial = unfinishedPath(absTarget);
     const RecordFile::BackupOutcome outcome = backup->backupTo(
-        partial, progress, [&](const QString& copy) { return checkCopy(copy, examinations, records); });
+        partial, progress, [&](const QString& copy, bool compared) { return checkCopy(copy, compared, examinations, records); });
     if (outcome == RecordFile::BackupOutcome::Stopped)
         return failure(BackupResult::Stopped, u"恢复已取消。"_s);
     const QString folder = QFileInfo(absTarget).absolutePath();

@@ -74,7 +74,11 @@ QString quickCheckCopy(const QString& edbPath)
 BackgroundCheck::BackgroundCheck(const RecordFile& file, Done done)
 {
     const QString edbPath = file.path();
-    m_thread = std::thread([this, &file, edbPath, done = std::move(done)] { run(file, edbPath, done); });
+    file.noteCheckRunning(true);
+    m_thread = std::thread([this, &file, edbPath, done = std::move(done)] {
+        run(file, edbPath, done);
+        file.noteCheckRunning(false);
+    });
 }
 
 BackgroundCheck::~BackgroundCheck()
@@ -124,6 +128,8 @@ void BackgroundCheck::run(const RecordFile& file, const QString& edbPath, const 
         if (m_stopped)
             return;
         if (file.changeCount() == before) {
+            if (found.isEmpty())
+                file.noteFoundSound();
             done(found);
             return;
         }

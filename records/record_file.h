@@ -26,6 +26,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -206,22 +207,38 @@ public:
     // opens the copy read-only and returns whether it passes); CheckFailed
     // when it says no. It runs on the calling thread, after the copy is
     // known to be of one moment; the copy counts as done only when it passed
-    // and every byte of it has reached the disk.
+    // and every byte of it has reached the disk. comparedWithSource tells it
+    // the copy was already read back and found equal byte for byte to a
+    // source that passed SQLite's quick check: only counting is left.
     enum class BackupOutcome { Done, Stopped, Failed, CheckFailed };
     using BackupProgress = std::function<bool(qint64 pagesDone, qint64 pagesTotal)>;
-    using CopyCheck = std::function<bool(const QString& copyEdbPath)>;
+    using CopyCheck = std::function<bool(const QString& copyEdbPath, bool comparedWithSource)>;
     //
     // A pair held exclusively (nothing else can write it) is copied as
     // files, with the kernel's copy, which is as fast as copying the files
-    // by hand; its check reads the copy from memory while the copy is
-    // synced to the disk, so the two overlap. A pair opened shared is copied
-    // through the online backup, synced, then checked.
+    // by hand. While it is copied, the source is quick-checked and
+    // fingerprinted on threads of their own; once written, the copy is read
+    // back and compared with those fingerprints while it is synced to the
+    // disk, so checking overlaps copying and syncing. CheckFailed also when
+    // the source fails its quick check. A pair opened shared is copied
+    // through the online backup, synced, then checked by checkCopy alone.
     BackupOutcome backupTo(const QString& edbPath, const BackupProgress& progress = {},
                            const CopyCheck& checkCopy = {}) const;
 
     // SQLite's quick check of both files: empty when both pass, otherwise
     // what it found. It reads every page (seconds for a large pair).
     QString quickCheck() const;
+    // A quick check of both files that passed, read while nothing changed
+    // them (the background check after login, or a backup's own check of
+    // the source), is noted; a backup within a day of it compares its copy
+    // with the source byte for byte but does not check the source's pages
+    // again. Safe from any thread.
+    void noteFoundSound() const;
+    bool foundSoundRecently() const;
+    // While such a check runs elsewhere (the background check), a backup
+    // waits for its answer instead of checking the same pages again.
+    void noteCheckRunning(bool running) const { m_checkRunning = running; }
+    bool checkRunning() const { return m_checkRunning; }
     bool isExclusive() const { return m_exclusive; }
     // Changes made through this connection so far; safe from any thread.
     qint64 changeCount() const;
@@ -315,6 +332,10 @@ private:
     // the connection: closing any handle on a file drops every lock this
     // process holds on it, the connection's exclusive lock included.
     mutable int m_copyHandles[2] = {-1, -1};
+    // When a quick check of both files last passed (steady clock, ms; 0
+    // never).
+    mutable std::atomic<qint64> m_foundSoundAt{0};
+    mutable std::atomic<bool> m_checkRunning{false};
     int copyHandle(int which) const;
     void closeCopyHandles() const;
     int m_depth = 0; // transaction nesting

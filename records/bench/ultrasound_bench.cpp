@@ -428,18 +428,26 @@ void searchFigures(const QString& path)
 // Backup of the pair beside cp of the same files and sync, taken in turns
 // so both see the same disk and the same load, with their ratio: the pair is
 // held exclusively, so the backup copies the files with the kernel's copy
-// and then checks the copy.
+// and compares the copy with the source. The first backup of a pair not yet
+// quick-checked (no background check since login) also checks the source's
+// pages while it copies; it is shown apart.
 void benchBackup(const RecordFile& file, const QString& path, const QString& outFolder)
 {
     const QString backups = QDir(outFolder).filePath(u"backups"_s);
     const QString copies = QDir(outFolder).filePath(u"cp"_s);
     std::vector<double> backupMs, cpMs;
+    double firstMs = -1;
+    const bool checkedBefore = file.foundSoundRecently();
     BackupResult backup;
-    for (int r = 0; r < 3; ++r) {
+    for (int r = 0; r < 4; ++r) {
         QDir(backups).removeRecursively();
         QDir().mkpath(backups);
         QProcess::execute(u"sync"_s, {});
-        backupMs.push_back(timeMs([&] { backup = backupDatabase(file, path, backups, QDateTime::currentDateTime()); }));
+        const double ms = timeMs([&] { backup = backupDatabase(file, path, backups, QDateTime::currentDateTime()); });
+        if (r == 0 && !checkedBefore)
+            firstMs = ms;
+        else
+            backupMs.push_back(ms);
         QDir(backups).removeRecursively();
         QDir(copies).removeRecursively();
         QDir().mkpath(copies);
@@ -450,14 +458,21 @@ void benchBackup(const RecordFile& file, const QString& path, const QString& out
         }));
         QDir(copies).removeRecursively();
     }
+    const double cp = std::max(1.0, median(cpMs));
     say(u"%1 %2 ms   (cp of the same files and sync: %3 ms; %4 MB)%5"_s.arg(u"backup (checked)"_s, -32)
             .arg(median(backupMs), 9, 'f', 2)
-            .arg(median(cpMs), 0, 'f', 2)
+            .arg(cp, 0, 'f', 2)
             .arg(backup.bytes / 1e6, 0, 'f', 0)
             .arg(backup.ok() ? QString() : u" FAILED: "_s + backup.message));
     say(u"%1 %2 x    (target 1.10; %3)"_s.arg(u"backup / (cp + sync)"_s, -32)
-            .arg(median(backupMs) / std::max(1.0, median(cpMs)), 9, 'f', 2)
-            .arg(file.isExclusive() ? u"kernel copy; quick_check and counts while it syncs"_s : u"online backup"_s));
+            .arg(median(backupMs) / cp, 9, 'f', 2)
+            .arg(file.isExclusive() ? u"kernel copy, read back and compared with the source while it syncs"_s
+                                    : u"online backup"_s));
+    if (firstMs >= 0)
+        say(u"%1 %2 ms   (%3 x cp + sync; the source's pages quick-checked while copying)"_s
+                .arg(u"first backup, pair not yet checked"_s, -32)
+                .arg(firstMs, 9, 'f', 2)
+                .arg(firstMs / cp, 0, 'f', 2));
 }
 
 // The spreadsheet export of the last year's examinations and of 65,535

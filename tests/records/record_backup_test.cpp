@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 
 #include "records/record_backup.h"
+#include "records/record_check.h"
 #include "records/record_database.h"
 #include "records/record_file_layers.h"
 #include "records/record_session.h"
@@ -318,6 +319,9 @@ TEST_F(BackupTest, ADamagedDatabaseIsRefusedAndNeverRotatesOutAGoodBackup)
     file = RecordFile::open(path, RecordFile::Sharing::Exclusive);
     ASSERT_TRUE(file) << "damage in the middle of the data file is not seen at opening";
 
+    // The first while the check after login still reads the pair: the
+    // backup waits for its answer, which is not a pass.
+    BackgroundCheck check(*file, [](const QString&) {});
     for (int n = 1; n <= 3; ++n) {
         const BackupResult r = backupDatabase(*file, path, folder, now.addDays(n));
         EXPECT_EQ(r.status, BackupResult::Failed);
@@ -330,27 +334,49 @@ TEST_F(BackupTest, ADamagedDatabaseIsRefusedAndNeverRotatesOutAGoodBackup)
     EXPECT_FALSE(file->quickCheck().isEmpty());
 }
 
+// One byte changed inside a picture: the pages still hang together, so
+// only a comparison with the source sees it.
+void changeOnePictureByte(const QString& edtPath)
+{
+    QFile f(edtPath);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const QByteArray bytes = f.readAll();
+    const qsizetype at = bytes.indexOf(QByteArray(3000, char(7))); // a run inside the 7th day's picture
+    ASSERT_GE(at, 0);
+    f.seek(at + 1500);
+    f.write("x", 1);
+}
+
 // The check of the copy runs while the copy is synced: a copy spoilt once
-// written (the source being sound) fails it and never takes its name.
+// written (the source being sound) fails it and never takes its name,
+// whether the damage breaks the pages or only changes what a page holds.
 TEST_F(BackupTest, ACopySpoiltAfterItsWritingIsNeverPutInPlace)
 {
     for (int day = 4; day < 12; ++day)
         ASSERT_TRUE(db->fileExamination(exam(day)).ok());
-    bool spoilt = false;
-    const BackupResult r = backupDatabase(*file, path, folder, now, [&](qint64 done, qint64 total) {
-        const QStringList written = QDir(folder).entryList({u"*.edt"_s}, QDir::Files | QDir::Hidden);
-        if (done == total && !spoilt && written.size() == 1) {
-            damagePages(QDir(folder).filePath(written.first()));
-            spoilt = true;
-        }
-        return true;
-    });
-    ASSERT_TRUE(spoilt);
-    EXPECT_EQ(r.status, BackupResult::Failed);
-    EXPECT_TRUE(r.message.contains(u"不一致"_s)) << r.message.toStdString();
-    EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
-    EXPECT_TRUE(file->quickCheck().isEmpty());
-    EXPECT_TRUE(backupDatabase(*file, path, folder, now.addDays(1)).ok()) << "the next backup is whole again";
+    const std::pair<const char*, void (*)(const QString&)> spoilers[] = {
+        {"pages overwritten", damagePages},
+        {"one byte of a picture changed", changeOnePictureByte},
+    };
+    int n = 0;
+    for (const auto& [what, spoil] : spoilers) {
+        SCOPED_TRACE(what);
+        bool spoilt = false;
+        const BackupResult r = backupDatabase(*file, path, folder, now.addDays(++n), [&](qint64 done, qint64 total) {
+            const QStringList written = QDir(folder).entryList({u"*.edt"_s}, QDir::Files | QDir::Hidden);
+            if (done == total && !spoilt && written.size() == 1) {
+                spoil(QDir(folder).filePath(written.first()));
+                spoilt = true;
+            }
+            return true;
+        });
+        ASSERT_TRUE(spoilt);
+        EXPECT_EQ(r.status, BackupResult::Failed);
+        EXPECT_TRUE(r.message.contains(u"不一致"_s)) << r.message.toStdString();
+        EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        EXPECT_TRUE(file->quickCheck().isEmpty());
+    }
+    EXPECT_TRUE(backupDatabase(*file, path, folder, now.addDays(9)).ok()) << "the next backup is whole again";
 }
 
 TEST_F(BackupTest, CopiesAreOwnerOnlyAndKilledBackupsLeftoversGo)
