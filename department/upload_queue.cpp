@@ -266,8 +266,15 @@ void UploadQueue::examinationFiled(int item)
     records::RecordFile* f = file();
     // With a room code the examination gets the room's own number, printed
     // on its report and uploaded with it (a server or not).
-    if (f && m_settings)
-        giveRoomNumber(*f, item, m_settings().room);
+    if (f && m_settings && item > 0 && isValidRoomCode(m_settings().room)) {
+        // Stored in the room but without its number: the report of this
+        // examination prints none, so the hint says so.
+        const bool numbered = giveRoomNumber(*f, item, m_settings().room).has_value();
+        if (numbered != !m_notNumbered) {
+            m_notNumbered = !numbered;
+            Q_EMIT hintChanged();
+        }
+    }
     if (!m_settings || !m_settings().isSet())
         return; // no server: the pair alone, as ever
     if (!f || f != m_attached || item <= 0) {
@@ -276,9 +283,8 @@ void UploadQueue::examinationFiled(int item)
     }
     const QString print = fingerprintOf(item);
     QList<QVariantList> rows;
-    if (!m_file()->sideQuery(u"SELECT fingerprint FROM department_upload WHERE item = ?"_s, {item}, &rows))
-        return;
-    if ((rows.isEmpty() || rows.first().at(0).toString() != print) && !queue(item, print)) {
+    const bool read = m_file()->sideQuery(u"SELECT fingerprint FROM department_upload WHERE item = ?"_s, {item}, &rows);
+    if (!read || ((rows.isEmpty() || rows.first().at(0).toString() != print) && !queue(item, print))) {
         // Stored in the room but not queued: the hint says so, and the next
         // login finds it again.
         m_notQueued = true;
@@ -452,6 +458,8 @@ QString UploadQueue::hint() const
 {
     if (m_notQueued)
         return u"刚备案的检查已存入本机，但未能加入上传队列（记录数据库无法写入），下次登录时会再加入。"_s;
+    if (m_notNumbered)
+        return u"刚备案的检查已存入本机，但未能给它本室编号（记录数据库无法写入），它的报告上不印编号。"_s;
     if (m_lastFailure.isEmpty())
         return {};
     const int n = waiting();

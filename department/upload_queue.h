@@ -137,6 +137,7 @@ private:
     // An examination filed in the room could not be queued (until the next
     // successful attach, which finds it again).
     bool m_notQueued = false;
+    bool m_notNumbered = false; // the last filing got no room number
 };
 
 } // namespace department

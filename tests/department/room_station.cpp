@@ -11,13 +11,11 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QComboBox>
-#include <QThread>
 
 #include <cstdio>
 
@@ -32,6 +30,7 @@
 #include "records/ui/record_page.h"
 #include "report/ui/diagnosis_page.h"
 #include "report/ui/exam_form.h"
+#include "tests/support/loopback.h"
 #include "workstation/department_station.h"
 #include "workstation/examination_filing.h"
 #include "workstation/main_window.h"
@@ -46,19 +45,7 @@ int fail(const QString& why)
     return 1;
 }
 
-template <typename F>
-bool waitFor(F condition, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condition()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
+using test_support::waitFor;
 
 void type(QLineEdit* edit, const QString& text)
 {
