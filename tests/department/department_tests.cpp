@@ -673,6 +673,31 @@ TEST_F(RoomQueue, TheRoomsOwnNumberIsGivenOncePerDayAndReachesTheServerUnchanged
     EXPECT_EQ(onServer.join(u", "_s), u"丁 B2-20260310-2, 乙 B2-20260309-2, 甲 B2-20260309-1"_s);
 }
 
+// A filing the room cannot number (its record database refuses the write)
+// is still stored and uploaded, and the hint line says its report carries no
+// number, until a later filing is numbered again.
+TEST_F(RoomQueue, AFilingTheRoomCannotNumberIsToldAndStillGoesUp)
+{
+    startQueue();
+    ASSERT_TRUE(m_queue->attach());
+    const QDate day(2026, 3, 9);
+    fileAndQueue(sample(u"甲"_s, QDateTime(day, {9, 0})));
+    EXPECT_TRUE(m_queue->hint().isEmpty()) << m_queue->hint().toStdString();
+    ASSERT_TRUE(m_file->sideExec(u"CREATE TRIGGER refuse BEFORE INSERT ON room_number "
+                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
+    const int refused = fileAndQueue(sample(u"乙"_s, QDateTime(day, {10, 0})));
+    EXPECT_FALSE(roomNumberOf(*m_file, refused));
+    EXPECT_TRUE(m_queue->hint().contains(u"未能给它本室编号"_s)) << m_queue->hint().toStdString();
+    ASSERT_TRUE(drained());
+    EXPECT_EQ(m_queue->waiting(), 0);
+
+    ASSERT_TRUE(m_file->sideExec(u"DROP TRIGGER refuse"_s));
+    const int numbered = fileAndQueue(sample(u"丙"_s, QDateTime(day, {11, 0})));
+    ASSERT_TRUE(roomNumberOf(*m_file, numbered));
+    EXPECT_FALSE(m_queue->hint().contains(u"未能给它本室编号"_s)) << m_queue->hint().toStdString();
+    ASSERT_TRUE(drained());
+}
+
 // With no room code the pair is left as an earlier version wrote it: no
 // table is added and no record has a number.
 TEST_F(RoomQueue, WithoutARoomCodeNoNumberIsGivenAndThePairKeepsItsTables)
