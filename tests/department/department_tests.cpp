@@ -36,29 +36,17 @@ using department_test::TestCluster;
 
 namespace {
 
-// One cluster for the whole program; each test uses databases of its own.
+// The program's one cluster (department_test::sharedCluster); each test
+// uses databases of its own.
 TestCluster* g_cluster = nullptr;
 
-class ClusterEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override
-    {
-        delete g_cluster;
-        g_cluster = nullptr;
-    }
-};
-[[maybe_unused]] ::testing::Environment* const g_environment =
-    ::testing::AddGlobalTestEnvironment(new ClusterEnvironment);
 
 class DepartmentServer : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (!g_cluster && TestCluster::unavailableReason().isEmpty()) {
-            g_cluster = new TestCluster;
-            if (!g_cluster->start())
-                ADD_FAILURE() << g_cluster->error().toStdString();
-        }
+        if (TestCluster::unavailableReason().isEmpty())
+            g_cluster = department_test::sharedCluster();
     }
     void SetUp() override
     {

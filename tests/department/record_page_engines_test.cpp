@@ -53,18 +53,7 @@ namespace dialogs = app::dialogs;
 
 namespace {
 
-TestCluster* g_cluster = nullptr;
-
-class ClusterEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override
-    {
-        delete g_cluster;
-        g_cluster = nullptr;
-    }
-};
-[[maybe_unused]] ::testing::Environment* const g_environment =
-    ::testing::AddGlobalTestEnvironment(new ClusterEnvironment);
+TestCluster* g_cluster = nullptr; // department_test::sharedCluster, once a case needs it
 
 app::Examination sample(const QString& name, const QDateTime& time, app::Sex sex, const QString& impression,
                         const QByteArray& picture = {})
@@ -120,10 +109,7 @@ protected:
         const QString why = TestCluster::unavailableReason();
         if (!why.isEmpty())
             return false;
-        if (!g_cluster) {
-            g_cluster = new TestCluster;
-            EXPECT_TRUE(g_cluster->start()) << g_cluster->error().toStdString();
-        }
+        g_cluster = department_test::sharedCluster();
         const QString name = u"page%1"_s.arg(++s_databases);
         EXPECT_TRUE(g_cluster->createDatabase(name)) << g_cluster->error().toStdString();
         server = g_cluster->settings(name, u"B2"_s);

@@ -17,6 +17,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include "department/server_connection.h"
 #include "tests/support/loopback.h"
 
@@ -205,6 +207,34 @@ bool TestCluster::createDatabase(const QString& name)
     const department::ServerError made = c.exec("CREATE DATABASE \"" + name.toUtf8() + "\" OWNER app");
     m_error = made.detail;
     return made.ok();
+}
+
+namespace {
+
+TestCluster* g_shared = nullptr;
+
+class SharedClusterEnding : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        delete g_shared;
+        g_shared = nullptr;
+    }
+};
+// Registered before the tests run, as an environment must be.
+[[maybe_unused]] ::testing::Environment* const g_ending =
+    ::testing::AddGlobalTestEnvironment(new SharedClusterEnding);
+
+} // namespace
+
+TestCluster* sharedCluster()
+{
+    if (!g_shared) {
+        g_shared = new TestCluster;
+        if (!g_shared->start())
+            ADD_FAILURE() << g_shared->error().toStdString();
+    }
+    return g_shared;
 }
 
 } // namespace department_test

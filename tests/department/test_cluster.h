@@ -53,4 +53,8 @@ private:
     QTemporaryDir m_own; // the password file
 };
 
+// The test program's one cluster, made and started on the first call (a
+// failed start is a test failure) and removed when the program's tests end.
+TestCluster* sharedCluster();
+
 } // namespace department_test
