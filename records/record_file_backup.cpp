@@ -179,8 +179,11 @@ std::vector<quint64> fingerprints(int fd, qint64 size, int stride = 1, int first
     return out;
 }
 
-// Pieces copied between two looks at the progress.
-constexpr qint64 kPiecesPerLook = 64;
+// Bytes handed to the kernel's copy at once, and copied between two looks at
+// the progress (a few milliseconds). Much smaller calls cost the kernel
+// several times more per byte (measured: 1 MB calls took three times as long
+// as 16 MB calls for the same 3.5 GB).
+constexpr qint64 kCopyBytes = 16 * kPieceBytes;
 
 // Reads length bytes at `at` whole into data.
 bool readWhole(int fd, char* data, size_t length, qint64 at)
@@ -274,24 +277,37 @@ private:
     std::thread m_thread;
 };
 
-// Copies the first `size` bytes of the file behind `from` into `to`, piece
-// by piece, in the kernel (no pass through this process's memory), without a
-// sync: the caller syncs it. Each piece's fingerprint is taken from the
-// source just after it is copied; with dropCopied, a file larger than a
-// quarter of the memory leaves the cache piece by piece. Progress counts
-// bytes.
+// Starts writing the bytes just copied to the disk without waiting for it,
+// so the disk is busy while the rest is copied and the sync at the end has
+// little left to do (a copy followed by one sync leaves the disk idle until
+// the kernel's own write-back begins, gigabytes later).
+void startWriting(int fd, qint64 at, qint64 length)
+{
+#ifdef __linux__
+    ::sync_file_range(fd, at, length, SYNC_FILE_RANGE_WRITE);
+#else
+    (void)fd;
+    (void)at;
+    (void)length;
+#endif
+}
+
+// Copies the first `size` bytes of the file behind `from` into `to`, in the
+// kernel (no pass through this process's memory), and starts writing each
+// part to the disk as soon as it is copied; the caller syncs it. Each
+// piece's fingerprint is taken from the source just after it is copied;
+// with dropCopied, a file larger than a quarter of the memory leaves the
+// cache piece by piece. Progress counts bytes.
 StepResult copyWholeFile(int from, int to, qint64 size, qint64 doneBefore, qint64 total,
                          const RecordFile::BackupProgress& progress, std::vector<quint64>& prints, bool dropCopied)
 {
     if (to < 0)
         return StepResult::Failed;
     TrailingPrints trail(from, size, prints, dropCopied && size > physicalMemory() / 4);
-    const qint64 pieces = (size + kPieceBytes - 1) / kPieceBytes;
     std::vector<char> buffer;
     bool kernelCopy = true;
-    for (qint64 k = 0; k < pieces; ++k) {
-        const qint64 at = k * kPieceBytes;
-        const size_t length = size_t(std::min(kPieceBytes, size - at));
+    for (qint64 at = 0; at < size; at += kCopyBytes) {
+        const size_t length = size_t(std::min(kCopyBytes, size - at));
         size_t copied = 0;
         while (kernelCopy && copied < length) {
             loff_t in = at + qint64(copied);
@@ -307,7 +323,7 @@ StepResult copyWholeFile(int from, int to, qint64 size, qint64 doneBefore, qint6
                 copied += size_t(n);
         }
         if (copied < length) {
-            buffer.resize(static_cast<size_t>(kPieceBytes));
+            buffer.resize(static_cast<size_t>(kCopyBytes));
             if (!readWhole(from, buffer.data() + copied, length - copied, at + qint64(copied)))
                 return StepResult::Failed;
             for (size_t written = copied; written < length;) {
@@ -319,9 +335,10 @@ StepResult copyWholeFile(int from, int to, qint64 size, qint64 doneBefore, qint6
                 written += size_t(w);
             }
         }
-        trail.copied(k + 1);
-        if (progress && (k % kPiecesPerLook == kPiecesPerLook - 1 || k == pieces - 1)
-            && !progress(doneBefore + at + qint64(length), total))
+        startWriting(to, at, qint64(length));
+        const qint64 end = at + qint64(length);
+        trail.copied(end == size ? (size + kPieceBytes - 1) / kPieceBytes : end / kPieceBytes);
+        if (progress && !progress(doneBefore + end, total))
             return StepResult::Stopped;
     }
     return trail.finish() ? StepResult::Done : StepResult::Failed;
