@@ -85,7 +85,6 @@ MainWindow::MainWindow(app::AppContext& context, QWidget* parent, std::unique_pt
     const app::Layout layout = context.layout();
     setObjectName(layout == app::Layout::Compact ? u"小主窗口"_s : u"大主窗口"_s);
     app::initAppResources();
-    setWindowIcon(QIcon(u":/app/icon.png"_s));
     setWindowTitle(u"澄衡超声工作站 V4.2"_s);
     setFixedSize(clientSize(layout));
 
@@ -99,7 +98,7 @@ MainWindow::MainWindow(app::AppContext& context, QWidget* parent, std::unique_pt
     app::placeControl(m_hintLabel, layout, "提示透明标签", kHintLabel);
     m_hintLabel->setAttribute(Qt::WA_TranslucentBackground);
     m_hintLabel->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
-    m_hintLabel->setStyleSheet(u"color: #1f4e79;"_s);
+    app::setTextColour(m_hintLabel, QColor(0x1f, 0x4e, 0x79));
     m_hintLabel->installEventFilter(this); // the hidden compact-layout toggle
     m_hintLabel->raise();
 
@@ -129,20 +128,17 @@ MainWindow::MainWindow(app::AppContext& context, QWidget* parent, std::unique_pt
     connect(m_loginPage, &records::LoginPage::locked, this, [this] { enableWorkingPages(false); });
     connect(m_loginPage, &records::LoginPage::databaseCreatedWithoutPassword, this, &MainWindow::offerPassword);
 
-    // F4 grabs a frame from anywhere on the desktop where the platform
-    // allows it, else inside the workstation's window (the hint says so).
     auto* relay = new QLabel(central);
     relay->setObjectName(app::controlName(layout, "反射标签"));
     relay->hide();
-    m_grabKey = new capture::GrabKey(this, hotKey ? std::move(hotKey) : capture::GlobalHotKey::create());
-    connect(m_grabKey, &capture::GrabKey::pressed, this, &MainWindow::captureHotKeyPressed);
     connect(this, &MainWindow::captureHotKeyPressed, this, &MainWindow::grabByHotKey);
-    if (!m_grabKey->isSystemWide())
-        m_hintLine->setHint(m_grabKey->fallbackHint());
 
-    // The services and pages behind the login page, in the order they
-    // depend on each other; the last part puts the pages into their tabs.
-    m_buildSteps = {[this] { buildServices(); },
+    // The rest of the window's frame, then the services and pages behind the
+    // login page, in the order they depend on each other; the last part puts
+    // the pages into their tabs.
+    auto pendingHotKey = std::make_shared<std::unique_ptr<capture::GlobalHotKey>>(std::move(hotKey));
+    m_buildSteps = {[this, pendingHotKey] { finishFrame(std::move(*pendingHotKey)); },
+                    [this] { buildServices(); },
                     [this] {
                         m_diagnosisPage = new report::DiagnosisPage(
                             m_context, {*m_staffLists, *m_reportOptions, *m_personalTemplates},
@@ -188,6 +184,20 @@ MainWindow::MainWindow(app::AppContext& context, QWidget* parent, std::unique_pt
         if (!warning.isEmpty())
             app::dialogs::information(this, app::dialogs::noticeTitle(), warning);
     });
+}
+
+// The icon and the grab key wait until the window is painted: decoding the
+// icon and asking the display for the key are milliseconds of the start
+// the user would otherwise wait for.
+void MainWindow::finishFrame(std::unique_ptr<capture::GlobalHotKey> hotKey)
+{
+    setWindowIcon(QIcon(u":/app/icon.png"_s));
+    // F4 grabs a frame from anywhere on the desktop where the platform
+    // allows it, else inside the workstation's window (the hint says so).
+    m_grabKey = new capture::GrabKey(this, hotKey ? std::move(hotKey) : capture::GlobalHotKey::create());
+    connect(m_grabKey, &capture::GrabKey::pressed, this, &MainWindow::captureHotKeyPressed);
+    if (!m_grabKey->isSystemWide())
+        m_hintLine->setHint(m_grabKey->fallbackHint());
 }
 
 void MainWindow::buildServices()

@@ -81,6 +81,7 @@ public:
     // right after the window's first paint, one part per turn of the event
     // loop, and at once when the user touches the window before that (a
     // click or a key), so nothing can reach a page that is not there yet.
+    // The window's icon and the grab key come with the first of these parts.
     enum class PageBuilding { AllNow, AfterFirstPaint };
 
     // videoSource: where live video comes from; none gives the source the
@@ -157,6 +158,7 @@ private:
     void toggleCompactOnly();
     void grabByHotKey();
     void buildReportOutput();
+    void finishFrame(std::unique_ptr<capture::GlobalHotKey> hotKey);
     void buildServices();
     void connectWorkingPages();
     void buildNextPart();

@@ -1,5 +1,8 @@
 #include "app/ui/layout.h"
 
+#include <QColor>
+#include <QFont>
+#include <QPalette>
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
@@ -25,6 +28,18 @@ void placePart(QWidget* part, QWidget* page, Layout layout, const char* stemUtf8
         return;
     part->setParent(page);
     placeControl(part, layout, stemUtf8, placement);
+}
+
+void setTextColour(QWidget* widget, const QColor& colour, bool bold)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+    if (bold) {
+        QFont font = widget->font();
+        font.setBold(true);
+        widget->setFont(font);
+    }
 }
 
 } // namespace app

@@ -8,6 +8,7 @@
 
 #include "app/layout_kind.h"
 
+class QColor;
 class QWidget;
 
 namespace app {
@@ -28,5 +29,10 @@ void placeControl(QWidget* widget, Layout layout, const char* stemUtf8, const Pl
 // A control another part of the program built for a page: moved onto the
 // page, named for the layout and put at its place. Nothing for a null one.
 void placePart(QWidget* part, QWidget* page, Layout layout, const char* stemUtf8, const Placement& placement);
+
+// Text of the control in this colour, bold if asked, through its palette and
+// font: controls shown as the window opens use this rather than a style
+// sheet, whose first use costs several milliseconds before the first paint.
+void setTextColour(QWidget* widget, const QColor& colour, bool bold = false);
 
 } // namespace app

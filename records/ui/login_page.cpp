@@ -1,6 +1,7 @@
 #include "records/ui/login_page.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,16 +70,14 @@ LoginPage::LoginPage(app::AppContext& context, records::RecordSession& session, 
 
     m_firstUseHint = new QLabel(login::firstUseHint(), this);
     app::placeControl(m_firstUseHint, l, "首次使用提示标签", kFirstUseHint);
-    m_firstUseHint->setStyleSheet(u"color: #b03000;"_s);
+    app::setTextColour(m_firstUseHint, QColor(0xb0, 0x30, 0x00));
 
     m_upgradePicture = new QLabel(u"!"_s, this);
     app::placeControl(m_upgradePicture, l, "升级提醒图片框", kUpgradePicture);
     m_upgradePicture->setAlignment(Qt::AlignCenter);
-    m_upgradePicture->setStyleSheet(
-        u"background: #d02020; color: white; font-weight: bold; font-size: 18px; border-radius: 4px;"_s);
     m_upgradeNotice = new QLabel(login::upgradeNoticeText(), this);
     app::placeControl(m_upgradeNotice, l, "升级数据库标签", kUpgradeNotice);
-    m_upgradeNotice->setStyleSheet(u"color: #d02020; font-weight: bold;"_s);
+    app::setTextColour(m_upgradeNotice, QColor(0xd0, 0x20, 0x20), true);
     m_upgradePicture->hide();
     m_upgradeNotice->hide();
 
@@ -301,7 +300,11 @@ void LoginPage::lock()
 
 void LoginPage::showUpgradeNotice(bool on)
 {
-    // The wait cursor is the long work's own.
+    // The wait cursor is the long work's own. The badge gets its looks when
+    // first shown: rarely needed, not worth a style sheet at start.
+    if (on && m_upgradePicture->styleSheet().isEmpty())
+        m_upgradePicture->setStyleSheet(
+            u"background: #d02020; color: white; font-weight: bold; font-size: 18px; border-radius: 4px;"_s);
     m_upgradePicture->setVisible(on);
     m_upgradeNotice->setVisible(on);
 }
