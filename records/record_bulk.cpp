@@ -55,7 +55,8 @@ bool RecordFile::purge()
         return false;
     }
     // Later records move up; the current record goes back to the first.
-    ok = recount();
+    recount();
+    ok = countRecords();
     if (!ok) {
         rollback();
         return false;
@@ -120,8 +121,11 @@ bool RecordFile::appendFrom(const RecordFile& source, const std::function<void()
         }
         if (ok) {
             const qint64 id = sqlite3_last_insert_rowid(m_db);
-            ++m_count;
-            m_dense = m_dense && id == m_count;
+            // Not yet counted: the count, when asked for, includes this record.
+            if (m_count >= 0) {
+                ++m_count;
+                m_dense = m_dense && id == m_count;
+            }
             if (m_idsRead)
                 m_ids.push_back(id);
             for (const int t : {int(TextTable), int(PictureTable)}) {

@@ -69,8 +69,11 @@ bool RecordFile::addBlankRecord()
     if (!q || q.step() != SQLITE_DONE)
         return noteFailure();
     m_current = sqlite3_last_insert_rowid(m_db);
-    ++m_count;
-    m_dense = m_dense && m_current == m_count;
+    // Not yet counted: the count, when asked for, includes this record.
+    if (m_count >= 0) {
+        ++m_count;
+        m_dense = m_dense && m_current == m_count;
+    }
     if (m_idsRead)
         m_ids.push_back(m_current);
     return true;

@@ -54,22 +54,42 @@ bool RecordFile::loadFields()
     return true;
 }
 
-bool RecordFile::recount()
+void RecordFile::recount()
 {
     m_ids.clear();
     m_idsRead = false;
+    m_count = -1;
+    m_dense = true;
+}
+
+bool RecordFile::countRecords() const
+{
     // Two questions: each alone is answered without a pass over the rows.
     Query q(statement(u"SELECT COUNT(*) FROM records"_s));
     if (!q || q.step() != SQLITE_ROW)
         return false;
-    m_count = int(q.int64(0));
+    const int counted = int(q.int64(0));
     Query last(statement(u"SELECT MAX(id) FROM records"_s));
     if (!last || last.step() != SQLITE_ROW)
         return false;
     // Row ids 1..count (a file never thinned by a deletion): the record
     // number is the row id, and the row order need never be read.
-    m_dense = sqlite3_column_type(last.get(), 0) == SQLITE_NULL || last.int64(0) == m_count;
+    m_dense = sqlite3_column_type(last.get(), 0) == SQLITE_NULL || last.int64(0) == counted;
+    m_count = counted;
     return true;
+}
+
+int RecordFile::count() const
+{
+    if (m_count < 0 && !countRecords())
+        return 0;
+    return m_count;
+}
+
+bool RecordFile::dense() const
+{
+    count();
+    return m_dense;
 }
 
 const std::vector<qint64>& RecordFile::ids() const
@@ -78,7 +98,7 @@ const std::vector<qint64>& RecordFile::ids() const
         return m_ids;
     Query q(statement(u"SELECT id FROM records ORDER BY id"_s));
     m_ids.clear();
-    m_ids.reserve(size_t(m_count));
+    m_ids.reserve(size_t(count()));
     if (q) {
         while (q.step() == SQLITE_ROW)
             m_ids.push_back(q.int64(0));
@@ -89,7 +109,7 @@ const std::vector<qint64>& RecordFile::ids() const
 
 int RecordFile::numberOf(qint64 id) const
 {
-    if (m_dense)
+    if (dense())
         return (id >= 1 && id <= m_count) ? int(id) : 0;
     const auto& all = ids();
     const auto it = std::lower_bound(all.begin(), all.end(), id);
@@ -102,7 +122,7 @@ qint64 RecordFile::idAt(int number) const
 {
     if (number < 1 || number > count())
         return -1;
-    if (m_dense)
+    if (dense())
         return number;
     const auto& all = ids();
     return size_t(number) <= all.size() ? all[size_t(number - 1)] : -1;

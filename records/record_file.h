@@ -88,7 +88,9 @@ public:
 
     // Navigation. The current record is 1..count, or count + 1 ("end") after
     // skipping past the last record or when the database is empty.
-    int count() const { return m_count; }
+    // Counted at the first question, not at opening: a count reads every
+    // row's index entry, and the login needs none.
+    int count() const;
     // The number of the current record. Record numbers are positions in
     // file order; asking for them (here, goTo, skip, readAt, firstMatch,
     // the numbered scans) reads the file's row order once, which the
@@ -304,9 +306,14 @@ private:
     sqlite3_stmt* statement(const QString& sql) const;
     bool exec(const QString& sql) const;
     bool loadFields();
-    // Counts the records again and forgets the row order (after a purge or
-    // a rollback).
-    bool recount();
+    // Forgets the count and the row order (after a purge or a rollback):
+    // both are read again when next asked for.
+    void recount();
+    // Counts the records and learns whether their row ids are 1..count;
+    // false when the file could not be read.
+    bool countRecords() const;
+    // Row ids are exactly 1..count (counted first when not yet).
+    bool dense() const;
     // The row ids in file order, read at the first question about record
     // numbers.
     const std::vector<qint64>& ids() const;
@@ -321,11 +328,11 @@ private:
     sqlite3* m_db = nullptr;
     QString m_path;
     QList<FieldDef> m_fields;
-    int m_count = 0;
+    mutable int m_count = -1; // -1: not counted since opening or a recount
     qint64 m_current = -1; // row id of the current record; -1 at the end
     mutable std::vector<qint64> m_ids; // row ids in file order, once asked for
     mutable bool m_idsRead = false;
-    bool m_dense = true; // row ids are exactly 1..count
+    mutable bool m_dense = true; // row ids are exactly 1..count, once counted
     bool m_picturesApart = true;
     bool m_exclusive = false;
     // Handles on the pair for copying it as files. They stay open as long as

@@ -267,8 +267,6 @@ std::unique_ptr<RecordFile> RecordFile::open(const QString& edbPath, Sharing sha
         if (!ok1 || !ok2 || QFileInfo(file).size() < pages * pageSize)
             return fail();
     }
-    if (!f->recount())
-        return fail();
     // Nothing was written: ending the transaction by a rollback spares the
     // two-file commit (a super-journal and three syncs). The exclusive
     // locking mode keeps the locks taken.

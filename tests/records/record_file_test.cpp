@@ -247,6 +247,68 @@ TEST_F(RecordFileTest, RollbackRestoresRecordsAndCurrentRecord)
     EXPECT_EQ(db->recordNumber(), 2);
 }
 
+// The count is read at the first question after opening, not at opening:
+// whatever comes first on a freshly opened pair, the count and the record
+// numbers are the file's, also where a purge left gaps in the row ids.
+TEST_F(RecordFileTest, CountAndNumbersAreRightWhateverComesBeforeTheFirstCount)
+{
+    fill();
+    ASSERT_TRUE(db->markDeleted(Field(u"编号"_s) == 10));
+    ASSERT_TRUE(db->purge()); // 乙 丁 戊 left, their row ids no longer 1..3
+    db.reset();
+    struct Case {
+        const char* what;
+        std::function<void(RecordFile&)> first;
+        int count;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {"nothing", [](RecordFile&) {}, 3, {u"乙"_s, u"丁"_s, u"戊"_s}},
+        {"a new record",
+         [](RecordFile& f) {
+             ASSERT_TRUE(f.addBlankRecord());
+             ASSERT_TRUE(f.write(u"名称"_s, u"己"_s));
+             EXPECT_EQ(f.recordNumber(), 4);
+         },
+         4, {u"乙"_s, u"丁"_s, u"戊"_s, u"己"_s}},
+        {"a new record taken back",
+         [](RecordFile& f) {
+             ASSERT_TRUE(f.begin());
+             ASSERT_TRUE(f.addBlankRecord());
+             f.rollback();
+         },
+         3, {u"乙"_s, u"丁"_s, u"戊"_s}},
+        {"records appended from another file",
+         [this](RecordFile& f) {
+             const QString copy = dir.filePath(u"副本.edb"_s);
+             ASSERT_TRUE(RecordFile::create(copy, smallFields()));
+             auto source = RecordFile::open(copy);
+             ASSERT_TRUE(source);
+             ASSERT_TRUE(source->addBlankRecord());
+             ASSERT_TRUE(source->write(u"名称"_s, u"庚"_s));
+             ASSERT_TRUE(f.appendFrom(*source));
+         },
+         4, {u"乙"_s, u"丁"_s, u"戊"_s, u"庚"_s}},
+    };
+    const QString purged = dir.filePath(u"已清.edb"_s);
+    ASSERT_TRUE(QFile::copy(path, purged) && QFile::copy(RecordFile::dataPathFor(path), RecordFile::dataPathFor(purged)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& p : {path, RecordFile::dataPathFor(path)})
+            ASSERT_TRUE(QFile::remove(p));
+        ASSERT_TRUE(QFile::copy(purged, path) && QFile::copy(RecordFile::dataPathFor(purged), RecordFile::dataPathFor(path)));
+        auto f = RecordFile::open(path);
+        ASSERT_TRUE(f);
+        c.first(*f);
+        EXPECT_EQ(f->count(), c.count);
+        for (int n = 1; n <= c.names.size(); ++n)
+            EXPECT_EQ(f->readAt(n, u"名称"_s).toString(), c.names.at(n - 1)) << n;
+        ASSERT_TRUE(f->goTo(c.count));
+        EXPECT_EQ(f->recordNumber(), c.count);
+        EXPECT_EQ(f->read(u"名称"_s).toString(), c.names.last());
+    }
+}
+
 // --- Refusing what is not a record database --------------------------------
 
 namespace {
