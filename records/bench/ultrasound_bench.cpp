@@ -425,6 +425,18 @@ void searchFigures(const QString& path)
     say(u"%1 %2 ms   (%3 examinations)"_s.arg(u"count the last year"_s, -32).arg(median(ours), 9, 'f', 2).arg(counted));
 }
 
+// Reads a file through once, so that the first timed round finds it in the
+// kernel's cache as the later rounds and the plain copies do.
+void readThrough(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    QByteArray buffer(16 * 1024 * 1024, Qt::Uninitialized);
+    while (f.read(buffer.data(), buffer.size()) > 0) {
+    }
+}
+
 // Backup of the pair beside cp of the same files and sync, taken in turns
 // so both see the same disk and the same load, with their ratio: the pair is
 // held exclusively, so the backup copies the files with the kernel's copy
@@ -433,6 +445,8 @@ void searchFigures(const QString& path)
 // pages while it copies; it is shown apart.
 void benchBackup(const RecordFile& file, const QString& path, const QString& outFolder)
 {
+    readThrough(path);
+    readThrough(RecordFile::dataPathFor(path));
     const QString backups = QDir(outFolder).filePath(u"backups"_s);
     const QString copies = QDir(outFolder).filePath(u"cp"_s);
     std::vector<double> backupMs, cpMs;
