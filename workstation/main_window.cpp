@@ -265,17 +265,19 @@ void MainWindow::connectWorkingPages()
     connect(m_diagnosisPage, &report::DiagnosisPage::fileRequested, m_filing, &ExaminationFiling::file);
     connect(m_filing, &ExaminationFiling::filed, m_diagnosisPage, &report::DiagnosisPage::collapsePersonalTemplateTree);
 
+    // The department server: every filing is queued for upload from the
+    // room's own pair. Told of a filing before DICOM is: it learns the room's
+    // number of the filing, which the report sent to the PACS then carries
+    // as the printed one does.
+    m_department->attach(*m_recordPage);
+    connect(m_loginPage, &records::LoginPage::loggedIn, m_department, &DepartmentStation::databaseOpened);
+    connect(m_filing, &ExaminationFiling::filed, m_department, &DepartmentStation::examinationFiled);
+
     // DICOM: the worklist fills the form, filing feeds the sending queue of
     // the database logged in to.
     m_dicom->attach(*m_diagnosisPage, *m_recordPage, *m_compose, *m_diagnosisPrinting, *m_recordPrinting);
     connect(m_loginPage, &records::LoginPage::loggedIn, m_dicom, &DicomStation::databaseOpened);
     connect(m_filing, &ExaminationFiling::filed, m_dicom, &DicomStation::examinationFiled);
-
-    // The department server: every filing is queued for upload from the
-    // room's own pair.
-    m_department->attach(*m_recordPage);
-    connect(m_loginPage, &records::LoginPage::loggedIn, m_department, &DepartmentStation::databaseOpened);
-    connect(m_filing, &ExaminationFiling::filed, m_department, &DepartmentStation::examinationFiled);
 
     // The window became active before these pages were there: they hear of
     // it now (the video starts).

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressDialog>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 #include <QHeaderView>
@@ -31,6 +34,8 @@
 #include "report/ui/exam_form.h"
 #include "output/ui/report_output_controls.h"
 #include "department/ui/department_settings_group.h"
+#include "dicom/ui/dicom_settings_group.h"
+#include "workstation/dicom_station.h"
 #include "workstation/department_station.h"
 #include "workstation/examination_filing.h"
 #include "workstation/main_window.h"
@@ -160,6 +165,63 @@ TEST_P(RecordPageTest, TheReportOfAFiledExaminationCarriesTheRoomsOwnNumber)
     for (const auto& s : shown) {
         w.page().showItem(s.item);
         EXPECT_EQ(w.window.recordPrinting()->snapshot().roomNumber, QString::fromUtf8(s.number)) << s.item;
+    }
+}
+
+// The text of the PDF a queued DICOM object encapsulates, through poppler's
+// pdftotext.
+QString encapsulatedPdfText(const QByteArray& object)
+{
+    const qsizetype from = object.indexOf("%PDF");
+    const qsizetype to = object.lastIndexOf("%%EOF");
+    if (from < 0 || to < from)
+        return {};
+    QTemporaryDir dir;
+    QFile pdf(dir.filePath(u"report.pdf"_s));
+    if (!pdf.open(QIODevice::WriteOnly) || pdf.write(object.mid(from, to + 5 - from)) < 0)
+        return {};
+    pdf.close();
+    QProcess process;
+    process.start(u"pdftotext"_s, {pdf.fileName(), u"-"_s});
+    if (!process.waitForFinished(30000))
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The report sent to the PACS at filing is the report printed of that
+// filing: it carries the room's number the filing got, also when the same
+// form is filed twice.
+TEST_P(RecordPageTest, TheReportSentToThePacsAtFilingCarriesTheFilingsOwnNumber)
+{
+    Window w(GetParam());
+    w.window.filing().setPictureSource([] { return QImage(); });
+    QLineEdit* room = w.window.departmentStation().settingsGroup()->roomEdit();
+    room->setText(u"B2"_s);
+    Q_EMIT room->editingFinished();
+    auto* autoSend = w.window.dicomStation().settingsGroup()->findChild<QCheckBox*>(u"自动发送选择框"_s);
+    ASSERT_TRUE(autoSend);
+    autoSend->setChecked(true);
+    w.form().nameEdit()->setText(u"李四"_s);
+    w.form().dateBox()->setDate(QDate(2024, 3, 7));
+
+    const QString numbers[] = {u"编号：B2-20240307-0001"_s, u"编号：B2-20240307-0002"_s};
+    for (int n = 0; n < 2; ++n) {
+        SCOPED_TRACE(n);
+        QTest::mouseClick(w.form().filingButton(), Qt::RightButton); // ready to file again
+        w.clickFiling();
+        ASSERT_EQ(w.form().filingIndicator(), u"记录成功！"_s);
+        QList<QVariantList> reports;
+        const auto queued = [&] {
+            reports.clear();
+            return w.session().file()->sideQuery(u"SELECT object FROM dicom_outbox WHERE kind = 'report' ORDER BY id"_s,
+                                                 {}, &reports)
+                   && reports.size() == n + 1;
+        };
+        ASSERT_TRUE(QTest::qWaitFor(queued, 20000));
+        const QString text = encapsulatedPdfText(reports.last().at(0).toByteArray());
+        ASSERT_TRUE(text.contains(u"李四"_s)) << text.toStdString();
+        EXPECT_TRUE(text.contains(numbers[n])) << text.toStdString();
+        EXPECT_EQ(w.window.diagnosisPrinting()->snapshot().roomNumber, numbers[n].mid(3)) << "as printed";
     }
 }
 
