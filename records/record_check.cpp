@@ -22,26 +22,6 @@ QByteArray immutableUri(const QString& path)
     return url.toEncoded();
 }
 
-// Empty when the schema passes; otherwise what the check found (or why it
-// could not run).
-QString quickCheck(sqlite3* db, const char* schema)
-{
-    sqlite3_stmt* s = nullptr;
-    const QByteArray sql = QByteArray("PRAGMA ") + schema + ".quick_check(10)";
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(s);
-        return QString::fromUtf8(sqlite3_errmsg(db));
-    }
-    QStringList found;
-    int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW)
-        found << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
-    if (rc != SQLITE_DONE)
-        found << QString::fromUtf8(sqlite3_errmsg(db));
-    sqlite3_finalize(s);
-    return found == QStringList{u"ok"_s} ? QString() : found.join(u"; "_s);
-}
-
 // The quick check of one file opened alone. Mapping the file spares
 // copying each page into the connection's cache: the check reads every page
 // once.
@@ -61,6 +41,24 @@ QString quickCheckFile(const QString& path)
 }
 
 } // namespace
+
+QString quickCheck(sqlite3* db, const char* schema)
+{
+    sqlite3_stmt* s = nullptr;
+    const QByteArray sql = QByteArray("PRAGMA ") + schema + ".quick_check(10)";
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(s);
+        return QString::fromUtf8(sqlite3_errmsg(db));
+    }
+    QStringList found;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+        found << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    if (rc != SQLITE_DONE)
+        found << QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(s);
+    return found == QStringList{u"ok"_s} ? QString() : found.join(u"; "_s);
+}
 
 QString quickCheckCopy(const QString& edbPath)
 {

@@ -21,6 +21,10 @@ namespace records {
 
 class RecordFile;
 
+// SQLite's quick check of one schema ("main", "edt") of a connection:
+// empty when it passes; otherwise what it found (or why it could not run).
+QString quickCheck(sqlite3* db, const char* schema);
+
 // SQLite's quick check of both files of a pair nothing else writes (a
 // fresh copy): each file on a thread of its own, read through memory
 // mapping and without locks. Empty when both pass; otherwise what it found

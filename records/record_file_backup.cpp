@@ -23,6 +23,7 @@
 #define XXH_INLINE_ALL
 #include <xxhash.h>
 
+#include "records/record_check.h"
 #include "records/record_file_layers.h"
 #include "records/record_sql.h"
 
@@ -498,20 +499,7 @@ QString quickCheckHeld(const QString& path, int fd, const std::function<bool(sql
     } else if (!running(db)) {
         found = u"已停止"_s;
     } else {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA quick_check(10)", -1, &s, nullptr) != SQLITE_OK) {
-            found = QString::fromUtf8(sqlite3_errmsg(db));
-        } else {
-            QStringList lines;
-            int rc = SQLITE_ROW;
-            while ((rc = sqlite3_step(s)) == SQLITE_ROW)
-                lines << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
-            if (rc != SQLITE_DONE)
-                lines << QString::fromUtf8(sqlite3_errmsg(db));
-            if (lines != QStringList{u"ok"_s})
-                found = lines.join(u"; "_s);
-        }
-        sqlite3_finalize(s);
+        found = quickCheck(db, "main");
         running(nullptr);
     }
     sqlite3_close_v2(db);
@@ -706,22 +694,8 @@ QString RecordFile::quickCheck() const
     if (!m_db)
         return u"数据库没有打开"_s;
     for (const char* schema : {"main", "edt"}) {
-        sqlite3_stmt* s = nullptr;
-        const QByteArray sql = QByteArray("PRAGMA ") + schema + ".quick_check(10)";
-        if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &s, nullptr) != SQLITE_OK) {
-            const QString why = QString::fromUtf8(sqlite3_errmsg(m_db));
-            sqlite3_finalize(s);
-            return why;
-        }
-        QStringList found;
-        int rc = SQLITE_ROW;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW)
-            found << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
-        if (rc != SQLITE_DONE)
-            found << QString::fromUtf8(sqlite3_errmsg(m_db));
-        sqlite3_finalize(s);
-        if (found != QStringList{u"ok"_s})
-            return found.join(u"; "_s);
+        if (const QString found = records::quickCheck(m_db, schema); !found.isEmpty())
+            return found;
     }
     return {};
 }
