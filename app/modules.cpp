@@ -29,19 +29,22 @@ QStringList folders()
     return out;
 }
 
-QLibrary* loaded(const QString& module, QString* why)
+// The first of the files that loads (a negative major version: none),
+// loaded once for the whole process.
+QLibrary* loaded(const QStringList& files, int majorVersion, QLibrary::LoadHints hints, QString* why)
 {
     static QMutex guard;
     const QMutexLocker lock(&guard);
     static QHash<QString, std::shared_ptr<QLibrary>> libraries;
-    if (const auto found = libraries.constFind(module); found != libraries.cend())
+    const QString key = files.join(u'|') + u'#' + QString::number(majorVersion);
+    if (const auto found = libraries.constFind(key); found != libraries.cend())
         return found->get();
     QStringList reasons;
-    for (const QString& folder : folders()) {
-        auto library = std::make_shared<QLibrary>(QDir(folder).filePath(module));
-        library->setLoadHints(QLibrary::PreventUnloadHint);
+    for (const QString& file : files) {
+        auto library = std::make_shared<QLibrary>(file, majorVersion);
+        library->setLoadHints(hints);
         if (library->load()) {
-            libraries.insert(module, library);
+            libraries.insert(key, library);
             return library.get();
         }
         reasons << library->errorString();
@@ -49,6 +52,16 @@ QLibrary* loaded(const QString& module, QString* why)
     if (why)
         *why = reasons.join(u"; "_s);
     return nullptr;
+}
+
+QFunctionPointer resolveIn(QLibrary* library, const char* entry, QString* why)
+{
+    if (!library)
+        return nullptr;
+    const QFunctionPointer f = library->resolve(entry);
+    if (!f && why)
+        *why = library->errorString();
+    return f;
 }
 
 } // namespace
@@ -65,13 +78,16 @@ QString dicom()
 
 QFunctionPointer resolve(const QString& module, const char* entry, QString* why)
 {
-    QLibrary* library = loaded(module, why);
-    if (!library)
-        return nullptr;
-    const QFunctionPointer f = library->resolve(entry);
-    if (!f && why)
-        *why = library->errorString();
-    return f;
+    QStringList files;
+    for (const QString& folder : folders())
+        files << QDir(folder).filePath(module);
+    return resolveIn(loaded(files, -1, QLibrary::PreventUnloadHint, why), entry, why);
+}
+
+QFunctionPointer resolveSystem(const QString& library, int majorVersion, const char* entry, QString* why)
+{
+    return resolveIn(loaded({library}, majorVersion, QLibrary::PreventUnloadHint | QLibrary::ResolveAllSymbolsHint, why),
+                     entry, why);
 }
 
 bool playSound(const QString& file, float volume, QObject* owner)

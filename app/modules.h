@@ -23,6 +23,13 @@ QString dicom();
 // loader's reason in *why. Safe to call from any thread.
 QFunctionPointer resolve(const QString& module, const char* entry, QString* why = nullptr);
 
+// The function `entry` of a library of the system, named as Qt's library
+// loader names it ("pq" with major version 5 is libpq.so.5 on Linux),
+// loading the library on first use (it stays loaded; its symbols stay its
+// own and are all bound at loading). Null when the library or the function
+// is missing, with the loader's reason in *why. Safe to call from any thread.
+QFunctionPointer resolveSystem(const QString& library, int majorVersion, const char* entry, QString* why = nullptr);
+
 // Plays a sound file once through the media module; the sound goes with
 // owner. False (silence) when the module is missing.
 bool playSound(const QString& file, float volume, QObject* owner);

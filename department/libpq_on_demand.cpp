@@ -2,7 +2,7 @@
 
 #include <libpq-fe.h>
 
-#include <dlfcn.h>
+#include "app/modules.h"
 
 using namespace Qt::StringLiterals;
 
@@ -49,22 +49,14 @@ Library load()
 {
     Library lib;
     const char* const soname = "libpq.so.5";
-    // Its own symbols stay its own; the stand-ins below are the only ones
-    // this program sees.
-    void* handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+    // The library's own symbols stay its own; the stand-ins below are the
+    // only ones this program sees.
     QString reason;
-    if (!handle) {
-        reason = QString::fromLocal8Bit(dlerror());
-    } else {
 #define UW_LIBPQ_RESOLVE(name)                                                                                         \
-    if (reason.isEmpty()) {                                                                                            \
-        lib.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));                                          \
-        if (!lib.name)                                                                                                 \
-            reason = u"缺少 %1"_s.arg(QLatin1StringView(#name));                                                       \
-    }
-        UW_LIBPQ_ENTRIES(UW_LIBPQ_RESOLVE)
+    if (reason.isEmpty())                                                                                              \
+        lib.name = reinterpret_cast<decltype(&::name)>(app::modules::resolveSystem(u"pq"_s, 5, #name, &reason));
+    UW_LIBPQ_ENTRIES(UW_LIBPQ_RESOLVE)
 #undef UW_LIBPQ_RESOLVE
-    }
     if (!reason.isEmpty()) {
         // Half a library is no library: every call then fails the same way.
         lib = Library{};

@@ -2,7 +2,7 @@
 
 #include <xlsxwriter.h>
 
-#include <dlfcn.h>
+#include "app/modules.h"
 
 using namespace Qt::StringLiterals;
 
@@ -34,20 +34,14 @@ Library load()
 {
     Library lib;
     const char* const soname = "libxlsxwriter.so.4";
-    void* handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+    // The library's own symbols stay its own; the stand-ins below are the
+    // only ones this program sees.
     QString reason;
-    if (!handle) {
-        reason = QString::fromLocal8Bit(dlerror());
-    } else {
-#define UW_XLSX_RESOLVE(name)                                                                                          \
-    if (reason.isEmpty()) {                                                                                            \
-        lib.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));                                          \
-        if (!lib.name)                                                                                                 \
-            reason = u"缺少 %1"_s.arg(QLatin1StringView(#name));                                                       \
-    }
-        UW_XLSX_ENTRIES(UW_XLSX_RESOLVE)
+#define UW_XLSX_RESOLVE(name)                                                                                         \
+    if (reason.isEmpty())                                                                                              \
+        lib.name = reinterpret_cast<decltype(&::name)>(app::modules::resolveSystem(u"xlsxwriter"_s, 4, #name, &reason));
+    UW_XLSX_ENTRIES(UW_XLSX_RESOLVE)
 #undef UW_XLSX_RESOLVE
-    }
     if (!reason.isEmpty()) {
         // Half a library is no library: every call then fails the same way.
         lib = Library{};
