@@ -116,6 +116,15 @@ QString nothingToExportMessage()
 
 namespace {
 
+// The outcome of an export that ends without writing.
+ExportOutcome ended(ExportOutcome::Status status, const QString& message = {})
+{
+    ExportOutcome outcome;
+    outcome.status = status;
+    outcome.message = message;
+    return outcome;
+}
+
 // Writes the rows read (the reading took the first n steps of progress).
 ExportOutcome writeExport(const QList<ExportRecord>& records, const QString& path, const ExportProgress& progress)
 {
@@ -142,45 +151,34 @@ ExportOutcome writeExport(const QList<ExportRecord>& records, const QString& pat
 ExportOutcome exportExaminations(ExaminationStore& store, const ExportFilter& filter, const QString& path,
                                  const ExportProgress& progress)
 {
-    ExportOutcome outcome;
     const SpreadsheetFormat format = spreadsheetFormatFor(path);
     const QDate low = qMin(filter.from, filter.to);
     const QDate high = qMax(filter.from, filter.to);
     store.clearLastError();
     const QList<ExaminationSummary> found = store.between(low, high);
-    if (!store.lastError().isEmpty()) {
-        outcome.message = u"读取科室服务器失败，没有导出：%1"_s.arg(store.lastError());
-        return outcome;
-    }
+    if (!store.lastError().isEmpty())
+        return ended(ExportOutcome::Failed, u"读取科室服务器失败，没有导出：%1"_s.arg(store.lastError()));
     // The selection is known before any examination is read whole: one the
     // format cannot hold is refused at once.
     const qsizetype expected = found.size();
     const QString department = app::withoutBlanks(filter.department);
     const bool narrowed = filter.thisPerson || (!department.isEmpty() && department != u"所有科"_s);
-    if (!narrowed && expected > maxDataRows(format)) {
-        outcome.status = ExportOutcome::Refused;
-        outcome.message = tooManyRowsMessage(format, expected);
-        return outcome;
-    }
+    if (!narrowed && expected > maxDataRows(format))
+        return ended(ExportOutcome::Refused, tooManyRowsMessage(format, expected));
     const qsizetype total = 2 * expected + 1;
-    if (progress && !progress(0, total)) {
-        outcome.status = ExportOutcome::Cancelled;
-        return outcome;
-    }
+    if (progress && !progress(0, total))
+        return ended(ExportOutcome::Cancelled);
     QList<ExportRecord> records;
     qsizetype seen = 0;
     for (const ExaminationSummary& s : found) {
-        if (progress && !progress(++seen, total)) {
-            outcome.status = ExportOutcome::Cancelled;
-            return outcome;
-        }
+        if (progress && !progress(++seen, total))
+            return ended(ExportOutcome::Cancelled);
         // Deleted meanwhile from another room: no longer part of the export.
         const std::optional<app::Examination> e = store.loadWithoutPicture(s.key);
         if (!e) {
             if (store.lastError().isEmpty())
                 continue;
-            outcome.message = u"读取科室服务器失败，没有导出：%1"_s.arg(store.lastError());
-            return outcome;
+            return ended(ExportOutcome::Failed, u"读取科室服务器失败，没有导出：%1"_s.arg(store.lastError()));
         }
         ExportRecord r;
         r.icon = e->sex == app::Sex::Male ? int(MaleExamIcon) : int(OtherExamIcon);
@@ -199,65 +197,43 @@ ExportOutcome exportExaminations(ExaminationStore& store, const ExportFilter& fi
         if (passesExportFilter(r, filter))
             records.append(r);
     }
-    if (records.isEmpty()) {
-        outcome.status = ExportOutcome::NothingFound;
-        outcome.message = nothingToExportMessage();
-        return outcome;
-    }
-    if (records.size() > maxDataRows(format)) {
-        outcome.status = ExportOutcome::Refused;
-        outcome.message = tooManyRowsMessage(format, records.size());
-        return outcome;
-    }
+    if (records.isEmpty())
+        return ended(ExportOutcome::NothingFound, nothingToExportMessage());
+    if (records.size() > maxDataRows(format))
+        return ended(ExportOutcome::Refused, tooManyRowsMessage(format, records.size()));
     return writeExport(records, path, progress);
 }
 
 ExportOutcome exportExaminations(const RecordFile& file, const ExportFilter& filter, const QString& path,
                                  const ExportProgress& progress)
 {
-    ExportOutcome outcome;
     const SpreadsheetFormat format = spreadsheetFormatFor(path);
     // One count first: a selection the format cannot hold is refused at
     // once, before tens of thousands of rows are read for nothing.
     bool exact = false;
     const qsizetype expected = countExportRecords(file, filter, &exact);
-    if (exact && expected == 0) {
-        outcome.status = ExportOutcome::NothingFound;
-        outcome.message = nothingToExportMessage();
-        return outcome;
-    }
-    if (exact && expected > maxDataRows(format)) {
-        outcome.status = ExportOutcome::Refused;
-        outcome.message = tooManyRowsMessage(format, expected);
-        return outcome;
-    }
+    if (exact && expected == 0)
+        return ended(ExportOutcome::NothingFound, nothingToExportMessage());
+    if (exact && expected > maxDataRows(format))
+        return ended(ExportOutcome::Refused, tooManyRowsMessage(format, expected));
 
     // The progress runs over the reading and then the writing: each
     // examination once read and once written, plus the header row.
     const qsizetype total = 2 * expected + 1;
-    if (progress && !progress(0, total)) {
-        outcome.status = ExportOutcome::Cancelled;
-        return outcome;
-    }
+    if (progress && !progress(0, total))
+        return ended(ExportOutcome::Cancelled);
     bool cancelled = false;
     QList<ExportRecord> records;
     const bool read = readExportRecords(file, filter, records, [&](qsizetype seen) {
         cancelled = progress && !progress(qMin(seen, expected), total);
         return !cancelled;
     });
-    if (cancelled) {
-        outcome.status = ExportOutcome::Cancelled;
-        return outcome;
-    }
-    if (!read) {
-        outcome.message = u"读取数据库失败，没有导出。"_s;
-        return outcome;
-    }
-    if (records.isEmpty()) {
-        outcome.status = ExportOutcome::NothingFound;
-        outcome.message = nothingToExportMessage();
-        return outcome;
-    }
+    if (cancelled)
+        return ended(ExportOutcome::Cancelled);
+    if (!read)
+        return ended(ExportOutcome::Failed, u"读取数据库失败，没有导出。"_s);
+    if (records.isEmpty())
+        return ended(ExportOutcome::NothingFound, nothingToExportMessage());
     return writeExport(records, path, progress);
 }
 
